@@ -1,0 +1,1 @@
+// The application library; its parts arrive with the shell.

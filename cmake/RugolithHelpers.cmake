@@ -1,0 +1,39 @@
+# A library made of every source file in the given folders (one library per area keeps a
+# half-finished area from breaking the build of the others).
+function(rugolith_library name kind)
+  set(dirs ${ARGN})
+  set(sources "")
+  foreach(d IN LISTS dirs)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources AND NOT kind STREQUAL "INTERFACE")
+    # An area that has no code yet still links: it builds from one empty unit.
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "// empty\n")
+    set(sources ${stub})
+  endif()
+  if(kind STREQUAL "INTERFACE")
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  else()
+    add_library(${name} ${kind} ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  endif()
+endfunction()
+
+# One GoogleTest executable made of every test source in the given folder.
+function(rugolith_test name folder label)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    RUGOLITH_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    RUGOLITH_EXAMPLES="${PROJECT_SOURCE_DIR}/examples"
+    RUGOLITH_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,16 @@
+#pragma once
+// Windows-1252 at the file boundary, UTF-8 inside the program.
+#include <string>
+#include <string_view>
+
+namespace rg {
+
+bool IsValidUtf8(std::string_view bytes);
+// Every byte read as Windows-1252 (the five unassigned bytes map to U+0081 … U+009D as is).
+std::string Windows1252ToUtf8(std::string_view bytes);
+// Text read from a file: valid UTF-8 stays as it is, anything else is taken as Windows-1252.
+std::string DecodeFileText(std::string_view bytes);
+// For files written in Windows-1252; characters without a code in it become '?'.
+std::string Utf8ToWindows1252(std::string_view text);
+
+} // namespace rg

@@ -1,0 +1,117 @@
+#pragma once
+// The one road by which the engine, the importers and the output code talk to the user: message
+// boxes, questions, the wait cursor, the progress window, the one-line prompt, list choices and
+// view updates. The GUI implements it with Qt; tests use ScriptedHost. While the unattended
+// predicate holds (job mode, silent mode, batch runs) nothing is shown and nothing blocks:
+// messages go to the unattended log and questions take their default answer.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rg {
+
+inline constexpr const char* kProgramTitle = "Rugolith";
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+enum class Icon { None, Information, Warning, Error, Question };
+
+// The progress window protocol of every long operation: Open, then per step PumpMessages and a
+// look at IsOpen (false once the user cancelled), SetPos now and then, and OnCancel at the end.
+class ProgressWindow {
+public:
+    virtual ~ProgressWindow() = default;
+    // False when already open or when no window can be shown; the operation then runs without
+    // progress display and cannot be cancelled.
+    virtual bool Open(std::string caption, std::string message) = 0;
+    // Handles at most one pending event of the window; returns at once when none is pending.
+    virtual void PumpMessages() = 0;
+    // Position 0..100; returns the previous one (-1 when there is no window).
+    virtual int SetPos(int position) = 0;
+    virtual void SetMessage(std::string message) = 0;
+    // Closes the window and clears the open flag (the user's Cancel ends here too).
+    virtual void OnCancel() = 0;
+    virtual bool IsOpen() const = 0;
+};
+
+// A progress window that is never shown: Open fails, so nothing can be cancelled.
+class NullProgressWindow final : public ProgressWindow {
+public:
+    bool Open(std::string, std::string) override { return false; }
+    void PumpMessages() override {}
+    int SetPos(int) override { return -1; }
+    void SetMessage(std::string) override {}
+    void OnCancel() override {}
+    bool IsOpen() const override { return false; }
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Unattended state comes from the owner (the document's run flags).
+    void SetUnattendedPredicate(std::function<bool()> predicate) { unattended_ = std::move(predicate); }
+    bool Unattended() const { return unattended_ && unattended_(); }
+    // Where message texts go while unattended (the event log when logging is on).
+    void SetUnattendedLog(std::function<void(const std::string&)> log) { unattendedLog_ = std::move(log); }
+
+    // A modal message box; the caption defaults to the program title.
+    Answer Message(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                   const std::string& caption = kProgramTitle, Answer unattendedAnswer = Answer::Ok);
+    // Shorthand for an OK box.
+    void Show(const std::string& text, Icon icon = Icon::None, const std::string& caption = kProgramTitle) {
+        Message(text, Buttons::Ok, icon, caption);
+    }
+    // A yes/no question; unattended it takes the given default.
+    bool AskYesNo(const std::string& text, bool unattendedDefault, const std::string& caption = kProgramTitle);
+
+    // The one-line prompt; nullopt on Cancel (and always when unattended).
+    std::optional<std::string> PromptText(const std::string& prompt, const std::string& initialValue,
+                                          const std::string& caption = kProgramTitle);
+    // A choice from a list (records, columns, profiles); -1 on Cancel, the default unattended.
+    int ChooseItem(const std::string& caption, const std::string& prompt,
+                   const std::vector<std::string>& items, int initialIndex, int unattendedChoice = -1);
+
+    void BeginWaitCursor() { if (!Unattended()) DoSetWaitCursor(true); }
+    void EndWaitCursor() { if (!Unattended()) DoSetWaitCursor(false); }
+
+    // A fresh progress window; unattended it is one that never opens.
+    std::unique_ptr<ProgressWindow> CreateProgress();
+
+    // Asks every view to redraw from the document (skipped while unattended).
+    void UpdateAllViews() { if (!Unattended()) DoUpdateAllViews(); }
+
+protected:
+    virtual Answer DoMessage(const std::string& text, Buttons buttons, Icon icon, const std::string& caption) = 0;
+    virtual std::optional<std::string> DoPromptText(const std::string& prompt, const std::string& initialValue,
+                                                    const std::string& caption) = 0;
+    virtual int DoChooseItem(const std::string& caption, const std::string& prompt,
+                             const std::vector<std::string>& items, int initialIndex) = 0;
+    virtual void DoSetWaitCursor(bool on) = 0;
+    virtual std::unique_ptr<ProgressWindow> DoCreateProgress() = 0;
+    virtual void DoUpdateAllViews() = 0;
+
+private:
+    std::function<bool()> unattended_;
+    std::function<void(const std::string&)> unattendedLog_;
+};
+
+// A host that shows nothing and answers every question with its default: the host of a process
+// without a window and the default of a document nobody has given a host.
+class SilentHost final : public Host {
+protected:
+    Answer DoMessage(const std::string&, Buttons b, Icon, const std::string&) override {
+        return b == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+    std::optional<std::string> DoPromptText(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    int DoChooseItem(const std::string&, const std::string&, const std::vector<std::string>&, int) override { return -1; }
+    void DoSetWaitCursor(bool) override {}
+    std::unique_ptr<ProgressWindow> DoCreateProgress() override { return std::make_unique<NullProgressWindow>(); }
+    void DoUpdateAllViews() override {}
+};
+
+} // namespace rg

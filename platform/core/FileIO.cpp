@@ -34,12 +34,15 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open so that a FIFO at the name cannot hang the program; only regular files
+    // are read (a device could deliver bytes without end).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) { SetError(error, path.string()); return false; }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool directory = S_ISDIR(st.st_mode);
         ::close(fd);
-        errno = EISDIR;
+        errno = directory ? EISDIR : EINVAL;
         SetError(error, path.string());
         return false;
     }
@@ -66,8 +69,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::random_device rd;
     std::string temp;
     int fd = -1;
+    // The temporary name must fit the file-name limit even when the target's name nearly fills it.
+    std::string stem = path.filename().string();
+    if (stem.size() > 200) stem.resize(200);
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = (folder / ("." + path.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp")).string();
+        temp = (folder / ("." + stem + "." + std::to_string(rd() % 1000000) + ".tmp")).string();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -92,8 +98,19 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Non-blocking so that a FIFO planted at the name cannot hang the writer; only regular files
+    // are appended to.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) { SetError(error, path.string()); return false; }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        SetError(error, path.string());
+        return false;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     const bool ok = WriteAll(fd, bytes);
     if (!ok) SetError(error, path.string());
     ::close(fd);

@@ -2,11 +2,27 @@
 
 namespace rg {
 
+namespace {
+
+bool Offers(Buttons buttons, Answer a) {
+    switch (buttons) {
+    case Buttons::Ok: return a == Answer::Ok;
+    case Buttons::OkCancel: return a == Answer::Ok || a == Answer::Cancel;
+    case Buttons::YesNo: return a == Answer::Yes || a == Answer::No;
+    case Buttons::YesNoCancel: return a == Answer::Yes || a == Answer::No || a == Answer::Cancel;
+    }
+    return false;
+}
+
+} // namespace
+
 Answer Host::Message(const std::string& text, Buttons buttons, Icon icon, const std::string& caption,
                      Answer unattendedAnswer) {
     if (Unattended()) {
         if (unattendedLog_) unattendedLog_(text);
         if (buttons == Buttons::Ok) return Answer::Ok;
+        // A default the box does not offer (Ok on a yes/no question) becomes its negative answer.
+        if (!Offers(buttons, unattendedAnswer)) return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
         return unattendedAnswer;
     }
     return DoMessage(text, buttons, icon, caption);
@@ -28,6 +44,22 @@ int Host::ChooseItem(const std::string& caption, const std::string& prompt, cons
                      int initialIndex, int unattendedChoice) {
     if (Unattended()) return unattendedChoice;
     return DoChooseItem(caption, prompt, items, initialIndex);
+}
+
+void Host::BeginWaitCursor() {
+    ++waitDepth_;
+    if (Unattended()) return;
+    ++waitShown_;
+    DoSetWaitCursor(true);
+}
+
+void Host::EndWaitCursor() {
+    if (waitDepth_ == 0) return;
+    --waitDepth_;
+    if (waitShown_ > waitDepth_) {
+        --waitShown_;
+        DoSetWaitCursor(false);
+    }
 }
 
 std::unique_ptr<ProgressWindow> Host::CreateProgress() {

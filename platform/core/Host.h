@@ -26,7 +26,8 @@ public:
     // False when already open or when no window can be shown; the operation then runs without
     // progress display and cannot be cancelled.
     virtual bool Open(std::string caption, std::string message) = 0;
-    // Handles at most one pending event of the window; returns at once when none is pending.
+    // Handles the events already pending for the window (the user's Cancel click among them);
+    // returns at once when none is pending. No other command can run meanwhile.
     virtual void PumpMessages() = 0;
     // Position 0..100; returns the previous one (-1 when there is no window).
     virtual int SetPos(int position) = 0;
@@ -57,7 +58,8 @@ public:
     // Where message texts go while unattended (the event log when logging is on).
     void SetUnattendedLog(std::function<void(const std::string&)> log) { unattendedLog_ = std::move(log); }
 
-    // A modal message box; the caption defaults to the program title.
+    // A modal message box; the caption defaults to the program title. Unattended it answers
+    // unattendedAnswer, or No / Cancel when that is not one of the box's buttons.
     Answer Message(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                    const std::string& caption = kProgramTitle, Answer unattendedAnswer = Answer::Ok);
     // Shorthand for an OK box.
@@ -74,8 +76,10 @@ public:
     int ChooseItem(const std::string& caption, const std::string& prompt,
                    const std::vector<std::string>& items, int initialIndex, int unattendedChoice = -1);
 
-    void BeginWaitCursor() { if (!Unattended()) DoSetWaitCursor(true); }
-    void EndWaitCursor() { if (!Unattended()) DoSetWaitCursor(false); }
+    // Nested pairs; an End without its Begin does nothing, and a cursor shown before the run
+    // turned unattended is still taken down by its End.
+    void BeginWaitCursor();
+    void EndWaitCursor();
 
     // A fresh progress window; unattended it is one that never opens.
     std::unique_ptr<ProgressWindow> CreateProgress();
@@ -96,6 +100,8 @@ protected:
 private:
     std::function<bool()> unattended_;
     std::function<void(const std::string&)> unattendedLog_;
+    int waitDepth_ = 0;  // open Begin calls
+    int waitShown_ = 0;  // of those, the ones that put the cursor up
 };
 
 // A host that shows nothing and answers every question with its default: the host of a process

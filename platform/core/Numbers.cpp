@@ -48,7 +48,10 @@ std::string CSnprintf(const char* spec, T... v) {
 
 bool ParseDouble(std::string_view text, double& out) {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return false;  // "+-1" is no number
+    }
     if (text.empty()) return false;
     double v = 0.0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -59,7 +62,10 @@ bool ParseDouble(std::string_view text, double& out) {
 
 bool ParseInt(std::string_view text, long long& out) {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return false;
+    }
     if (text.empty()) return false;
     long long v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -79,8 +85,10 @@ double AtoF(std::string_view text) {
     double v = 0.0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        // from_chars leaves v alone on overflow; atof gives HUGE_VAL or 0.
-        const bool tinyExponent = text.find("e-") != std::string_view::npos || text.find("E-") != std::string_view::npos;
+        // from_chars leaves v alone on overflow; atof gives HUGE_VAL or 0. Only the number itself
+        // decides which (text after it may hold an "e-" of its own).
+        const std::string_view number = text.substr(0, static_cast<size_t>(r.ptr - text.data()));
+        const bool tinyExponent = number.find("e-") != std::string_view::npos || number.find("E-") != std::string_view::npos;
         v = tinyExponent ? 0.0 : HUGE_VAL;
     } else if (r.ec != std::errc()) {
         return 0.0;
@@ -127,81 +135,134 @@ std::string WidenExponents(std::string t) {
 
 namespace detail {
 
+namespace {
+
+// A double read by an integer conversion: truncated, NaN as 0, clamped to the range instead of
+// the undefined behaviour of an out-of-range cast.
+long long DoubleToSigned(double d) {
+    if (!std::isfinite(d)) return 0;
+    if (d >= 9.2233720368547758e18) return LLONG_MAX;
+    if (d <= -9.2233720368547758e18) return LLONG_MIN;
+    return static_cast<long long>(d);
+}
+
+unsigned long long DoubleToUnsigned(double d) {
+    if (d < 0.0) return static_cast<unsigned long long>(DoubleToSigned(d));
+    if (!std::isfinite(d)) return 0;
+    if (d >= 1.8446744073709552e19) return ULLONG_MAX;
+    return static_cast<unsigned long long>(d);
+}
+
+// Pads a converted number to the field width after the exponent has been widened, so that the
+// extra exponent digit takes the place of a pad character as it does in the files' own printf.
+std::string PadToWidth(std::string s, const std::string& flags, int width) {
+    if (width < 0 || static_cast<int>(s.size()) >= width) return s;
+    const size_t pad = static_cast<size_t>(width) - s.size();
+    if (flags.find('-') != std::string::npos) return s + std::string(pad, ' ');
+    const bool digitsFollow = !s.empty() && (std::isdigit(static_cast<unsigned char>(s.back())) || s.back() == '.');
+    if (flags.find('0') != std::string::npos && digitsFollow) {
+        const size_t at = (!s.empty() && (s[0] == '+' || s[0] == '-' || s[0] == ' ')) ? 1 : 0;
+        s.insert(at, pad, '0');
+        return s;
+    }
+    return std::string(pad, ' ') + s;
+}
+
+} // namespace
+
 std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& args) {
     std::string out;
     size_t next = 0;
-    auto take = [&](const FormatArg*& a) -> bool {
-        if (next >= args.size()) { a = nullptr; return false; }
-        a = &args[next++];
-        return true;
-    };
+    auto take = [&]() -> const FormatArg* { return next < args.size() ? &args[next++] : nullptr; };
     for (size_t i = 0; i < format.size();) {
         const char c = format[i];
         if (c != '%') { out.push_back(c); ++i; continue; }
         if (i + 1 < format.size() && format[i + 1] == '%') { out.push_back('%'); i += 2; continue; }
         // %[flags][width][.precision][length]conversion
         size_t j = i + 1;
-        std::string spec = "%";
-        while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos) spec.push_back(format[j++]);
-        auto number = [&](bool& star) {
-            star = false;
-            if (j < format.size() && format[j] == '*') { star = true; ++j; return; }
-            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) spec.push_back(format[j++]);
-        };
-        bool widthStar = false, precisionStar = false;
-        number(widthStar);
-        if (widthStar) {
-            const FormatArg* a;
-            if (take(a)) spec += std::to_string(a->i);
-        }
-        if (j < format.size() && format[j] == '.') {
-            spec.push_back('.');
-            ++j;
-            number(precisionStar);
-            if (precisionStar) {
-                const FormatArg* a;
-                if (take(a)) spec += std::to_string(a->i < 0 ? 0 : a->i);
+        std::string flags;
+        while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos) flags.push_back(format[j++]);
+        // Width and precision: -1 when absent; a star takes the next argument.
+        auto number = [&](bool allowNegative, bool& negative) -> long long {
+            negative = false;
+            if (j < format.size() && format[j] == '*') {
+                ++j;
+                const FormatArg* a = take();
+                if (!a) return -1;
+                long long v = a->kind == FormatArg::Kind::Double ? DoubleToSigned(a->d) : a->i;
+                if (v < 0) {
+                    negative = true;
+                    if (!allowNegative) return -1;
+                    v = -v;
+                }
+                return v > 100000 ? 100000 : v;
             }
+            if (j >= format.size() || !std::isdigit(static_cast<unsigned char>(format[j]))) return -1;
+            long long v = 0;
+            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) {
+                if (v < 100000) v = v * 10 + (format[j] - '0');
+                ++j;
+            }
+            return v > 100000 ? 100000 : v;
+        };
+        bool negativeWidth = false, negativePrecision = false;
+        const long long width = number(true, negativeWidth);
+        if (negativeWidth) flags.push_back('-');  // a negative star width means left-justified
+        long long precision = -1;
+        if (j < format.size() && format[j] == '.') {
+            ++j;
+            precision = number(false, negativePrecision);
+            // "%.f": a dot without digits is precision 0; a negative star precision counts as none.
+            if (precision < 0 && !negativePrecision) precision = 0;
         }
         while (j < format.size() && std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos) ++j;
         if (j >= format.size()) { out.append(format.substr(i)); break; }
         const char conv = format[j++];
         i = j;
-        const FormatArg* a = nullptr;
-        if (!take(a)) continue;  // a conversion without an argument prints nothing
+        if (conv == '%') { out.push_back('%'); continue; }
+        std::string spec = "%" + flags;
+        const std::string widthText = width >= 0 ? std::to_string(width) : std::string();
+        const std::string precisionText = precision >= 0 ? "." + std::to_string(precision) : std::string();
+        const FormatArg* a = take();
+        if (!a) continue;  // a conversion without an argument prints nothing
         switch (conv) {
         case 'd': case 'i': {
-            long long v = a->kind == FormatArg::Kind::Double ? static_cast<long long>(a->d) : a->i;
-            out += CSnprintf((spec + "lld").c_str(), v);
+            const long long v = a->kind == FormatArg::Kind::Double ? DoubleToSigned(a->d) : a->i;
+            out += CSnprintf((spec + widthText + precisionText + "lld").c_str(), v);
             break;
         }
         case 'u': case 'x': case 'X': case 'o': {
             unsigned long long v = a->kind == FormatArg::Kind::Unsigned ? a->u : static_cast<unsigned long long>(a->i);
-            if (a->kind == FormatArg::Kind::Double) v = static_cast<unsigned long long>(a->d);
-            out += CSnprintf((spec + "ll" + conv).c_str(), v);
+            if (a->kind == FormatArg::Kind::Double) v = DoubleToUnsigned(a->d);
+            out += CSnprintf((spec + widthText + precisionText + "ll" + conv).c_str(), v);
             break;
         }
         case 'c':
-            out += CSnprintf((spec + "c").c_str(), static_cast<int>(a->i));
+            out += CSnprintf((spec + widthText + "c").c_str(), static_cast<int>(a->i));
             break;
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': {
+        case 'f': case 'F': case 'a': case 'A': case 'e': case 'E': case 'g': case 'G': {
             double v = a->d;
             if (a->kind == FormatArg::Kind::Signed) v = static_cast<double>(a->i);
             if (a->kind == FormatArg::Kind::Unsigned) v = static_cast<double>(a->u);
-            std::string s = CSnprintf((spec + conv).c_str(), v);
-            if (conv == 'e' || conv == 'E' || conv == 'g' || conv == 'G') s = WidenExponents(std::move(s));
-            out += s;
+            if (a->kind == FormatArg::Kind::Text || a->kind == FormatArg::Kind::Pointer) v = 0.0;
+            const bool exponent = conv == 'e' || conv == 'E' || conv == 'g' || conv == 'G';
+            if (!exponent) {
+                out += CSnprintf((spec + widthText + precisionText + conv).c_str(), v);
+            } else {
+                std::string s = WidenExponents(CSnprintf((spec + precisionText + conv).c_str(), v));
+                out += PadToWidth(std::move(s), flags, static_cast<int>(width));
+            }
             break;
         }
         case 's': {
             std::string text(a->kind == FormatArg::Kind::Text ? a->s : std::string_view());
-            out += CSnprintf((spec + "s").c_str(), text.c_str());
+            out += CSnprintf((spec + widthText + precisionText + "s").c_str(), text.c_str());
             break;
         }
         case 'p':
             out += CSnprintf("%p", a->p);
             break;
-        default:  // an unknown conversion prints nothing and uses up its argument
+        default:  // an unknown conversion (and %n) prints nothing and uses up its argument
             break;
         }
     }

@@ -38,8 +38,11 @@ FormatArg MakeArg(const T& v) {
     FormatArg a{};
     if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
         a.kind = FormatArg::Kind::Text; a.s = std::string_view(v);
+    } else if constexpr (std::is_array_v<T> && std::is_convertible_v<T, const char*>) {
+        a.kind = FormatArg::Kind::Text; a.s = std::string_view(v);
     } else if constexpr (std::is_convertible_v<T, const char*>) {
-        a.kind = FormatArg::Kind::Text; a.s = v ? std::string_view(v) : std::string_view("(null)");
+        const char* text = v;
+        a.kind = FormatArg::Kind::Text; a.s = text ? std::string_view(text) : std::string_view("(null)");
     } else if constexpr (std::is_floating_point_v<T>) {
         a.kind = FormatArg::Kind::Double; a.d = static_cast<double>(v);
     } else if constexpr (std::is_same_v<T, bool>) {

@@ -1,0 +1,42 @@
+#pragma once
+// Calls out of the document into subsystems that sit above the engine (importers, settings file,
+// exports, event log, shell, logo picture). The application fills these in; an empty member does
+// nothing, and a missing loader fails the load.
+#include <functional>
+#include <string>
+
+namespace rg {
+
+// Exactly the arguments the document hands the profile dispatcher, in its order.
+struct ProfileLoadRequest {
+    std::string path;              // full path as chosen
+    std::string* fileName;         // in/out: the name shown by the document
+    double* heights;               // out: capacity maxPoints, µm at equal spacing
+    double* spacingUM;             // out: must come back above 0
+    int* count;                    // out: number of heights
+    std::string* identification;   // in/out
+    std::string* dateText;         // out
+    int maxPoints;                 // 750,000
+    double* tipRadiusMM;           // out: negative when none
+    bool* tipApplied;              // out
+    bool compensateTip;            // in: CompTipRadiusWhenAvailble
+    int recordIndex;               // in: -1 lets a multi-profile reader ask the user
+};
+
+struct DocumentServices {
+    // The profile dispatcher by extension; true when a reader accepted the file.
+    std::function<bool(const ProfileLoadRequest&)> loadProfileByExtension;
+    // A settings file opened through File Open: the main frame stores the path as its current
+    // settings path and reads it. True when it was read.
+    std::function<bool(const std::string& path)> loadSettingsFile;
+    // Appends one row of the current parameter values to the CSV file at path (automatic export).
+    std::function<void(const std::string& path)> appendParameterRow;
+    // Marks the central discard of a clear-aperture asphere evaluation on the profile view.
+    std::function<void()> showCentralDiscard;
+    // Loads the logo picture of the heading from path (an unreadable file leaves it empty).
+    std::function<void(const std::string& path)> loadLogoPicture;
+    // Releases the event log of unattended runs.
+    std::function<void()> destroyEventLog;
+};
+
+} // namespace rg

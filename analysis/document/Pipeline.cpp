@@ -1,0 +1,371 @@
+// The analysis pipeline: evaluation range, form removal, filtering, spectrum and the parameter
+// stages, run after every load and every change of an analysis input.
+#include "analysis/document/PipelineStages.h"
+#include "analysis/document/PipelineSteps.h"
+#include "analysis/document/RugolithDoc.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace rg {
+
+namespace {
+
+constexpr const char* kRegionMessage = "Insufficient data for region calculation.";
+constexpr const char* kApertureMessage = "Insufficient data for calculation.";
+constexpr const char* kWavinessMessage = "Waviness Not Computed - using Primary as Waviness";
+constexpr double kLsSplineTension = 0.625242;
+
+// Halves away from zero, kept in double so that lengths from settings files cannot overflow an
+// int before they are clamped; NaN counts as 0.
+double RoundAway(double x) { return std::isnan(x) ? 0.0 : std::round(x); }
+
+// An index computed in double, clamped into 0 .. count - 1.
+int ClampIndex(double index, int count) {
+    if (std::isnan(index)) index = 0.0;
+    return static_cast<int>(std::clamp(index, 0.0, static_cast<double>(count - 1)));
+}
+
+// An int from a double that may lie outside the int range.
+int SaturatingInt(double x) {
+    if (std::isnan(x)) return 0;
+    return static_cast<int>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+// A stretch handed back by a stage must lie inside the input it was given.
+bool StretchInside(int first, int last, int count, int capacity) {
+    return count > 0 && first >= 0 && last == first + count - 1 && last < capacity;
+}
+
+void SubtractMean(double* values, int n) {
+    if (n <= 0) return;
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += values[i];
+    const double mean = sum / n;
+    for (int i = 0; i < n; ++i) values[i] -= mean;
+}
+
+} // namespace
+
+bool CRugolithDoc::EvaluationRangeIsSound() const {
+    return EvalFirst >= 0 && EvalCount > 0 && EvalLast == EvalFirst + EvalCount - 1 && EvalLast < PointCount &&
+           PointCount <= kMaxProfilePoints;
+}
+
+int CRugolithDoc::ReductionStep(int count) const {
+    int s = 0;
+    if (FormRemovalDataReductionMethod == 1) {
+        // No reduction when no number of points is given.
+        s = FormRemovalNumberOfPoints > 0 ? count / FormRemovalNumberOfPoints : 0;
+    } else if (FormRemovalDataReductionMethod == 2) {
+        s = SaturatingInt(std::floor(FormRemovalReductionSpacingUM / FileSpacingUM));
+    }
+    return std::max(s, 0);
+}
+
+void CRugolithDoc::SetLinearExtent() {
+    ProfileXMinMM = 0.0;
+    ProfileXMaxMM = PointCount * FileSpacingUM / 1000.0;
+    DisplayXMinMM = 0.0;
+    DisplayXMaxMM = PointCount * WorkingSpacingUM / 1000.0;
+    XOriginMM = 0.0;
+}
+
+void CRugolithDoc::SetAsphereExtent() {
+    ProfileXMinMM = 0.0;
+    ProfileXMaxMM = PointCount * FileSpacingUM / 1000.0;
+    XOriginMM = -(AsphereXMM / (FileSpacingUM / 1000.0) + EvalFirst) * WorkingSpacingUM / 1000.0;
+    const double m = std::max(PointCount * WorkingSpacingUM / 1000.0 + XOriginMM, -XOriginMM);
+    DisplayXMinMM = -m;
+    DisplayXMaxMM = m;
+    AsphereRadiusMM = std::fabs(Asphere.C_CurvatureMM) < 1e-100 ? 0.0 : 1.0 / Asphere.C_CurvatureMM;
+    AsphereTiltDegrees = std::atan(AsphereTilt) * 180.0 / std::numbers::pi;
+}
+
+bool CRugolithDoc::SetEvaluationRange() {
+    if (FormRemovalType == 6 && AsphereUseClearAperture) return SetClearApertureRange(ReductionStep(PointCount));
+    if (!RegionActive) {
+        EvalFirst = 0;
+        EvalLast = PointCount - 1;
+        EvalCount = PointCount;
+        CentralDiscardFirst = CentralDiscardLast = -1;
+        return true;
+    }
+    const auto k = [this](double mm) { return RoundAway(mm * 1000.0 / FileSpacingUM); };
+    const double n = PointCount;
+    double first = 0.0;
+    double last = 0.0;
+    switch (RegionType) {
+    case 0: first = k(RegionStartMM); last = n - 1; break;
+    case 1: first = k(RegionStartMM); last = first + k(RegionLengthMM); break;
+    case 2: first = 0; last = n - k(RegionEndMM); break;
+    case 3: last = n - k(RegionEndMM); first = last - k(RegionLengthMM); break;
+    default: first = k(RegionStartMM); last = n - k(RegionEndMM); break;
+    }
+    const int f = ClampIndex(first, PointCount);
+    const int l = ClampIndex(last, PointCount);
+    if (l < f + 50) {
+        GetHost().Show(kRegionMessage);
+        return false;
+    }
+    EvalFirst = f;
+    EvalLast = l;
+    EvalCount = l - f + 1;
+    // A central discard belongs to a clear-aperture evaluation only; a user region never
+    // inherits one from an earlier run.
+    CentralDiscardFirst = CentralDiscardLast = -1;
+    return true;
+}
+
+bool CRugolithDoc::SetClearApertureRange(int reductionStep) {
+    const double d = AsphereClearApertureDiameterMM;
+    const double cd = AsphereClearApertureCentralDiscardMM;
+    // The window around a centre (µm) at the given spacing, clamped into the profile before the
+    // 51-point rule is applied, so that a stored range always lies inside the buffers.
+    const auto setWindow = [&](double centreUM, double spacingUM) {
+        const int first = ClampIndex(RoundAway((centreUM - 500.0 * d) / spacingUM), PointCount);
+        const int last = ClampIndex(RoundAway((centreUM + 500.0 * d) / spacingUM), PointCount);
+        if (last < first + 50) {
+            GetHost().Show(kApertureMessage);
+            return false;
+        }
+        EvalFirst = first;
+        EvalLast = last;
+        EvalCount = last - first + 1;
+        CentralDiscardFirst = ClampIndex(RoundAway((centreUM - 500.0 * cd) / spacingUM), PointCount);
+        CentralDiscardLast = ClampIndex(RoundAway((centreUM + 500.0 * cd) / spacingUM), PointCount);
+        return true;
+    };
+
+    // The range for the arc fit is the whole profile.
+    EvalFirst = 0;
+    EvalLast = PointCount - 1;
+    EvalCount = PointCount;
+    const bool savedExclusion = ExclusionActive;
+    ExclusionActive = false;
+    double c = 0.0;
+    const bool arcFitted = pipeline::FitWholeProfileArc(*this, reductionStep, c);
+    ExclusionActive = savedExclusion;
+    if (!arcFitted) c = PointCount * FileSpacingUM / 2.0;
+    // The centre is a raw x, so it is turned into a raw index with the file spacing.
+    if (!setWindow(c, FileSpacingUM)) return false;
+
+    AsphereXMM = PointCount * FileSpacingUM / 2000.0;
+    AsphereZMM = 0.0;
+    AsphereTilt = 0.0;
+    if (pipeline::FitAsphereOverRange(*this, reductionStep)) {
+        XOriginMM = -(AsphereXMM / (FileSpacingUM / 1000.0) + EvalFirst) * WorkingSpacingUM / 1000.0;
+        const double v = -XOriginMM * 1000.0;
+        if (!setWindow(v, WorkingSpacingUM)) return false;
+        if (EvalLast > EvalFirst) RegionActive = true;
+    }
+    return true;
+}
+
+// A run that stops at a range message leaves nothing that looks like a result of the new
+// settings: the previous results are withdrawn, the loaded profile stays.
+static void WithdrawResults(CRugolithDoc& doc) {
+    doc.ClearParameterValues();
+    doc.FormRemoved = false;
+    doc.ProfilesFiltered = false;
+    doc.WavinessAvailable = false;
+    doc.WavinessComputed = false;
+    doc.LsFilterApplied = false;
+    doc.PrimaryBearingValid = false;
+    doc.RoughnessBearingValid = false;
+    doc.SpectrumValid = false;
+    doc.SpectrumCount = 0;
+    doc.PrimaryCount = 0;
+    doc.RoughnessCount = 0;
+}
+
+void CRugolithDoc::RunAnalysis() {
+    if (!DataLoaded || PointCount < 1 || PointCount > kMaxProfilePoints) return;
+    const BusyScope busy(*this);
+
+    if (CommandLineMode) {
+        // Jobs evaluate whole sampling lengths between the end discards.
+        const double length = PointCount * FileSpacingUM / 1000.0;
+        if (FilterType == 3) {
+            UserDiscardType = 0;
+            UserDiscardLengthMM = 0.0;
+        } else {
+            UserDiscardType = 1;
+            UserDiscardLengthMM = LcCutoffMM / 2.0;
+        }
+        double samplingLengths = 0.0;
+        if (LcCutoffMM > 0.0) samplingLengths = std::trunc((length - 2.0 * UserDiscardLengthMM) / LcCutoffMM);
+        // A profile shorter than one sampling length gets none, never a negative region.
+        if (!(samplingLengths > 0.0)) samplingLengths = 0.0;
+        RegionType = 1;
+        RegionStartMM = 0.0;
+        RegionLengthMM = samplingLengths * LcCutoffMM + 2.0 * UserDiscardLengthMM;
+    }
+
+    OpeningEnvelopeValid = false;
+    ClosingEnvelopeValid = false;
+    RkValid = false;
+    RxqValid = false;
+    RoughnessMotifValid = false;
+    WavinessMotifValid = false;
+
+    if (!SetEvaluationRange()) {
+        WithdrawResults(*this);
+        return;
+    }
+
+    const bool showWait = !SilentMode;
+    if (showWait) GetHost().BeginWaitCursor();
+
+    const int step = ReductionStep(EvalCount);
+
+    const int savedEvalFirst = EvalFirst;
+    const int savedEvalCount = EvalCount;
+    const bool savedExclusion = ExclusionActive;
+    if (FormOverWholeProfile) {
+        EvalFirst = 0;
+        EvalCount = PointCount;
+        ExclusionActive = false;
+    }
+
+    AppliedFormType = -99;
+    if (pipeline::RemoveSelectedForm(*this, step)) {
+        if (AppliedFormType == 6) SetAsphereExtent();
+        else SetLinearExtent();
+    }
+    if (AppliedFormType == -99) {
+        pipeline::RemoveMeanOverRange(*this);
+        SetLinearExtent();
+        AppliedFormType = 0;
+    }
+
+    if (FormOverWholeProfile) {
+        EvalFirst = savedEvalFirst;
+        EvalCount = savedEvalCount;
+        ExclusionActive = savedExclusion;
+    }
+
+    AppliedResidualType = ResidualType;
+    FormRemoved = true;
+    if (showWait) GetHost().EndWaitCursor();
+
+    if (FilterProfiles()) {
+        ComputeSpectrum();
+        ComputeRxq();
+        ComputeSelectedParameters();
+        ComputeBearingRatioTables();
+    }
+}
+
+bool CRugolithDoc::FilterProfiles() {
+    // Only a form-removed profile over a range inside the buffers can be filtered.
+    if (!DataLoaded || !FormRemoved || !EvaluationRangeIsSound()) return false;
+    LsFilterApplied = false;
+    WavinessComputed = false;
+    ClearParameterValues();
+
+    // Primary range: the short-wave filter, or the form-removed profile as it stands.
+    bool lsDone = false;
+    if (LsCutoffMM > 0.0) {
+        int first = 0, last = 0, count = 0;
+        if (pipeline::ApplyLsSplineFilter(FormRemovedProfile + EvalFirst, PrimaryProfile + EvalFirst,
+                                          WorkingSpacingUM, EvalCount, LsCutoffMM, kLsSplineTension, first, last,
+                                          count) &&
+            StretchInside(first, last, count, EvalCount)) {
+            LsFilterApplied = true;
+            PrimaryCount = count;
+            PrimaryFirst = EvalFirst + first;
+            PrimaryLast = PrimaryFirst + PrimaryCount - 1;
+            lsDone = true;
+        }
+    }
+    if (!lsDone) {
+        std::copy(FormRemovedProfile + EvalFirst, FormRemovedProfile + EvalLast + 1, PrimaryProfile + EvalFirst);
+        PrimaryFirst = EvalFirst;
+        PrimaryLast = EvalLast;
+        PrimaryCount = EvalCount;
+    }
+
+    double peak = 0.0, valley = 0.0;
+    if (pipeline::StretchPeakAndValley(RawProfile, PointCount, peak, valley)) {
+        RawHighestPeak = {true, peak};
+        RawDeepestValley = {true, valley};
+    }
+
+    if (PrimaryCount <= 0) return false;
+
+    double* const primary = PrimaryProfile + PrimaryFirst;
+    SubtractMean(primary, PrimaryCount);
+    if (pipeline::StretchPeakAndValley(primary, PrimaryCount, peak, valley)) {
+        PrimaryHighestPeak = {true, peak};
+        PrimaryDeepestValley = {true, valley};
+    }
+
+    ProfilesFiltered = true;
+    int first = 0, last = 0, count = 0;
+    const bool filtered = pipeline::ApplyMeanLineFilter(GetHost(), FilterType, SplineTension, primary,
+                                                        WavinessProfile + PrimaryFirst, WorkingSpacingUM,
+                                                        PrimaryCount, LcCutoffMM, first, last, count) &&
+                          StretchInside(first, last, count, PrimaryCount);
+    RoughnessFirst = first;
+    RoughnessLast = last;
+    RoughnessCount = count;
+
+    if (UserDiscardType > 0) {
+        if (UserDiscardType == 1) UserDiscardLengthMM = LcCutoffMM / 2.0;
+        else if (UserDiscardType == 2) UserDiscardLengthMM = LcCutoffMM;
+        const double u = RoundAway(UserDiscardLengthMM * 1000.0 / WorkingSpacingUM);
+        if (filtered) {
+            const pipeline::Stretch kept = pipeline::DiscardEnds({first, last, count}, PrimaryCount, u);
+            RoughnessFirst = kept.first;
+            RoughnessLast = kept.last;
+            RoughnessCount = kept.count;
+        }
+    }
+
+    if (filtered) {
+        RoughnessFirst += PrimaryFirst;
+        RoughnessLast = RoughnessFirst + RoughnessCount - 1;
+        for (int i = RoughnessFirst; i <= RoughnessLast; ++i) RoughnessProfile[i] = PrimaryProfile[i] - WavinessProfile[i];
+    } else {
+        if (!SilentMode) GetHost().Show(kWavinessMessage);
+        std::copy(PrimaryProfile, PrimaryProfile + PointCount, WavinessProfile);
+        std::fill(RoughnessProfile, RoughnessProfile + PointCount, 0.0);
+        RoughnessFirst = PrimaryFirst;
+        RoughnessLast = PrimaryLast;
+        RoughnessCount = PrimaryCount;
+    }
+
+    WavinessComputed = true;
+    WavinessAvailable = true;
+    return true;
+}
+
+void CRugolithDoc::ComputeSpectrum() {
+    SpectrumValid = false;
+    const bool showWait = !SilentMode;
+    if (showWait) GetHost().BeginWaitCursor();
+
+    int lines = 0;
+    int transformLength = 0;
+    const bool done = EvaluationRangeIsSound() &&
+                      pipeline::ComputeAmplitudeSpectrum(GetHost(), FormRemovedProfile + EvalFirst, EvalCount,
+                                                         SpectrumAmplitude, SpectrumWavelength, lines,
+                                                         transformLength) &&
+                      lines > 0 && lines <= EvalCount && transformLength > 0;
+    if (done) {
+        SpectrumCount = lines;
+        SpectrumValid = true;
+        SpectrumMaxAmplitude = 0.0;
+        for (int i = 1; i < SpectrumCount; ++i) SpectrumMaxAmplitude = std::max(SpectrumMaxAmplitude, SpectrumAmplitude[i]);
+        pipeline::FillSpectrumWavelengths(SpectrumWavelength, SpectrumCount, transformLength, WorkingSpacingUM);
+    } else {
+        SpectrumCount = 0;
+    }
+
+    if (showWait) GetHost().EndWaitCursor();
+}
+
+} // namespace rg

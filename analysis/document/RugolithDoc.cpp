@@ -1,0 +1,239 @@
+#include "analysis/document/RugolithDoc.h"
+
+#include "platform/core/FileIO.h"
+#include "platform/core/Numbers.h"
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace rg {
+
+namespace {
+
+// The construction date in the document's own form, "%d %b %Y - %H:%M:%S", with English month
+// names whatever the locale.
+std::string CurrentDateText() {
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return FormatC("%02d %s %04d - %02d:%02d:%02d", t.tm_mday, kMonths[t.tm_mon % 12], t.tm_year + 1900,
+                   t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+bool ExtensionIsIni(const std::string& path) {
+    const std::string ext = std::filesystem::path(path).extension().string();
+    if (ext.size() != 4 || ext[0] != '.') return false;
+    const char* want = "INI";
+    for (int i = 0; i < 3; ++i) {
+        char c = ext[i + 1];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != want[i]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+constexpr std::size_t kBufferBlockBytes = sizeof(double) * kProfileBufferCount * static_cast<std::size_t>(kMaxProfilePoints);
+}
+
+void CRugolithDoc::FreeDeleter::operator()(double* p) const { munmap(p, kBufferBlockBytes); }
+
+CRugolithDoc::CRugolithDoc() {
+    // Strings, arrays and the tables are built by their member initialisers; what remains are
+    // the arrays without a fixed initial value.
+    Asphere.Coefficients[3] = -1.32128878e-6;
+    Asphere.Coefficients[5] = 1.037349451e-10;
+    Asphere.Coefficients[7] = -2.759186935e-14;
+    Asphere.Coefficients[9] = 3.902915782e-18;
+    FreeFormNominalXMM.assign(kFreeFormNominalCapacity, 0.0);
+    FreeFormNominalZUM.assign(kFreeFormNominalCapacity, 0.0);
+    for (int i = 0; i < 100; ++i) {
+        FreeFormNominalXMM[i] = 0.1 * i;
+        FreeFormNominalZUM[i] = std::sin(0.1 * i);
+    }
+    silentHost_.SetUnattendedPredicate([this] { return CommandLineMode || SilentMode; });
+
+    ResetResults();
+    DateText = CurrentDateText();
+    LogoFile = GetProgramFolder() + "BrevLogo.jpg";
+    LoadLogoPicture();
+    CompanyName = "Brevanta";
+    AllocateProfileBuffers();
+    InitParameterTables();
+}
+
+CRugolithDoc::~CRugolithDoc() {
+    FreeProfileBuffers();
+    // The event log is released whenever the shell created one, not only while logging is on,
+    // so that switching logging off never strands it.
+    if (services.destroyEventLog) services.destroyEventLog();
+    if (host_ != &silentHost_) host_->SetUnattendedPredicate(nullptr);
+}
+
+void CRugolithDoc::SetHost(Host* host) {
+    if (host_ != &silentHost_) host_->SetUnattendedPredicate(nullptr);
+    host_ = host ? host : &silentHost_;
+    host_->SetUnattendedPredicate([this] { return CommandLineMode || SilentMode; });
+}
+
+void CRugolithDoc::AllocateProfileBuffers() {
+    if (buffers_) return;
+    // One anonymous mapping: zero-filled, and pages are only committed once a stage writes them,
+    // so a document costs nothing until a profile is loaded.
+    void* mapped = mmap(nullptr, kBufferBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    double* block = static_cast<double*>(mapped);
+    buffers_.reset(block);
+    double** const roles[kProfileBufferCount] = {
+        &OpeningProfile, &ClosingProfile, &PrimaryProfile, &WavinessProfile, &RoughnessProfile, &RawProfile,
+        &FormCurve, &FormRemovedProfile, &PolynomialWork, &PrimaryBearingCurveHeights,
+        &PrimaryBearingCurveRatios, &PrimaryAmplitudeDensity, &RoughnessAmplitudeDensity,
+        &RoughnessBearingCurveHeights, &RoughnessNormalQuantiles, &RoughnessBearingCurveRatios,
+        &SpectrumAmplitude, &SpectrumWavelength, &RoughnessMotifX, &RoughnessMotifZ, &WavinessMotifX,
+        &WavinessMotifZ};
+    for (int i = 0; i < kProfileBufferCount; ++i)
+        *roles[i] = block + static_cast<std::size_t>(i) * kMaxProfilePoints;
+}
+
+void CRugolithDoc::FreeProfileBuffers() {
+    buffers_.reset();
+    OpeningProfile = ClosingProfile = PrimaryProfile = WavinessProfile = RoughnessProfile = nullptr;
+    RawProfile = FormCurve = FormRemovedProfile = PolynomialWork = nullptr;
+    PrimaryBearingCurveHeights = PrimaryBearingCurveRatios = PrimaryAmplitudeDensity = nullptr;
+    RoughnessAmplitudeDensity = RoughnessBearingCurveHeights = RoughnessNormalQuantiles = nullptr;
+    RoughnessBearingCurveRatios = SpectrumAmplitude = SpectrumWavelength = nullptr;
+    RoughnessMotifX = RoughnessMotifZ = WavinessMotifX = WavinessMotifZ = nullptr;
+}
+
+void CRugolithDoc::LoadLogoPicture() {
+    if (services.loadLogoPicture) services.loadLogoPicture(LogoFile);
+}
+
+void CRugolithDoc::RefuseStore() { GetHost().Show("Serialized storing not available."); }
+
+void CRugolithDoc::ResetResults() {
+    ClearParameterValues();
+    ProfileXMinMM = 0.0;
+    ProfileXMaxMM = 10.0;
+    DisplayXMinMM = 0.0;
+    DisplayXMaxMM = 10.0;
+    XOriginMM = 0.0;
+    SpectrumMaxAmplitude = 0.0;
+    WorkingSpacingUM = 1.0;
+    PointCount = 0;
+    SpectrumCount = 0;
+    PrimaryCount = 0;
+    RoughnessCount = 0;
+    DataLoaded = false;
+    FormRemoved = false;
+    ProfilesFiltered = false;
+    WavinessAvailable = false;
+    PrimaryBearingValid = false;
+    RoughnessBearingValid = false;
+    SpectrumValid = false;
+    OpeningEnvelopeValid = false;
+    ClosingEnvelopeValid = false;
+    LsFilterApplied = false;
+    WavinessComputed = false;
+    RoughnessMotifValid = false;
+    WavinessMotifValid = false;
+}
+
+void CRugolithDoc::ClearParameterValues() {
+    for (int i = 0; i < ParameterCount && i < kParameterCapacity; ++i) Parameters[i].Computed = false;
+    for (int i = 0; i < WorkingParameterCount && i < kParameterCapacity; ++i) WorkingParameters[i].Computed = false;
+    for (auto& row : PrimaryBearingRatios) row.Computed = false;
+    for (auto& row : RoughnessBearingRatios) row.Computed = false;
+    for (auto& row : PrimaryHtps) row.Computed = false;
+    for (auto& row : RoughnessHtps) row.Computed = false;
+    RawHighestPeak = {};
+    RawDeepestValley = {};
+    PrimaryHighestPeak = {};
+    PrimaryDeepestValley = {};
+    // Besides the listed flags, the per-pass results (motif values, Rzi, the probability pass
+    // flag), so that nothing of an earlier pass survives a pass that stops early.
+    RxqDone = false;
+    RxqValid = false;
+    RkValid = false;
+    WsegValid = false;
+    MotifValid.fill(false);
+    RziCount = 0;
+    LocalSlope.Valid = false;
+    ChordSlope.Valid = false;
+    SweepRa1.Valid = false;
+    SweepRa7.Valid = false;
+    SweepRpm7.Valid = false;
+}
+
+bool CRugolithDoc::LoadedProfileIsSound() const {
+    if (PointCount < 2 || PointCount > kMaxProfilePoints) return false;
+    if (!std::isfinite(FileSpacingUM) || FileSpacingUM <= 0.0) return false;
+    for (int i = 0; i < PointCount; ++i)
+        if (!std::isfinite(RawProfile[i])) return false;
+    return true;
+}
+
+bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile) {
+    const BusyScope busy(*this);
+    FilePath = fullPath;
+    FileName = std::filesystem::path(fullPath).filename().string();
+    ResetResults();
+
+    if (ExtensionIsIni(fullPath)) {
+        if (!acceptSettingsFile) return false;
+        const bool read = services.loadSettingsFile && services.loadSettingsFile(fullPath);
+        GetHost().UpdateAllViews();
+        return read;
+    }
+
+    TipRadiusMM = -1.0;
+    TipApplied = false;
+    const ProfileLoadRequest request{FilePath,       &FileName,   RawProfile, &FileSpacingUM,
+                                     &PointCount,    &Identification, &DateText, kMaxProfilePoints,
+                                     &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex};
+    const bool loaded = services.loadProfileByExtension && services.loadProfileByExtension(request);
+    if (!loaded || !LoadedProfileIsSound()) {
+        // Nothing of a refused file may reach the analysis: the document stays empty.
+        ResetResults();
+        ShortProfile = false;
+        return false;
+    }
+
+    DataLoaded = true;
+    ExclusionActive = false;
+    ShortProfile = PointCount * FileSpacingUM < 500.0;
+    RunAnalysis();
+    ProfileViewReset = true;
+    SpectrumViewReset = true;
+
+    const bool unattended = SilentMode || CommandLineMode;
+    if (!unattended) GetHost().UpdateAllViews();
+    // Marking the central discard runs the shell's message loop; unattended runs update no view,
+    // so it is left out there rather than letting queued commands run inside this load.
+    if (FormRemovalType == 6 && AsphereUseClearAperture && !unattended && services.showCentralDiscard)
+        services.showCentralDiscard();
+    if (AutoExport && services.appendParameterRow) services.appendParameterRow(ParameterFile);
+    return true;
+}
+
+void CRugolithDoc::OnMetric() {
+    if (Metric) return;
+    Metric = true;
+    GetHost().UpdateAllViews();
+}
+
+void CRugolithDoc::OnImperial() {
+    if (!Metric) return;
+    Metric = false;
+    GetHost().UpdateAllViews();
+}
+
+} // namespace rg

@@ -1,0 +1,469 @@
+#pragma once
+// The single document: the loaded profile, every analysis setting, every derived profile and
+// result, the parameter tables and the names of the export files. Dialogs work on copies of its
+// settings, views and exports read it, importers write into the buffers it hands them.
+#include "analysis/document/DocumentServices.h"
+#include "analysis/document/ParameterTables.h"
+#include "platform/core/Host.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rg {
+
+inline constexpr int kMaxProfilePoints = 750000;
+inline constexpr int kProfileBufferCount = 22;
+inline constexpr int kFreeFormNominalCapacity = 5000;
+inline constexpr int kAsphereCoefficientCapacity = 50;
+inline constexpr int kRziCapacity = 102;
+inline constexpr int kMotifValueCount = 7;  // R, Rx, AR, Wte, W, Wx, AW
+inline constexpr int kRkResultCount = 7;    // Rk, Rpk, Rvk, Mr1, Mr2, upper and lower core height
+
+// Command ids of the unit commands.
+inline constexpr int kCommandMetric = 32773;
+inline constexpr int kCommandImperial = 32774;
+
+// The nominal asphere: vertex curvature, conic factor E = 1 + k and polynomial coefficients;
+// Coefficients[j] multiplies the distance raised to the power j + 1.
+struct AsphereRecord {
+    int NumCoefficients = 10;
+    double C_CurvatureMM = -0.021008403361344536;
+    double E_ConicConstant = -0.746886432;
+    std::array<double, kAsphereCoefficientCapacity> Coefficients{};
+    int RadiusMethod = 1;
+    int ConicMethod = 1;
+    bool EvenTermsOnly = true;
+    bool AsphereXFixed = false;
+    int AsphereXPositionMethod = 0;
+    double AsphereXStartMM = 0.0;
+};
+
+// A result with its location along the profile (Wlslp, Weslp, the sweeping parameters).
+struct LocatedResult {
+    bool Valid = false;
+    double Value = 0.0;
+    double Location = 0.0;  // mm
+};
+
+// A flagged height: highest peak or deepest valley (a positive depth) of a profile, µm.
+struct FlaggedValue {
+    bool Valid = false;
+    double Value = 0.0;
+};
+
+// State of a menu command for its update handler.
+struct CommandState {
+    bool enabled = true;
+    bool checked = false;
+};
+
+class CRugolithDoc {
+public:
+    CRugolithDoc();
+    ~CRugolithDoc();
+    CRugolithDoc(const CRugolithDoc&) = delete;
+    CRugolithDoc& operator=(const CRugolithDoc&) = delete;
+
+    // ---- Host and outside services ----------------------------------------------------------
+    // The host receives the document's unattended predicate (CommandLineMode || SilentMode).
+    // Null restores the document's own silent host. The host must outlive the document's use of it.
+    void SetHost(Host* host);
+    Host& GetHost() const { return *host_; }
+    DocumentServices services;
+
+    // ---- Busy state ----------------------------------------------------------------------------
+    // Set while a load or an analysis runs (and while a batch or job holds a BusyScope), so that
+    // timer ticks, drops and job hand-overs that arrive meanwhile are queued or skipped.
+    class BusyScope {
+    public:
+        explicit BusyScope(CRugolithDoc& doc) : doc_(doc) { ++doc_.busyDepth_; }
+        ~BusyScope() { --doc_.busyDepth_; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        CRugolithDoc& doc_;
+    };
+    bool IsBusy() const { return busyDepth_ > 0; }
+
+    // ---- Load path and lifecycle -------------------------------------------------------------
+    // Loads the file at the full path: a profile, or a settings file by its ".INI" extension.
+    // True when a profile was loaded or the settings file was read. Roads that take files from
+    // elsewhere (auto-loading) pass acceptSettingsFile false: a dropped ".INI" is then refused
+    // rather than replacing every setting.
+    bool LoadFile(const std::string& fullPath, bool acceptSettingsFile = true);
+    // Saving through the document is refused with a message.
+    void RefuseStore();
+    void ResetResults();
+    void ClearParameterValues();
+    // Asks the logo service to load LogoFile (the constructor does this too, when already set).
+    void LoadLogoPicture();
+
+    // ---- Analysis pipeline -------------------------------------------------------------------
+    void RunAnalysis();
+    bool FilterProfiles();
+    void ComputeSpectrum();
+    void DescribeFormAndFilter();
+    static double CutoffToInches(double cutoffMM);
+
+    // Stages filled in by the parameter code (each in its own file).
+    void ComputeRxq();                  // bearing curves, amplitude density, normal quantiles
+    void ComputeSelectedParameters();
+    void ComputeBearingRatioTables();
+
+    // ---- Parameter tables --------------------------------------------------------------------
+    void InitParameterTables();
+    // First row of Parameters whose name equals the given name ignoring case; -1 and false when none.
+    bool FindParameter(std::string_view name, int& index) const;
+    // The same over WorkingParameters, case-sensitive.
+    bool FindWorkingParameter(std::string_view name, int& index) const;
+    // Copies an entry into the working table at position (0 .. 127); false, nothing written, outside.
+    bool StoreWorkingParameter(int position, const ParameterEntry& entry);
+
+    // ---- Unit commands -----------------------------------------------------------------------
+    void OnMetric();
+    void OnImperial();
+    CommandState OnUpdateMetric() const { return {true, Metric}; }
+    CommandState OnUpdateImperial() const { return {true, !Metric}; }
+
+    // ==== Run mode: job and motif switches ====================================================
+    bool CommandLineMode = false;
+    bool UseWXMotif = false;
+    bool UseWXShortMotifCombination = false;
+    std::vector<std::string> JobPrimaryResults;
+    std::vector<std::string> JobWavinessResults;
+    std::vector<std::string> JobRoughnessResults;
+    std::vector<std::string> JobRkResults;
+    std::vector<std::string> JobMotifResults;
+    std::vector<std::string> JobParameterNames;
+
+    // ==== Display switches ====================================================================
+    bool Metric = true;
+    bool ShortProfile = false;
+    bool HighlightOutOfTolerance = true;
+    bool ShowRkLines = true;
+    int CursorDisplayType = 1;
+    bool ShowXAxisValues = false;
+
+    // ==== Profile extent (mm), set by RunAnalysis =============================================
+    double ProfileXMinMM = 0.0;
+    double ProfileXMaxMM = 10.0;
+    double DisplayXMinMM = 0.0;
+    double DisplayXMaxMM = 10.0;
+    double XOriginMM = 0.0;
+
+    // ==== Computation region ==================================================================
+    bool RegionActive = false;
+    int RegionType = 4;  // 0 start..end, 1 start+length, 2 begin..end distance, 3 length before end, else start/end
+    double RegionStartMM = 1.0;
+    double RegionEndMM = 1.0;
+    double RegionLengthMM = 1.0;
+    bool FormOverWholeProfile = false;
+    int ExclusionFirst = 0;
+    int ExclusionLast = 0;
+    bool ExclusionActive = false;
+
+    // ==== Form-removal data reduction =========================================================
+    int FormRemovalDataReductionMethod = 0;  // 0 none, 1 by number of points, 2 by spacing
+    int FormRemovalNumberOfPoints = 0;
+    double FormRemovalReductionSpacingUM = 1.0;
+
+    // ==== State of the analysis ===============================================================
+    bool DataLoaded = false;
+    bool FormRemoved = false;
+    bool ProfilesFiltered = false;
+    bool WavinessAvailable = false;
+    bool PrimaryBearingValid = false;
+    bool RoughnessBearingValid = false;
+    bool SpectrumValid = false;
+    bool OpeningEnvelopeValid = false;
+    bool ClosingEnvelopeValid = false;
+    bool LsFilterApplied = false;
+    bool WavinessComputed = false;
+    bool ProfileViewReset = true;   // requests to the views; ResetResults leaves them alone
+    bool SpectrumViewReset = true;
+
+    // ==== Run switches ========================================================================
+    bool AutoExport = false;
+    bool LogEventsWhenAutoLoading = false;
+    bool SilentMode = false;
+
+    // ==== Extreme-slope display ===============================================================
+    bool ShowExtremeSlopes = false;
+    double ExtremeSlopePlotDegrees = 40.0;
+
+    // ==== Parameter options ===================================================================
+    int RqFittingMethod = 0;
+    double UPLPercent = 0.0;
+    double LPLPercent = 70.0;
+    double UVLPercent = 95.0;
+    double LVLPercent = 99.9;
+    double RxqValleyCountHeightUm = -1.0;
+    int RxqMinimumValleyCount = 20;
+    double RxqUpperValleyCountPercent = 90.0;
+    double RxqLowerValleyCountPercent = 20.0;
+    double PrimaryHSCHeight = 0.0;        // the options without a listed default get theirs
+    double RoughnessHSCHeight = 0.0;      // from InitParameterTables
+    double RcRzPercent = 10.0;
+    double RcSamplingLengthPercent = 1.0;
+    double WcWzPercent = 10.0;
+    double WcSamplingLengthPercent = 1.0;
+    double RsmRzPercent = 10.0;
+    double RsmSamplingLengthPercent = 1.0;
+    double WsmWzPercent = 10.0;
+    double WsmSamplingLengthPercent = 1.0;
+    double PsmPzPercent = 10.0;
+    double PsmSamplingLengthPercent = 1.0;
+    double PrimaryPcLevel = 1.25;
+    double WavinessPcLevel = 1.25;
+    double RoughnessPcLevel = 1.25;
+    double PrimaryVCHeight = -0.5;
+    double RoughnessVCHeight = -0.5;
+    double OpeningRadiusForWcvx = 5000.0;   // mm
+    double ClosingRadiusForWvoid = 5000.0;  // mm
+    double WindowWidthForWseg = 4.0;        // mm
+    double AsphereSlopeWindowMM = 0.25;
+    double WxpEndRegionsMM = 0.5;
+
+    // ==== Parameter results ===================================================================
+    bool RxqDone = false;
+    bool RxqValid = false;
+    int RxqMethodUsed = 0;
+    double RxqRpq = 0.0;                       // probability results and fitted lines
+    double RxqRvq = 0.0;
+    double RxqRmq = 0.0;
+    double RxqIntercept1 = 0.0;
+    double RxqIntercept2 = 0.0;
+    std::array<double, 4> RxqLimitQuantiles{};  // UPL .. LVL as quantiles
+    bool RkValid = false;
+    std::array<double, kRkResultCount> RkResults{};
+    bool WsegValid = false;
+    double WsegValue = 0.0;     // µm
+    double WsegLocation = 0.0;  // mm
+    LocatedResult LocalSlope;   // Wlslp, minutes of arc
+    LocatedResult ChordSlope;   // Weslp, minutes of arc
+    LocatedResult SweepRa1;
+    LocatedResult SweepRa7;
+    LocatedResult SweepRpm7;
+    int RziCount = 0;
+    std::array<double, kRziCapacity> RziValues{};
+    std::array<bool, kMotifValueCount> MotifValid{};
+    std::array<double, kMotifValueCount> MotifValues{};
+    // Highest peak and deepest valley (positive depth) relative to the stretch's mean, µm.
+    FlaggedValue RawHighestPeak;
+    FlaggedValue RawDeepestValley;
+    FlaggedValue PrimaryHighestPeak;
+    FlaggedValue PrimaryDeepestValley;
+
+    // ==== File identity and counts ============================================================
+    double SpectrumMaxAmplitude = 0.0;
+    double FileSpacingUM = 0.0;
+    double WorkingSpacingUM = 1.0;
+    int PointCount = 0;
+    int SpectrumCount = 0;
+    std::string Identification = "Rugolith";
+    std::string DateText;  // construction time as "%d %b %Y - %H:%M:%S"
+    std::string JobOutputExtension;
+    std::string AsphereMODFileComment = "sm_win=.01";
+    int RecordIndex = -1;
+    std::string FilePath;
+    std::string FileName;
+    std::string ParameterFile = "Rugolith.csv";
+    std::string CurrentParameterFile = "Rugolith.csv";
+    std::string AdfExportFile = "AmplitudeDistribution.csv";
+    std::string BrcExportFile = "BearingRatio.csv";
+    std::string ProbabilityExportFile = "Probability.csv";
+    std::string ProfileExportName = "ProfileExport";
+    std::string SpectrumExportFile = "Spectrum.csv";
+    std::string OpenFileFilter;  // set by the application from the dispatcher's filter text
+    int CentralDiscardFirst = -1;
+    int CentralDiscardLast = -1;
+
+    // ==== Asphere aperture and residual export ================================================
+    bool AsphereUseClearAperture = false;
+    double AsphereClearApertureDiameterMM = 5.0;
+    double AsphereClearApertureCentralDiscardMM = 0.0;
+    int AsphereResidualPadding = 0;
+    int AspResidualFileType = 0;
+    double AspResidualSpacingMM = 0.05;
+    double AspResidualLengthMM = 15.0;
+    double AsphereResidualOffsetUM = 0.0;
+    std::string AspResidualFileName = "AsphericResiduals.csv";
+    bool AsphereResidualUseWaviness = true;  // no settings key: export waviness (else primary)
+
+    // ==== More display settings ===============================================================
+    bool PrimaryAsTpa = false;
+    bool RoughnessAsTpi = false;
+    double RoughnessDensityFactor = 1.0;  // no settings key: handed to the amplitude density
+    double PrimaryDensityFactor = 1.0;    // no settings key: likewise for the primary curve
+    bool ShowOpeningProfile = false;
+    bool ShowClosingProfile = false;
+    int BrcAdfType = 2;
+    int ParameterColumns = 3;
+    bool SpectrumAutoScale = true;
+    bool ProfileAutoYSpacing = true;
+    bool ProfileAutoScale = true;
+    bool ShowFilterTrans = true;
+    bool Profile11AspectRatio = true;
+    int ProfileType = 1;
+    double ProfileYGridSpacingUM = 0.0;
+    double ProfileYGridStartUM = -10.0;
+    double ProfileYMaxUM = 10.0;
+    double ProfileYMinUM = -10.0;
+    double SpectrumYMaxUM = 10.0;
+    double SpectrumYMinUM = 0.0;
+    std::string LogoFile;  // program folder + "BrevLogo.jpg"; the picture itself lives in the shell
+    std::string CompanyName = "Brevanta";
+    double AspherePreviewMaxXMM = 25.0;
+    double AspherePreviewMinXMM = -25.0;
+    double AspherePreviewMaxYUM = 10.0;
+    double AspherePreviewMinYUM = -10.0;
+
+    // ==== Sag table export ====================================================================
+    double SagTableLengthMM = 15.0;
+    double SagTableSpacingMM = 0.05;
+    int SagTableType = 1;
+    std::string SagTableFileName = "SagTable.csv";
+
+    // ==== Filtering ===========================================================================
+    std::string FilterText;
+    int FilterType = 1;  // 0 Gaussian, 1 spline Gaussian, 2 ISO 13565 two-pass, 3 robust, else none
+    double UserLsCutoffMM = 0.0025;
+    double UserLcCutoffMM = 0.8;
+    double LcCutoffMM = 0.8;
+    double LsCutoffMM = 0.0025;  // 0 or less: no short-wave filter
+    bool StandardLsCutoff = true;
+    bool StandardLcCutoff = true;
+    bool CompTipRadiusWhenAvailble = true;
+    double TipRadiusMM = -1.0;
+    bool TipApplied = false;
+    double SplineTension = 0.625242;
+    int PrimaryCount = 0;
+    int PrimaryFirst = 0;
+    int PrimaryLast = 0;
+    int RoughnessCount = 0;
+    int RoughnessFirst = 0;
+    int RoughnessLast = 0;
+    int PrimaryBearingCount = 0;
+    int RoughnessBearingCount = 0;
+    int UserDiscardType = 0;  // 0 none, 1 lc/2, 2 lc, else UserDiscardLengthMM
+    double UserDiscardLengthMM = 0.0;
+
+    // ==== Form removal ========================================================================
+    double FormSplineRangeUM = 0.0;
+    int EvalFirst = 0;
+    int EvalLast = 0;
+    int EvalCount = 0;
+    std::string FormText;
+    int FormRemovalType = 1;  // 0 mean, 1 line, 2 arc, 3 fixed radius, 4 polynomial, 5 line+spline, 6 asphere, 7 free form
+    int ResidualType = 0;     // 0 normal to the form, other values vertical
+    int AppliedResidualType = 0;
+    int AppliedFormType = 1;
+    int PolynomialOrder = 1;
+    double FormFilterCutoffMM = 8.0;
+    double FormMeanUM = 0.0;
+    double LineSlope = 0.0;
+    double LineInterceptUM = 0.0;
+    double ArcRadiusMM = 0.0;
+    double ArcCentreXMM = 0.0;
+    double ArcCentreZMM = 0.0;
+    double FixedRadiusMM = 10.0;
+    double AsphereRadiusMM = 1.0;
+    double AsphereXMM = 0.0;
+    double AsphereZMM = 0.0;
+    double AsphereTilt = 0.0;
+    double AsphereTiltDegrees = 0.0;
+    AsphereRecord Asphere;  // preset: the sample asphere
+    int FreeFormFilterType = 99;
+    double FreeFormFilterCutoffMM = 0.8;
+    double FreeFormPreviewMaxXMM = 10.0;
+    double FreeFormPreviewMinXMM = 0.0;
+    double FreeFormPreviewMaxYUM = 10.0;
+    double FreeFormPreviewMinYUM = -10.0;
+    bool FreeFormFixedStart = false;
+    double FreeFormFirstDataPointXMM = 0.0;
+    bool FreeFormAllowTilt = true;
+    bool FreeFormIsLeastSqaures = true;
+    int FreeFormPoints = 100;
+    std::vector<double> FreeFormNominalXMM;  // kFreeFormNominalCapacity entries
+    std::vector<double> FreeFormNominalZUM;  // kFreeFormNominalCapacity entries
+
+    // ==== Profile buffers: 22 x 750,000 doubles in one allocation, addresses fixed ============
+    double* OpeningProfile = nullptr;
+    double* ClosingProfile = nullptr;
+    double* PrimaryProfile = nullptr;
+    double* WavinessProfile = nullptr;
+    double* RoughnessProfile = nullptr;
+    double* RawProfile = nullptr;
+    double* FormCurve = nullptr;
+    double* FormRemovedProfile = nullptr;
+    double* PolynomialWork = nullptr;
+    double* PrimaryBearingCurveHeights = nullptr;
+    double* PrimaryBearingCurveRatios = nullptr;
+    double* PrimaryAmplitudeDensity = nullptr;
+    double* RoughnessAmplitudeDensity = nullptr;
+    double* RoughnessBearingCurveHeights = nullptr;
+    double* RoughnessNormalQuantiles = nullptr;
+    double* RoughnessBearingCurveRatios = nullptr;
+    double* SpectrumAmplitude = nullptr;
+    double* SpectrumWavelength = nullptr;
+    double* RoughnessMotifX = nullptr;
+    double* RoughnessMotifZ = nullptr;
+    double* WavinessMotifX = nullptr;
+    double* WavinessMotifZ = nullptr;
+
+    // ==== Parameter, bearing-ratio and Htp tables =============================================
+    ParameterTable Parameters;
+    int ParameterCount = 0;
+    ParameterTable WorkingParameters;
+    int WorkingParameterCount = 0;
+    int PrimaryBearingRatioCount = kBearingRatioRows;
+    int RoughnessBearingRatioCount = kBearingRatioRows;
+    int PrimaryHtpCount = kHtpRows;
+    int RoughnessHtpCount = kHtpRows;
+    int SelectedBearingRatioCount = 0;
+    int SelectedHtpCount = 0;
+    BearingRatioTable PrimaryBearingRatios;
+    BearingRatioTable RoughnessBearingRatios;
+    HtpTable PrimaryHtps;
+    HtpTable RoughnessHtps;
+    double FreeFormShiftXMM = 0.0;
+    double FreeFormShiftZMM = 0.0;
+    double FreeFormAngle = 0.0;  // radians
+
+    // ==== Motif switches and polylines ========================================================
+    int RoughnessMotifCount = 0;
+    bool RoughnessMotifValid = false;
+    int WavinessMotifCount = 0;
+    bool WavinessMotifValid = false;
+    bool MotifRProfile = false;
+    bool MotifWProfile = false;
+    double MotifAMM = 0.1;
+    double MotifBMM = 0.5;
+
+private:
+    struct FreeDeleter { void operator()(double* p) const; };
+
+    void AllocateProfileBuffers();
+    void FreeProfileBuffers();
+    bool LoadedProfileIsSound() const;
+    bool EvaluationRangeIsSound() const;
+    bool SetEvaluationRange();
+    bool SetClearApertureRange(int reductionStep);
+    int ReductionStep(int count) const;
+    void SetLinearExtent();
+    void SetAsphereExtent();
+    std::string DescribeForm() const;
+    std::string DescribeCutoff() const;
+
+    std::unique_ptr<double, FreeDeleter> buffers_;
+    SilentHost silentHost_;
+    Host* host_ = &silentHost_;
+    int busyDepth_ = 0;
+};
+
+} // namespace rg

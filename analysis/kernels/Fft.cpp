@@ -1,0 +1,354 @@
+#include "analysis/kernels/Fft.h"
+
+#include "analysis/kernels/FftButterflies.h"
+#include "analysis/kernels/FftSimd.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace rg {
+
+bool FactorFftLength(int n, std::vector<int>& factors) {
+    factors.clear();
+    if (n < 1) return false;
+    int m = n;
+    for (int radix : {10, 8, 5, 4, 3, 2}) {
+        while (m % radix == 0) {
+            factors.push_back(radix);
+            m /= radix;
+        }
+    }
+    for (int p = 7; p * p <= m; p += 2) {
+        while (m % p == 0) {
+            factors.push_back(p);
+            m /= p;
+        }
+    }
+    if (m > 1) factors.push_back(m);
+    // A lone 2 after an 8 makes two radix-4 passes, which are cheaper than 8 and 2.
+    int twoAt = -1, lastEightAt = -1;
+    for (int i = 0; i < static_cast<int>(factors.size()); ++i) {
+        if (factors[i] == 2) twoAt = i;
+        if (factors[i] == 8) lastEightAt = i;
+    }
+    if (twoAt >= 0 && lastEightAt >= 0) {
+        factors[lastEightAt] = 4;
+        factors[twoAt] = 4;
+    }
+    for (int f : factors)
+        if (f > kLargestFftFactor) return false;
+    return true;
+}
+
+bool IsAcceptedFftLength(int n) {
+    if (n < 1) return false;
+    int m = n;
+    for (int p : {2, 3, 5}) while (m % p == 0) m /= p;
+    for (int p = 7; p * p <= m; p += 2)
+        while (m % p == 0) {
+            if (p > kLargestFftFactor) return false;
+            m /= p;
+        }
+    return m <= kLargestFftFactor;
+}
+
+int LongestAcceptedFftLength(int n, int minimum) {
+    for (int m = n; m >= minimum && m >= 1; --m)
+        if (IsAcceptedFftLength(m)) return m;
+    return 0;
+}
+
+namespace {
+
+// e^(−2πi·k/N) for k = 0 … count−1 through a coarse and a fine table, so that a whole stage costs
+// about 2·√N sin/cos evaluations and every entry is within a few ulps.
+class UnitRoots {
+public:
+    explicit UnitRoots(long long N) : N_(N) {
+        block_ = static_cast<long long>(std::ceil(std::sqrt(static_cast<double>(N))));
+        if (block_ < 1) block_ = 1;
+        const long long coarseCount = N / block_ + 1;
+        fineRe_.resize(block_); fineIm_.resize(block_);
+        coarseRe_.resize(coarseCount); coarseIm_.resize(coarseCount);
+        const double step = -2.0 * std::numbers::pi / static_cast<double>(N);
+        for (long long b = 0; b < block_; ++b) {
+            fineRe_[b] = std::cos(step * static_cast<double>(b));
+            fineIm_[b] = std::sin(step * static_cast<double>(b));
+        }
+        for (long long a = 0; a < coarseCount; ++a) {
+            coarseRe_[a] = std::cos(step * static_cast<double>(a * block_));
+            coarseIm_[a] = std::sin(step * static_cast<double>(a * block_));
+        }
+    }
+    void Get(long long k, double& re, double& im) const {
+        k %= N_;
+        const long long a = k / block_, b = k % block_;
+        re = coarseRe_[a] * fineRe_[b] - coarseIm_[a] * fineIm_[b];
+        im = coarseRe_[a] * fineIm_[b] + coarseIm_[a] * fineRe_[b];
+    }
+
+private:
+    long long N_, block_;
+    std::vector<double> fineRe_, fineIm_, coarseRe_, coarseIm_;
+};
+
+bool HasDedicatedButterfly(int r) { return r == 2 || r == 3 || r == 4 || r == 5 || r == 8 || r == 10; }
+
+template <int R>
+void FirstStageFixed(int n, int stride, const std::vector<int>& factors, const std::vector<int>& after,
+                     const double* inRe, const double* inIm, double* outRe, double* outIm) {
+    const int stages = static_cast<int>(factors.size());
+    std::vector<int> digit(stages, 0);
+    long long idx = 0;
+    double xr[R], xi[R];
+    for (int base = 0; base < n; base += R) {
+        for (int j = 0; j < R; ++j) {
+            xr[j] = inRe[idx + static_cast<long long>(j) * stride];
+            xi[j] = inIm[idx + static_cast<long long>(j) * stride];
+        }
+        Butterfly<R>::Run(xr, xi);
+        for (int q = 0; q < R; ++q) {
+            outRe[base + q] = xr[q];
+            outIm[base + q] = xi[q];
+        }
+        // Next block: the mixed-radix counter of the digits 1 … stages−1, least significant first.
+        for (int s = 1; s < stages; ++s) {
+            idx += after[s];
+            if (++digit[s] < factors[s]) break;
+            digit[s] = 0;
+            idx -= static_cast<long long>(factors[s]) * after[s];
+        }
+    }
+}
+
+void FirstStageOdd(int n, int r, int stride, const std::vector<int>& factors, const std::vector<int>& after,
+                   const double* cosT, const double* sinT, const double* inRe, const double* inIm, double* outRe,
+                   double* outIm) {
+    const int stages = static_cast<int>(factors.size());
+    std::vector<int> digit(stages, 0);
+    long long idx = 0;
+    double xr[kLargestFftFactor], xi[kLargestFftFactor];
+    for (int base = 0; base < n; base += r) {
+        for (int j = 0; j < r; ++j) {
+            xr[j] = inRe[idx + static_cast<long long>(j) * stride];
+            xi[j] = inIm[idx + static_cast<long long>(j) * stride];
+        }
+        OddButterfly(r, cosT, sinT, xr, xi, [&](int q, double vr, double vi) {
+            outRe[base + q] = vr;
+            outIm[base + q] = vi;
+        });
+        for (int s = 1; s < stages; ++s) {
+            idx += after[s];
+            if (++digit[s] < factors[s]) break;
+            digit[s] = 0;
+            idx -= static_cast<long long>(factors[s]) * after[s];
+        }
+    }
+}
+
+// Twiddles of a pass are stored by j, then m: tw[(j − 1)·P + m] = e^(−2πi·m·j/(P·R)).
+template <int R>
+void StageFixed(int n, int P, const double* twRe, const double* twIm, double* re, double* im) {
+    const int span = P * R;
+    for (int base = 0; base < n; base += span) {
+        double* br = re + base;
+        double* bi = im + base;
+        int m = 0;
+#if defined(RG_FFT_PAIRS)
+        for (; m + 1 < P; m += 2) {
+            Pair xr[R], xi[R];
+            xr[0] = LoadPair(br + m);
+            xi[0] = LoadPair(bi + m);
+            for (int j = 1; j < R; ++j) {
+                const Pair a = LoadPair(br + m + j * P), b = LoadPair(bi + m + j * P);
+                const Pair wr = LoadPair(twRe + (j - 1) * P + m), wi = LoadPair(twIm + (j - 1) * P + m);
+                xr[j] = a * wr - b * wi;
+                xi[j] = a * wi + b * wr;
+            }
+            Butterfly<R>::Run(xr, xi);
+            for (int q = 0; q < R; ++q) {
+                StorePair(br + m + q * P, xr[q]);
+                StorePair(bi + m + q * P, xi[q]);
+            }
+        }
+#endif
+        for (; m < P; ++m) {
+            double xr[R], xi[R];
+            xr[0] = br[m];
+            xi[0] = bi[m];
+            for (int j = 1; j < R; ++j) {
+                const double a = br[m + j * P], b = bi[m + j * P];
+                const double wr = twRe[(j - 1) * P + m], wi = twIm[(j - 1) * P + m];
+                xr[j] = a * wr - b * wi;
+                xi[j] = a * wi + b * wr;
+            }
+            Butterfly<R>::Run(xr, xi);
+            for (int q = 0; q < R; ++q) {
+                br[m + q * P] = xr[q];
+                bi[m + q * P] = xi[q];
+            }
+        }
+    }
+}
+
+void StageOdd(int n, int P, int r, const double* twRe, const double* twIm, const double* cosT, const double* sinT,
+              double* re, double* im) {
+    const int span = P * r;
+    for (int base = 0; base < n; base += span) {
+        double* br = re + base;
+        double* bi = im + base;
+        int m = 0;
+#if defined(RG_FFT_PAIRS)
+        Pair pr[kLargestFftFactor], pi[kLargestFftFactor];
+        for (; m + 1 < P; m += 2) {
+            pr[0] = LoadPair(br + m);
+            pi[0] = LoadPair(bi + m);
+            for (int j = 1; j < r; ++j) {
+                const Pair a = LoadPair(br + m + j * P), b = LoadPair(bi + m + j * P);
+                const Pair wr = LoadPair(twRe + (j - 1) * P + m), wi = LoadPair(twIm + (j - 1) * P + m);
+                pr[j] = a * wr - b * wi;
+                pi[j] = a * wi + b * wr;
+            }
+            OddButterfly(r, cosT, sinT, pr, pi, [&](int q, Pair vr, Pair vi) {
+                StorePair(br + m + q * P, vr);
+                StorePair(bi + m + q * P, vi);
+            });
+        }
+#endif
+        double xr[kLargestFftFactor], xi[kLargestFftFactor];
+        for (; m < P; ++m) {
+            xr[0] = br[m];
+            xi[0] = bi[m];
+            for (int j = 1; j < r; ++j) {
+                const double a = br[m + j * P], b = bi[m + j * P];
+                const double wr = twRe[(j - 1) * P + m], wi = twIm[(j - 1) * P + m];
+                xr[j] = a * wr - b * wi;
+                xi[j] = a * wi + b * wr;
+            }
+            OddButterfly(r, cosT, sinT, xr, xi, [&](int q, double vr, double vi) {
+                br[m + q * P] = vr;
+                bi[m + q * P] = vi;
+            });
+        }
+    }
+}
+
+} // namespace
+
+bool FftPlan::Prepare(int n) {
+    n_ = 0;
+    factors_.clear();
+    if (!FactorFftLength(n, factors_)) {
+        factors_.clear();
+        return false;
+    }
+    const int stages = static_cast<int>(factors_.size());
+    before_.assign(stages, 1);
+    after_.assign(stages, 1);
+    for (int s = 1; s < stages; ++s) before_[s] = before_[s - 1] * factors_[s - 1];
+    for (int s = stages - 2; s >= 0; --s) after_[s] = after_[s + 1] * factors_[s + 1];
+
+    // Twiddles of stage s: e^(−2πi·m·j/(P·r)) for 1 ≤ j < r, m < P; all stages together hold n − 1.
+    twOffset_.assign(stages, 0);
+    std::size_t total = 0;
+    for (int s = 0; s < stages; ++s) {
+        twOffset_[s] = static_cast<int>(total);
+        total += static_cast<std::size_t>(before_[s]) * (factors_[s] - 1);
+    }
+    twRe_.assign(total, 0.0);
+    twIm_.assign(total, 0.0);
+    for (int s = 1; s < stages; ++s) {
+        const int P = before_[s], r = factors_[s];
+        UnitRoots roots(static_cast<long long>(P) * r);
+        double* tr = twRe_.data() + twOffset_[s];
+        double* ti = twIm_.data() + twOffset_[s];
+        for (int j = 1; j < r; ++j)
+            for (int m = 0; m < P; ++m, ++tr, ++ti) roots.Get(static_cast<long long>(m) * j, *tr, *ti);
+    }
+    oddCos_.assign(stages, {});
+    oddSin_.assign(stages, {});
+    for (int s = 0; s < stages; ++s) {
+        const int r = factors_[s];
+        if (HasDedicatedButterfly(r)) continue;
+        oddCos_[s].resize(r);
+        oddSin_[s].resize(r);
+        for (int k = 0; k < r; ++k) {
+            const double angle = 2.0 * std::numbers::pi * k / r;
+            oddCos_[s][k] = std::cos(angle);
+            oddSin_[s][k] = std::sin(angle);
+        }
+    }
+    n_ = n;
+    return true;
+}
+
+void FftPlan::FirstStage(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+    const int r = factors_[0];
+    const int stride = after_[0];
+    switch (r) {
+    case 2: FirstStageFixed<2>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 3: FirstStageFixed<3>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 4: FirstStageFixed<4>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 5: FirstStageFixed<5>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 8: FirstStageFixed<8>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 10: FirstStageFixed<10>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    default:
+        FirstStageOdd(n_, r, stride, factors_, after_, oddCos_[0].data(), oddSin_[0].data(), inRe, inIm, outRe,
+                      outIm);
+    }
+}
+
+void FftPlan::Stage(int s, double* re, double* im) const {
+    const int P = before_[s], r = factors_[s];
+    const double* tr = twRe_.data() + twOffset_[s];
+    const double* ti = twIm_.data() + twOffset_[s];
+    switch (r) {
+    case 2: StageFixed<2>(n_, P, tr, ti, re, im); break;
+    case 3: StageFixed<3>(n_, P, tr, ti, re, im); break;
+    case 4: StageFixed<4>(n_, P, tr, ti, re, im); break;
+    case 5: StageFixed<5>(n_, P, tr, ti, re, im); break;
+    case 8: StageFixed<8>(n_, P, tr, ti, re, im); break;
+    case 10: StageFixed<10>(n_, P, tr, ti, re, im); break;
+    default: StageOdd(n_, P, r, tr, ti, oddCos_[s].data(), oddSin_[s].data(), re, im);
+    }
+}
+
+void FftPlan::Forward(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+    if (n_ < 1) throw std::logic_error("FftPlan used before Prepare");
+    if (n_ == 1) {
+        outRe[0] = inRe[0];
+        outIm[0] = inIm[0];
+        return;
+    }
+    // The first pass reads the input in digit-reversed order, so no separate permutation is needed.
+    FirstStage(inRe, inIm, outRe, outIm);
+    for (int s = 1; s < static_cast<int>(factors_.size()); ++s) Stage(s, outRe, outIm);
+}
+
+void FftPlan::Inverse(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+    // Swapping real and imaginary parts on both sides turns the forward transform into the
+    // unscaled inverse one, without touching the caller's input.
+    Forward(inIm, inRe, outIm, outRe);
+    const double scale = 1.0 / n_;
+    for (int k = 0; k < n_; ++k) {
+        outRe[k] *= scale;
+        outIm[k] *= scale;
+    }
+}
+
+int MixedRadixFFT(int n, const double* inRe, const double* inIm, double* outRe, double* outIm) {
+    FftPlan plan;
+    if (!plan.Prepare(n)) return 0;
+    plan.Forward(inRe, inIm, outRe, outIm);
+    return 1;
+}
+
+int InverseFFT(int n, const double* inRe, const double* inIm, double* outRe, double* outIm) {
+    FftPlan plan;
+    if (!plan.Prepare(n)) return 0;
+    plan.Inverse(inRe, inIm, outRe, outIm);
+    return 1;
+}
+
+} // namespace rg

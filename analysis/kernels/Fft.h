@@ -1,0 +1,55 @@
+#pragma once
+// Mixed-radix FFT of any length whose prime factors are all at most 500. Complex sequences are
+// two separate arrays (real parts, imaginary parts). The transform keeps no global state: a plan
+// holds the factors and twiddle factors of one length and may be reused for any number of
+// transforms of that length.
+#include <vector>
+
+namespace rg {
+
+inline constexpr int kLargestFftFactor = 500;
+
+// Factors n by the preferred radices 10, 8, 5, 4, 3, 2 and then the remaining primes (an 8
+// followed by a lone 2 becomes 4·4). False when n < 1 or a factor exceeds 500.
+bool FactorFftLength(int n, std::vector<int>& factors);
+// True when the transform accepts the length n.
+bool IsAcceptedFftLength(int n);
+// The longest length ≤ n that the transform accepts and that is at least minimum; 0 when none.
+int LongestAcceptedFftLength(int n, int minimum);
+
+class FftPlan {
+public:
+    // False (and an empty plan) when the length is refused; throws std::bad_alloc when short of memory.
+    bool Prepare(int n);
+    int Length() const { return n_; }
+    const std::vector<int>& Factors() const { return factors_; }
+
+    // Unscaled forward transform X_k = Σ x_j·e^(−2πi·jk/n). Input and output are distinct arrays
+    // of Length() elements; the input is not changed.
+    void Forward(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
+    // Inverse transform x_j = (1/n)·Σ X_k·e^(+2πi·jk/n); the input is not changed.
+    void Inverse(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
+
+private:
+    void FirstStage(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
+    void Stage(int s, double* re, double* im) const;
+
+    int n_ = 0;
+    std::vector<int> factors_;
+    std::vector<int> before_;    // product of the factors before each position
+    std::vector<int> after_;     // product of the factors after each position
+    std::vector<int> twOffset_;  // start of each stage's twiddles in twRe_/twIm_
+    std::vector<double> twRe_, twIm_;
+    // cos(2πk/r) and sin(2πk/r) for the general odd butterfly, per stage (empty for dedicated radices)
+    std::vector<std::vector<double>> oddCos_, oddSin_;
+};
+
+// 1 on success, 0 when n has a prime factor above 500 (or n < 1). Input and output arrays are
+// distinct; the input is left unchanged. Builds a plan per call: callers transforming many
+// profiles of one length keep an FftPlan (or a KernelWorkspace) instead.
+int MixedRadixFFT(int n, const double* inRe, const double* inIm, double* outRe, double* outIm);
+// The inverse transform, scaled by 1/n; 1 on success, 0 when the length is refused. Unlike the
+// transform's historic form it does not negate the caller's imaginary input.
+int InverseFFT(int n, const double* inRe, const double* inIm, double* outRe, double* outIm);
+
+} // namespace rg

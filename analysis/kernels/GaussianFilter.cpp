@@ -1,0 +1,114 @@
+#include "analysis/kernels/GaussianFilter.h"
+
+#include "analysis/numeric/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numbers>
+
+namespace rg {
+
+namespace {
+constexpr int kMinimumPoints = 5;
+constexpr double kNegligibleWeight = 1e-100;
+
+bool CutoffSpansThreePoints(double spacing, double lambdaC) {
+    return spacing > 0.0 && std::isfinite(spacing) && std::isfinite(lambdaC) && lambdaC / 3.0 >= spacing / 1000.0;
+}
+} // namespace
+
+double GaussianMeanLineTransmission(double lambda, double lambdaC) {
+    const double ratio = lambdaC / lambda;
+    return std::exp(-std::numbers::ln2 * ratio * ratio);
+}
+
+bool GaussianFilterFFT(const double* input, double* output, double spacing, int count, double lambdaC, int& first,
+                       int& last, int& outCount, KernelWorkspace* workspace) {
+    first = 0;
+    last = -1;
+    outCount = 0;
+    if (!CutoffSpansThreePoints(spacing, lambdaC)) return false;
+    const int n = LongestAcceptedFftLength(count, kMinimumPoints);
+    if (n < kMinimumPoints) return false;
+    try {
+        WorkspaceRef ws(workspace);
+        const FftPlan* plan = ws->Plan(n);
+        if (!plan) return false;
+        double* zero = ws->Doubles(WorkSlot::FftZeroImag, n);
+        double* re = ws->Doubles(WorkSlot::FftRe, n);
+        double* im = ws->Doubles(WorkSlot::FftIm, n);
+        double* outIm = ws->Doubles(WorkSlot::FftOutIm, n);
+        std::fill(zero, zero + n, 0.0);
+        plan->Forward(input, zero, re, im);
+
+        // Line i has the wavelength L/i with L the transform length in mm; a line and its mirror
+        // n − i get the same weight, and the even-length middle line is weighted once.
+        const double lengthMM = n * spacing / 1000.0;
+        for (int i = 1; i <= n / 2; ++i) {
+            const double weight = GaussianMeanLineTransmission(lengthMM / i, lambdaC);
+            if (weight < kNegligibleWeight) {
+                // The weights fall with i: every shorter wavelength is stopped. Exact zeros also
+                // keep subnormal products, which are many times slower, out of the inverse.
+                std::fill(re + i, re + (n - i + 1), 0.0);
+                std::fill(im + i, im + (n - i + 1), 0.0);
+                break;
+            }
+            re[i] *= weight;
+            im[i] *= weight;
+            const int mirror = n - i;
+            if (mirror != i) {
+                re[mirror] *= weight;
+                im[mirror] *= weight;
+            }
+        }
+        plan->Inverse(re, im, output, outIm);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    first = 0;
+    last = n - 1;
+    outCount = n;
+    return true;
+}
+
+bool ValleySuppressedFilter(const double* input, double* output, double spacing, int count, double lambdaC,
+                            int& first, int& last, int& outCount, KernelWorkspace* workspace) {
+    first = 0;
+    last = -1;
+    outCount = 0;
+    try {
+        WorkspaceRef ws(workspace);
+        if (!CutoffSpansThreePoints(spacing, lambdaC) || count < kMinimumPoints) return false;
+        double* m1 = ws->Doubles(WorkSlot::FirstMeanLine, count);
+        double* u = ws->Doubles(WorkSlot::SuppressedProfile, count);
+        int f1 = 0, l1 = 0, c1 = 0;
+        if (!GaussianFilterFFT(input, m1, spacing, count, lambdaC, f1, l1, c1, ws.get())) return false;
+        for (int i = f1; i <= l1; ++i) u[i] = m1[i] > input[i] ? m1[i] : input[i];
+        int f2 = 0, l2 = 0, c2 = 0;
+        if (!GaussianFilterFFT(u + f1, output + f1, spacing, c1, lambdaC, f2, l2, c2, ws.get())) return false;
+        // Trim one cutoff at each end of the stretch both passes actually produced (the transform
+        // may have dropped tail points), and refuse when nothing is left.
+        const int g = RoundHalfAway(lambdaC * 1000.0 / spacing);
+        const int produced = c2;
+        const int validCount = produced - 2 * g;
+        if (g < 0 || validCount < 1) return false;
+        const int from = f1 + f2 + g;
+        const int to = from + validCount - 1;
+        double sumLine = 0.0, sumInput = 0.0;
+        for (int i = from; i <= to; ++i) {
+            sumLine += output[i];
+            sumInput += input[i];
+        }
+        const double shift = (sumLine - sumInput) / validCount;
+        for (int i = from; i <= to; ++i) output[i] -= shift;
+        first = from;
+        last = to;
+        outCount = validCount;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace rg

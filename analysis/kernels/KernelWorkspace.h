@@ -1,0 +1,55 @@
+#pragma once
+// Work memory of the numeric kernels. A caller that filters many long profiles (the document)
+// keeps one workspace and passes it in, so that the work arrays are allocated once and only grow;
+// a kernel called without one makes a local workspace, i.e. one set of allocations per call.
+#include "analysis/kernels/Fft.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace rg {
+
+// Slots of the double work arrays. Kernels that call each other use disjoint slots.
+enum class WorkSlot : int {
+    FftZeroImag, FftRe, FftIm, FftOutIm,       // forward/inverse transform arrays
+    FirstMeanLine, SuppressedProfile,          // the two-pass filter
+    WeightedRhs,                               // the weighted spline's right-hand side
+    RobustInput, RobustWeights, RobustResiduals, // the robust filter
+    EnvelopeNegated,                           // the opening envelope
+    Count
+};
+
+class KernelWorkspace {
+public:
+    // An array of at least n doubles (contents undefined); throws std::bad_alloc when memory is short.
+    double* Doubles(WorkSlot slot, std::size_t n);
+    // The spline filter's band factors, in extended precision (three arrays of n).
+    long double* Bands(std::size_t n);
+    // An array of at least n ints (the contact list of the envelope).
+    int* Ints(std::size_t n);
+    // The transform plan for length n, built once per length; null when n is refused.
+    const FftPlan* Plan(int n);
+
+private:
+    std::array<std::vector<double>, static_cast<std::size_t>(WorkSlot::Count)> doubles_;
+    std::vector<long double> bands_;
+    std::vector<int> ints_;
+    std::unique_ptr<FftPlan> plan_;
+};
+
+// The caller's workspace, or a local one when the caller passed none.
+class WorkspaceRef {
+public:
+    explicit WorkspaceRef(KernelWorkspace* given) : ws_(given ? given : &local_) {}
+    KernelWorkspace* operator->() { return ws_; }
+    KernelWorkspace& operator*() { return *ws_; }
+    KernelWorkspace* get() { return ws_; }
+
+private:
+    KernelWorkspace local_;
+    KernelWorkspace* ws_;
+};
+
+} // namespace rg

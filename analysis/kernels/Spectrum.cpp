@@ -1,0 +1,47 @@
+#include "analysis/kernels/Spectrum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace rg {
+
+bool ComputeAmplitudeSpectrum(const double* heights, double* amplitudes, double* phases, int n, int& count,
+                              int& transformLength, KernelWorkspace* workspace) {
+    count = 0;
+    transformLength = 0;
+    constexpr int kMinimumPoints = 5;
+    const int length = LongestAcceptedFftLength(n, kMinimumPoints);
+    if (length < kMinimumPoints) return false;
+    try {
+        WorkspaceRef ws(workspace);
+        const FftPlan* plan = ws->Plan(length);
+        if (!plan) return false;
+        double* zero = ws->Doubles(WorkSlot::FftZeroImag, length);
+        double* re = ws->Doubles(WorkSlot::FftRe, length);
+        double* im = ws->Doubles(WorkSlot::FftIm, length);
+        std::fill(zero, zero + length, 0.0);
+        plan->Forward(heights, zero, re, im);
+
+        const double scale = 1.0 / length;
+        const int half = length / 2;
+        amplitudes[0] = re[0] * scale;
+        phases[0] = std::atan2(im[0], re[0]);
+        for (int k = 1; k <= half; ++k) {
+            amplitudes[k] = 2.0 * std::hypot(re[k], im[k]) * scale;
+            phases[k] = std::atan2(im[k], re[k]);
+        }
+        // The Nyquist line of an even length has no mirror partner: a cosine of amplitude a there
+        // gives |X| = n·a, so its amplitude is |X|/n.
+        if (length % 2 == 0) amplitudes[half] = std::hypot(re[half], im[half]) * scale;
+        count = half + 1;
+        transformLength = length;
+        return true;
+    } catch (const std::bad_alloc&) {
+        count = 0;
+        transformLength = 0;
+        return false;
+    }
+}
+
+} // namespace rg

@@ -1,0 +1,129 @@
+#include "analysis/params/RkFamily.h"
+
+#include "analysis/params/SortedHeights.h"
+
+#include <cmath>
+#include <new>
+
+namespace rg {
+
+namespace {
+
+constexpr double kSecantWidthPercent = 40.0;
+
+// First index whose height is at or below the level, moved back by one when the previous height
+// is at least as close to it; -1 when no height reaches the level.
+int IndexAtHeight(const double* s, int n, double level) {
+    for (int i = 0; i < n; ++i) {
+        if (s[i] <= level) {
+            if (i > 0 && std::fabs(s[i - 1] - level) <= std::fabs(s[i] - level)) return i - 1;
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool Fail(RkValues& out) {
+    out = RkValues{};
+    return false;
+}
+
+} // namespace
+
+bool FindNearestIndexInRange(const double* a, int n, double x, int& index) {
+    index = 0;
+    if (n <= 0) return false;
+    if (x <= a[0]) return false;
+    if (x >= a[n - 1]) {
+        index = n - 1;
+        return false;
+    }
+    int lo = 0, hi = n - 1;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (a[mid] == x) {
+            index = mid;
+            return true;
+        }
+        if (a[mid] < x) lo = mid;
+        else hi = mid;
+    }
+    index = (a[hi] - x < x - a[lo]) ? hi : lo;
+    return true;
+}
+
+bool FitLeastSquaresLine(const double* x, const double* y, int count, double& slope, double& intercept) {
+    if (count < 2) return false;
+    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    for (int i = 0; i < count; ++i) {
+        sx += x[i];
+        sy += y[i];
+        sxx += x[i] * x[i];
+        sxy += x[i] * y[i];
+    }
+    slope = (sxy - sx * sy / count) / (sxx - sx * sx / count);
+    intercept = (sy - sx * slope) / count;
+    return true;
+}
+
+bool ComputeRkFromCurve(RkValues& out, const double* x, const double* s, int n) {
+    out = RkValues{};
+    if (n < 10) return false;
+
+    // The 40 % secant with the smallest height drop; the earliest start wins a tie.
+    int idx;
+    if (!FindNearestIndexInRange(x, n, x[0] + kSecantWidthPercent, idx)) return Fail(out);
+    double best = s[0] - s[idx];
+    int start = 0, end = idx;
+    for (int i = 1; i < n; ++i) {
+        if (!FindNearestIndexInRange(x, n, x[i] + kSecantWidthPercent, idx)) break;
+        const double drop = s[i] - s[idx];
+        if (drop < best) {
+            best = drop;
+            start = i;
+            end = idx;
+        }
+    }
+
+    double slope = 0.0, intercept = 0.0;
+    if (!FitLeastSquaresLine(x + start, s + start, end - start, slope, intercept)) slope = intercept = 0.0;
+    const double upper = intercept;
+    const double lower = intercept + 100.0 * slope;
+
+    const int i = IndexAtHeight(s, n, upper);
+    const int j = IndexAtHeight(s, n, lower);
+    if (i < 0 || j < 0) return Fail(out);
+
+    out.upperCore = upper;
+    out.lowerCore = lower;
+    out.rk = upper - lower;
+    out.mr1 = x[i];
+    out.mr2 = x[j];
+    if (i > 0) {
+        double area = 0.0;
+        for (int k = 0; k < i; ++k) area += ((s[k] + s[k + 1]) / 2.0 - upper) * (x[k + 1] - x[k]);
+        out.rpk = 2.0 * area / out.mr1;
+    }
+    if (j < n - 1) {
+        double area = 0.0;
+        for (int k = j; k < n - 1; ++k) area += (lower - (s[k] + s[k + 1]) / 2.0) * (x[k + 1] - x[k]);
+        out.rvk = 2.0 * area / (100.0 - out.mr2);
+    }
+    return true;
+}
+
+bool ComputeRkFamily(RkValues& out, const double* heights, int n, RkWorkspace* work) {
+    out = RkValues{};
+    RkWorkspace local;
+    RkWorkspace& w = work ? *work : local;
+    if (!CopySortedDescending(heights, n, w.sorted)) return false;
+    try {
+        w.ratios.resize(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    FillMaterialRatioAxis(n, w.ratios.data());
+    return ComputeRkFromCurve(out, w.ratios.data(), w.sorted.data(), n);
+}
+
+} // namespace rg

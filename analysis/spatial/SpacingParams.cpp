@@ -1,0 +1,134 @@
+#include "analysis/spatial/SpacingParams.h"
+
+#include "analysis/kernels/Spectrum.h"
+#include "analysis/spatial/PowerOfTwoFft.h"
+
+#include <cstddef>
+#include <cmath>
+
+namespace rg {
+
+namespace {
+
+// Lags summed directly before the FFT takes over; most roughness profiles cross well before.
+constexpr int kDirectLags = 64;
+
+double LagSum(const double* z, int n, int lag) {
+    double sum = 0.0;
+    for (int k = 0; k < n - lag; ++k) sum += z[k] * z[k + lag];
+    return sum;
+}
+
+} // namespace
+
+int IndexOfMaximum(const double* z, int first, int last) {
+    int best = first;
+    for (int i = first + 1; i <= last; ++i)
+        if (z[i] > z[best]) best = i;
+    return best;
+}
+
+bool ParamMeanPeakSpacing(const double* z, int n, double spacingMM, double* value) {
+    *value = 0.0;
+    std::vector<int> ups, downs;
+    for (int i = 1; i < n; ++i) {
+        if (z[i - 1] <= 0.0 && 0.0 < z[i]) ups.push_back(i);
+        else if (z[i - 1] > 0.0 && 0.0 >= z[i] && downs.size() < ups.size()) downs.push_back(i);
+    }
+    const int j = static_cast<int>(downs.size());
+    if (j < 2) return false;
+    double sum = 0.0;
+    int previous = IndexOfMaximum(z, ups[0], downs[0]);
+    for (int k = 1; k < j; ++k) {
+        const int peak = IndexOfMaximum(z, ups[k], downs[k]);
+        sum += (peak - previous) * spacingMM;
+        previous = peak;
+    }
+    *value = sum / (j - 1);
+    return true;
+}
+
+bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thresholdPercent, double* value) {
+    *value = 0.0;
+    if (n < 4) return false;
+    double acf0 = 0.0;
+    for (int i = 0; i < n; ++i) acf0 += z[i] * z[i];
+    acf0 /= n;
+    if (!(acf0 > 0.0)) return false;  // a zero profile has no correlation to lose
+    const int lastLag = n / 4;
+    auto acfDirect = [&](int lag) { return 100.0 * LagSum(z, n, lag) / (n - lag) / acf0; };
+    auto interpolate = [&](int lag, double previous, double acf) {
+        *value = spacingUM * (lag - (thresholdPercent - acf) / (previous - acf));
+        return true;
+    };
+
+    double previous = 100.0;
+    const int direct = lastLag < kDirectLags ? lastLag : kDirectLags;
+    for (int lag = 1; lag <= direct; ++lag) {
+        const double acf = acfDirect(lag);
+        if (acf < thresholdPercent) return interpolate(lag, previous, acf);
+        previous = acf;
+    }
+    if (lastLag <= direct) return false;
+
+    // The rest of the autocorrelation from the power spectrum of the zero-padded profile.
+    std::size_t size = 1;
+    while (size < 2 * static_cast<std::size_t>(n)) size <<= 1;
+    std::vector<double> re(size, 0.0), im(size, 0.0);
+    for (int i = 0; i < n; ++i) re[i] = z[i];
+    spatial_detail::PowerOfTwoFft(re, im, false);
+    for (std::size_t k = 0; k < size; ++k) {
+        re[k] = re[k] * re[k] + im[k] * im[k];
+        im[k] = 0.0;
+    }
+    spatial_detail::PowerOfTwoFft(re, im, true);
+    // Values within rounding of the threshold are summed directly, so the crossing found is the
+    // one the direct sums give.
+    const double band = 1e-9 * (100.0 + std::fabs(thresholdPercent));
+    for (int lag = direct + 1; lag <= lastLag; ++lag) {
+        double acf = 100.0 * re[static_cast<std::size_t>(lag)] / (n - lag) / acf0;
+        if (std::fabs(acf - thresholdPercent) < band) acf = acfDirect(lag);
+        if (acf < thresholdPercent) return interpolate(lag, acfDirect(lag - 1), acfDirect(lag));
+    }
+    return false;
+}
+
+bool DominantWavelengthOfSpectrum(const double* amplitudes, int lineCount, int transformLength, double spacingUM,
+                                  double* valueMM) {
+    *valueMM = 0.0;
+    if (lineCount < 1 || transformLength < 1) return false;
+    int best = 0;
+    for (int i = 1; i < lineCount; ++i)
+        if (amplitudes[i] > amplitudes[best]) best = i;
+    const double whole = transformLength * spacingUM * 0.001;
+    *valueMM = best == 0 ? whole : whole / best;
+    return true;
+}
+
+bool ParamDominantWavelength(const double* z, int n, double spacingUM, const AmplitudeSpectrumFunction& spectrum,
+                             double* valueMM) {
+    *valueMM = 0.0;
+    if (!spectrum || n < 1) return false;
+    std::vector<double> amplitudes;
+    int transformLength = 0;
+    if (!spectrum(z, n, amplitudes, &transformLength)) return false;
+    return DominantWavelengthOfSpectrum(amplitudes.data(), static_cast<int>(amplitudes.size()), transformLength,
+                                        spacingUM, valueMM);
+}
+
+bool ParamDominantWavelength(const double* z, int n, double spacingUM, double* valueMM) {
+    const AmplitudeSpectrumFunction kernels = [](const double* h, int count, std::vector<double>& amplitudes,
+                                                 int* transformLength) {
+        if (count < 1) return false;
+        amplitudes.assign(static_cast<std::size_t>(count / 2 + 1), 0.0);
+        std::vector<double> phases(amplitudes.size(), 0.0);
+        int lines = 0;
+        if (!ComputeAmplitudeSpectrum(h, amplitudes.data(), phases.data(), count, lines, *transformLength))
+            return false;
+        amplitudes.resize(static_cast<std::size_t>(lines));
+        return true;
+    };
+    return ParamDominantWavelength(z, n, spacingUM, kernels, valueMM);
+}
+
+} // namespace rg

@@ -1,0 +1,47 @@
+#include "importers/DateTexts.h"
+
+#include "platform/core/Numbers.h"
+
+#include <sys/stat.h>
+
+namespace rg {
+
+std::string FormatDateText(const std::tm& t) {
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int month = (t.tm_mon >= 0 && t.tm_mon < 12) ? t.tm_mon : 0;
+    return FormatC("%02d-%s-%04d  %02d:%02d:%02d", t.tm_mday, kMonths[month], t.tm_year + 1900, t.tm_hour,
+                   t.tm_min, t.tm_sec);
+}
+
+std::string FormatDateText(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    return FormatDateText(local);
+}
+
+bool CurrentDateText(std::string& date) {
+    date = FormatDateText(std::time(nullptr));
+    return true;
+}
+
+bool FileDateTextFromHandle(std::FILE* file, std::string& date) {
+    struct stat st {};
+    if (!file || ::fstat(fileno(file), &st) != 0) {
+        date.clear();
+        return false;
+    }
+    date = FormatDateText(st.st_mtime);
+    return true;
+}
+
+bool FileDateText(std::filesystem::path path, std::string& date) {
+    date.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    if (!FileDateTextFromHandle(file, date)) CurrentDateText(date);
+    std::fclose(file);
+    return true;
+}
+
+} // namespace rg

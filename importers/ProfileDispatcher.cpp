@@ -1,0 +1,186 @@
+#include "importers/ProfileDispatcher.h"
+
+#include "importers/PathUtilities.h"
+#include "importers/SdfReader.h"
+#include "importers/TextUtilities.h"
+#include "importers/TwkReader.h"
+
+#include <cmath>
+
+namespace rg {
+
+namespace {
+
+ReaderOptions Stylus() { return ReaderOptions{1.0, true, true}; }
+ReaderOptions NoSeparator(double factor) { return ReaderOptions{factor, false, false}; }
+ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false}; }
+
+std::vector<ExtensionRoute> BuildTable() {
+    // Readers of other formats join by replacing their nullptr with the function.
+    return {
+        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile"}, {"ReadPcdFile"}, {"ReadRecordsProfile"}}, {}},
+        {".RUF", {{"ReadRufFile"}}, {}},
+        {".QR4", {{"ReadQr4File"}}, {}},
+        {".MOD", {{"ReadModFile"}}, {}},
+        {".PR", {{"ReadPrFile"}}, {}},
+        {".NDS", {{"ReadNdsFile"}}, {}},
+        {".VXF", {{"ReadVxfFile"}}, {}},
+        {".XLS", {}, {}},
+        {".ZPX", {{"ReadZpxFile"}}, {}},
+        {".PCD", {{"ReadPcdFile"}}, {}},
+        {".PDI", {{"ReadTracedProfileFile"}}, {}},
+        {".XML", {{"ReadXmlProfileFile"}}, {}},
+        {".MES", {{"ReadMesFile"}}, {}},
+        {".RST", {{"ReadRstFile"}}, {}},
+        {".RTF", {}, {}},
+        {".STR", {{"ReadStrFile"}}, {}},
+        {".SIP", {{"ReadSipFile"}}, {}},
+        {".IST", {{"ReadIstFile"}}, {}},
+        {".TX1", {{"ReadTxLengthFile"}}, {}},
+        {".TX2", {{"ReadTxLengthFile"}}, {}},
+        {".TXT",
+         {{"ReadHeaderCsvFile"},
+          {"ReadCellViewFile"},
+          {"ReadS1c1File"},
+          {"ReadPointCountFile"},
+          {"ReadMmSemicolonFile"},
+          {"ReadFeatureDataFile", nullptr, Stylus()},
+          {"ReadLinearContourFile"},
+          {"ReadZxTextFile"},
+          {"ReadTxtpdaFile"},
+          {"ReadXyzuvwrFile"},
+          {"ReadEvalLengthFile"},
+          {"ReadProfileHeaderFile"},
+          {"ReadProfilesOfFileText"},
+          {"ReadQuendalTextFile"},
+          {"ReadPaFile"},
+          {"ReadDateTimeMmFile"},
+          {"ReadProfilePlotDataFile"},
+          {"ReadLtScanFile"},
+          {"ReadDistanceUmFile", nullptr, NoSeparator(1.0)},
+          {"ReadCommaPairsFile", nullptr, Factor(1.0)},
+          {"ReadTabPairsFile", nullptr, NoSeparator(1.0)},
+          {"ReadDecimalCommaFile"},
+          {"ReadXactFile"},
+          {"ReadRadiusFile"},
+          {"ReadThreeColumnFile", nullptr, Stylus()},
+          {"ReadGenericTextFile"}},
+         {}},
+        {".YNZ", {{"ReadYnzFile"}}, {}},
+        {".RSF", {{"ReadFeatureDataFile", nullptr, Stylus()}}, {}},
+        {".OUT", {{"ReadFeatureDataFile", nullptr, Stylus()}}, {}},
+        {".NC", {{"ReadNcFile"}}, {}},
+        {".DAT",
+         {{"ReadPHeaderDatFile"},
+          {"ReadDatWithHdrFile"},
+          {"ReadFeatureDataFile", nullptr, Stylus()},
+          {"ReadCommaPairsFile", nullptr, Factor(1000.0)},
+          {"ReadUnitKeywordFile"},
+          {"ReadPointsSpacingFile"},
+          {"ReadDatCsvFile"}},
+         {{"ReadUnitKeywordFile"}}},
+        {".DIR", {{"PickDirProfile"}}, {{"ReadDirProfile"}}},
+        {".HFM", {{"ReadHfmTestPlanFile"}, {"ReadHfmCsvFile"}}, {}},
+        {".HWP", {{"ReadHwpFile"}}, {}},
+        {".PIP", {{"ReadPipFile"}}, {}},
+        {".PRO", {{"ReadProBinaryFile"}, {"ReadProFile"}, {"ReadProFallbackFile"}}, {}},
+        {".ASC", {{"ReadAscFileFormatFile"}, {"ReadAscTwoColumnFile"}, {"ReadAscThreeColumnFile"}}, {}},
+        {".SDF", {{"ReadSdfProfile", &ReadSdfProfile}}, {}},
+        {".TWK", {{"ReadTwkProfile", &ReadTwkProfile}}, {}},
+        {".TWKH", {{"ReadTwkhProfile", &ReadTwkhProfile}}, {}},
+        {".PRA", {{"ReadPraFile"}}, {}},
+        {".TEN", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
+        {".SIX", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
+        {".STP", {{"ReadVentaroProfile"}}, {}},
+        {".HDR", {{"ReadHdrFile"}}, {}},
+        {".CSV", {{"ImportCsvProfile"}}, {}},
+        {".XY", {{"ReadXyFile"}}, {}},
+        {".YZ", {{"ReadYzFile"}}, {}},
+        {".SMD", {{"ReadSmdFile"}, {"ReadSmdAliconaFile"}}, {}},
+    };
+}
+
+bool UsableProfile(const double* heights, double spacing, int count, int maxPoints) {
+    if (count < 2 || count > maxPoints) return false;
+    if (!(spacing > 0.0) || !std::isfinite(spacing)) return false;
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(heights[i])) return false;
+    return true;
+}
+
+} // namespace
+
+const std::vector<ExtensionRoute>& ProfileExtensionTable() {
+    static const std::vector<ExtensionRoute> table = BuildTable();
+    return table;
+}
+
+const ExtensionRoute* FindExtensionRoute(const std::vector<ExtensionRoute>& routes, std::string_view extension) {
+    if (extension.empty()) return nullptr;
+    for (const ExtensionRoute& route : routes)
+        if (EqualsNoCase(route.extension, extension)) return &route;
+    return nullptr;
+}
+
+const std::vector<ReaderEntry>* ReadersForExtension(const std::vector<ExtensionRoute>& routes,
+                                                    std::string_view extension, int recordIndex) {
+    const ExtensionRoute* route = FindExtensionRoute(routes, extension);
+    if (!route) return nullptr;
+    if (recordIndex >= 0 && !route->readersForRecord.empty()) return &route->readersForRecord;
+    return &route->readers;
+}
+
+bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std::filesystem::path& path,
+                            std::string& fileName, double* heights, double& spacing, int& count,
+                            std::string& identification, std::string& date, int maxPoints, double& tipRadius,
+                            bool& tipApplied, bool compensateTip, int recordIndex, ImportContext& context) {
+    tipRadius = -1.0;
+    tipApplied = false;
+    if (!heights || maxPoints < 1) {
+        count = 0;
+        return false;
+    }
+    const std::vector<ReaderEntry>* readers = ReadersForExtension(routes, SplitPath(path).extension, recordIndex);
+    bool accepted = false;
+    if (readers) {
+        for (const ReaderEntry& entry : *readers) {
+            if (!entry.read) continue;
+            ProfileReadCall call{path,     fileName,  heights,    spacing,     count,   identification,
+                                 date,     maxPoints, compensateTip, tipRadius, tipApplied, recordIndex,
+                                 context,  entry.options};
+            if (entry.read(call)) {
+                accepted = true;
+                break;
+            }
+        }
+    }
+    if (accepted) {
+        ReplaceChar(identification, ',', ';');
+        ReplaceChar(date, ',', ';');
+        accepted = UsableProfile(heights, spacing, count, maxPoints);
+    }
+    if (!accepted) count = 0;
+    return accepted;
+}
+
+bool LoadProfileByExtension(const std::filesystem::path& path, std::string& fileName, double* heights,
+                            double& spacing, int& count, std::string& identification, std::string& date,
+                            int maxPoints, double& tipRadius, bool& tipApplied, bool compensateTip,
+                            int recordIndex, ImportContext& context) {
+    return LoadProfileByExtension(ProfileExtensionTable(), path, fileName, heights, spacing, count, identification,
+                                  date, maxPoints, tipRadius, tipApplied, compensateTip, recordIndex, context);
+}
+
+std::string BuildOpenFileFilter() {
+    std::string patterns;
+    for (const ExtensionRoute& route : ProfileExtensionTable()) {
+        if (!patterns.empty()) patterns += ';';
+        std::string ext(route.extension.substr(1));
+        for (char& c : ext)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        patterns += "*." + ext;
+    }
+    return "Profile Files (" + patterns + ")|" + patterns + "|All Files (*.*)|*.*||";
+}
+
+} // namespace rg

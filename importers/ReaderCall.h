@@ -1,0 +1,90 @@
+#pragma once
+// The call form every profile reader shares, and what a reader may keep between loads.
+#include "platform/core/Host.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace rg {
+
+inline constexpr int kMaxProfilePoints = 750000;
+
+// What the area-to-profile choice of a multi-profile file shows and what comes back.
+struct AreaToProfileRequest {
+    std::string heading;          // "Input File: <name>"
+    std::string version;
+    std::string identification;
+    std::string createDate;
+    std::string modificationDate;
+    int numberOfPoints = 0;
+    int numberOfProfiles = 0;
+    double xScaleUm = 0.0;
+    double yScaleUm = 0.0;
+    double zScaleUm = 0.0;
+    double zResolutionUm = -1.0;  // negative: not known
+    int compression = 0;
+    int dataType = 0;
+};
+
+struct AreaToProfileChoice {
+    int mode = 0;           // 0 chain in X, 1 chain in Y, 2 single profile in X, 3 single profile in Y
+    int profileNumber = 1;  // one-based
+    int pointNumber = 1;    // one-based
+};
+
+// Replaces the host-driven choice once the real dialog exists; false is Cancel.
+using AreaToProfileChooser = std::function<bool(Host&, const AreaToProfileRequest&, AreaToProfileChoice&)>;
+
+// Choices that readers remember for the rest of the program run (never saved). The document
+// owns one and passes it with every load.
+struct ImporterState {
+    std::string lastSdfPath;
+    int lastSdfMode = 0;
+    int lastSdfProfileIndex = 0;
+    int lastSdfPointIndex = 0;
+    int lastTwkColumn = 1;
+};
+
+// Everything a reader needs besides the file: the user, its remembered choices, dialog hooks.
+struct ImportContext {
+    Host& host;
+    ImporterState& state;
+    AreaToProfileChooser chooseAreaToProfile;  // empty: asked through the host's list and prompt
+};
+
+// Per-entry settings of readers that the dispatcher table calls in more than one way.
+struct ReaderOptions {
+    double heightFactor = 1.0;
+    bool hasSeparator = true;
+    bool stylusForm = false;
+};
+
+// One reader call. Heights hold at most maxPoints values; a reader never writes more, sets every
+// output that it relies on itself, and returns false (silently, unless its format has a message)
+// when the file is not its format or cannot be used.
+struct ProfileReadCall {
+    std::filesystem::path path;
+    std::string& fileName;
+    double* heights;
+    double& spacing;        // µm, > 0 on success
+    int& count;
+    std::string& identification;
+    std::string& date;
+    int maxPoints;
+    // Stylus readers only.
+    bool compensateTip;
+    double& tipRadius;      // mm; negative: none
+    bool& tipApplied;
+    // Multi-profile readers only: 0-based profile, -1 none given.
+    int recordIndex;
+    ImportContext& context;
+    ReaderOptions options;
+
+    Host& host() const { return context.host; }
+    ImporterState& state() const { return context.state; }
+};
+
+using ProfileReader = bool (*)(ProfileReadCall& call);
+
+} // namespace rg

@@ -1,0 +1,272 @@
+#include "importers/SdfReader.h"
+
+#include "analysis/numeric/ArrayHelpers.h"
+#include "importers/DateTexts.h"
+#include "importers/TextFile.h"
+#include "importers/TextScanner.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace rg {
+
+namespace {
+
+constexpr int kHeaderLines = 13;
+constexpr double kMetresToMicrometres = 1.0e6;
+
+struct SdfHeader {
+    std::string version, identification, createDate, modDate;
+    long long points = 0, profiles = 0;
+    double xScale = 0.0, yScale = 0.0, zScale = 0.0, zResolution = 0.0;  // as written (metres)
+    long long compression = 0, dataType = 0;
+};
+
+bool Fail(Host& host, const char* message) {
+    host.Show(message);
+    return false;
+}
+
+std::string Trimmed(std::string text) {
+    TrimText(text);
+    return text;
+}
+
+// The thirteen header lines and the "*" token. False when the file ends before them.
+bool ReadSdfHeader(TextScanner& in, SdfHeader& h) {
+    SdfHeaderValue v[kHeaderLines];
+    std::string line;
+    for (int i = 0; i < kHeaderLines; ++i) {
+        if (!in.ReadLine(line, 1023)) return false;
+        v[i] = ParseSdfHeaderLine(line);
+        if (i == 0) h.version = Trimmed(line);
+    }
+    h.identification = Trimmed(v[1].text);
+    h.createDate = Trimmed(v[2].text);
+    h.modDate = Trimmed(v[3].text);
+    h.points = AtoI(v[4].text);
+    h.profiles = AtoI(v[5].text);
+    h.xScale = AtoF(v[6].text);
+    h.yScale = AtoF(v[7].text);
+    h.zScale = AtoF(v[8].text);
+    h.zResolution = AtoF(v[9].text);
+    h.compression = AtoI(v[10].text);
+    h.dataType = AtoI(v[11].text);
+    std::string star;
+    return in.ScanToken(star) == ScanResult::Ok;
+}
+
+bool UsableScale(double scale) { return std::isfinite(scale) && scale != 0.0; }
+
+// One value scaled to micrometres; the message of a truncated or garbled list otherwise.
+bool ReadValue(TextScanner& in, Host& host, bool integer, double zFactor, double& value) {
+    ScanResult r = ScanResult::NoMatch;
+    if (integer) {
+        long long n = 0;
+        r = in.ScanInteger(n);
+        value = static_cast<double>(n);
+    } else {
+        r = in.ScanDouble(value);
+    }
+    if (r == ScanResult::End) return Fail(host, "Unexpected end of file.");
+    if (r == ScanResult::NoMatch) return Fail(host, "Invalid file format.");
+    value *= zFactor;
+    return true;
+}
+
+void SetDate(ProfileReadCall& call, const std::string& date) {
+    call.date = date;
+    if (call.date.empty()) FileDateText(call.path, call.date);
+}
+
+} // namespace
+
+SdfHeaderValue ParseSdfHeaderLine(const std::string& line) {
+    SdfHeaderValue value;
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos) {
+        value.text = line.substr(eq + 1);
+        value.hasEquals = true;
+        return value;
+    }
+    const size_t blank = line.find(' ');
+    if (blank != std::string::npos) value.text = line.substr(blank);
+    return value;
+}
+
+bool ChooseAreaToProfileThroughHost(Host& host, const AreaToProfileRequest& r, AreaToProfileChoice& choice) {
+    std::string prompt = r.heading + "\n";
+    prompt += "Version Number: " + r.version + "\n";
+    prompt += "Manufact. Ident.: " + r.identification + "\n";
+    prompt += "Create Date: " + r.createDate + "\n";
+    prompt += "Modfication Date: " + r.modificationDate + "\n";
+    prompt += FormatC("Number of Points: %d\nNumber of Profiles: %d\n", r.numberOfPoints, r.numberOfProfiles);
+    prompt += FormatC("X Scale (\xC2\xB5m): %.6lf\nY Scale (\xC2\xB5m): %.6lf\nZ Scale (\xC2\xB5m): %.6lf\n", r.xScaleUm,
+                      r.yScaleUm, r.zScaleUm);
+    prompt += r.zResolutionUm < 0.0 ? std::string("Z Resolution (\xC2\xB5m): Unknown\n")
+                                    : FormatC("Z Resolution (\xC2\xB5m): %.3lf\n", r.zResolutionUm);
+    prompt += FormatC("Compression: %d\nData Type: %d", r.compression, r.dataType);
+    const std::vector<std::string> items = {"Chain Profiles in X direction", "Chain Profiles in Y direction",
+                                            "Select Single Profile in X direction",
+                                            "Select Single Profile in Y direction"};
+    const int initial = (choice.mode >= 0 && choice.mode < 4) ? choice.mode : 0;
+    const int mode = host.ChooseItem("Area to Profile Conversion", prompt, items, initial);
+    if (mode < 0) return false;
+    choice.mode = mode;
+    if (mode == 2) {
+        const auto answer = host.PromptText(FormatC("Profile number (1:%d):", r.numberOfProfiles),
+                                            FormatC("%d", choice.profileNumber), "Area to Profile Conversion");
+        if (!answer) return false;
+        choice.profileNumber = AtoI(*answer);
+    } else if (mode == 3) {
+        const auto answer = host.PromptText(FormatC("Point number (1:%d):", r.numberOfPoints),
+                                            FormatC("%d", choice.pointNumber), "Area to Profile Conversion");
+        if (!answer) return false;
+        choice.pointNumber = AtoI(*answer);
+    }
+    return true;
+}
+
+bool ReadSdfProfile(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    Host& host = call.host();
+    // The profile count decides the reader before anything else is looked at.
+    {
+        TextScanner first(text);
+        std::string line;
+        long long profiles = 0;
+        for (int i = 0; i < 6 && first.ReadLine(line, 1023); ++i)
+            if (i == 5) profiles = AtoI(ParseSdfHeaderLine(line).text);
+        if (profiles > 1) return ReadSdfMultiProfile(call);
+    }
+    TextScanner in(text);
+    SdfHeader h;
+    if (!ReadSdfHeader(in, h)) return Fail(host, "Unexpected end of file.");
+    if (h.dataType != 5 && h.dataType != 7) return Fail(host, "SDF Error: Integer data required.");
+    if (h.points < 1 || !UsableScale(h.zScale)) return false;
+    // Heights in metres are value × Zscale, for integers and reals alike.
+    const double zFactor = h.zScale * kMetresToMicrometres;
+    const int count = static_cast<int>(std::min<long long>(h.points, call.maxPoints));
+    for (int i = 0; i < count; ++i)
+        if (!ReadValue(in, host, h.dataType == 5, zFactor, call.heights[i])) return false;
+    call.spacing = h.xScale * kMetresToMicrometres;
+    call.count = count;
+    call.identification = h.identification;
+    SetDate(call, h.modDate);
+    return true;
+}
+
+bool ReadSdfMultiProfile(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    Host& host = call.host();
+    TextScanner in(text);
+    SdfHeader h;
+    if (!ReadSdfHeader(in, h)) return Fail(host, "Unexpected end of file.");
+    if (h.compression != 0) return false;
+    if (h.points < 1 || h.profiles < 1 || !UsableScale(h.zScale)) return false;
+    const int64_t P = h.points, N = h.profiles;
+    const double xSpacing = h.xScale * kMetresToMicrometres;
+    const double ySpacing = h.yScale * kMetresToMicrometres;
+    const double zFactor = h.zScale * kMetresToMicrometres;
+
+    AreaToProfileRequest request;
+    request.heading = "Input File: " + call.path.filename().string();
+    request.version = h.version;
+    request.identification = h.identification;
+    request.createDate = h.createDate;
+    request.modificationDate = h.modDate;
+    request.numberOfPoints = static_cast<int>(P);
+    request.numberOfProfiles = static_cast<int>(N);
+    request.xScaleUm = xSpacing;
+    request.yScaleUm = ySpacing;
+    request.zScaleUm = zFactor;
+    request.zResolutionUm = h.zResolution < 0.0 ? h.zResolution : h.zResolution * kMetresToMicrometres;
+    request.compression = static_cast<int>(h.compression);
+    request.dataType = static_cast<int>(h.dataType);
+
+    ImporterState& state = call.state();
+    const std::string pathText = call.path.string();
+    if (pathText != state.lastSdfPath) {
+        state.lastSdfPath = pathText;
+        state.lastSdfProfileIndex = 0;
+        state.lastSdfPointIndex = 0;
+    }
+    AreaToProfileChoice choice{state.lastSdfMode, state.lastSdfProfileIndex + 1, state.lastSdfPointIndex + 1};
+    const bool chosen = call.context.chooseAreaToProfile ? call.context.chooseAreaToProfile(host, request, choice)
+                                                         : ChooseAreaToProfileThroughHost(host, request, choice);
+    if (!chosen) return false;
+    state.lastSdfMode = choice.mode;
+    const int64_t profileIndex = std::clamp<int64_t>(choice.profileNumber - 1LL, 0, N - 1);
+    const int64_t pointIndex = std::clamp<int64_t>(choice.pointNumber - 1LL, 0, P - 1);
+    state.lastSdfProfileIndex = static_cast<int>(profileIndex);
+    state.lastSdfPointIndex = static_cast<int>(pointIndex);
+
+    const int64_t total = P * N;  // both below 2^31: no overflow in 64 bits
+    const int64_t limit = call.maxPoints;
+    double* heights = call.heights;
+    double value = 0.0;
+    int count = 0;
+    double spacing = 0.0;
+    std::string identification;
+    switch (choice.mode) {
+    case 0: {
+        count = static_cast<int>(std::min(total, limit));
+        for (int i = 0; i < count; ++i)
+            if (!ReadValue(in, host, false, zFactor, heights[i])) return false;
+        for (int64_t k = 0; (k + 1) * P <= count; ++k) DetrendByIndex(heights + k * P, static_cast<int>(P));
+        spacing = xSpacing;
+        identification = FormatC("%s (chained in 'x')", h.identification);
+        break;
+    }
+    case 1: {
+        count = static_cast<int>(std::min(total, limit));
+        for (int64_t k = 0; k < N; ++k) {
+            for (int64_t j = 0; j < P; ++j) {
+                if (!ReadValue(in, host, false, zFactor, value)) return false;
+                const int64_t slot = j * N + k;
+                if (slot < limit) heights[slot] = value;
+            }
+        }
+        for (int64_t j = 0; (j + 1) * N <= count; ++j) DetrendByIndex(heights + j * N, static_cast<int>(N));
+        spacing = ySpacing;
+        identification = FormatC("%s (chained in 'y')", h.identification);
+        break;
+    }
+    case 2: {
+        // Nothing after the chosen profile is needed.
+        const int64_t first = profileIndex * P;
+        for (int64_t i = 0; i < first + P; ++i) {
+            if (!ReadValue(in, host, false, zFactor, value)) return false;
+            if (i >= first && count < limit) heights[count++] = value;
+        }
+        spacing = xSpacing;
+        identification = FormatC("%s (x:%d)", h.identification, profileIndex + 1);
+        break;
+    }
+    case 3: {
+        for (int64_t k = 0; k < N; ++k) {
+            for (int64_t j = 0; j < P; ++j) {
+                if (!ReadValue(in, host, false, zFactor, value)) return false;
+                if (j == pointIndex && count < limit) heights[count++] = value;
+            }
+        }
+        spacing = ySpacing;
+        identification = FormatC("%s (y:%d)", h.identification, pointIndex + 1);
+        break;
+    }
+    default:
+        return false;
+    }
+    call.spacing = spacing;
+    call.count = count;
+    call.identification = identification;
+    SetDate(call, h.modDate);
+    return true;
+}
+
+} // namespace rg

@@ -1,0 +1,34 @@
+#pragma once
+// Text files as the readers see them: read whole, in text mode (a carriage return and line feed
+// pair becomes one line feed; a byte 0x1A ends the text), then decoded with DecodeFileText, so
+// that readers work on UTF-8 whatever the file's code page.
+#include "importers/TextScanner.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rg {
+
+// CR LF to LF, and the text ends at the first byte 0x1A. No decoding.
+std::string ApplyTextMode(std::string_view bytes);
+// False when the file cannot be opened or read.
+bool ReadTextFile(const std::filesystem::path& path, std::string& text);
+
+// Appends every line with its line feed; longer lines arrive in pieces of at most 35,999.
+bool ReadAllLines(std::filesystem::path path, std::vector<std::string>& lines);
+// The same with pieces of at most 1,022, stopping after n lines (one when n ≤ 0).
+bool ReadFirstLines(std::filesystem::path path, std::vector<std::string>& lines, int n);
+
+// True when one of the first 512 bytes (text mode) is not a text byte: LF, CR, 32..127 and
+// 176 are text; the tab is not. False for a file that cannot be opened and for an empty file.
+bool IsNonTextFile(const std::filesystem::path& path);
+
+// Reads byte by byte up to the delimiter into text (at most maxLength + 1 bytes stored, the
+// last of which is then removed: the delimiter, or at the end the repeated last byte). False
+// when the end of the text was reached.
+bool ReadToDelimiter(TextScanner& in, std::string& text, size_t maxLength, char delimiter, bool dropLineEnds,
+                     bool nulToBlank);
+
+} // namespace rg

@@ -1,0 +1,93 @@
+#include "importers/TextScanner.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace rg {
+
+bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+void TextScanner::SkipSpace() {
+    while (pos_ < text_.size() && IsSpaceChar(text_[pos_])) ++pos_;
+}
+
+bool TextScanner::GetChar(char& c) {
+    if (pos_ >= text_.size()) return false;
+    c = text_[pos_++];
+    return true;
+}
+
+ScanResult TextScanner::ScanToken(std::string& token, size_t maxChars) {
+    token.clear();
+    SkipSpace();
+    if (AtEnd()) return ScanResult::End;
+    const size_t start = pos_;
+    while (pos_ < text_.size() && !IsSpaceChar(text_[pos_]) && pos_ - start < maxChars) ++pos_;
+    token.assign(text_.substr(start, pos_ - start));
+    return ScanResult::Ok;
+}
+
+ScanResult TextScanner::ScanDouble(double& value) {
+    SkipSpace();
+    if (AtEnd()) return ScanResult::End;
+    size_t p = pos_;
+    bool negative = false;
+    if (text_[p] == '+' || text_[p] == '-') {
+        negative = text_[p] == '-';
+        ++p;
+    }
+    const char* first = text_.data() + p;
+    const char* last = text_.data() + text_.size();
+    if (first == last || *first == '+' || *first == '-') return ScanResult::NoMatch;
+    double v = 0.0;
+    const auto r = std::from_chars(first, last, v);
+    if (r.ec == std::errc::invalid_argument) return ScanResult::NoMatch;
+    if (r.ec == std::errc::result_out_of_range) {
+        // As strtod: overflow gives infinity, underflow zero.
+        bool tiny = false;
+        for (const char* c = first; c < r.ptr; ++c)
+            if ((*c == 'e' || *c == 'E') && c + 1 < r.ptr && c[1] == '-') tiny = true;
+        v = tiny ? 0.0 : HUGE_VAL;
+    }
+    pos_ = static_cast<size_t>(r.ptr - text_.data());
+    value = negative ? -v : v;
+    return ScanResult::Ok;
+}
+
+ScanResult TextScanner::ScanInteger(long long& value) {
+    SkipSpace();
+    if (AtEnd()) return ScanResult::End;
+    size_t p = pos_;
+    bool negative = false;
+    if (text_[p] == '+' || text_[p] == '-') {
+        negative = text_[p] == '-';
+        ++p;
+    }
+    if (p >= text_.size() || text_[p] < '0' || text_[p] > '9') return ScanResult::NoMatch;
+    long long v = 0;
+    bool clamped = false;
+    while (p < text_.size() && text_[p] >= '0' && text_[p] <= '9') {
+        const int d = text_[p] - '0';
+        if (!clamped && v > (LLONG_MAX - d) / 10) clamped = true;
+        if (!clamped) v = v * 10 + d;
+        ++p;
+    }
+    if (clamped) v = LLONG_MAX;
+    pos_ = p;
+    value = negative ? -v : v;
+    return ScanResult::Ok;
+}
+
+bool TextScanner::ReadLine(std::string& line, size_t maxChars) {
+    line.clear();
+    if (AtEnd() || maxChars == 0) return false;
+    const size_t start = pos_;
+    while (pos_ < text_.size() && pos_ - start < maxChars) {
+        if (text_[pos_++] == '\n') break;
+    }
+    line.assign(text_.substr(start, pos_ - start));
+    return true;
+}
+
+} // namespace rg

@@ -1,0 +1,100 @@
+#include "importers/TextUtilities.h"
+
+namespace rg {
+
+namespace {
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+} // namespace
+
+void TrimBuffer(std::string& text) {
+    size_t start = 0;
+    while (start < text.size() && text[start] == ' ') ++start;
+    text.erase(0, start);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    const size_t lf = text.find('\n');
+    if (lf != std::string::npos) text.resize(lf);
+    std::string collapsed;
+    collapsed.reserve(text.size());
+    for (char c : text) {
+        if (c == ' ' && !collapsed.empty() && collapsed.back() == ' ') continue;
+        collapsed.push_back(c);
+    }
+    text.swap(collapsed);
+}
+
+void TrimText(std::string& text) { TrimBuffer(text); }
+
+bool ReplaceCharFlag(std::string& text, char oldChar, char newChar) {
+    bool replaced = false;
+    for (char& c : text) {
+        if (c == oldChar) {
+            c = newChar;
+            replaced = true;
+        }
+    }
+    return replaced;
+}
+
+void ReplaceChar(std::string& text, char oldChar, char newChar) { ReplaceCharFlag(text, oldChar, newChar); }
+
+int CountChar(std::string_view text, char c) {
+    int n = 0;
+    for (char t : text) n += t == c ? 1 : 0;
+    return n;
+}
+
+void StripWhitespace(std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text)
+        if (c != '\t' && c != '\n' && c != '\r' && c != ' ') kept.push_back(c);
+    text.swap(kept);
+}
+
+int SplitIntoTokens(std::string_view text, char delimiter, std::vector<std::string>& tokens) {
+    tokens.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == delimiter) ++i;
+        const size_t start = i;
+        while (i < text.size() && text[i] != delimiter) ++i;
+        if (i > start) tokens.emplace_back(text.substr(start, i - start));
+    }
+    return static_cast<int>(tokens.size());
+}
+
+int SplitTextIntoTokens(std::string text, char delimiter, std::vector<std::string>& tokens) {
+    return SplitIntoTokens(text, delimiter, tokens);
+}
+
+void SplitAtAnyOf(std::string text, std::string delimiters, std::vector<std::string>& pieces) {
+    std::string_view rest(text);
+    size_t at = rest.find_first_of(delimiters);
+    while (at != std::string_view::npos) {
+        if (at > 0) pieces.emplace_back(rest.substr(0, at));
+        rest.remove_prefix(at + 1);
+        at = rest.find_first_of(delimiters);
+    }
+    if (!rest.empty()) pieces.emplace_back(rest);
+}
+
+std::string ToUpperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = UpperAscii(c);
+    return upper;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    return true;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+    return ToUpperAscii(text).find(ToUpperAscii(part)) != std::string::npos;
+}
+
+bool ContainsNoCaseText(std::string text, std::string_view part) { return ContainsNoCase(text, part); }
+
+} // namespace rg

@@ -1,0 +1,34 @@
+#pragma once
+// Trimming, character and token helpers shared by the readers, the start-up's command line, the
+// job-file reader and the PR writer. Texts are plain data throughout: nothing here uses a text
+// as a format. Case folding is ASCII only.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rg {
+
+// Leading blanks, trailing blanks, cut at the first line feed, runs of blanks to one — in this
+// order, so "abc  \n" keeps one trailing blank. Only the blank (32) counts; tabs stay.
+void TrimBuffer(std::string& text);
+void TrimText(std::string& text);
+
+bool ReplaceCharFlag(std::string& text, char oldChar, char newChar);
+void ReplaceChar(std::string& text, char oldChar, char newChar);
+int CountChar(std::string_view text, char c);
+// Removes every tab, line feed, carriage return and blank.
+void StripWhitespace(std::string& text);
+
+// Empties tokens, then appends every maximal run between delimiters (no empty tokens).
+int SplitIntoTokens(std::string_view text, char delimiter, std::vector<std::string>& tokens);
+int SplitTextIntoTokens(std::string text, char delimiter, std::vector<std::string>& tokens);
+// Appends every non-empty piece between characters of the set.
+void SplitAtAnyOf(std::string text, std::string delimiters, std::vector<std::string>& pieces);
+
+std::string ToUpperAscii(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// An empty part is always contained.
+bool ContainsNoCase(std::string_view text, std::string_view part);
+bool ContainsNoCaseText(std::string text, std::string_view part);
+
+} // namespace rg

@@ -1,0 +1,142 @@
+#include "importers/TwkReader.h"
+
+#include "importers/DateTexts.h"
+#include "importers/PathUtilities.h"
+#include "importers/TextFile.h"
+#include "importers/TextScanner.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rg {
+
+namespace {
+
+struct TwkHeader {
+    std::string identification;
+    std::string date;
+    double spacing = 0.0;
+    long long points = 0;
+};
+
+bool Fail(Host& host, const char* message) {
+    host.Show(message);
+    return false;
+}
+
+bool ExpectKeyword(TextScanner& in, std::string_view keyword) {
+    std::string token;
+    return in.ScanToken(token) == ScanResult::Ok && EqualsNoCase(token, keyword);
+}
+
+// The rest of the keyword's line: one character skipped (the writer's blank), then at most 254
+// characters up to and including the line end, which is dropped.
+std::string ReadRestOfLine(TextScanner& in) {
+    char skipped = 0;
+    in.GetChar(skipped);
+    std::string text;
+    in.ReadLine(text, 254);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// Rows 1 to 6: format word, revision, identification, date, spacing, number of points.
+bool ReadTwkHeader(TextScanner& in, Host& host, TwkHeader& header) {
+    if (!ExpectKeyword(in, "TARNWICK_DATA")) return Fail(host, "Invalid file format.");
+    std::string revision;
+    if (in.ScanToken(revision) != ScanResult::Ok || revision != "1.0") return Fail(host, "Invalid file revision.");
+    if (!ExpectKeyword(in, "IDENTIFICATION:")) return Fail(host, "Invalid 'IDENTIFICATION:' designator.");
+    header.identification = ReadRestOfLine(in);
+    if (!ExpectKeyword(in, "DATE:")) return Fail(host, "Invalid 'DATE:' designator.");
+    header.date = ReadRestOfLine(in);
+    if (!ExpectKeyword(in, "SPACING_UM:")) return Fail(host, "Invalid 'SPACING_UM:' designator.");
+    double spacing = 0.0;
+    if (in.ScanDouble(spacing) == ScanResult::Ok) header.spacing = spacing;
+    if (!ExpectKeyword(in, "NUMBER_OF_POINTS:")) return Fail(host, "Invalid 'NUMBER_OF_POINTS:' designator.");
+    long long points = 0;
+    if (in.ScanInteger(points) == ScanResult::Ok) header.points = points;
+    if (header.points < 1) return Fail(host, "Invalid number of points.");
+    return true;
+}
+
+bool UsableSpacing(double spacing) { return spacing > 0.0 && std::isfinite(spacing); }
+
+void StoreHeader(ProfileReadCall& call, const TwkHeader& header, int count) {
+    call.spacing = header.spacing;
+    call.count = count;
+    call.identification = header.identification;
+    call.date = header.date;
+    if (call.date.empty()) FileDateText(call.path, call.date);
+}
+
+int LimitedCount(long long points, int maxPoints) {
+    return static_cast<int>(std::min<long long>(points, maxPoints));
+}
+
+} // namespace
+
+bool ReadTwkProfile(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    TextScanner in(text);
+    Host& host = call.host();
+    TwkHeader header;
+    if (!ReadTwkHeader(in, host, header)) return false;
+    if (!ExpectKeyword(in, "PROFILE_UM:")) return Fail(host, "Invalid 'PROFILE_UM:' designator.");
+    if (!UsableSpacing(header.spacing)) return false;
+    const int count = LimitedCount(header.points, call.maxPoints);
+    for (int i = 0; i < count; ++i) {
+        double h = 0.0;
+        const ScanResult r = in.ScanDouble(h);
+        if (r == ScanResult::End) return Fail(host, "Unexpected end of file.");
+        if (r == ScanResult::NoMatch || !std::isfinite(h)) return Fail(host, "Invalid file format.");
+        call.heights[i] = h;
+    }
+    StoreHeader(call, header, count);
+    return true;
+}
+
+bool ReadTwkhProfile(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    TextScanner in(text);
+    Host& host = call.host();
+    TwkHeader header;
+    if (!ReadTwkHeader(in, host, header)) return false;
+    if (!UsableSpacing(header.spacing)) return false;
+
+    const auto columnFile = FindCompanionNoCase(call.path, ".TWKd");
+    std::vector<std::string> lines;
+    if (!columnFile || !ReadAllLines(*columnFile, lines) || lines.size() < 10) return false;
+    for (std::string& line : lines)
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+    std::vector<std::string> fields;
+    const int columns = SplitIntoTokens(lines[0], '\t', fields);
+    if (columns < 1) return false;
+    for (size_t i = 1; i < 10; ++i)
+        if (SplitIntoTokens(lines[i], '\t', fields) != columns) return false;
+
+    ImporterState& state = call.state();
+    int column = std::clamp(state.lastTwkColumn, 1, columns);
+    const auto answer = host.PromptText(FormatC("Enter the column number (1:%d):", columns),
+                                        FormatC("%d", state.lastTwkColumn));
+    if (answer) {
+        column = std::clamp(AtoI(*answer), 1, columns);
+        state.lastTwkColumn = column;
+    }
+
+    const int count = LimitedCount(header.points, call.maxPoints);
+    if (lines.size() < static_cast<size_t>(count)) return Fail(host, "Unexpected end of file.");
+    for (int i = 0; i < count; ++i) {
+        if (SplitIntoTokens(lines[static_cast<size_t>(i)], '\t', fields) < column) return Fail(host, "Invalid file format.");
+        const double h = AtoF(fields[static_cast<size_t>(column - 1)]);
+        if (!std::isfinite(h)) return Fail(host, "Invalid file format.");
+        call.heights[i] = h;
+    }
+    StoreHeader(call, header, count);
+    return true;
+}
+
+} // namespace rg

@@ -1,0 +1,216 @@
+#include "output/ini/EventLog.h"
+
+#include "platform/core/FileIO.h"
+#include "platform/core/Numbers.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace rg {
+
+namespace {
+
+constexpr const char* kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+
+const char* Day(const std::tm& t) { return kDays[(t.tm_wday % 7 + 7) % 7]; }
+std::string_view Month(const std::tm& t) { return kMonths[(t.tm_mon % 12 + 12) % 12]; }
+
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return t;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+constexpr std::string_view kHeader =
+    "Wexmoor Ltd.\n"
+    "Ventaro QLX  Instrument Control Event Log\n"
+    "- see end of file for latest information.\n"
+    "\n";
+
+struct ProcessLog {
+    std::mutex guard;
+    std::unique_ptr<CEventLog> instance;
+    std::filesystem::path folder;
+    bool folderFixed = false;
+};
+
+ProcessLog& TheProcessLog() {
+    static ProcessLog log;
+    return log;
+}
+
+} // namespace
+
+// Both locks for one writer: the mutex of this process, then the advisory lock of the file,
+// together within the 1000 ms wait.
+class CEventLog::Lock {
+public:
+    explicit Lock(CEventLog& log) : log_(log) {
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        if (!log_.threadLock_.try_lock_until(deadline)) return;
+        threadHeld_ = true;
+        if (log_.lockFd_ < 0) {
+            log_.lockFd_ = ::open(log_.GetLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        }
+        if (log_.lockFd_ < 0) {
+            // No lock file (folder not writable): the log cannot be written either, and the
+            // alternative file goes through its own atomic replace.
+            held_ = true;
+            return;
+        }
+        for (;;) {
+            if (::flock(log_.lockFd_, LOCK_EX | LOCK_NB) == 0) {
+                fileHeld_ = held_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                held_ = true;  // locking not supported here: the mutex alone serialises
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~Lock() {
+        if (fileHeld_) ::flock(log_.lockFd_, LOCK_UN);
+        if (threadHeld_) log_.threadLock_.unlock();
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    CEventLog& log_;
+    bool threadHeld_ = false;
+    bool fileHeld_ = false;
+    bool held_ = false;
+};
+
+CEventLog::CEventLog(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+CEventLog::~CEventLog() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::string CEventLog::FormatEntryTime(const std::tm& t) {
+    return FormatC("%s, %02d %s %d %02d:%02d:%02d: ", Day(t), t.tm_mday, Month(t).substr(0, 3), t.tm_year + 1900,
+                   t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+std::string CEventLog::FormatSeparatorTime(const std::tm& t) {
+    return FormatC("%02d:%02d:%02d %02d %s %d", t.tm_hour, t.tm_min, t.tm_sec, t.tm_mday, Month(t), t.tm_year + 1900);
+}
+
+CEventLog* CEventLog::GetInstance() {
+    ProcessLog& p = TheProcessLog();
+    std::lock_guard<std::mutex> guard(p.guard);
+    if (p.instance) return p.instance.get();
+    if (!p.folderFixed) {
+        std::error_code ec;
+        const auto current = std::filesystem::current_path(ec);
+        p.folder = ec ? std::filesystem::path() : current;
+        p.folderFixed = true;
+    }
+    // Without a folder the log would land in the root: no log at all then.
+    if (p.folder.empty()) return nullptr;
+    p.instance = std::make_unique<CEventLog>(p.folder);
+    p.instance->AddEntry("", true);
+    p.instance->WriteSeparator();
+    return p.instance.get();
+}
+
+void CEventLog::Log(std::string_view text) {
+    if (CEventLog* log = GetInstance()) log->AddEntry(text, true);
+}
+
+void CEventLog::DestroyInstance() {
+    ProcessLog& p = TheProcessLog();
+    std::lock_guard<std::mutex> guard(p.guard);
+    p.instance.reset();
+}
+
+bool CEventLog::AddEntry(std::string_view text, bool indent) {
+    Lock lock(*this);
+    if (!lock.Held()) return false;
+    CheckSizeLocked();
+    std::string line = indent ? std::string(kIndent) : std::string();
+    line += FormatEntryTime(LocalNow());
+    line += text;
+    line += '\n';
+    return WriteEntryLocked(line, text);
+}
+
+bool CEventLog::WriteEntryLocked(const std::string& line, std::string_view text) {
+    const std::string path = GetLogPath().string();
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    bool fresh = false;
+    if (fd < 0 && errno == ENOENT) {
+        // Only a missing log is created; O_EXCL never truncates one that exists.
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fresh = fd >= 0;
+    }
+    if (fd >= 0) {
+        struct stat st {};
+        // Anything but a plain file (a FIFO planted at the name) goes to the alternative.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            bool ok = !fresh || WriteAll(fd, kHeader);
+            ok = ok && WriteAll(fd, line);
+            ::close(fd);
+            return ok;
+        }
+        ::close(fd);
+    }
+    std::string alternative =
+        "Rugolith Command Line Event Log\n"
+        "**Could not open main event log so created alternative with single item in it.\n";
+    alternative += text;
+    alternative += '\n';
+    return WriteFileAtomically(GetAlternativePath(), alternative);
+}
+
+void CEventLog::WriteSeparator() {
+    AddEntry(std::string(65, '*'), true);
+    AddEntry(FormatSeparatorTime(LocalNow()), true);
+}
+
+void CEventLog::CheckSize() {
+    Lock lock(*this);
+    if (lock.Held()) CheckSizeLocked();
+}
+
+void CEventLog::CheckSizeLocked() {
+    const int fd = ::open(GetLogPath().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat st {};
+    const bool tooLarge = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxLogBytes;
+    ::close(fd);
+    if (tooLarge) Rotate();
+}
+
+void CEventLog::Rotate() {
+    const std::string backup = GetBackupPath().string();
+    struct stat st {};
+    if (::lstat(backup.c_str(), &st) == 0) ::unlink(backup.c_str());
+    ::rename(GetLogPath().c_str(), backup.c_str());
+}
+
+} // namespace rg

@@ -1,0 +1,383 @@
+#include "platform/core/InstanceChecker.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace rg {
+
+namespace {
+
+constexpr char kTag[4] = {'R', 'G', 'J', '1'};
+constexpr char kAccepted = 'A';
+constexpr char kRefused = 'R';
+
+using Clock = std::chrono::steady_clock;
+
+void SetError(std::string* error, const std::string& what, int err = errno) {
+    if (error) *error = what + (err ? std::string(": ") + std::strerror(err) : std::string());
+}
+
+// Milliseconds left until the deadline (0 when passed); -1 stands for no limit.
+int Remaining(bool limited, Clock::time_point deadline) {
+    if (!limited) return -1;
+    // Rounded up, so that a wait never ends before its time.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool WaitFor(int fd, short events, int timeoutMs) {
+    pollfd p{fd, events, 0};
+    for (;;) {
+        const int r = ::poll(&p, 1, timeoutMs);
+        if (r > 0) return true;
+        if (r == 0) return false;
+        if (errno != EINTR) return false;
+    }
+}
+
+std::string SafeFileStem(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '-' || c == '_';
+        out.push_back(ok ? c : '_');
+    }
+    if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
+    return out;
+}
+
+bool FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    const std::string s = path.string();
+    if (s.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, s.c_str(), s.size() + 1);
+    return true;
+}
+
+void PutLittle32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- folder and peers
+
+bool PrepareRuntimeFolder(const std::filesystem::path& folder, std::string* error) {
+    if (folder.empty()) { SetError(error, "no runtime folder", 0); return false; }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        SetError(error, folder.string());
+        return false;
+    }
+    // O_NOFOLLOW refuses a link planted at the name; the checks then run on what was opened.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) { SetError(error, folder.string()); return false; }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    if (!ok) SetError(error, folder.string() + " is not a private folder of this user", 0);
+    return ok;
+}
+
+bool GetUserRuntimeFolder(std::filesystem::path& folder, std::string* error) {
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg && xdg[0] == '/') {
+        struct stat st {};
+        if (::stat(xdg, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 022) == 0) {
+            const std::filesystem::path candidate = std::filesystem::path(xdg) / "rugolith";
+            if (PrepareRuntimeFolder(candidate, nullptr)) { folder = candidate; return true; }
+        }
+    }
+    const std::filesystem::path fallback = "/tmp/rugolith-" + std::to_string(::getuid());
+    if (!PrepareRuntimeFolder(fallback, error)) return false;
+    folder = fallback;
+    return true;
+}
+
+bool GetPeerCredential(int socketFd, PeerCredential& peer) {
+    ucred cred {};
+    socklen_t length = sizeof cred;
+    if (::getsockopt(socketFd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || length != sizeof cred) return false;
+    peer.pid = cred.pid;
+    peer.uid = cred.uid;
+    peer.gid = cred.gid;
+    return true;
+}
+
+bool IsPeerSameUser(const PeerCredential& peer, uid_t ourUid) {
+    return peer.pid > 0 && peer.uid == ourUid;
+}
+
+// ---------------------------------------------------------------- messages
+
+std::string EncodeInstanceMessage(std::string_view text) {
+    std::string out(kTag, sizeof kTag);
+    PutLittle32(out, static_cast<std::uint32_t>(text.size()));
+    out.append(text);
+    return out;
+}
+
+MessageStatus DecodeInstanceMessage(std::string_view bytes, std::string& text, std::size_t& consumed) {
+    consumed = 0;
+    const std::size_t tagBytes = std::min(bytes.size(), sizeof kTag);
+    if (std::memcmp(bytes.data(), kTag, tagBytes) != 0) return MessageStatus::Malformed;
+    if (bytes.size() < kInstanceMessageHeaderBytes) return MessageStatus::Incomplete;
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= std::uint32_t(static_cast<unsigned char>(bytes[4 + i])) << (8 * i);
+    if (length > kMaxInstanceMessageBytes) return MessageStatus::TooLarge;
+    if (bytes.size() < kInstanceMessageHeaderBytes + length) return MessageStatus::Incomplete;
+    const std::string_view payload = bytes.substr(kInstanceMessageHeaderBytes, length);
+    if (payload.find('\0') != std::string_view::npos) return MessageStatus::Malformed;
+    text.assign(payload);
+    consumed = kInstanceMessageHeaderBytes + length;
+    return MessageStatus::Complete;
+}
+
+// ---------------------------------------------------------------- the checker
+
+CInstanceChecker::CInstanceChecker(std::string instanceName, std::filesystem::path folder)
+    : name_(std::move(instanceName)), folder_(std::move(folder)) {
+    PreparePaths(nullptr); // tried again by every operation when the folder is not ready yet
+}
+
+CInstanceChecker::~CInstanceChecker() {
+    ReleaseStartupLock();
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        // Remove the socket only if it is still ours, not a successor's.
+        struct stat st {};
+        if (::lstat(socketPath_.c_str(), &st) == 0 && st.st_dev == socketDev_ && st.st_ino == socketIno_)
+            ::unlink(socketPath_.c_str());
+    }
+}
+
+bool CInstanceChecker::PreparePaths(std::string* error) const {
+    if (pathsReady_) return true;
+    if (folder_.empty()) {
+        if (!GetUserRuntimeFolder(folder_, error)) return false;
+    } else if (!PrepareRuntimeFolder(folder_, error)) {
+        return false;
+    }
+    const std::string stem = SafeFileStem(name_);
+    lockPath_ = folder_ / (stem + ".lock");
+    socketPath_ = folder_ / (stem + "_CInstanceChecker_MMF.sock");
+    sockaddr_un address {};
+    if (!FillAddress(socketPath_, address)) {
+        SetError(error, "socket path too long: " + socketPath_.string(), 0);
+        return false;
+    }
+    pathsReady_ = true;
+    return true;
+}
+
+bool CInstanceChecker::TakeStartupLock(int timeoutMs, std::string* error) {
+    if (lockFd_ >= 0) return true;
+    if (!PreparePaths(error)) return false;
+    const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) { SetError(error, lockPath_.string()); return false; }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+        ::close(fd);
+        SetError(error, lockPath_.string() + " is not a lock file of this user", 0);
+        return false;
+    }
+    const bool limited = timeoutMs >= 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
+    for (;;) {
+        if (::flock(fd, limited ? (LOCK_EX | LOCK_NB) : LOCK_EX) == 0) { lockFd_ = fd; return true; }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) { SetError(error, lockPath_.string()); ::close(fd); return false; }
+        const int left = Remaining(limited, deadline);
+        if (left == 0) {
+            ::close(fd);
+            SetError(error, "timed out waiting for the start-up lock", 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
+    }
+}
+
+void CInstanceChecker::ReleaseStartupLock() {
+    if (lockFd_ < 0) return;
+    ::flock(lockFd_, LOCK_UN);
+    ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+int CInstanceChecker::ConnectToInstance(int timeoutMs, std::string* error) const {
+    if (!PreparePaths(error)) return -1;
+    sockaddr_un address {};
+    FillAddress(socketPath_, address);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) { SetError(error, "socket"); return -1; }
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
+        if (errno == EINTR) continue;
+        // A full backlog: the instance is busy; try again until the time is up.
+        if ((errno == EAGAIN || errno == EINPROGRESS) && Remaining(true, deadline) > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        SetError(error, "no job instance answers at " + socketPath_.string());
+        ::close(fd);
+        return -1;
+    }
+    PeerCredential peer;
+    if (!GetPeerCredential(fd, peer) || !IsPeerSameUser(peer, ::getuid())) {
+        SetError(error, "the job instance runs as another user", 0);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool CInstanceChecker::IsJobInstanceRegistered() const {
+    const int fd = ConnectToInstance(1000, nullptr);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool CInstanceChecker::RegisterJobInstance(std::string* error) {
+    if (listenFd_ >= 0) return true;
+    if (!PreparePaths(error)) return false;
+    struct stat st {};
+    if (::lstat(socketPath_.c_str(), &st) == 0) {
+        if (IsJobInstanceRegistered()) {
+            SetError(error, "another job instance is registered", 0);
+            return false;
+        }
+        // Left by an instance that died: nobody answers it.
+        if (st.st_uid != ::getuid() || ::unlink(socketPath_.c_str()) != 0) {
+            SetError(error, "cannot remove the stale registration " + socketPath_.string());
+            return false;
+        }
+    }
+    sockaddr_un address {};
+    FillAddress(socketPath_, address);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) { SetError(error, "socket"); return false; }
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(socketPath_.c_str(), 0600) != 0 || ::listen(fd, 16) != 0 || ::lstat(socketPath_.c_str(), &st) != 0) {
+        SetError(error, socketPath_.string());
+        ::close(fd);
+        return false;
+    }
+    listenFd_ = fd;
+    socketDev_ = st.st_dev;
+    socketIno_ = st.st_ino;
+    ReleaseStartupLock();
+    return true;
+}
+
+CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveCommandLine(std::string& commandLine, int timeoutMs,
+                                                                     std::string* error) {
+    commandLine.clear();
+    if (listenFd_ < 0) { SetError(error, "not registered", 0); return ReceiveResult::NothingPending; }
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) SetError(error, "accept");
+        return ReceiveResult::NothingPending;
+    }
+    auto finish = [&](ReceiveResult result, char answer, const char* why) {
+        if (answer) ::send(fd, &answer, 1, MSG_NOSIGNAL);
+        ::close(fd);
+        if (why) SetError(error, why, 0);
+        return result;
+    };
+    PeerCredential peer;
+    if (!GetPeerCredential(fd, peer) || !IsPeerSameUser(peer, ::getuid()))
+        return finish(ReceiveResult::Refused, 0, "a process of another user tried to hand over a command line");
+
+    std::string bytes;
+    char buffer[4096];
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    for (;;) {
+        std::string text;
+        std::size_t consumed = 0;
+        const MessageStatus status = DecodeInstanceMessage(bytes, text, consumed);
+        if (status == MessageStatus::Complete) {
+            commandLine = std::move(text);
+            return finish(ReceiveResult::Received, kAccepted, nullptr);
+        }
+        if (status == MessageStatus::Malformed) return finish(ReceiveResult::Refused, kRefused, "malformed message");
+        if (status == MessageStatus::TooLarge) return finish(ReceiveResult::Refused, kRefused, "oversized message");
+        const int left = Remaining(true, deadline);
+        if (left == 0 || !WaitFor(fd, POLLIN, left)) {
+            if (bytes.empty()) return finish(ReceiveResult::NothingPending, 0, nullptr);
+            return finish(ReceiveResult::Refused, kRefused, "incomplete message");
+        }
+        // Never read past the one message the header announces.
+        std::size_t want = sizeof buffer;
+        if (bytes.size() >= kInstanceMessageHeaderBytes) {
+            std::uint32_t length = 0;
+            for (int i = 0; i < 4; ++i) length |= std::uint32_t(static_cast<unsigned char>(bytes[4 + i])) << (8 * i);
+            want = std::min(want, kInstanceMessageHeaderBytes + length - bytes.size());
+        } else {
+            want = kInstanceMessageHeaderBytes - bytes.size();
+        }
+        const ssize_t n = ::recv(fd, buffer, want, 0);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            return finish(ReceiveResult::Refused, 0, "receive failed");
+        }
+        if (n == 0) {
+            if (bytes.empty()) return finish(ReceiveResult::NothingPending, 0, nullptr);
+            return finish(ReceiveResult::Refused, kRefused, "truncated message");
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+bool CInstanceChecker::HandOverCommandLine(std::string_view commandLine, int timeoutMs, std::string* error) const {
+    if (commandLine.size() > kMaxInstanceMessageBytes) {
+        SetError(error, "command line too long to hand over", 0);
+        return false;
+    }
+    if (commandLine.find('\0') != std::string_view::npos) {
+        SetError(error, "command line holds a NUL byte", 0);
+        return false;
+    }
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    const int fd = ConnectToInstance(timeoutMs, error);
+    if (fd < 0) return false;
+    const std::string message = EncodeInstanceMessage(commandLine);
+    std::size_t sent = 0;
+    while (sent < message.size()) {
+        const int left = Remaining(true, deadline);
+        if (left == 0 || !WaitFor(fd, POLLOUT, left)) { ::close(fd); SetError(error, "hand-over timed out", 0); return false; }
+        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            SetError(error, "hand-over failed");
+            ::close(fd);
+            return false;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    char answer = 0;
+    for (;;) {
+        const int left = Remaining(true, deadline);
+        if (left == 0 || !WaitFor(fd, POLLIN, left)) { ::close(fd); SetError(error, "no answer from the job instance", 0); return false; }
+        const ssize_t n = ::recv(fd, &answer, 1, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        break;
+    }
+    ::close(fd);
+    if (answer != kAccepted) { SetError(error, "the job instance refused the command line", 0); return false; }
+    return true;
+}
+
+} // namespace rg

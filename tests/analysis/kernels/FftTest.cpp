@@ -1,0 +1,96 @@
+#include "analysis/kernels/Fft.h"
+
+#include "KernelTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace rg {
+namespace {
+
+double MaxAbs(const std::vector<double>& a, const std::vector<double>& b) {
+    double m = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) m = std::max(m, std::fabs(a[i] - b[i]));
+    return m;
+}
+
+// Lengths that exercise every dedicated radix, the general odd butterfly (7, 11, 13, 499), the
+// 8·2 → 4·4 rule (16, 48), a single factor as the whole transform and long mixed sequences.
+class FftAgainstDft : public ::testing::TestWithParam<int> {};
+
+TEST_P(FftAgainstDft, MatchesNaiveTransform) {
+    const int n = GetParam();
+    const auto re = test::RandomVector(n, 11u + n), im = test::RandomVector(n, 97u + n);
+    std::vector<double> expRe, expIm;
+    test::NaiveDft(re, im, expRe, expIm);
+    const auto reCopy = re, imCopy = im;
+    std::vector<double> outRe(n), outIm(n);
+    ASSERT_EQ(1, MixedRadixFFT(n, re.data(), im.data(), outRe.data(), outIm.data()));
+    const double tol = 1e-13 * n;
+    EXPECT_LT(MaxAbs(outRe, expRe), tol) << "n = " << n;
+    EXPECT_LT(MaxAbs(outIm, expIm), tol) << "n = " << n;
+    EXPECT_EQ(re, reCopy);
+    EXPECT_EQ(im, imCopy);
+
+    // The inverse brings the input back and leaves its own input alone.
+    std::vector<double> backRe(n), backIm(n);
+    const auto specIm = outIm;
+    ASSERT_EQ(1, InverseFFT(n, outRe.data(), outIm.data(), backRe.data(), backIm.data()));
+    EXPECT_LT(MaxAbs(backRe, re), 1e-14 * n);
+    EXPECT_LT(MaxAbs(backIm, im), 1e-14 * n);
+    EXPECT_EQ(outIm, specIm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FftAgainstDft,
+                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 16, 20, 21, 24, 45, 48, 64, 80, 100, 120, 210, 243,
+                                           360, 499, 500, 998, 1000, 1008, 1155, 2310, 2994));
+
+TEST(FftLengthRule, FactorsByPreferredRadices) {
+    std::vector<int> f;
+    ASSERT_TRUE(FactorFftLength(16, f));
+    EXPECT_EQ(f, (std::vector<int>{4, 4}));
+    ASSERT_TRUE(FactorFftLength(1000, f));
+    EXPECT_EQ(f, (std::vector<int>{10, 10, 10}));
+    ASSERT_TRUE(FactorFftLength(750000, f));
+    EXPECT_EQ(f, (std::vector<int>{10, 10, 10, 10, 5, 5, 3}));
+    ASSERT_TRUE(FactorFftLength(1008, f));  // 2^4·3^2·7
+    EXPECT_EQ(f, (std::vector<int>{4, 3, 3, 4, 7}));  // 8, 3, 3, 2, 7 with 8·2 → 4·4
+    ASSERT_TRUE(FactorFftLength(2 * 499, f));
+    EXPECT_EQ(f, (std::vector<int>{2, 499}));
+}
+
+TEST(FftLengthRule, RefusesPrimeFactorsAbove500) {
+    struct Case { int n; bool accepted; };
+    for (const Case c : {Case{1009, false}, Case{503, false}, Case{2 * 503, false}, Case{499 * 499, true},
+                         Case{501, true}, Case{1008, true}, Case{0, false}, Case{749999, false}}) {
+        std::vector<int> f;
+        EXPECT_EQ(c.accepted, IsAcceptedFftLength(c.n)) << c.n;
+        EXPECT_EQ(c.accepted, FactorFftLength(c.n, f)) << c.n;
+    }
+    std::vector<double> x(1009, 1.0), out(1009);
+    EXPECT_EQ(0, MixedRadixFFT(1009, x.data(), x.data(), out.data(), out.data()));
+}
+
+TEST(FftLengthRule, ShortensToTheLongestAcceptedLength) {
+    EXPECT_EQ(1008, LongestAcceptedFftLength(1009, 5));
+    EXPECT_EQ(1005, LongestAcceptedFftLength(1006, 5));  // 1006 = 2·503
+    EXPECT_EQ(0, LongestAcceptedFftLength(4, 5));
+}
+
+TEST(FftPlan, ShortenedLengthMatchesNaiveTransformOfTheFirstPoints) {
+    // 1009 → 1008: the spectrum and the Gaussian filter transform the first 1008 points.
+    const int n = LongestAcceptedFftLength(1009, 5);
+    const auto re = test::RandomVector(1009, 5u);
+    std::vector<double> head(re.begin(), re.begin() + n), zero(n, 0.0), expRe, expIm;
+    test::NaiveDft(head, zero, expRe, expIm);
+    FftPlan plan;
+    ASSERT_TRUE(plan.Prepare(n));
+    std::vector<double> outRe(n), outIm(n);
+    plan.Forward(re.data(), zero.data(), outRe.data(), outIm.data());
+    EXPECT_LT(MaxAbs(outRe, expRe), 1e-10);
+    EXPECT_LT(MaxAbs(outIm, expIm), 1e-10);
+}
+
+} // namespace
+} // namespace rg

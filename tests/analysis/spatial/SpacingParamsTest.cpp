@@ -1,0 +1,111 @@
+#include "analysis/spatial/SpacingParams.h"
+
+#include "analysis/spatial/ReferenceForms.h"
+
+#include "SpatialTestSignals.h"
+
+#include <gtest/gtest.h>
+
+namespace rg {
+namespace {
+
+TEST(SpacingParams, MeanPeakSpacingOfASineIsItsWavelength) {
+    const auto z = test::Sine(1000, 1.0, 40.0, 0.3);  // no sample exactly at zero
+    double v = 0;
+    ASSERT_TRUE(ParamMeanPeakSpacing(z.data(), 1000, 0.002, &v));
+    EXPECT_NEAR(v, 40 * 0.002, 1e-12);
+}
+
+TEST(SpacingParams, MeanPeakSpacingNeedsTwoCompleteRuns) {
+    std::vector<double> z = {-1, 1, 2, 1, -1, -2};
+    double v = 5;
+    EXPECT_FALSE(ParamMeanPeakSpacing(z.data(), 6, 0.001, &v));
+    EXPECT_EQ(v, 0.0);
+    z.insert(z.end(), {3, -1});
+    ASSERT_TRUE(ParamMeanPeakSpacing(z.data(), 8, 0.001, &v));
+    EXPECT_NEAR(v, (6 - 2) * 0.001, 1e-15);
+    EXPECT_EQ(IndexOfMaximum(z.data(), 0, 7), 6);
+}
+
+TEST(SpacingParams, CorrelationLengthOfASine) {
+    // acf of a sine is 100 cos(2π L / P): the crossing of 37 % lies at acos(0.37) / 2π periods.
+    // P = 200 is found by the direct sums, P = 1000 beyond them by the FFT.
+    for (const int period : {200, 1000}) {
+        SCOPED_TRACE(period);
+        const int n = period * 8;
+        const auto z = test::Sine(n, 2.0, period);
+        double v = 0, ref = 0;
+        ASSERT_TRUE(ParamCorrelationLength(z.data(), n, 0.5, 37.0, &v));
+        ASSERT_TRUE(reference::CorrelationLength(z.data(), n, 0.5, 37.0, &ref));
+        EXPECT_NEAR(v, ref, 1e-9 * ref);
+        // The closed form holds for the infinite sine; the finite sums bend it by a percent or two.
+        EXPECT_NEAR(v, 0.5 * std::acos(0.37) / (2 * test::kPi) * period, 0.025 * v);
+    }
+}
+
+TEST(SpacingParams, CorrelationLengthMatchesThePlainFormOnRandomProfiles) {
+    for (const std::uint64_t seed : {51u, 52u, 53u}) {
+        const auto z = test::RandomProfile(3000, seed);  // a random walk stays correlated long
+        double v = 0, ref = 0;
+        const bool fast = ParamCorrelationLength(z.data(), 3000, 1.0, 37.0, &v);
+        const bool slow = reference::CorrelationLength(z.data(), 3000, 1.0, 37.0, &ref);
+        ASSERT_EQ(fast, slow);
+        EXPECT_NEAR(v, ref, 1e-9 * std::fabs(ref));
+    }
+}
+
+TEST(SpacingParams, CorrelationLengthEdgeCases) {
+    test::SeededNoise noise(61);
+    std::vector<double> white(4000);
+    for (double& h : white) h = noise.Next();
+    double v = 0;
+    ASSERT_TRUE(ParamCorrelationLength(white.data(), 4000, 0.7, 37.0, &v));
+    EXPECT_GT(v, 0.0);
+    EXPECT_LT(v, 0.7);
+    EXPECT_FALSE(ParamCorrelationLength(white.data(), 3, 0.7, 37.0, &v));
+    std::vector<double> zero(100, 0.0);
+    EXPECT_FALSE(ParamCorrelationLength(zero.data(), 100, 0.7, 37.0, &v));
+    // A constant profile never decorrelates.
+    std::vector<double> flat(100, 1.0);
+    EXPECT_FALSE(ParamCorrelationLength(flat.data(), 100, 0.7, 37.0, &v));
+}
+
+// The amplitude spectrum by a naive DFT, as the kernels' routine defines it.
+bool NaiveSpectrum(const double* z, int n, std::vector<double>& amplitudes, int* transformLength) {
+    if (n < 5) return false;
+    amplitudes.assign(static_cast<size_t>(n / 2 + 1), 0.0);
+    for (int k = 0; k <= n / 2; ++k) {
+        double re = 0, im = 0;
+        for (int j = 0; j < n; ++j) {
+            re += z[j] * std::cos(2 * test::kPi * j * k / n);
+            im -= z[j] * std::sin(2 * test::kPi * j * k / n);
+        }
+        const double mag = std::hypot(re, im);
+        amplitudes[k] = k == 0 ? re / n : (k == n / 2 ? (n % 2 ? 2.0 : std::sqrt(2.0)) : 2.0) * mag / n;
+    }
+    *transformLength = n;
+    return true;
+}
+
+TEST(SpacingParams, DominantWavelengthTakesTheLargestLine) {
+    // 7 periods in 280 points at 0.5 µm: wavelength 280 × 0.5 / 7 µm = 0.02 mm.
+    const auto z = test::Sine(280, 1.0, 40.0);
+    double v = 0;
+    ASSERT_TRUE(ParamDominantWavelength(z.data(), 280, 0.5, NaiveSpectrum, &v));
+    EXPECT_NEAR(v, 0.02, 1e-12);
+    // A large mean makes line 0 the largest: the whole transform length.
+    std::vector<double> lifted(z);
+    for (double& h : lifted) h += 5.0;
+    ASSERT_TRUE(ParamDominantWavelength(lifted.data(), 280, 0.5, NaiveSpectrum, &v));
+    EXPECT_NEAR(v, 0.14, 1e-12);
+    // The kernels' spectrum gives the same line.
+    ASSERT_TRUE(ParamDominantWavelength(z.data(), 280, 0.5, &v));
+    EXPECT_NEAR(v, 0.02, 1e-12);
+    // A spectrum that fails, or none at all.
+    EXPECT_FALSE(ParamDominantWavelength(z.data(), 4, 0.5, NaiveSpectrum, &v));
+    EXPECT_FALSE(ParamDominantWavelength(z.data(), 280, 0.5, AmplitudeSpectrumFunction{}, &v));
+    EXPECT_FALSE(ParamDominantWavelength(z.data(), 4, 0.5, &v));
+}
+
+} // namespace
+} // namespace rg

@@ -1,0 +1,83 @@
+#pragma once
+// Temporary folders, fixture files and one profile's worth of load outputs for the reader tests.
+#include "importers/ProfileDispatcher.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/ScriptedHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace rg::test {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() /
+                ("rg_importers_" + std::to_string(rd()) + "_" + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
+        const std::filesystem::path p = path_ / name;
+        EXPECT_TRUE(WriteFileAtomically(p, bytes)) << p;
+        return p;
+    }
+
+    // Without the atomic writer's flush to disk: for loops that write thousands of files.
+    std::filesystem::path WriteQuick(const std::string& name, const std::string& bytes) const {
+        const std::filesystem::path p = path_ / name;
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(out.good()) << p;
+        return p;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The document's side of a load: buffers sized exactly to the limit, so that a reader writing
+// past it shows up under the address sanitizer.
+struct LoadTarget {
+    explicit LoadTarget(int maxPoints = kMaxProfilePoints) : heights(static_cast<size_t>(maxPoints), -999.0), limit(maxPoints) {}
+
+    ScriptedHost host;
+    ImporterState state;
+    ImportContext context{host, state, {}};
+    std::vector<double> heights;
+    int limit;
+    std::string fileName = "file";
+    double spacing = 0.0;
+    int count = 0;
+    std::string identification = "previous identification";
+    std::string date = "previous date";
+    double tipRadius = 0.5;
+    bool tipApplied = true;
+
+    bool Load(const std::filesystem::path& path, int recordIndex = -1) {
+        return LoadProfileByExtension(path, fileName, heights.data(), spacing, count, identification, date, limit,
+                                      tipRadius, tipApplied, false, recordIndex, context);
+    }
+    // Calls one reader directly with the same outputs.
+    bool Read(ProfileReader reader, const std::filesystem::path& path) {
+        ProfileReadCall call{path,   fileName, heights.data(), spacing,    count, identification, date,
+                             limit,  false,    tipRadius,      tipApplied, -1,    context,        {}};
+        return reader(call);
+    }
+    std::string LastMessage() const { return host.messages.empty() ? std::string() : host.messages.back().text; }
+};
+
+} // namespace rg::test

@@ -1,0 +1,250 @@
+#include "output/ini/EventLog.h"
+#include "platform/core/FileIO.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <thread>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace rg {
+namespace {
+
+using test::TempFolder;
+
+std::string ReadText(const std::filesystem::path& p) {
+    std::string bytes;
+    ReadFileBytes(p, bytes);
+    return bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+const std::string kHeader =
+    "Wexmoor Ltd.\nVentaro QLX  Instrument Control Event Log\n- see end of file for latest information.\n\n";
+const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+
+// Matches the text against a pattern where '9' stands for a digit and every other character
+// for itself.
+bool MatchesDigits(std::string_view text, std::string_view pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (pattern[i] == '9' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i]) return false;
+    }
+    return true;
+}
+
+// "    Mon, 07 Sep 2026 03:04:05: text" -> text; false when the line has another form.
+bool EntryText(std::string_view line, std::string& text) {
+    if (line.size() < 31 || line.substr(0, 4) != "    ") return false;
+    const std::string_view stamp = line.substr(4, 27);
+    bool day = false, month = false;
+    for (const char* d : kDays) day = day || stamp.substr(0, 3) == d;
+    for (const char* m : kMonths) month = month || stamp.substr(8, 3) == std::string_view(m).substr(0, 3);
+    if (!day || !month || !MatchesDigits(stamp.substr(3, 5), ", 99 ") || !MatchesDigits(stamp.substr(11), " 9999 99:99:99: "))
+        return false;
+    text = std::string(line.substr(31));
+    return true;
+}
+
+// "03:04:05 07 September 2026"
+bool IsLongTime(std::string_view t) {
+    for (const char* m : kMonths) {
+        const std::string month(m);
+        if (t.size() == 17 + month.size() && t.substr(12, month.size()) == month &&
+            MatchesDigits(t.substr(0, 12), "99:99:99 99 ") && MatchesDigits(t.substr(12 + month.size()), " 9999"))
+            return true;
+    }
+    return false;
+}
+
+// A child process that holds the log's advisory lock until it is killed.
+pid_t HoldLockInChild(const std::filesystem::path& lockPath) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        const char c = 'x';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ::close(ready[1]);
+    const bool ok = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    return ok ? pid : -1;
+}
+
+TEST(EventLog, TimeStampsUseEnglishNames) {
+    std::tm t{};
+    t.tm_year = 126; t.tm_mon = 8; t.tm_mday = 7; t.tm_wday = 1;
+    t.tm_hour = 3; t.tm_min = 4; t.tm_sec = 5;
+    EXPECT_EQ(CEventLog::FormatEntryTime(t), "Mon, 07 Sep 2026 03:04:05: ");
+    EXPECT_EQ(CEventLog::FormatSeparatorTime(t), "03:04:05 07 September 2026");
+}
+
+TEST(EventLog, FirstEntryCreatesTheLogWithItsHeader) {
+    TempFolder dir;
+    CEventLog log(dir.Path());
+    EXPECT_TRUE(log.AddEntry("first"));
+    EXPECT_TRUE(log.AddEntry("second", false));
+    const std::string text = ReadText(log.GetLogPath());
+    ASSERT_EQ(text.compare(0, kHeader.size(), kHeader), 0) << text;
+    const auto lines = Lines(text.substr(kHeader.size()));
+    ASSERT_EQ(lines.size(), 2u);
+    std::string entry;
+    ASSERT_TRUE(EntryText(lines[0], entry)) << lines[0];
+    EXPECT_EQ(entry, "first");
+    ASSERT_TRUE(EntryText("    " + lines[1], entry)) << lines[1];
+    EXPECT_EQ(entry, "second");
+}
+
+TEST(EventLog, RotatesOnlyAboveTheSizeLimit) {
+    TempFolder dir;
+    CEventLog log(dir.Path());
+    {
+        std::ofstream out(log.GetLogPath(), std::ios::binary);
+        out << std::string(CEventLog::kMaxLogBytes, 'a');
+    }
+    EXPECT_TRUE(log.AddEntry("at the limit"));
+    EXPECT_FALSE(std::filesystem::exists(log.GetBackupPath())) << "exactly 1,500,000 bytes is not rotated";
+    const auto grown = std::filesystem::file_size(log.GetLogPath());
+    EXPECT_GT(grown, static_cast<uintmax_t>(CEventLog::kMaxLogBytes));
+
+    EXPECT_TRUE(log.AddEntry("after rotation"));
+    ASSERT_TRUE(std::filesystem::exists(log.GetBackupPath()));
+    EXPECT_EQ(std::filesystem::file_size(log.GetBackupPath()), grown);
+    const std::string fresh = ReadText(log.GetLogPath());
+    ASSERT_EQ(fresh.compare(0, kHeader.size(), kHeader), 0);
+    const auto lines = Lines(fresh.substr(kHeader.size()));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("after rotation"), std::string::npos);
+
+    // A second rotation replaces the old backup.
+    {
+        std::ofstream out(log.GetLogPath(), std::ios::binary | std::ios::app);
+        out << std::string(CEventLog::kMaxLogBytes, 'b');
+    }
+    EXPECT_TRUE(log.AddEntry("again"));
+    EXPECT_EQ(ReadText(log.GetBackupPath()).find("after rotation") != std::string::npos, true);
+}
+
+TEST(EventLog, SkipsTheEntryWhileAnotherProcessHoldsTheLockAndRecoversWhenItDies) {
+    TempFolder dir;
+    CEventLog log(dir.Path());
+    ASSERT_TRUE(log.AddEntry("before"));
+    const std::string before = ReadText(log.GetLogPath());
+
+    const pid_t child = HoldLockInChild(log.GetLockPath());
+    ASSERT_GT(child, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(log.AddEntry("while held"));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(900)) << "the writer waits for the lock before it gives up";
+    EXPECT_EQ(ReadText(log.GetLogPath()), before) << "the entry is skipped";
+
+    // The kernel drops the lock of a killed process: the log is not blocked for good.
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(log.AddEntry("after the crash"));
+    EXPECT_NE(ReadText(log.GetLogPath()).find("after the crash"), std::string::npos);
+}
+
+TEST(EventLog, ThreadsOfOneProcessTakeTurns) {
+    TempFolder dir;
+    CEventLog log(dir.Path());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&log, t] {
+            for (int i = 0; i < 25; ++i) log.AddEntry("thread " + std::to_string(t));
+        });
+    }
+    for (auto& th : threads) th.join();
+    const auto lines = Lines(ReadText(log.GetLogPath()).substr(kHeader.size()));
+    ASSERT_EQ(lines.size(), 100u);
+    std::string text;
+    for (const auto& l : lines) EXPECT_TRUE(EntryText(l, text)) << l;
+}
+
+TEST(EventLog, APlantedSymbolicLinkIsNotFollowed) {
+    TempFolder dir;
+    CEventLog log(dir.Path());
+    const auto target = dir / "victim.txt";
+    { std::ofstream out(target); out << "keep"; }
+    std::filesystem::create_symlink(target, log.GetLogPath());
+    EXPECT_TRUE(log.AddEntry("entry"));
+    EXPECT_EQ(ReadText(target), "keep");
+    EXPECT_EQ(ReadText(log.GetAlternativePath()),
+              "Rugolith Command Line Event Log\n"
+              "**Could not open main event log so created alternative with single item in it.\nentry\n");
+}
+
+TEST(EventLog, AnUnwritableLogSendsOnlyTheLatestEntryToTheAlternative) {
+    TempFolder dir;
+    CEventLog log(dir.Path());
+    std::filesystem::create_directory(log.GetLogPath());  // cannot be opened for writing, even by root
+    EXPECT_TRUE(log.AddEntry("one"));
+    EXPECT_TRUE(log.AddEntry("two"));
+    EXPECT_EQ(ReadText(log.GetAlternativePath()),
+              "Rugolith Command Line Event Log\n"
+              "**Could not open main event log so created alternative with single item in it.\ntwo\n");
+}
+
+TEST(EventLog, TheProcessLogStaysInTheFolderOfItsFirstUse) {
+    TempFolder first, second;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(first.Path());
+    CEventLog* log = CEventLog::GetInstance();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(CEventLog::GetInstance(), log);
+    CEventLog::Log("job started");
+    std::filesystem::current_path(second.Path());
+    CEventLog::DestroyInstance();
+    CEventLog::Log("second instance");
+    CEventLog::DestroyInstance();
+    std::filesystem::current_path(previous);
+
+    EXPECT_FALSE(std::filesystem::exists(second / CEventLog::kLogFileName));
+    const std::string text = ReadText(first / CEventLog::kLogFileName);
+    ASSERT_EQ(text.compare(0, kHeader.size(), kHeader), 0);
+    const auto lines = Lines(text.substr(kHeader.size()));
+    ASSERT_EQ(lines.size(), 8u);
+    std::vector<std::string> texts;
+    for (const auto& l : lines) {
+        std::string text;
+        ASSERT_TRUE(EntryText(l, text)) << l;
+        texts.push_back(text);
+    }
+    for (int start : {0, 4}) {
+        EXPECT_EQ(texts[start], "");
+        EXPECT_EQ(texts[start + 1], std::string(65, '*'));
+        EXPECT_TRUE(IsLongTime(texts[start + 2])) << texts[start + 2];
+    }
+    EXPECT_EQ(texts[3], "job started");
+    EXPECT_EQ(texts[7], "second instance");
+}
+
+} // namespace
+} // namespace rg

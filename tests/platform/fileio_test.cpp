@@ -1,0 +1,145 @@
+#include "platform/core/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rg {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards (permissions restored first).
+class FileIOTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("rg_fileio_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::string Read(const fs::path& p) {
+        std::string bytes;
+        EXPECT_TRUE(ReadFileBytes(p, bytes)) << p;
+        return bytes;
+    }
+    size_t EntriesInFolder() const {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++n;
+        return n;
+    }
+    fs::path dir_;
+};
+
+TEST_F(FileIOTest, AtomicWriteCreatesAndReplacesWithoutLeavingTemporaries) {
+    const fs::path target = dir_ / "result.csv";
+    std::string bytes("a\0b\x1A\r\n\xB5", 7);
+    ASSERT_TRUE(WriteFileAtomically(target, bytes));
+    EXPECT_EQ(Read(target), bytes);
+
+    ASSERT_TRUE(WriteFileAtomically(target, "short"));
+    EXPECT_EQ(Read(target), "short");  // replaced, not overwritten in place
+    EXPECT_EQ(EntriesInFolder(), 1u);
+
+    std::string big(3'000'000, 'x');
+    for (size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>(i & 0xFF);
+    ASSERT_TRUE(WriteFileAtomically(target, big));
+    EXPECT_EQ(Read(target), big);
+}
+
+TEST_F(FileIOTest, AtomicWriteKeepsThePermissionsOfTheReplacedFile) {
+    const fs::path target = dir_ / "settings.ini";
+    ASSERT_TRUE(WriteFileAtomically(target, "old"));
+    ::chmod(target.c_str(), 0600);
+    ASSERT_TRUE(WriteFileAtomically(target, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(FileIOTest, AtomicWriteWithAFileNameNearTheLimit) {
+    const fs::path target = dir_ / (std::string(250, 'n') + ".txt");
+    ASSERT_TRUE(WriteFileAtomically(target, "long name"));
+    EXPECT_EQ(Read(target), "long name");
+    EXPECT_EQ(EntriesInFolder(), 1u);
+}
+
+TEST_F(FileIOTest, FailedWriteOntoADirectoryLeavesItAlone) {
+    const fs::path target = dir_ / "folder";
+    fs::create_directory(target);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(target, "data", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(EntriesInFolder(), 1u);  // the temporary file is gone
+}
+
+TEST_F(FileIOTest, FailedWriteIntoAMissingFolder) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(dir_ / "missing" / "out.txt", "data", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(FileIOTest, FailedWriteInAReadOnlyFolderLeavesTheTargetUntouched) {
+    const fs::path target = dir_ / "profile.prf";
+    ASSERT_TRUE(WriteFileAtomically(target, "original"));
+    ::chmod(dir_.c_str(), 0500);
+    if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "this user may write into read-only folders (root)";
+    EXPECT_FALSE(WriteFileAtomically(target, "replacement"));
+    EXPECT_EQ(Read(target), "original");
+}
+
+TEST_F(FileIOTest, AppendCreatesAndAppends) {
+    const fs::path log = dir_ / "events.log";
+    ASSERT_TRUE(AppendToFileNoFollow(log, "one\n"));
+    ASSERT_TRUE(AppendToFileNoFollow(log, "two\n"));
+    EXPECT_EQ(Read(log), "one\ntwo\n");
+}
+
+TEST_F(FileIOTest, AppendRefusesASymbolicLinkPlantedAtTheName) {
+    const fs::path victim = dir_ / "victim";
+    ASSERT_TRUE(WriteFileAtomically(victim, "precious"));
+    const fs::path log = dir_ / "events.log";
+    fs::create_symlink(victim, log);
+    std::string error;
+    EXPECT_FALSE(AppendToFileNoFollow(log, "attack", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Read(victim), "precious");
+}
+
+TEST_F(FileIOTest, FifoAtTheNameIsRefusedWithoutBlocking) {
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes;
+    EXPECT_FALSE(ReadFileBytes(fifo, bytes));
+    EXPECT_FALSE(AppendToFileNoFollow(fifo, "x"));
+}
+
+TEST_F(FileIOTest, ReadFailures) {
+    std::string bytes = "stale";
+    std::string error;
+    EXPECT_FALSE(ReadFileBytes(dir_ / "absent", bytes, &error));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_NE(error.find("absent"), std::string::npos);
+    EXPECT_FALSE(ReadFileBytes(dir_, bytes));
+}
+
+TEST(ProgramFolder, IsTheFolderOfThisExecutableWithATrailingSlash) {
+    const std::string folder = GetProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(folder.front(), '/');
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(fs::path(folder + "x").parent_path(), fs::canonical("/proc/self/exe").parent_path());
+}
+
+} // namespace
+} // namespace rg

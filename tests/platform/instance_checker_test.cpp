@@ -1,0 +1,341 @@
+#include "platform/core/InstanceChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <poll.h>
+#include <set>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace rg {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class InstanceCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/rg_instance_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        base_ = pattern;
+        folder_ = base_ / "run";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(base_, ec);
+    }
+
+    // Runs the function in a child process; its result is the child's exit code.
+    static pid_t RunChild(const std::function<int()>& body) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int rc = 99;
+            try { rc = body(); } catch (...) {}
+            ::_exit(rc);
+        }
+        return pid;
+    }
+    static int WaitChild(pid_t pid) {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    }
+
+    static void AppendLine(const fs::path& path, const std::string& line) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const std::string text = line + "\n";
+        if (fd >= 0) { (void)!::write(fd, text.data(), text.size()); ::close(fd); }
+    }
+
+    // Accepts connections on the registered checker until `count` command lines arrived.
+    static std::vector<std::string> Collect(CInstanceChecker& checker, size_t count, std::chrono::milliseconds limit,
+                                            int* refused = nullptr) {
+        std::vector<std::string> lines;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        // A refusal ends the wait too, when the caller counts them.
+        while (lines.size() < count && !(refused && *refused > 0) && std::chrono::steady_clock::now() < end) {
+            pollfd p{checker.ListeningSocket(), POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            std::string line;
+            const auto r = checker.ReceiveCommandLine(line);
+            if (r == CInstanceChecker::ReceiveResult::Received) lines.push_back(line);
+            else if (r == CInstanceChecker::ReceiveResult::Refused && refused) ++*refused;
+        }
+        return lines;
+    }
+
+    fs::path base_;
+    fs::path folder_;
+};
+
+TEST_F(InstanceCheckerTest, ConcurrentStartsSerialiseOnTheStartupLock) {
+    const fs::path log = base_ / "log.txt";
+    std::vector<pid_t> children;
+    for (int id = 0; id < 3; ++id) {
+        children.push_back(RunChild([&, id] {
+            CInstanceChecker checker("test", folder_);
+            if (!checker.TakeStartupLock(20000)) return 2;
+            AppendLine(log, "E" + std::to_string(id));
+            std::this_thread::sleep_for(150ms);
+            AppendLine(log, "L" + std::to_string(id));
+            checker.ReleaseStartupLock();
+            return 0;
+        }));
+    }
+    for (const pid_t pid : children) EXPECT_EQ(WaitChild(pid), 0);
+
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u);
+    std::set<char> seen;
+    for (size_t i = 0; i < lines.size(); i += 2) {
+        // Every start leaves before the next one enters.
+        EXPECT_EQ(lines[i][0], 'E');
+        EXPECT_EQ(lines[i + 1], "L" + lines[i].substr(1));
+        seen.insert(lines[i][1]);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(InstanceCheckerTest, LockWaitTimesOutAndDiesWithItsHolder) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = RunChild([&] {
+        CInstanceChecker checker("test", folder_);
+        if (!checker.TakeStartupLock(1000)) return 2;
+        (void)!::write(ready[1], "x", 1);
+        std::this_thread::sleep_for(600ms);
+        ::_exit(0); // dies holding the lock: the kernel must drop it
+    });
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+
+    CInstanceChecker checker("test", folder_);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(checker.TakeStartupLock(100));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 100ms);
+    EXPECT_FALSE(checker.HoldsStartupLock());
+
+    EXPECT_TRUE(checker.TakeStartupLock(10000));
+    EXPECT_EQ(WaitChild(holder), 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST_F(InstanceCheckerTest, JobInstanceReceivesTheCommandLinesOfTwoClients) {
+    CInstanceChecker instance("test", folder_);
+    EXPECT_FALSE(instance.IsJobInstanceRegistered());
+    ASSERT_TRUE(instance.TakeStartupLock(1000));
+    ASSERT_TRUE(instance.RegisterJobInstance());
+    EXPECT_FALSE(instance.HoldsStartupLock()) << "registration releases the start-up lock";
+    EXPECT_GE(instance.ListeningSocket(), 0);
+
+    std::vector<pid_t> clients;
+    for (int i = 0; i < 2; ++i) {
+        clients.push_back(RunChild([&, i] {
+            CInstanceChecker client("test", folder_);
+            if (!client.TakeStartupLock(10000)) return 4;
+            if (!client.IsJobInstanceRegistered()) return 3;
+            const std::string line = "\"job.ini\" \"data" + std::to_string(i) + ".prf\" \"out folder\"";
+            return client.HandOverCommandLine(line, 10000) ? 0 : 1;
+        }));
+    }
+    const std::vector<std::string> lines = Collect(instance, 2, 15s);
+    for (const pid_t pid : clients) EXPECT_EQ(WaitChild(pid), 0);
+    const std::set<std::string> got(lines.begin(), lines.end());
+    EXPECT_EQ(got, (std::set<std::string>{"\"job.ini\" \"data0.prf\" \"out folder\"",
+                                          "\"job.ini\" \"data1.prf\" \"out folder\""}));
+}
+
+TEST_F(InstanceCheckerTest, MalformedTruncatedAndOversizedMessagesAreRefused) {
+    CInstanceChecker instance("test", folder_);
+    ASSERT_TRUE(instance.RegisterJobInstance());
+    const fs::path socketPath = instance.SocketPath();
+
+    std::string oversized = "RGJ1";
+    const std::uint32_t big = static_cast<std::uint32_t>(kMaxInstanceMessageBytes + 1);
+    for (int i = 0; i < 4; ++i) oversized.push_back(static_cast<char>((big >> (8 * i)) & 0xFF));
+    std::string withNul = EncodeInstanceMessage(std::string("a\0b", 3));
+    std::string truncated = EncodeInstanceMessage(std::string(100, 'x')).substr(0, 30);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"wrong tag", "XXXX" + EncodeInstanceMessage("abc").substr(4)},
+        {"oversized", oversized},
+        {"NUL byte", withNul},
+        {"truncated", truncated},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        const pid_t client = RunChild([&] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 2;
+            if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size())) return 3;
+            ::shutdown(fd, SHUT_WR);
+            char answer = 0;
+            const ssize_t n = ::recv(fd, &answer, 1, 0);
+            return n == 1 && answer == 'R' ? 0 : 1;
+        });
+        int refused = 0;
+        const auto lines = Collect(instance, 1, 1500ms, &refused);
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(refused, 1);
+        EXPECT_EQ(WaitChild(client), 0) << "the sender is told its message was refused";
+    }
+
+    // The instance still takes a good command line afterwards.
+    const pid_t good = RunChild([&] {
+        CInstanceChecker client("test", folder_);
+        return client.HandOverCommandLine("\"a\" \"b\" \"c\"", 5000) ? 0 : 1;
+    });
+    const auto lines = Collect(instance, 1, 5s);
+    EXPECT_EQ(lines, std::vector<std::string>{"\"a\" \"b\" \"c\""});
+    EXPECT_EQ(WaitChild(good), 0);
+}
+
+TEST_F(InstanceCheckerTest, HandOverFailsWithoutInstanceAndRefusesOverlongLines) {
+    CInstanceChecker client("test", folder_);
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.HandOverCommandLine("\"a\" \"b\" \"c\"", 30000, &error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "nobody listening fails without waiting 30 s";
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(client.HandOverCommandLine(std::string(kMaxInstanceMessageBytes + 1, 'x'), 1000));
+}
+
+TEST_F(InstanceCheckerTest, StaleRegistrationIsReplacedAndALiveOneIsNot) {
+    const pid_t dead = RunChild([&] {
+        CInstanceChecker instance("test", folder_);
+        if (!instance.RegisterJobInstance()) return 1;
+        ::_exit(0); // no clean-up: the socket file stays behind
+    });
+    ASSERT_EQ(WaitChild(dead), 0);
+    CInstanceChecker probe("test", folder_);
+    struct stat st {};
+    ASSERT_EQ(::lstat(probe.SocketPath().c_str(), &st), 0);
+    EXPECT_FALSE(probe.IsJobInstanceRegistered());
+
+    {
+        CInstanceChecker instance("test", folder_);
+        ASSERT_TRUE(instance.RegisterJobInstance());
+        EXPECT_TRUE(probe.IsJobInstanceRegistered());
+        CInstanceChecker second("test", folder_);
+        EXPECT_FALSE(second.RegisterJobInstance()) << "one job instance only";
+    }
+    // The ending instance removes its registration.
+    EXPECT_NE(::lstat(probe.SocketPath().c_str(), &st), 0);
+    EXPECT_FALSE(probe.IsJobInstanceRegistered());
+}
+
+TEST(InstanceCheckerPeer, OnlyTheSameUserIsAccepted) {
+    const uid_t us = ::getuid();
+    EXPECT_TRUE(IsPeerSameUser(PeerCredential{1234, us, 0}, us));
+    EXPECT_FALSE(IsPeerSameUser(PeerCredential{1234, us + 1, 0}, us));
+    EXPECT_FALSE(IsPeerSameUser(PeerCredential{1234, 0, 0}, 1000));
+    EXPECT_FALSE(IsPeerSameUser(PeerCredential{0, us, 0}, us)) << "no process behind the credential";
+
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    PeerCredential peer;
+    ASSERT_TRUE(GetPeerCredential(pair[0], peer));
+    EXPECT_EQ(peer.uid, us);
+    EXPECT_EQ(peer.pid, ::getpid());
+    ::close(pair[0]);
+    ::close(pair[1]);
+}
+
+TEST(InstanceMessage, DecodesOnlyWellFormedMessages) {
+    const std::string good = EncodeInstanceMessage("\"x\" \"y\" \"z\"");
+    std::string text;
+    size_t consumed = 0;
+    EXPECT_EQ(DecodeInstanceMessage(good, text, consumed), MessageStatus::Complete);
+    EXPECT_EQ(text, "\"x\" \"y\" \"z\"");
+    EXPECT_EQ(consumed, good.size());
+    EXPECT_EQ(DecodeInstanceMessage(good + "tail", text, consumed), MessageStatus::Complete);
+    EXPECT_EQ(consumed, good.size());
+
+    struct Case { std::string bytes; MessageStatus status; };
+    std::string maxHeader = EncodeInstanceMessage("").substr(0, 4);
+    maxHeader += std::string("\xff\xff\xff\xff", 4);
+    const std::vector<Case> cases = {
+        {"", MessageStatus::Incomplete},
+        {"RG", MessageStatus::Incomplete},
+        {good.substr(0, 7), MessageStatus::Incomplete},
+        {good.substr(0, good.size() - 1), MessageStatus::Incomplete},
+        {"RX", MessageStatus::Malformed},
+        {"GET / HTTP/1.0\r\n", MessageStatus::Malformed},
+        {EncodeInstanceMessage(std::string("a\0", 2)), MessageStatus::Malformed},
+        {maxHeader, MessageStatus::TooLarge},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(DecodeInstanceMessage(cases[i].bytes, text, consumed), cases[i].status) << "case " << i;
+    }
+    const std::string limit(kMaxInstanceMessageBytes, 'q');
+    EXPECT_EQ(DecodeInstanceMessage(EncodeInstanceMessage(limit), text, consumed), MessageStatus::Complete);
+    EXPECT_EQ(DecodeInstanceMessage(EncodeInstanceMessage(limit + "q"), text, consumed), MessageStatus::TooLarge);
+}
+
+TEST_F(InstanceCheckerTest, RuntimeFolderMustBeAPrivateFolderOfOurs) {
+    ASSERT_TRUE(PrepareRuntimeFolder(folder_));
+    struct stat st {};
+    ASSERT_EQ(::stat(folder_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    const fs::path wide = base_ / "wide";
+    ASSERT_EQ(::mkdir(wide.c_str(), 0755), 0);
+    ::chmod(wide.c_str(), 0755);
+    EXPECT_TRUE(PrepareRuntimeFolder(wide));
+    ASSERT_EQ(::stat(wide.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "our own folder is narrowed";
+
+    const fs::path link = base_ / "link";
+    fs::create_directory_symlink(folder_, link);
+    EXPECT_FALSE(PrepareRuntimeFolder(link)) << "a link planted at the name is refused";
+    CInstanceChecker viaLink("test", link);
+    EXPECT_FALSE(viaLink.TakeStartupLock(100));
+
+    const fs::path file = base_ / "file";
+    std::ofstream(file) << "x";
+    EXPECT_FALSE(PrepareRuntimeFolder(file));
+
+    CInstanceChecker named(kInstanceCheckerName, folder_);
+    ASSERT_TRUE(named.TakeStartupLock(100));
+    EXPECT_EQ(named.LockPath().filename(), "CInstanceChecker_Rugolith.lock");
+    EXPECT_EQ(named.SocketPath().filename(), "CInstanceChecker_Rugolith_CInstanceChecker_MMF.sock");
+}
+
+TEST(InstanceRuntimeFolder, UsesXdgRuntimeDirWhenItIsPrivate) {
+    char pattern[] = "/tmp/rg_xdg_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string xdg = pattern;
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_RUNTIME_DIR", xdg.c_str(), 1);
+    fs::path folder;
+    EXPECT_TRUE(GetUserRuntimeFolder(folder));
+    EXPECT_EQ(folder, fs::path(xdg) / "rugolith");
+    if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1); else ::unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    fs::remove_all(xdg, ec);
+}
+
+} // namespace
+} // namespace rg

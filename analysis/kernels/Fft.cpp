@@ -337,6 +337,65 @@ void FftPlan::Inverse(const double* inRe, const double* inIm, double* outRe, dou
     }
 }
 
+bool RealFftPlan::Prepare(int n) {
+    n_ = 0;
+    if (n < 2 || n % 2 != 0 || !half_.Prepare(n / 2)) return false;
+    const int N = n / 2;
+    wRe_.resize(N + 1);
+    wIm_.resize(N + 1);
+    UnitRoots roots(n);
+    for (int k = 0; k <= N; ++k) roots.Get(k, wRe_[k], wIm_[k]);
+    n_ = n;
+    return true;
+}
+
+void RealFftPlan::Forward(const double* input, double* outRe, double* outIm, double* work) const {
+    const int N = n_ / 2;
+    double* zr = work;
+    double* zi = work + N;
+    double* Zr = work + 2 * static_cast<std::size_t>(N);
+    double* Zi = work + 3 * static_cast<std::size_t>(N);
+    // Even samples as real parts, odd samples as imaginary parts.
+    for (int k = 0; k < N; ++k) {
+        zr[k] = input[2 * k];
+        zi[k] = input[2 * k + 1];
+    }
+    half_.Forward(zr, zi, Zr, Zi);
+    // Untangle: E_k = (Z_k + conj Z_(N−k))/2 is the spectrum of the even samples, O_k =
+    // (Z_k − conj Z_(N−k))/(2i) that of the odd ones; X_k = E_k + W^k·O_k.
+    for (int k = 0; k <= N; ++k) {
+        const int a = k % N, b = (N - k) % N;
+        const double er = 0.5 * (Zr[a] + Zr[b]), ei = 0.5 * (Zi[a] - Zi[b]);
+        const double or_ = 0.5 * (Zi[a] + Zi[b]), oi = -0.5 * (Zr[a] - Zr[b]);
+        outRe[k] = er + wRe_[k] * or_ - wIm_[k] * oi;
+        outIm[k] = ei + wRe_[k] * oi + wIm_[k] * or_;
+    }
+}
+
+void RealFftPlan::Inverse(const double* inRe, const double* inIm, double* output, double* work) const {
+    const int N = n_ / 2;
+    double* Zr = work;
+    double* Zi = work + N;
+    double* zr = work + 2 * static_cast<std::size_t>(N);
+    double* zi = work + 3 * static_cast<std::size_t>(N);
+    for (int k = 0; k < N; ++k) {
+        // Lines 0 and N of a real sequence are real.
+        const double xr = inRe[k], xi = k == 0 ? 0.0 : inIm[k];
+        const double yr = inRe[N - k], yi = (N - k == N || N - k == 0) ? 0.0 : inIm[N - k];
+        // E_k = (X_k + conj X_(N−k))/2, O_k = (X_k − conj X_(N−k))·W^(−k)/2, Z_k = E_k + i·O_k
+        const double er = 0.5 * (xr + yr), ei = 0.5 * (xi - yi);
+        const double dr = 0.5 * (xr - yr), di = 0.5 * (xi + yi);
+        const double or_ = dr * wRe_[k] + di * wIm_[k], oi = di * wRe_[k] - dr * wIm_[k];
+        Zr[k] = er - oi;
+        Zi[k] = ei + or_;
+    }
+    half_.Inverse(Zr, Zi, zr, zi);
+    for (int k = 0; k < N; ++k) {
+        output[2 * k] = zr[k];
+        output[2 * k + 1] = zi[k];
+    }
+}
+
 int MixedRadixFFT(int n, const double* inRe, const double* inIm, double* outRe, double* outIm) {
     FftPlan plan;
     if (!plan.Prepare(n)) return 0;

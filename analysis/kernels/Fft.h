@@ -44,6 +44,25 @@ private:
     std::vector<std::vector<double>> oddCos_, oddSin_;
 };
 
+// Transform of real sequences of even length n through one complex transform of length n/2, half
+// the work of the complex transform. The spectrum is Hermitian, so only lines 0 … n/2 are kept.
+class RealFftPlan {
+public:
+    // False when n is odd or refused.
+    bool Prepare(int n);
+    int Length() const { return n_; }
+    // X_k for k = 0 … n/2 (n/2 + 1 values each) of the n real inputs. work holds 2·n doubles.
+    void Forward(const double* input, double* outRe, double* outIm, double* work) const;
+    // The n real values whose spectrum has the lines 0 … n/2 given (the imaginary parts of lines 0
+    // and n/2 are ignored), scaled by 1/n. work holds 2·n doubles.
+    void Inverse(const double* inRe, const double* inIm, double* output, double* work) const;
+
+private:
+    int n_ = 0;
+    FftPlan half_;
+    std::vector<double> wRe_, wIm_;  // e^(−2πi·k/n), k = 0 … n/2
+};
+
 // 1 on success, 0 when n has a prime factor above 500 (or n < 1). Input and output arrays are
 // distinct; the input is left unchanged. Builds a plan per call: callers transforming many
 // profiles of one length keep an FftPlan (or a KernelWorkspace) instead.

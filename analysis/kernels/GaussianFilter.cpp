@@ -33,36 +33,55 @@ bool GaussianFilterFFT(const double* input, double* output, double spacing, int 
     if (n < kMinimumPoints) return false;
     try {
         WorkspaceRef ws(workspace);
-        const FftPlan* plan = ws->Plan(n);
-        if (!plan) return false;
-        double* zero = ws->Doubles(WorkSlot::FftZeroImag, n);
-        double* re = ws->Doubles(WorkSlot::FftRe, n);
-        double* im = ws->Doubles(WorkSlot::FftIm, n);
-        double* outIm = ws->Doubles(WorkSlot::FftOutIm, n);
-        std::fill(zero, zero + n, 0.0);
-        plan->Forward(input, zero, re, im);
-
-        // Line i has the wavelength L/i with L the transform length in mm; a line and its mirror
-        // n − i get the same weight, and the even-length middle line is weighted once.
+        const int half = n / 2;
+        // Line i has the wavelength L/i with L the transform length in mm. Returns false once the
+        // weights have become negligible (they fall with i: every shorter wavelength is stopped).
         const double lengthMM = n * spacing / 1000.0;
-        for (int i = 1; i <= n / 2; ++i) {
-            const double weight = GaussianMeanLineTransmission(lengthMM / i, lambdaC);
-            if (weight < kNegligibleWeight) {
-                // The weights fall with i: every shorter wavelength is stopped. Exact zeros also
-                // keep subnormal products, which are many times slower, out of the inverse.
-                std::fill(re + i, re + (n - i + 1), 0.0);
-                std::fill(im + i, im + (n - i + 1), 0.0);
-                break;
+        auto weightOf = [&](int i, double& weight) {
+            weight = GaussianMeanLineTransmission(lengthMM / i, lambdaC);
+            return weight >= kNegligibleWeight;
+        };
+        if (const RealFftPlan* real = ws->RealPlan(n)) {
+            double* re = ws->Doubles(WorkSlot::FftRe, half + 1);
+            double* im = ws->Doubles(WorkSlot::FftIm, half + 1);
+            double* work = ws->Doubles(WorkSlot::FftZeroImag, 2 * static_cast<std::size_t>(n));
+            real->Forward(input, re, im, work);
+            for (int i = 1; i <= half; ++i) {
+                double weight = 0.0;
+                if (!weightOf(i, weight)) {
+                    // Exact zeros also keep subnormal products, many times slower, out of the inverse.
+                    std::fill(re + i, re + half + 1, 0.0);
+                    std::fill(im + i, im + half + 1, 0.0);
+                    break;
+                }
+                re[i] *= weight;
+                im[i] *= weight;
             }
-            re[i] *= weight;
-            im[i] *= weight;
-            const int mirror = n - i;
-            if (mirror != i) {
-                re[mirror] *= weight;
-                im[mirror] *= weight;
+            real->Inverse(re, im, output, work);
+        } else {
+            const FftPlan* plan = ws->Plan(n);
+            if (!plan) return false;
+            double* zero = ws->Doubles(WorkSlot::FftZeroImag, n);
+            double* re = ws->Doubles(WorkSlot::FftRe, n);
+            double* im = ws->Doubles(WorkSlot::FftIm, n);
+            double* outIm = ws->Doubles(WorkSlot::FftOutIm, n);
+            std::fill(zero, zero + n, 0.0);
+            plan->Forward(input, zero, re, im);
+            // A line and its mirror n − i get the same weight (n is odd here: no middle line).
+            for (int i = 1; i <= half; ++i) {
+                double weight = 0.0;
+                if (!weightOf(i, weight)) {
+                    std::fill(re + i, re + (n - i + 1), 0.0);
+                    std::fill(im + i, im + (n - i + 1), 0.0);
+                    break;
+                }
+                re[i] *= weight;
+                im[i] *= weight;
+                re[n - i] *= weight;
+                im[n - i] *= weight;
             }
+            plan->Inverse(re, im, output, outIm);
         }
-        plan->Inverse(re, im, output, outIm);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -38,4 +38,12 @@ const FftPlan* KernelWorkspace::Plan(int n) {
     return plan_.get();
 }
 
+const RealFftPlan* KernelWorkspace::RealPlan(int n) {
+    if (realPlan_ && realPlan_->Length() == n) return realPlan_.get();
+    if (n % 2 != 0 || !IsAcceptedFftLength(n)) return nullptr;
+    if (!realPlan_) realPlan_ = std::make_unique<RealFftPlan>();
+    if (!realPlan_->Prepare(n)) return nullptr;
+    return realPlan_.get();
+}
+
 } // namespace rg

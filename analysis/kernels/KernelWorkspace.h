@@ -31,12 +31,15 @@ public:
     int* Ints(std::size_t n);
     // The transform plan for length n, built once per length; null when n is refused.
     const FftPlan* Plan(int n);
+    // The real-input plan for an even length n; null when n is odd or refused.
+    const RealFftPlan* RealPlan(int n);
 
 private:
     std::array<std::vector<double>, static_cast<std::size_t>(WorkSlot::Count)> doubles_;
     std::vector<long double> bands_;
     std::vector<int> ints_;
     std::unique_ptr<FftPlan> plan_;
+    std::unique_ptr<RealFftPlan> realPlan_;
 };
 
 // The caller's workspace, or a local one when the caller passed none.

@@ -15,13 +15,17 @@ bool ComputeAmplitudeSpectrum(const double* heights, double* amplitudes, double*
     if (length < kMinimumPoints) return false;
     try {
         WorkspaceRef ws(workspace);
-        const FftPlan* plan = ws->Plan(length);
-        if (!plan) return false;
-        double* zero = ws->Doubles(WorkSlot::FftZeroImag, length);
         double* re = ws->Doubles(WorkSlot::FftRe, length);
         double* im = ws->Doubles(WorkSlot::FftIm, length);
-        std::fill(zero, zero + length, 0.0);
-        plan->Forward(heights, zero, re, im);
+        if (const RealFftPlan* real = ws->RealPlan(length)) {
+            real->Forward(heights, re, im, ws->Doubles(WorkSlot::FftZeroImag, 2 * static_cast<std::size_t>(length)));
+        } else {
+            const FftPlan* plan = ws->Plan(length);
+            if (!plan) return false;
+            double* zero = ws->Doubles(WorkSlot::FftZeroImag, length);
+            std::fill(zero, zero + length, 0.0);
+            plan->Forward(heights, zero, re, im);
+        }
 
         const double scale = 1.0 / length;
         const int half = length / 2;

@@ -92,5 +92,27 @@ TEST(FftPlan, ShortenedLengthMatchesNaiveTransformOfTheFirstPoints) {
     EXPECT_LT(MaxAbs(outIm, expIm), 1e-10);
 }
 
+TEST(RealFftPlan, MatchesTheComplexTransformAndRoundTrips) {
+    for (int n : {2, 4, 6, 10, 16, 30, 250, 998, 1000, 2994}) {
+        const auto x = test::RandomVector(n, 40u + n);
+        const std::vector<double> zero(n, 0.0);
+        std::vector<double> expRe, expIm;
+        test::NaiveDft(x, zero, expRe, expIm);
+        RealFftPlan plan;
+        ASSERT_TRUE(plan.Prepare(n)) << n;
+        std::vector<double> re(n / 2 + 1), im(n / 2 + 1), work(2 * n), back(n);
+        plan.Forward(x.data(), re.data(), im.data(), work.data());
+        for (int k = 0; k <= n / 2; ++k) {
+            EXPECT_NEAR(expRe[k], re[k], 1e-13 * n) << n << ' ' << k;
+            EXPECT_NEAR(expIm[k], im[k], 1e-13 * n) << n << ' ' << k;
+        }
+        plan.Inverse(re.data(), im.data(), back.data(), work.data());
+        for (int j = 0; j < n; ++j) EXPECT_NEAR(x[j], back[j], 1e-14 * n) << n << ' ' << j;
+    }
+    RealFftPlan odd;
+    EXPECT_FALSE(odd.Prepare(1001));
+    EXPECT_FALSE(odd.Prepare(2 * 1009));
+}
+
 } // namespace
 } // namespace rg

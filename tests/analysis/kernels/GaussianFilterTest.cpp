@@ -25,9 +25,11 @@ TEST(GaussianFilter, RefusesCutoffsShorterThanThreePoints) {
 }
 
 // Sines with whole periods over the record (the filter treats the profile as periodic), at 0.5 µm
-// spacing over 2 mm, λc = 0.25 mm.
-TEST(GaussianFilter, TransmissionFollowsTheGaussianWeightingFunction) {
-    const int n = 4000;
+// spacing over about 2 mm, λc = 0.25 mm; an even length (real transform) and an odd one.
+class GaussianTransmission : public ::testing::TestWithParam<int> {};
+
+TEST_P(GaussianTransmission, FollowsTheGaussianWeightingFunction) {
+    const int n = GetParam();
     const double spacing = 0.5, lambdaC = 0.25;
     for (int periods : {1, 2, 4, 6, 8, 12, 16, 24}) {
         const double lambdaMM = n * spacing / 1000.0 / periods;
@@ -40,7 +42,7 @@ TEST(GaussianFilter, TransmissionFollowsTheGaussianWeightingFunction) {
         EXPECT_EQ(n, c);
         const double measured = test::FittedAmplitude(out, 0, n - 1, static_cast<double>(n) / periods) / 3.0;
         EXPECT_NEAR(IsoGaussianTransmission(lambdaMM, lambdaC), measured, 1e-12) << "λ/λc = " << lambdaMM / lambdaC;
-        if (periods == 8) {
+        if (n == 4000 && periods == 8) {
             EXPECT_NEAR(0.5, measured, 1e-12);  // λ = λc
         }
         double mean = 0.0;
@@ -48,6 +50,8 @@ TEST(GaussianFilter, TransmissionFollowsTheGaussianWeightingFunction) {
         EXPECT_NEAR(1.0, mean / n, 1e-12);  // the mean passes unchanged
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EvenAndOdd, GaussianTransmission, ::testing::Values(4000, 4005));
 
 TEST(GaussianFilter, ShortenedLengthLeavesTheTailUnwritten) {
     const int count = 1009;

@@ -2,10 +2,6 @@
 
 namespace rg {
 
-namespace {
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-} // namespace
-
 void TrimBuffer(std::string& text) {
     size_t start = 0;
     while (start < text.size() && text[start] == ' ') ++start;
@@ -76,19 +72,6 @@ void SplitAtAnyOf(std::string text, std::string delimiters, std::vector<std::str
         at = rest.find_first_of(delimiters);
     }
     if (!rest.empty()) pieces.emplace_back(rest);
-}
-
-std::string ToUpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = UpperAscii(c);
-    return upper;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return true;
 }
 
 bool ContainsNoCase(std::string_view text, std::string_view part) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/TextCase.h"
 // Trimming, character and token helpers shared by the readers, the start-up's command line, the
 // job-file reader and the PR writer. Texts are plain data throughout: nothing here uses a text
 // as a format. Case folding is ASCII only.
@@ -25,8 +26,6 @@ int SplitTextIntoTokens(std::string text, char delimiter, std::vector<std::strin
 // Appends every non-empty piece between characters of the set.
 void SplitAtAnyOf(std::string text, std::string delimiters, std::vector<std::string>& pieces);
 
-std::string ToUpperAscii(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
 // An empty part is always contained.
 bool ContainsNoCase(std::string_view text, std::string_view part);
 bool ContainsNoCaseText(std::string text, std::string_view part);

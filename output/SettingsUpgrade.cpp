@@ -1,4 +1,5 @@
 #include "output/SettingsFile.h"
+#include "platform/core/TextCase.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
 
@@ -15,16 +16,6 @@ std::string_view Trim(std::string_view t) {
     return t;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The key of a "key=value" line, or empty.
 std::string_view KeyOf(std::string_view line) {

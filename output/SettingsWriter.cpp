@@ -1,4 +1,5 @@
 #include "analysis/document/RugolithDoc.h"
+#include "platform/core/TextCase.h"
 #include "output/SettingsFile.h"
 #include "output/SettingsKeys.h"
 #include "output/ini/IniFile.h"
@@ -19,17 +20,6 @@ std::string OneLine(std::string_view text) {
         if (c == '\r' || c == '\n' || c == '\0') c = ' ';
     }
     return out;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 class Writer {
@@ -150,7 +140,7 @@ int FindEntryByName(std::string_view name, const ParameterEntry* entries, int co
     const size_t blank = name.find(' ');
     if (blank != std::string_view::npos) name = name.substr(0, blank);
     for (int i = 0; entries && i < count; ++i) {
-        if (EqualsIgnoringAsciiCase(entries[i].Name, name)) return i;
+        if (EqualsNoCase(entries[i].Name, name)) return i;
     }
     return -1;
 }

@@ -1,4 +1,5 @@
 #include "output/ini/IniValues.h"
+#include "platform/core/TextCase.h"
 
 #include "platform/core/Numbers.h"
 
@@ -17,16 +18,6 @@ int DigitValue(char c) {
     return 99;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 } // namespace
 

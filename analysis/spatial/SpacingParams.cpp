@@ -1,7 +1,7 @@
 #include "analysis/spatial/SpacingParams.h"
 
 #include "analysis/kernels/Spectrum.h"
-#include "analysis/spatial/PowerOfTwoFft.h"
+#include "analysis/kernels/Fft.h"
 
 #include <cstddef>
 #include <cmath>
@@ -74,14 +74,16 @@ bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thr
     // The rest of the autocorrelation from the power spectrum of the zero-padded profile.
     std::size_t size = 1;
     while (size < 2 * static_cast<std::size_t>(n)) size <<= 1;
-    std::vector<double> re(size, 0.0), im(size, 0.0);
+    FftPlan plan;
+    if (!plan.Prepare(static_cast<int>(size))) return false;
+    std::vector<double> re(size, 0.0), im(size, 0.0), outRe(size), outIm(size);
     for (int i = 0; i < n; ++i) re[i] = z[i];
-    spatial_detail::PowerOfTwoFft(re, im, false);
+    plan.Forward(re.data(), im.data(), outRe.data(), outIm.data());
     for (std::size_t k = 0; k < size; ++k) {
-        re[k] = re[k] * re[k] + im[k] * im[k];
-        im[k] = 0.0;
+        outRe[k] = outRe[k] * outRe[k] + outIm[k] * outIm[k];
+        outIm[k] = 0.0;
     }
-    spatial_detail::PowerOfTwoFft(re, im, true);
+    plan.Inverse(outRe.data(), outIm.data(), re.data(), im.data());
     // Values within rounding of the threshold are summed directly, so the crossing found is the
     // one the direct sums give.
     const double band = 1e-9 * (100.0 + std::fabs(thresholdPercent));

@@ -31,23 +31,6 @@ double Skewness(const double* z, int n) {
     return cube / denominator;
 }
 
-bool FitLineByIndexSums(const double* v, int count, double* slope, double* intercept) {
-    *slope = 0.0;
-    *intercept = 0.0;
-    if (count < 2) return false;
-    double si = 0.0, sii = 0.0, sv = 0.0, siv = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const double x = i;
-        si += x;
-        sii += x * x;
-        sv += v[i];
-        siv += x * v[i];
-    }
-    *slope = (siv - si * sv / count) / (sii - si * si / count);
-    *intercept = (sv - si * *slope) / count;
-    return true;
-}
-
 bool FitLineSums(const double* x, const double* z, int n, double* slope, double* intercept) {
     *slope = 0.0;
     *intercept = 0.0;

@@ -17,9 +17,6 @@ double MeanAbsHeight(const double* z, int n);
 // Sum of z cubed over (n times Rq cubed); 0 when the denominator vanishes.
 double Skewness(const double* z, int n);
 
-// Least-squares line v = slope * i + intercept against the index i = 0 .. count - 1, by the sums
-// of i, i², v and i·v. False (both 0) when count < 2.
-bool FitLineByIndexSums(const double* v, int count, double* slope, double* intercept);
 // Least-squares line z = slope * x + intercept by the sums of x, x², z and x·z; false when n < 2.
 bool FitLineSums(const double* x, const double* z, int n, double* slope, double* intercept);
 

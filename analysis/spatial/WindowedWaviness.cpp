@@ -1,4 +1,5 @@
 #include "analysis/spatial/WindowedWaviness.h"
+#include "analysis/numeric/ArrayHelpers.h"
 
 #include "analysis/numeric/Rounding.h"
 #include "analysis/spatial/SpatialSupport.h"
@@ -82,7 +83,7 @@ double DetrendedRange(const double* z, int s, int w, std::vector<double>& work, 
 
 bool RemoveLinearTrend(const double* z, int n, double* out) {
     double slope = 0.0, intercept = 0.0;
-    if (!spatial_detail::FitLineByIndexSums(z, n, &slope, &intercept)) return false;
+    if (!FitLineByIndex(z, n, slope, intercept)) return false;
     for (int i = 0; i < n; ++i) out[i] = z[i] - (slope * i + intercept);
     return true;
 }

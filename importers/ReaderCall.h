@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/numeric/ProfileLimits.h"
 // The call form every profile reader shares, and what a reader may keep between loads.
 #include "platform/core/Host.h"
 
@@ -8,7 +9,6 @@
 
 namespace rg {
 
-inline constexpr int kMaxProfilePoints = 750000;
 
 // What the area-to-profile choice of a multi-profile file shows and what comes back.
 struct AreaToProfileRequest {

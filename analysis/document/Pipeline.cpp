@@ -1,5 +1,6 @@
 // The analysis pipeline: evaluation range, form removal, filtering, spectrum and the parameter
 // stages, run after every load and every change of an analysis input.
+#include "analysis/document/DocumentWorkspace.h"
 #include "analysis/document/PipelineStages.h"
 #include "analysis/document/PipelineSteps.h"
 #include "analysis/document/RugolithDoc.h"
@@ -272,7 +273,7 @@ bool CRugolithDoc::FilterProfiles() {
         int first = 0, last = 0, count = 0;
         if (pipeline::ApplyLsSplineFilter(FormRemovedProfile + EvalFirst, PrimaryProfile + EvalFirst,
                                           WorkingSpacingUM, EvalCount, LsCutoffMM, kLsSplineTension, first, last,
-                                          count) &&
+                                          count, &Workspace().kernels) &&
             StretchInside(first, last, count, EvalCount)) {
             LsFilterApplied = true;
             PrimaryCount = count;
@@ -307,7 +308,8 @@ bool CRugolithDoc::FilterProfiles() {
     int first = 0, last = 0, count = 0;
     const bool filtered = pipeline::ApplyMeanLineFilter(GetHost(), FilterType, SplineTension, primary,
                                                         WavinessProfile + PrimaryFirst, WorkingSpacingUM,
-                                                        PrimaryCount, LcCutoffMM, first, last, count) &&
+                                                        PrimaryCount, LcCutoffMM, first, last, count,
+                                                        &Workspace().kernels) &&
                           StretchInside(first, last, count, PrimaryCount);
     RoughnessFirst = first;
     RoughnessLast = last;
@@ -353,7 +355,7 @@ void CRugolithDoc::ComputeSpectrum() {
     const bool done = EvaluationRangeIsSound() &&
                       pipeline::ComputeAmplitudeSpectrum(GetHost(), FormRemovedProfile + EvalFirst, EvalCount,
                                                          SpectrumAmplitude, SpectrumWavelength, lines,
-                                                         transformLength) &&
+                                                         transformLength, &Workspace().kernels) &&
                       lines > 0 && lines <= EvalCount && transformLength > 0;
     if (done) {
         SpectrumCount = lines;

@@ -7,6 +7,7 @@ namespace rg {
 
 class CRugolithDoc;
 class Host;
+class KernelWorkspace;
 
 namespace pipeline {
 
@@ -32,19 +33,22 @@ bool FitAsphereOverRange(CRugolithDoc& doc, int reductionStep);
 // ---- Filters (FilterStage.cpp) --------------------------------------------------------------
 // The short-wave spline filter: input, output, spacing µm, count, cutoff mm, tension; out first,
 // last and count of the valid stretch (first and last relative to the input). True when done.
+// The workspace (may be null) holds the kernels' work arrays between runs.
 bool ApplyLsSplineFilter(const double* input, double* output, double spacingUM, int count, double cutoffMM,
-                         double tension, int& first, int& last, int& validCount);
+                         double tension, int& first, int& last, int& validCount,
+                         KernelWorkspace* workspace = nullptr);
 
 // The mean-line filter chosen by filterType (0 Gaussian, 1 spline Gaussian, 2 two-pass, 3 robust;
 // other values have none and fail), in the mean-line filter call form.
 bool ApplyMeanLineFilter(Host& host, int filterType, double splineTension, const double* input, double* output,
-                         double spacingUM, int count, double cutoffMM, int& first, int& last, int& validCount);
+                         double spacingUM, int count, double cutoffMM, int& first, int& last, int& validCount,
+                         KernelWorkspace* workspace = nullptr);
 
 // ---- Spectrum (SpectrumStage.cpp) -----------------------------------------------------------
 // Amplitude spectrum of count heights: amplitudes and phases (capacity count each), out the number
 // of lines and the length of the transform they come from. True when done.
 bool ComputeAmplitudeSpectrum(Host& host, const double* heights, int count, double* amplitude, double* phase,
-                              int& lineCount, int& transformLength);
+                              int& lineCount, int& transformLength, KernelWorkspace* workspace = nullptr);
 
 // ---- Parameters (ParameterStages.cpp) -------------------------------------------------------
 // Highest peak and deepest valley (a positive depth) of n heights relative to their mean, µm.

@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/numeric/ProfileLimits.h"
 // The single document: the loaded profile, every analysis setting, every derived profile and
 // result, the parameter tables and the names of the export files. Dialogs work on copies of its
 // settings, views and exports read it, importers write into the buffers it hands them.
@@ -15,7 +16,8 @@
 
 namespace rg {
 
-inline constexpr int kMaxProfilePoints = 750000;
+struct DocumentWorkspace;
+
 inline constexpr int kProfileBufferCount = 22;
 inline constexpr int kFreeFormNominalCapacity = 5000;
 inline constexpr int kAsphereCoefficientCapacity = 50;
@@ -114,6 +116,11 @@ public:
     void ComputeRxq();                  // bearing curves, amplitude density, normal quantiles
     void ComputeSelectedParameters();
     void ComputeBearingRatioTables();
+    // Computes only the working rows whose name equals the given name ignoring case; those rows
+    // stay selected afterwards, the selection of every other row is kept.
+    void ComputeNamedParameter(std::string_view name);
+    // The work memory of the analysis stages, made on first use and kept for later runs.
+    DocumentWorkspace& Workspace();
 
     // ---- Parameter tables --------------------------------------------------------------------
     void InitParameterTables();
@@ -461,6 +468,7 @@ private:
     std::string DescribeCutoff() const;
 
     std::unique_ptr<double, FreeDeleter> buffers_;
+    std::shared_ptr<DocumentWorkspace> workspace_;  // shared_ptr: its type stays incomplete here
     SilentHost silentHost_;
     Host* host_ = &silentHost_;
     int busyDepth_ = 0;

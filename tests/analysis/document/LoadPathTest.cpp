@@ -60,6 +60,7 @@ TEST(LoadPath, SuccessfulLoadAnalysesAndUpdatesTheViews) {
 TEST(LoadPath, LoadingTheSamePathTwiceRunsTheWholeRoadTwice) {
     DocFixture f;
     f.MakeProfile(300);
+    f.doc->FilterType = 99;  // the waviness fallback and its message
     ASSERT_TRUE(f.Load());
     ASSERT_TRUE(f.Load());
     EXPECT_EQ(f.loaderCalls, 2);
@@ -126,6 +127,7 @@ TEST(LoadPath, MissingSettingsReaderFailsTheSettingsLoad) {
 TEST(LoadPath, FailedLoadLeavesTheDocumentEmpty) {
     DocFixture f;
     f.MakeProfile(300);
+    f.doc->FilterType = 99;  // the waviness fallback and its message
     ASSERT_TRUE(f.Load());
     f.profile.accept = false;
     const int updates = f.host.viewUpdates;
@@ -195,6 +197,7 @@ TEST(LoadPath, SilentAndJobRunsNeitherShowNorUpdate) {
         std::vector<std::string> logged;
         f.host.SetUnattendedLog([&](const std::string& t) { logged.push_back(t); });
         f.MakeProfile(300);
+        f.doc->FilterType = 99;  // the waviness fallback and its message
         if (mode == 0) f.doc->SilentMode = true;
         else f.doc->CommandLineMode = true;
         ASSERT_TRUE(f.Load());

@@ -28,14 +28,17 @@ double Mean(const double* z, int n) {
 TEST(Pipeline, SyntheticProfileTakesTheMeanAndPrimaryFallbacks) {
     DocFixture f;
     f.MakeProfile(1000, 0.5);
+    // No short-wave filter and a filter type without a filter: both fallbacks are taken.
+    f.doc->LsCutoffMM = 0.0;
+    f.doc->FilterType = 99;
     ASSERT_TRUE(f.Load());
     CRugolithDoc& d = *f.doc;
     const std::vector<double>& raw = f.profile.heights;
 
     EXPECT_TRUE(d.DataLoaded && d.FormRemoved && d.ProfilesFiltered && d.WavinessAvailable && d.WavinessComputed);
-    EXPECT_FALSE(d.LsFilterApplied) << "no short-wave filter routine yet";
-    EXPECT_FALSE(d.SpectrumValid);
-    EXPECT_EQ(d.SpectrumCount, 0);
+    EXPECT_FALSE(d.LsFilterApplied);
+    EXPECT_TRUE(d.SpectrumValid);
+    EXPECT_EQ(d.SpectrumCount, 501);
     EXPECT_EQ(d.AppliedFormType, 0) << "line form has no routine yet: mean removed";
     EXPECT_EQ(d.AppliedResidualType, d.ResidualType);
 
@@ -82,7 +85,7 @@ TEST(Pipeline, SyntheticProfileTakesTheMeanAndPrimaryFallbacks) {
 
     d.DescribeFormAndFilter();
     EXPECT_EQ(d.FormText.rfind("Form: Datum   (Mean: ", 0), 0u) << d.FormText;
-    EXPECT_EQ(d.FilterText, "Filter: Spline Gaussian: 0.800 mm");
+    EXPECT_EQ(d.FilterText, "Filter: Gaussian: 0.800 mm");
 }
 
 TEST(Pipeline, WavinessFallbackCopiesTheWholeBufferAndSilentModeHidesTheMessage) {
@@ -303,6 +306,7 @@ TEST(Pipeline, EndDiscardSettingIsWrittenEvenWhenTheFilterFails) {
     f.MakeProfile(2000, 0.5);
     f.doc->UserDiscardType = 2;
     f.doc->LcCutoffMM = 0.25;
+    f.doc->FilterType = 99;  // no filter of that type
     ASSERT_TRUE(f.Load());
     EXPECT_EQ(f.doc->UserDiscardLengthMM, 0.25);
     EXPECT_EQ(f.doc->RoughnessFirst, 0);

@@ -1,0 +1,631 @@
+// The parameters computed by name: the first letter of a working row's name chooses the profile
+// (form, primary, waviness, roughness), the rest chooses the routine of the parameter libraries.
+// A row that cannot be computed is reported as not computed with the value 0, never with a value
+// left from an earlier run.
+#include "analysis/document/DocumentWorkspace.h"
+#include "analysis/document/RugolithDoc.h"
+
+#include "analysis/kernels/RollingCircle.h"
+#include "analysis/kernels/Spectrum.h"
+#include "analysis/params/CountParams.h"
+#include "analysis/params/EnvelopeParams.h"
+#include "analysis/params/HeightParams.h"
+#include "analysis/params/PlateauBandRatio.h"
+#include "analysis/params/ProbabilityFit.h"
+#include "analysis/params/RkFamily.h"
+#include "analysis/spatial/MotifAnalysis.h"
+#include "analysis/spatial/ProfileElements.h"
+#include "analysis/spatial/SamplingLengthParams.h"
+#include "analysis/spatial/SlopeParams.h"
+#include "analysis/spatial/SpacingParams.h"
+#include "analysis/spatial/SweepingParams.h"
+#include "analysis/spatial/WindowedWaviness.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace rg {
+
+namespace {
+
+// ASCII folding only: parameter names are ASCII and the comparison must not follow the locale.
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool Same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i])) return false;
+    return true;
+}
+
+// The motif names in the order of the document's MotifValid and MotifValues.
+constexpr std::array<std::string_view, kMotifValueCount> kMotifNames = {"R", "Rx", "AR", "Wte", "W", "Wx", "AW"};
+
+int MotifIndex(std::string_view name) {
+    for (int k = 0; k < kMotifValueCount; ++k)
+        if (Same(name, kMotifNames[k])) return k;
+    return -1;
+}
+
+enum class Outcome { Valid, Invalid, UnknownTail };
+
+Outcome From(bool ok) { return ok ? Outcome::Valid : Outcome::Invalid; }
+
+// One profile stretch as the routines see it: heights relative to the mean line over the range,
+// the range's first buffer index (for locations) and the profile's sampling length.
+struct Stretch {
+    char letter = 0;  // 'F', 'P', 'W', 'R'
+    const double* z = nullptr;
+    int first = 0;
+    int n = 0;
+    double samplingLengthMM = 1.0;
+};
+
+// One pass over the selected working rows. Computations that serve several rows (the sweeps, the
+// windowed waviness parameters, Rk, the probability fit, the motifs) run at most once per pass.
+class ParameterPass {
+public:
+    explicit ParameterPass(CRugolithDoc& doc)
+        : doc_(doc), work_(doc.Workspace()), spacingUM_(doc.WorkingSpacingUM), spacingMM_(doc.WorkingSpacingUM * 0.001) {}
+
+    void Evaluate(ParameterEntry& row);
+
+private:
+    bool SelectStretch(char letter, Stretch& s) const;
+    Outcome Compute(const Stretch& s, std::string_view tail, double& value);
+    Outcome ComputeHeightFamily(const Stretch& s, std::string_view tail, double& value);
+    Outcome ComputeSamplingLengthFamily(const Stretch& s, std::string_view tail, double& value);
+    Outcome ComputeLocatedFamily(const Stretch& s, std::string_view tail, double& value);
+    Outcome ComputeSpacingFamily(const Stretch& s, std::string_view tail, double& value);
+    Outcome ComputeEnvelopeFamily(const Stretch& s, std::string_view tail, double& value);
+    Outcome ComputeRkFamilyRow(const Stretch& s, std::string_view tail, double& value);
+    Outcome ComputeProbabilityRow(const Stretch& s, std::string_view tail, double& value);
+    void EvaluateMotif(ParameterEntry& row, int index);
+
+    // Locations come from the routines in mm from the range's first point; the table shows them
+    // in the frame of the profile view, like every other x of the document.
+    double DisplayedLocation(const Stretch& s, double fromFirstMM) const {
+        return fromFirstMM + s.first * spacingMM_ + doc_.XOriginMM;
+    }
+    void EnsureRk(const Stretch& s);
+
+    CRugolithDoc& doc_;
+    DocumentWorkspace& work_;
+    const double spacingUM_;
+    const double spacingMM_;
+    bool motifDone_ = false;
+    bool wsegDone_ = false;
+    bool localSlopeDone_ = false;
+    bool chordSlopeDone_ = false;
+    bool ra1Done_ = false;
+    bool ra7Done_ = false;
+    bool rpm7Done_ = false;
+    bool rkDone_ = false;
+};
+
+bool ParameterPass::SelectStretch(char letter, Stretch& s) const {
+    const CRugolithDoc& d = doc_;
+    s.letter = letter;
+    int first = 0;
+    int count = 0;
+    switch (letter) {
+    case 'F':
+        if (!d.DataLoaded || !d.FormRemoved) return false;
+        s.z = d.FormCurve;
+        first = d.EvalFirst;
+        count = d.EvalCount;
+        s.samplingLengthMM = 1.0;
+        break;
+    case 'P':
+        if (!d.ProfilesFiltered) return false;
+        s.z = d.PrimaryProfile;
+        first = d.PrimaryFirst;
+        count = d.PrimaryCount;
+        s.samplingLengthMM = count * spacingMM_ * 0.2;
+        break;
+    case 'W':
+        if (!d.WavinessAvailable) return false;
+        s.z = d.WavinessProfile;
+        first = d.RoughnessFirst;
+        count = d.RoughnessCount;
+        // The form filter's cutoff only when that form was actually removed.
+        s.samplingLengthMM = d.AppliedFormType == 5 ? d.FormFilterCutoffMM : count * spacingMM_ * 0.2;
+        break;
+    case 'R':
+        if (!d.WavinessAvailable) return false;
+        s.z = d.RoughnessProfile;
+        first = d.RoughnessFirst;
+        count = d.RoughnessCount;
+        s.samplingLengthMM = d.LcCutoffMM;
+        break;
+    default:
+        return false;
+    }
+    if (s.z == nullptr || first < 0 || count < 1 || count > kMaxProfilePoints - first) return false;
+    s.z += first;
+    s.first = first;
+    s.n = count;
+    return true;
+}
+
+void ParameterPass::Evaluate(ParameterEntry& row) {
+    // The name is data: it is compared and copied, never used as a format.
+    const std::string& name = row.Name;
+    const auto notComputed = [&row] {
+        row.Computed = false;
+        row.Value = 0.0;
+    };
+    if (name.empty()) {
+        notComputed();
+        return;
+    }
+    if (Same(name, "Special")) return;
+
+    const int motif = MotifIndex(name);
+    if (motif >= 0) {
+        EvaluateMotif(row, motif);
+        return;
+    }
+
+    const char letter = Fold(name[0]);
+    if (letter != 'F' && letter != 'P' && letter != 'W' && letter != 'R') {
+        notComputed();
+        doc_.GetHost().Show(name + " - Unknown profile");
+        return;
+    }
+    Stretch s;
+    if (!SelectStretch(letter, s)) {
+        notComputed();
+        return;
+    }
+
+    double value = 0.0;
+    Outcome outcome = Outcome::Invalid;
+    try {
+        outcome = Compute(s, std::string_view(name).substr(1), value);
+    } catch (const std::bad_alloc&) {
+        outcome = Outcome::Invalid;  // a routine short of memory: the value is not available
+    }
+    if (outcome == Outcome::UnknownTail) {
+        notComputed();
+        doc_.GetHost().Show(name + " - Unknown parameter");
+        return;
+    }
+    // A value that is not a finite number (a division by a zero height, an element search that
+    // found none) is no result.
+    if (outcome == Outcome::Valid && std::isfinite(value)) {
+        row.Computed = true;
+        row.Value = value;
+    } else {
+        notComputed();
+    }
+}
+
+void ParameterPass::EvaluateMotif(ParameterEntry& row, int index) {
+    CRugolithDoc& d = doc_;
+    if (!motifDone_) {
+        motifDone_ = true;
+        d.MotifValid.fill(false);
+        d.MotifValues.fill(0.0);
+        // The analysers read at least five extremes; without a primary profile there is nothing to
+        // read, whichever analyser the run mode chooses.
+        if (d.ProfilesFiltered && d.PrimaryFirst >= 0 && d.PrimaryCount >= 5 &&
+            d.PrimaryCount <= kMaxProfilePoints - d.PrimaryFirst) {
+            MotifConstants constants;
+            constants.aMM = d.MotifAMM;
+            constants.bMM = d.MotifBMM;
+            constants.useAnalyzerObject = d.CommandLineMode || d.UseWXMotif;
+            constants.shortMotifCombination = d.UseWXShortMotifCombination;
+            MotifDrawList roughness{d.RoughnessMotifX, d.RoughnessMotifZ, kMaxProfilePoints, d.RoughnessMotifCount,
+                                    d.RoughnessMotifValid};
+            MotifDrawList waviness{d.WavinessMotifX, d.WavinessMotifZ, kMaxProfilePoints, d.WavinessMotifCount,
+                                   d.WavinessMotifValid};
+            MotifResults results;
+            const double x0UM = d.PrimaryFirst * spacingUM_ + d.XOriginMM * 1000.0;
+            try {
+                ComputeMotifParameters(d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacingUM_, x0UM, constants,
+                                       results, roughness, waviness);
+            } catch (const std::bad_alloc&) {
+                results = MotifResults{};
+                roughness.valid = waviness.valid = false;
+            }
+            for (int k = 0; k < kMotifValueCount; ++k) {
+                const bool ok = results.valid[k] && std::isfinite(results.value[k]) &&
+                                results.value[k] != kMotifMarker;
+                d.MotifValid[k] = ok;
+                d.MotifValues[k] = ok ? results.value[k] : 0.0;
+            }
+            d.RoughnessMotifCount = roughness.count;
+            d.RoughnessMotifValid = roughness.valid;
+            d.WavinessMotifCount = waviness.count;
+            d.WavinessMotifValid = waviness.valid;
+        }
+    }
+    row.Computed = d.MotifValid[index];
+    row.Value = d.MotifValid[index] ? d.MotifValues[index] : 0.0;
+}
+
+Outcome ParameterPass::Compute(const Stretch& s, std::string_view tail, double& value) {
+    value = 0.0;
+    for (const auto family : {&ParameterPass::ComputeHeightFamily, &ParameterPass::ComputeSamplingLengthFamily,
+                              &ParameterPass::ComputeLocatedFamily, &ParameterPass::ComputeSpacingFamily,
+                              &ParameterPass::ComputeEnvelopeFamily, &ParameterPass::ComputeRkFamilyRow,
+                              &ParameterPass::ComputeProbabilityRow}) {
+        const Outcome o = (this->*family)(s, tail, value);
+        if (o != Outcome::UnknownTail) return o;
+    }
+    return Outcome::UnknownTail;
+}
+
+// Heights of the range as a whole, counts and the moments.
+Outcome ParameterPass::ComputeHeightFamily(const Stretch& s, std::string_view t, double& value) {
+    const CRugolithDoc& d = doc_;
+    const double* z = s.z;
+    const int n = s.n;
+    if (Same(t, "t")) {
+        if (s.letter == 'F') {
+            // The spline form's height exists only when that form was removed in this run.
+            if (d.AppliedFormType != 5) return Outcome::Invalid;
+            value = d.FormSplineRangeUM;
+            return Outcome::Valid;
+        }
+        return From(ParamPeakToValley(z, n, value));
+    }
+    if (Same(t, "a")) return From(ParamMeanAbsHeight(z, n, value));
+    if (Same(t, "q")) return From(ParamRmsHeight(z, n, value));
+    if (Same(t, "p")) return From(ParamMaxPeakHeight(z, n, value));
+    if (Same(t, "v")) return From(ParamMaxValleyDepth(z, n, value));
+    if (Same(t, "sk")) return From(ParamSkewness(z, n, value));
+    if (Same(t, "ku")) return From(ParamKurtosis(z, n, value));
+    if (Same(t, "m0")) return From(ParamZerothMoment(z, n, value));
+    if (Same(t, "m2")) return From(ParamSecondMoment(z, n, spacingUM_, &value));
+    if (Same(t, "m4")) return From(ParamFourthMoment(z, n, spacingUM_, &value));
+    if (Same(t, "tc")) return From(ParamLocalPeakToValley(z, n, value));
+    if (Same(t, "pl")) return From(ParamLeftEndPeak(z, n, spacingUM_, d.WxpEndRegionsMM, value));
+    if (Same(t, "pr")) return From(ParamRightEndPeak(z, n, spacingUM_, d.WxpEndRegionsMM, value));
+    if (Same(t, "twi")) return From(ParamTwi(z, n, value, &work_.twiSorted));
+    if (Same(t, "hsc")) {
+        if (s.letter == 'P') return From(CountUpCrossings(z, n, d.PrimaryHSCHeight, value));
+        if (s.letter == 'R') return From(CountUpCrossings(z, n, d.RoughnessHSCHeight, value));
+        return Outcome::Invalid;  // no level for this profile
+    }
+    if (Same(t, "vc")) {
+        if (s.letter == 'P') return From(CountValleysBelowLevel(z, n, d.PrimaryVCHeight, value));
+        if (s.letter == 'R') return From(CountValleysBelowLevel(z, n, d.RoughnessVCHeight, value));
+        return Outcome::Invalid;
+    }
+    if (Same(t, "pc")) {
+        double level = 0.0;
+        switch (s.letter) {
+        case 'P': level = d.PrimaryPcLevel; break;
+        case 'W': level = d.WavinessPcLevel; break;
+        case 'R': level = d.RoughnessPcLevel; break;
+        default: return Outcome::Invalid;
+        }
+        return From(ParamPeakCount(z, n, spacingMM_, level, value));
+    }
+    return Outcome::UnknownTail;
+}
+
+// Parameters over sampling lengths of λc.
+Outcome ParameterPass::ComputeSamplingLengthFamily(const Stretch& s, std::string_view t, double& value) {
+    CRugolithDoc& d = doc_;
+    const double* z = s.z;
+    const int n = s.n;
+    const double lc = d.LcCutoffMM;
+    int count = 0;
+    if (Same(t, "zDIN")) return From(ParamMeanRz(z, n, lc, spacingMM_, &value, &count));
+    if (Same(t, "zi")) {
+        // Room for kRziCapacity values; the mean covers every sampling length, the stored count
+        // never exceeds what was written.
+        int stored = 0;
+        const bool ok = ParamRzPerSamplingLength(z, n, lc, spacingMM_, &value, &count, d.RziValues.data(),
+                                                 kRziCapacity, &stored);
+        d.RziCount = ok ? std::clamp(stored, 0, kRziCapacity) : 0;
+        return From(ok);
+    }
+    if (Same(t, "3z")) return From(ParamR3z(z, n, lc, spacingMM_, &value, &count));
+    if (Same(t, "pm")) return From(ParamMeanPeakHeight(z, n, lc, spacingMM_, &value, &count));
+    if (Same(t, "vm")) return From(ParamMeanValleyDepth(z, n, lc, spacingMM_, &value, &count));
+    if (Same(t, "pm/3z")) {
+        double rpm = 0.0, r3z = 0.0;
+        int c3 = 0;
+        const bool ok = ParamMeanPeakHeight(z, n, lc, spacingMM_, &rpm, &count) &&
+                        ParamR3z(z, n, lc, spacingMM_, &r3z, &c3) && r3z >= 1e-10;
+        value = ok ? rpm / r3z : 0.0;
+        return From(ok);
+    }
+    if (Same(t, "max") || Same(t, "y") || Same(t, "z1max")) return From(ParamMaxRz(z, n, lc, spacingMM_, &value));
+    if (Same(t, "zJIS")) return From(ParamRzJis(z, n, lc, spacingMM_, &value, &count));
+    return Outcome::UnknownTail;
+}
+
+// The sweeping and windowed parameters with a location, each computed once per pass on the
+// profile it belongs to (the roughness sweeps, the waviness windows).
+Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t, double& value) {
+    CRugolithDoc& d = doc_;
+    Host* host = &d.GetHost();
+    const double lc = d.LcCutoffMM;
+
+    // Runs `compute` once per pass into `result` and answers the value or the location row.
+    const auto located = [&](bool& done, LocatedResult& result, bool wantLocation, auto compute) {
+        if (!done) {
+            done = true;
+            double v = 0.0, location = 0.0;
+            const bool ok = compute(&v, &location);
+            result.Valid = ok;
+            result.Value = ok ? v : 0.0;
+            result.Location = ok ? DisplayedLocation(s, location) : 0.0;
+        }
+        value = wantLocation ? result.Location : result.Value;
+        return From(result.Valid);
+    };
+
+    const bool ra1 = Same(t, "a1"), ra1l = Same(t, "a1l");
+    const bool ra7 = Same(t, "a7"), ra7l = Same(t, "a7l");
+    const bool rpm7 = Same(t, "pm7"), rpm7l = Same(t, "pm7l");
+    if (ra1 || ra1l || ra7 || ra7l || rpm7 || rpm7l) {
+        if (s.letter != 'R') return Outcome::Invalid;  // the pass keeps one sweep: the roughness one
+        if (ra1 || ra1l)
+            return located(ra1Done_, d.SweepRa1, ra1l, [&](double* v, double* loc) {
+                return ParamSweepingRa(s.z, s.n, lc, spacingMM_, host, v, loc);
+            });
+        if (ra7 || ra7l)
+            return located(ra7Done_, d.SweepRa7, ra7l, [&](double* v, double* loc) {
+                return ParamSweepingRa(s.z, s.n, 7.0 * lc, spacingMM_, host, v, loc);
+            });
+        return located(rpm7Done_, d.SweepRpm7, rpm7l, [&](double* v, double* loc) {
+            return ParamSweepingRpm(s.z, s.n, 7, lc, spacingMM_, host, v, loc);
+        });
+    }
+
+    const bool seg = Same(t, "seg"), segl = Same(t, "segl");
+    const bool lslp = Same(t, "lslp"), lslpl = Same(t, "lslpl");
+    const bool eslp = Same(t, "eslp"), eslpl = Same(t, "eslpl");
+    if (seg || segl || lslp || lslpl || eslp || eslpl) {
+        if (s.letter != 'W') return Outcome::Invalid;  // waviness windows only
+        if (seg || segl) {
+            LocatedResult wseg{d.WsegValid, d.WsegValue, d.WsegLocation};
+            const Outcome o = located(wsegDone_, wseg, segl, [&](double* v, double* loc) {
+                return ParamWseg(s.z, s.n, spacingMM_, d.WindowWidthForWseg, host, v, loc);
+            });
+            d.WsegValid = wseg.Valid;
+            d.WsegValue = wseg.Value;
+            d.WsegLocation = wseg.Location;
+            return o;
+        }
+        if (lslp || lslpl)
+            return located(localSlopeDone_, d.LocalSlope, lslpl, [&](double* v, double* loc) {
+                return ParamLargestLocalSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, v, loc);
+            });
+        return located(chordSlopeDone_, d.ChordSlope, eslpl, [&](double* v, double* loc) {
+            return ParamLargestChordSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, v, loc);
+        });
+    }
+    return Outcome::UnknownTail;
+}
+
+// Spacing, elements, slopes and the spectral parameters.
+Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t, double& value) {
+    const CRugolithDoc& d = doc_;
+    const double* z = s.z;
+    const int n = s.n;
+    if (Same(t, "s")) return From(ParamMeanPeakSpacing(z, n, spacingMM_, &value));
+    if (Same(t, "c")) {
+        const bool r = s.letter == 'R';
+        return From(ParamMeanElementHeight(z, n, spacingMM_, s.samplingLengthMM, r ? d.RcRzPercent : d.WcWzPercent,
+                                           r ? d.RcSamplingLengthPercent : d.WcSamplingLengthPercent, &value));
+    }
+    if (Same(t, "sm")) {
+        double heightPercent = 0.0, widthPercent = 0.0;
+        switch (s.letter) {
+        case 'P': heightPercent = d.PsmPzPercent; widthPercent = d.PsmSamplingLengthPercent; break;
+        case 'W': heightPercent = d.WsmWzPercent; widthPercent = d.WsmSamplingLengthPercent; break;
+        case 'R': heightPercent = d.RsmRzPercent; widthPercent = d.RsmSamplingLengthPercent; break;
+        default: return Outcome::Invalid;
+        }
+        return From(ParamMeanElementWidth(z, n, spacingMM_, s.samplingLengthMM, heightPercent, widthPercent, &value));
+    }
+    if (Same(t, "dsm")) {
+        if (s.letter != 'P') return Outcome::Invalid;
+        // The primary's spectrum through the document's transform memory.
+        const int lines = n / 2 + 1;
+        if (!EnsureWorkLength(work_.spectrumLines, lines) || !EnsureWorkLength(work_.spectrumPhases, lines))
+            return Outcome::Invalid;
+        int count = 0, transformLength = 0;
+        if (!ComputeAmplitudeSpectrum(z, work_.spectrumLines.data(), work_.spectrumPhases.data(), n, count,
+                                      transformLength, &work_.kernels))
+            return Outcome::Invalid;
+        return From(DominantWavelengthOfSpectrum(work_.spectrumLines.data(), count, transformLength, spacingUM_,
+                                                 &value));
+    }
+    if (Same(t, "cl")) return From(ParamCorrelationLength(z, n, spacingUM_, 37.0, &value));
+    if (Same(t, "dq")) return From(ParamRmsSlopeAngle(z, n, spacingUM_, &value));
+    if (Same(t, "dmd")) return From(ParamMedianSlopeAngle(z, n, spacingUM_, &value));
+    if (Same(t, "dmn")) return From(ParamMeanSlopeAngle(z, n, spacingUM_, &value));
+    if (Same(t, "dsk")) return From(ParamSlopeAngleSkewness(z, n, spacingUM_, &value));
+    return Outcome::UnknownTail;
+}
+
+// Voids under the closing envelope and convexities over the opening envelope of the waviness.
+Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view t, double& value) {
+    CRugolithDoc& d = doc_;
+    static constexpr std::string_view kClosing[] = {"void", "vdd", "vddl", "vdc", "vdas", "vdmp", "vdm", "vda"};
+    static constexpr std::string_view kOpening[] = {"cvx", "cvxm", "cvxl"};
+    int closing = -1, opening = -1;
+    for (int i = 0; i < 8; ++i)
+        if (Same(t, kClosing[i])) closing = i;
+    for (int i = 0; i < 3; ++i)
+        if (Same(t, kOpening[i])) opening = i;
+    if (closing < 0 && opening < 0) return Outcome::UnknownTail;
+    if (s.letter != 'W') return Outcome::Invalid;  // only the waviness has envelope buffers
+
+    KernelWorkspace& kernels = work_.kernels;
+    const EnvelopeBuilder build = [&kernels](const double* z, double* e, double spacingUm, int n, double radiusUm) {
+        return RollingCircleEnvelope(z, e, spacingUm, n, radiusUm, &kernels);
+    };
+    const double* z = s.z;
+    const int n = s.n;
+
+    if (closing >= 0) {
+        double* e = d.ClosingProfile + s.first;
+        d.ClosingEnvelopeValid = EnsureClosingEnvelope(z, e, n, spacingUM_, d.ClosingRadiusForWvoid * 1000.0,
+                                                       d.ClosingEnvelopeValid, build);
+        if (!d.ClosingEnvelopeValid) return Outcome::Invalid;
+        switch (closing) {
+        case 0: return From(ParamMeanVoidDepth(z, e, n, value));
+        case 1: return From(ParamMaxVoidDepth(z, e, n, value));
+        case 2: {
+            const bool ok = ParamMaxVoidDepthLocation(z, e, n, spacingUM_, value);
+            if (ok) value = DisplayedLocation(s, value);
+            return From(ok);
+        }
+        case 3: return From(ParamVoidCount(z, e, n, spacingUM_, value));
+        case 4: return From(ParamMeanVoidAspect(z, e, n, spacingUM_, value));
+        case 5: return From(ParamMeanVoidWidth(z, e, n, spacingUM_, value));
+        case 6: return From(ParamMeanVoidMaxDepth(z, e, n, value));
+        default: return From(ParamMeanVoidArea(z, e, n, spacingUM_, value));
+        }
+    }
+
+    double* e = d.OpeningProfile + s.first;
+    if (!d.OpeningEnvelopeValid && !EnsureWorkLength(work_.openingScratch, n)) return Outcome::Invalid;
+    d.OpeningEnvelopeValid = EnsureOpeningEnvelope(z, e, work_.openingScratch.data(), n, spacingUM_,
+                                                   d.OpeningRadiusForWcvx * 1000.0, d.OpeningEnvelopeValid, build);
+    if (!d.OpeningEnvelopeValid) return Outcome::Invalid;
+    switch (opening) {
+    case 0: return From(ParamMaxConvexity(z, e, n, value));
+    case 1: return From(ParamMeanConvexityHeight(z, e, n, value));
+    default: {
+        const bool ok = ParamMaxConvexityLocation(z, e, n, spacingUM_, value);
+        if (ok) value = DisplayedLocation(s, value);
+        return From(ok);
+    }
+    }
+}
+
+void ParameterPass::EnsureRk(const Stretch& s) {
+    if (rkDone_) return;
+    rkDone_ = true;
+    RkValues rk;
+    doc_.RkValid = ComputeRkFamily(rk, s.z, s.n, &work_.rk);
+    if (!doc_.RkValid) rk = RkValues{};
+    doc_.RkResults = {rk.rk, rk.rpk, rk.rvk, rk.mr1, rk.mr2, rk.upperCore, rk.lowerCore};
+}
+
+// The core-roughness family of the roughness profile and what is derived from it.
+Outcome ParameterPass::ComputeRkFamilyRow(const Stretch& s, std::string_view t, double& value) {
+    static constexpr std::string_view kDirect[] = {"k", "pk", "vk", "mr1", "mr2"};
+    static constexpr std::string_view kDerived[] = {"pk+k", "k+vk", "pk/k", "vk/k", "pk*", "vk*", "vo"};
+    int direct = -1, derived = -1;
+    for (int i = 0; i < 5; ++i)
+        if (Same(t, kDirect[i])) direct = i;
+    for (int i = 0; i < 7; ++i)
+        if (Same(t, kDerived[i])) derived = i;
+    if (direct < 0 && derived < 0) return Outcome::UnknownTail;
+    if (s.letter != 'R') return Outcome::Invalid;  // one Rk per pass: the roughness one
+
+    // The derived rows compute the family themselves, so they never read the values of a pass
+    // that did not select Rk.
+    EnsureRk(s);
+    if (!doc_.RkValid) return Outcome::Invalid;
+    const auto& r = doc_.RkResults;  // Rk, Rpk, Rvk, Mr1, Mr2, upper core, lower core
+    if (direct >= 0) {
+        value = r[direct];
+        return Outcome::Valid;
+    }
+    switch (derived) {
+    case 0: value = r[1] + r[0]; return Outcome::Valid;
+    case 1: value = r[2] + r[0]; return Outcome::Valid;
+    case 2:
+    case 3:
+        // A ratio to a zero core depth has no value.
+        if (!(std::fabs(r[0]) > 0.0)) return Outcome::Invalid;
+        value = (derived == 2 ? r[1] : r[2]) / r[0];
+        return Outcome::Valid;
+    case 4: {
+        double rp = 0.0;
+        if (!ParamMaxPeakHeight(s.z, s.n, rp)) return Outcome::Invalid;
+        value = rp - r[5];
+        return Outcome::Valid;
+    }
+    case 5: {
+        double rv = 0.0;
+        if (!ParamMaxValleyDepth(s.z, s.n, rv)) return Outcome::Invalid;
+        value = r[6] + rv;
+        return Outcome::Valid;
+    }
+    default: value = (100.0 - r[4]) * r[2] * 0.005; return Outcome::Valid;
+    }
+}
+
+// Rpq, Rvq and Rmq of the roughness probability curve, fitted once per pass (and reused while
+// the last fit stands, so that a recomputation by name shows the fit the user adjusted).
+Outcome ParameterPass::ComputeProbabilityRow(const Stretch& s, std::string_view t, double& value) {
+    const bool pq = Same(t, "pq"), vq = Same(t, "vq"), mq = Same(t, "mq");
+    if (!pq && !vq && !mq) return Outcome::UnknownTail;
+    if (s.letter != 'R') return Outcome::Invalid;
+    CRugolithDoc& d = doc_;
+    if (!d.RxqDone) {
+        ProbabilitySettings settings;
+        settings.UplPercent = d.UPLPercent;
+        settings.LplPercent = d.LPLPercent;
+        settings.UvlPercent = d.UVLPercent;
+        settings.LvlPercent = d.LVLPercent;
+        settings.ValleyCountHeightUm = d.RxqValleyCountHeightUm;
+        settings.MinimumValleyCount = d.RxqMinimumValleyCount;
+        settings.UpperValleyCountPercent = d.RxqUpperValleyCountPercent;
+        settings.LowerValleyCountPercent = d.RxqLowerValleyCountPercent;
+        settings.Method = d.RqFittingMethod;
+        ProbabilityResults results;
+        d.RxqValid = ComputeProbabilityParams(results, settings, s.z, s.n, &d.GetHost(), &work_.probability);
+        d.RxqMethodUsed = d.RqFittingMethod;
+        d.RxqDone = true;
+        d.RxqRpq = results.Rpq;
+        d.RxqRvq = results.Rvq;
+        d.RxqRmq = results.Rmq;
+        d.RxqIntercept1 = results.Intercept1;
+        d.RxqIntercept2 = results.Intercept2;
+        for (int k = 0; k < 4; ++k) d.RxqLimitQuantiles[k] = results.LimitQuantiles[k];
+        // After an automatic or valley fit the settings hold the limits that fit found.
+        d.UPLPercent = settings.UplPercent;
+        d.LPLPercent = settings.LplPercent;
+        d.UVLPercent = settings.UvlPercent;
+        d.LVLPercent = settings.LvlPercent;
+    }
+    if (!d.RxqValid) return Outcome::Invalid;
+    value = pq ? d.RxqRpq : vq ? d.RxqRvq : d.RxqRmq;
+    return Outcome::Valid;
+}
+
+} // namespace
+
+void CRugolithDoc::ComputeSelectedParameters() {
+    RziCount = 0;
+    RxqDone = RxqValid;
+    ParameterPass pass(*this);
+    const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
+    for (int i = 0; i < rows; ++i) {
+        ParameterEntry& row = WorkingParameters[i];
+        if (row.Selected) pass.Evaluate(row);
+    }
+}
+
+void CRugolithDoc::ComputeNamedParameter(std::string_view name) {
+    const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
+    std::array<bool, kParameterCapacity> saved{};
+    for (int i = 0; i < rows; ++i) {
+        ParameterEntry& row = WorkingParameters[i];
+        saved[i] = row.Selected;
+        row.Selected = Same(row.Name, name);
+        if (row.Selected) saved[i] = true;
+    }
+    ComputeSelectedParameters();
+    for (int i = 0; i < rows; ++i) WorkingParameters[i].Selected = saved[i];
+}
+
+} // namespace rg

@@ -1,0 +1,165 @@
+#include "analysis/form/FormGeometry.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace rg {
+
+namespace {
+constexpr double kTinyPivot = 1e-20;
+constexpr double kEpsilon = 2.220446049250313e-16;  // 2^-52
+} // namespace
+
+// The sums are taken about the means: the same line as the textbook sums, without their
+// cancellation when x runs to 750,000 µm.
+bool FitLine(const double* x, const double* z, int n, double& slope, double& intercept) {
+    slope = 0.0;
+    intercept = 0.0;
+    if (n < 2) return false;
+    double mx = 0.0, mz = 0.0;
+    for (int i = 0; i < n; ++i) {
+        mx += x[i];
+        mz += z[i];
+    }
+    mx /= n;
+    mz /= n;
+    double sxx = 0.0, sxz = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double dx = x[i] - mx;
+        sxx += dx * dx;
+        sxz += dx * (z[i] - mz);
+    }
+    if (!(sxx > 0.0)) return false;
+    slope = sxz / sxx;
+    intercept = mz - mx * slope;
+    return std::isfinite(slope) && std::isfinite(intercept);
+}
+
+bool SubtractMean(double* values, int n) {
+    if (n <= 0) return false;
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += values[i];
+    const double mean = sum / n;
+    for (int i = 0; i < n; ++i) values[i] -= mean;
+    return true;
+}
+
+// The algebraic fit does not change under translation, so the data are taken about their means,
+// which keeps x² and z² of a long trace from swamping the system.
+bool FitCircle(const double* x, const double* z, int n, double& centreX, double& centreZ, double& radius) {
+    centreX = centreZ = radius = 0.0;
+    if (n < 3) return false;
+    double mx = 0.0, mz = 0.0;
+    for (int i = 0; i < n; ++i) {
+        mx += x[i];
+        mz += z[i];
+    }
+    mx /= n;
+    mz /= n;
+    double a[9] = {0.0};
+    double b[3] = {0.0};
+    for (int i = 0; i < n; ++i) {
+        const double r[3] = {x[i] - mx, z[i] - mz, 1.0};
+        const double q = (r[0] * r[0] + r[1] * r[1]) / 2.0;
+        for (int j = 0; j < 3; ++j) {
+            for (int k = 0; k < 3; ++k) a[j * 3 + k] += r[j] * r[k];
+            b[j] += r[j] * q;
+        }
+    }
+    if (!SolveLinearSystem(a, 3, b)) return false;
+    const double r2 = b[0] * b[0] + b[1] * b[1] + 2.0 * b[2];
+    const double cx = b[0] + mx, cz = b[1] + mz;
+    const double r = std::sqrt(r2);
+    if (!std::isfinite(cx) || !std::isfinite(cz) || !std::isfinite(r)) return false;
+    centreX = cx;
+    centreZ = cz;
+    radius = r;
+    return true;
+}
+
+bool SolveLinearSystem(double* a, int n, double* b) {
+    if (n <= 0) return false;
+    std::vector<double> scale(n);
+    std::vector<int> index(n);
+    for (int i = 0; i < n; ++i) {
+        double big = 0.0;
+        for (int j = 0; j < n; ++j) big = std::fmax(big, std::fabs(a[i * n + j]));
+        if (big == 0.0) return false;
+        scale[i] = 1.0 / big;
+    }
+    // Crout's method: column by column, the pivot chosen by the scaled magnitude.
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < j; ++i) {
+            double sum = a[i * n + j];
+            for (int k = 0; k < i; ++k) sum -= a[i * n + k] * a[k * n + j];
+            a[i * n + j] = sum;
+        }
+        double big = 0.0;
+        int imax = j;
+        for (int i = j; i < n; ++i) {
+            double sum = a[i * n + j];
+            for (int k = 0; k < j; ++k) sum -= a[i * n + k] * a[k * n + j];
+            a[i * n + j] = sum;
+            const double dum = scale[i] * std::fabs(sum);
+            if (dum >= big) {
+                big = dum;
+                imax = i;
+            }
+        }
+        if (j != imax) {
+            for (int k = 0; k < n; ++k) std::swap(a[imax * n + k], a[j * n + k]);
+            scale[imax] = scale[j];
+        }
+        index[j] = imax;
+        if (a[j * n + j] == 0.0) a[j * n + j] = kTinyPivot;
+        if (j != n - 1) {
+            const double dum = 1.0 / a[j * n + j];
+            for (int i = j + 1; i < n; ++i) a[i * n + j] *= dum;
+        }
+    }
+    int firstNonZero = -1;
+    for (int i = 0; i < n; ++i) {
+        const int ip = index[i];
+        double sum = b[ip];
+        b[ip] = b[i];
+        if (firstNonZero >= 0) {
+            for (int j = firstNonZero; j < i; ++j) sum -= a[i * n + j] * b[j];
+        } else if (sum != 0.0) {
+            firstNonZero = i;
+        }
+        b[i] = sum;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double sum = b[i];
+        for (int j = i + 1; j < n; ++j) sum -= a[i * n + j] * b[j];
+        b[i] = sum / a[i * n + i];
+    }
+    return true;
+}
+
+bool ArcHeightAt(double x, double zRef, double radius, double centreX, double centreZ, double& outX, double& outZ) {
+    const double dx = x - centreX;
+    if (!(std::fabs(dx) <= radius)) {
+        outX = centreX;
+        outZ = centreZ;
+        return false;
+    }
+    const double h = std::sqrt(std::fmax(radius * radius - dx * dx, 0.0));
+    const double upper = centreZ + h, lower = centreZ - h;
+    outX = x;
+    outZ = std::fabs(upper - zRef) <= std::fabs(lower - zRef) ? upper : lower;
+    return true;
+}
+
+void FootOfPerpendicular(double x, double z, double& outX, double& outZ, double m, double b) {
+    if (std::fabs(m) >= kEpsilon) {
+        outX = (z + x / m - b) / (m + 1.0 / m);
+        outZ = b + m * outX;
+    } else {
+        outX = x;
+        outZ = b;
+    }
+}
+
+} // namespace rg

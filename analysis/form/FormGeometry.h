@@ -1,0 +1,28 @@
+#pragma once
+// Least-squares lines and circles and the small geometry the form functions share. Lengths in one
+// unit (µm in the form functions, mm in the asphere fits).
+namespace rg {
+
+// Least-squares line z = slope·x + intercept; false (both 0) when n < 2 or all x are equal.
+bool FitLine(const double* x, const double* z, int n, double& slope, double& intercept);
+
+// Subtracts the mean in place; false when n ≤ 0.
+bool SubtractMean(double* values, int n);
+
+// Algebraic (Kåsa) circle fit: minimises Σ((x − cx)² + (z − cz)² − r²)². False (centre and radius
+// 0) when n < 3, the system is singular or the result is not finite.
+bool FitCircle(const double* x, const double* z, int n, double& centreX, double& centreZ, double& radius);
+
+// Solves matrix·s = rhs in place (matrix: n × n, row-major, overwritten by its LU factors; rhs:
+// overwritten by s) by LU decomposition with implicit scaled partial pivoting. False when a row is
+// all zero; a zero pivot is replaced by 1e−20.
+bool SolveLinearSystem(double* matrix, int n, double* rhsSolution);
+
+// The height of the circle at x nearer to zRef. False when |x − cx| > r (the point lies beyond the
+// circle): out x = cx, out z = cz then.
+bool ArcHeightAt(double x, double zRef, double radius, double centreX, double centreZ, double& outX, double& outZ);
+
+// Foot of the perpendicular from (x, z) on the line z = slope·x + intercept.
+void FootOfPerpendicular(double x, double z, double& outX, double& outZ, double slope, double intercept);
+
+} // namespace rg

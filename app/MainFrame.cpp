@@ -1,0 +1,561 @@
+#include "app/MainFrame.h"
+
+#include "analysis/document/RugolithDoc.h"
+#include "app/JobProcessor.h"
+#include "app/RugolithView.h"
+#include "app/ShellServices.h"
+#include "app/StatusTexts.h"
+#include "platform/core/FileIO.h"
+#include "resources/CommandIds.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <cstdio>
+#include <unistd.h>
+
+namespace rg {
+
+namespace {
+
+struct ActionSpec {
+    int id;
+    const char* text;      // menu text
+    const char* tool;      // toolbar label (nullptr: not on the toolbar)
+};
+
+// Every command of the menus and the toolbar.
+const ActionSpec kActions[] = {
+    {ids::kFileNew, "&New", nullptr},
+    {ids::kFileOpen, "&Open...\tCtrl+O", "Open"},
+    {ids::kFileClose, "&Close", nullptr},
+    {ids::kFileSave, "&Save\tCtrl+S", "Save"},
+    {ids::kFilePrint, "&Print...\tCtrl+P", "Print"},
+    {ids::kFilePrintPreview, "Print Pre&view", nullptr},
+    {ids::kFilePrintSetup, "P&rint Setup...", nullptr},
+    {ids::kBatchProcessing, "&Batch Processing...", nullptr},
+    {ids::kLoadSettings, "&Load Settings", "Load Set."},
+    {ids::kSaveSettings, "&Save Settings", "Save Set."},
+    {ids::kAppExit, "E&xit", nullptr},
+    {ids::kEditCopy, "&Copy\tCtrl+C", "Copy"},
+    {ids::kCopyDisplay, "Copy &Display\tCtrl+D", nullptr},
+    {ids::kMetric, "&Metric", "mm"},
+    {ids::kImperial, "&Imperial", "in"},
+    {ids::kXYCursors, "&X&&Y Axis Cursors", "Cursors"},
+    {ids::kSelectionBox, "Selection &Box", "Box"},
+    {ids::kExpandXAxis, "&Expand X Axis", "X+"},
+    {ids::kExpandYAxis, "Expand &Y Axis", "Y+"},
+    {ids::kZoomBack, "&Zoom Back", "Back"},
+    {ids::kZoomAll, "Zoom A&ll", "All"},
+    {ids::kOneToOneYScaling, "1:1 Y-axis Scaling", "1:1"},
+    {ids::kProfileYScaling, "Profile Y-axis &Scaling", nullptr},
+    {ids::kProfileXScaling, "Profile X-axis Scalin&g", nullptr},
+    {ids::kShowXValues, "Show X Values at Gridlines", nullptr},
+    {ids::kFormRemoval, "&Form Removal...", "Form"},
+    {ids::kFiltering, "&Filtering...", "Filter"},
+    {ids::kDisplayDirect, "&Direct", "D"},
+    {ids::kDisplayPrimary, "&Primary", "P"},
+    {ids::kDisplayPrimaryWaviness, "Primary && &Waviness", "P+W"},
+    {ids::kDisplayWaviness, "W&aviness", "W"},
+    {ids::kDisplayPrimaryRoughness, "Primary && R&oughness", "P+R"},
+    {ids::kDisplayRoughness, "&Roughness", "R"},
+    {ids::kDisplayRoughnessWaviness, "Roughness && Wa&viness", "R+W"},
+    {ids::kIncreaseColumns, "&Increase Columns", "Col+"},
+    {ids::kDecreaseColumns, "&Decrease Columns", "Col-"},
+    {ids::kToggleUpperPane, "BRC/ADF &Curves", nullptr},
+    {ids::kToggleLowerPane, "&Wavelength Content", nullptr},
+    {ids::kHideBrcGraph, "&Hide this graph", nullptr},
+    {ids::kHideSpectrumGraph, "&Hide this graph", nullptr},
+    {ids::kShowFullIniPath, "Show Full &Ini Path", nullptr},
+    {ids::kViewToolbar, "&Toolbar", nullptr},
+    {ids::kViewStatusBar, "&Status Bar", nullptr},
+    {ids::kHelpTopics, "&Help Topics", nullptr},
+    {ids::kHelp, "Help\tF1", nullptr},
+    {ids::kAppAbout, "&About Rugolith...", "About"},
+    {ids::kContextHelp, "What's This?", "?"},
+};
+
+// Toolbar order; 0 is a separator.
+const int kToolBarOrder[] = {
+    ids::kFileOpen, ids::kFileSave, ids::kFilePrint, 0, ids::kLoadSettings, ids::kSaveSettings, 0, ids::kEditCopy, 0,
+    ids::kMetric, ids::kImperial, 0, ids::kXYCursors, ids::kSelectionBox, ids::kExpandXAxis, ids::kExpandYAxis,
+    ids::kZoomBack, ids::kZoomAll, ids::kOneToOneYScaling, 0, ids::kFormRemoval, ids::kFiltering, 0,
+    ids::kDisplayDirect, ids::kDisplayPrimary, ids::kDisplayPrimaryWaviness, ids::kDisplayWaviness,
+    ids::kDisplayPrimaryRoughness, ids::kDisplayRoughness, ids::kDisplayRoughnessWaviness, 0, ids::kIncreaseColumns,
+    ids::kDecreaseColumns, 0, ids::kAppAbout, ids::kContextHelp,
+};
+
+const char* const kSettingsFilter = "Initialization Files (*.ini)|*.ini|All Files (*.*)|*.*||";
+
+QString MenuText(const char* text) {
+    QString t = QString::fromUtf8(text);
+    const int tab = t.indexOf('\t');
+    return tab >= 0 ? t.left(tab) : t;
+}
+
+QKeySequence Shortcut(const char* text) {
+    const QString t = QString::fromUtf8(text);
+    const int tab = t.indexOf('\t');
+    return tab >= 0 ? QKeySequence(t.mid(tab + 1)) : QKeySequence();
+}
+
+} // namespace
+
+std::filesystem::path CMainFrame::DefaultSettingsFilePath() {
+    const std::filesystem::path beside = GetSettingsFilePath();
+    std::error_code ec;
+    if (std::filesystem::exists(beside, ec) || ::access(beside.parent_path().c_str(), W_OK) == 0) return beside;
+    // An installed program's folder is read-only: the user's configuration folder takes the file.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (config.isEmpty()) return beside;
+    QDir().mkpath(config);
+    return std::filesystem::path(config.toStdString()) / "Rugolith.ini";
+}
+
+std::vector<std::string> CMainFrame::HelpFileCandidates() {
+    const std::string folder = GetProgramFolder();
+    return {folder + "Rugolith.html", folder + "Rugolith.pdf", folder + "Rugolith.chm"};
+}
+
+CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options, QWidget* parent)
+    : QMainWindow(parent), doc_(doc), shell_(shell),
+      paneFactory_(options.paneFactory ? std::move(options.paneFactory) : PaneFactory(&CreateDefaultPane)),
+      dialogs_(std::move(options.dialogs)),
+      jobs_(doc, options.jobProcessor ? std::move(options.jobProcessor) : JobQueue::Processor(&RunJobCommandLine), this) {
+    const FileDialogs defaults = DefaultFileDialogs();
+    if (!dialogs_.openFile) dialogs_.openFile = defaults.openFile;
+    if (!dialogs_.saveFile) dialogs_.saveFile = defaults.saveFile;
+    const std::filesystem::path settingsPath =
+        options.defaultSettingsPath.empty() ? DefaultSettingsFilePath() : options.defaultSettingsPath;
+    m_strDefaultSettingsPath = settingsPath.string();
+    settings.SettingsPath = m_strDefaultSettingsPath;
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("Rugolith"));
+
+    // 1/10 of the screen from the top-left corner, 4/5 of its size.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        setGeometry(s.left() + s.width() / 10, s.top() + s.height() / 10, s.width() * 4 / 5, s.height() * 4 / 5);
+    }
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateSplitterLayout();
+    UpdateAllViews();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+// ---------------------------------------------------------------- actions, menus, bars
+
+void CMainFrame::CreateActions() {
+    for (const ActionSpec& spec : kActions) {
+        auto* action = new QAction(MenuText(spec.text), this);
+        action->setObjectName(QString::number(spec.id));
+        action->setShortcut(Shortcut(spec.text));
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (spec.tool) action->setIconText(QString::fromUtf8(spec.tool));
+        action->setToolTip(MenuText(spec.text).remove('&'));
+        const int id = spec.id;
+        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+        actions_[id] = action;
+    }
+}
+
+QAction* CMainFrame::Action(int id) const {
+    const auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QLabel* CMainFrame::StatusPane(int id) const {
+    const auto it = statusPanes_.find(id);
+    return it == statusPanes_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::CreateMenus() {
+    auto add = [this](QMenu* menu, std::initializer_list<int> list) {
+        for (int id : list) {
+            if (id == 0) menu->addSeparator();
+            else if (QAction* a = Action(id)) menu->addAction(a);
+        }
+    };
+    add(menuBar()->addMenu(QStringLiteral("&File")),
+        {ids::kFileNew, ids::kFileOpen, ids::kFileClose, ids::kFileSave, 0, ids::kLoadSettings, ids::kSaveSettings, 0,
+         ids::kBatchProcessing, 0, ids::kFilePrint, ids::kFilePrintPreview, ids::kFilePrintSetup, 0, ids::kAppExit});
+    add(menuBar()->addMenu(QStringLiteral("&Edit")), {ids::kEditCopy, ids::kCopyDisplay});
+    add(menuBar()->addMenu(QStringLiteral("&View")),
+        {ids::kViewToolbar, ids::kViewStatusBar, 0, ids::kToggleUpperPane, ids::kToggleLowerPane});
+    add(menuBar()->addMenu(QStringLiteral("&Display")),
+        {ids::kDisplayDirect, ids::kDisplayPrimary, ids::kDisplayPrimaryWaviness, ids::kDisplayWaviness,
+         ids::kDisplayPrimaryRoughness, ids::kDisplayRoughness, ids::kDisplayRoughnessWaviness, 0, ids::kXYCursors,
+         ids::kSelectionBox, ids::kExpandXAxis, ids::kExpandYAxis, ids::kZoomBack, ids::kZoomAll, 0,
+         ids::kProfileYScaling, ids::kProfileXScaling, ids::kOneToOneYScaling, ids::kShowXValues, 0, ids::kMetric,
+         ids::kImperial, 0, ids::kIncreaseColumns, ids::kDecreaseColumns, 0, ids::kShowFullIniPath});
+    add(menuBar()->addMenu(QStringLiteral("&Analysis")), {ids::kFormRemoval, ids::kFiltering});
+    add(menuBar()->addMenu(QStringLiteral("&Help")), {ids::kHelpTopics, 0, ids::kAppAbout});
+    // F1 works without a menu entry of its own.
+    addAction(Action(ids::kHelp));
+    addAction(Action(ids::kHideBrcGraph));
+    addAction(Action(ids::kHideSpectrumGraph));
+}
+
+void CMainFrame::CreateToolBar() {
+    toolBar_ = addToolBar(QStringLiteral("Toolbar"));
+    toolBar_->setObjectName(QString::number(ids::kToolBar));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar_->setMovable(true);
+    for (int id : kToolBarOrder) {
+        if (id == 0) toolBar_->addSeparator();
+        else if (QAction* a = Action(id)) toolBar_->addAction(a);
+    }
+}
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QString::number(ids::kStatusBar));
+    struct Pane { int id; const char* sizing; };
+    const Pane panes[] = {
+        {ids::kPaneForm, "Least Square Line      "},
+        {ids::kPaneFilter, "Filter:   Robust Gaussian (Coef: 150.0) :  0.8 mm (1000:1)      "},
+        {ids::kPaneParameterFile, "   Rugolith.csv    "},
+        {ids::kPaneAutoLoading, " AUTO LOADING "},
+        {ids::kPaneAutoExport, "AUTO EXPORTING"},
+        // The lock-key indicators have no portable source on Linux; their panes stay empty.
+        {ids::kPaneCapsLock, "CAP"},
+        {ids::kPaneNumLock, "NUM"},
+        {ids::kPaneScrollLock, "SCRL"},
+    };
+    for (const Pane& pane : panes) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString::number(pane.id));
+        label->setTextFormat(Qt::PlainText);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString::fromUtf8(pane.sizing)) + 6);
+        bar->addPermanentWidget(label);
+        statusPanes_[pane.id] = label;
+    }
+}
+
+void CMainFrame::UpdateStatusPanes() {
+    auto set = [this](int id, const std::string& text) {
+        if (QLabel* label = StatusPane(id)) label->setText(QString::fromStdString(text));
+    };
+    set(ids::kPaneForm, FormPaneText(doc_));
+    set(ids::kPaneFilter, FilterPaneText(doc_));
+    set(ids::kPaneParameterFile, std::filesystem::path(doc_.CurrentParameterFile).filename().string());
+    set(ids::kPaneAutoLoading, settings.IsAutoLoading ? "AUTO LOADING" : "");
+    set(ids::kPaneAutoExport, doc_.AutoExport ? "AUTO EXPORTING" : "");
+}
+
+void CMainFrame::UpdateTitle() {
+    const std::string title = doc_.FileName.empty() ? std::string("Untitled") : doc_.FileName;
+    setWindowTitle(QString::fromStdString(title + " - Rugolith"));
+}
+
+// ---------------------------------------------------------------- layout
+
+QSize CMainFrame::ClientSize() const {
+    if (QWidget* central = centralWidget(); central && isVisible()) return central->size();
+    int h = height();
+    if (menuBar()) h -= menuBar()->sizeHint().height();
+    if (toolBar_ && !toolBar_->isHidden()) h -= toolBar_->sizeHint().height();
+    if (statusBar() && !statusBar()->isHidden()) h -= statusBar()->sizeHint().height();
+    return QSize(std::max(1, width()), std::max(1, h));
+}
+
+CRugolithView* CMainFrame::ProfileView() const { return profileView_; }
+
+QWidget* CMainFrame::Pane(PaneKind kind) const { return panes_[static_cast<int>(kind)]; }
+
+bool CMainFrame::CreateSplitterLayout() {
+    const QSize client = ClientSize();
+    const int w = client.width(), h = client.height();
+    const PaneLayoutPlan plan =
+        PlanPaneLayout(w, h, m_nUpperRowPercent, m_nParamPanePercent, settings.UpperIsSplit, settings.LowerIsSplit);
+    auto clientSize = [this] { return ClientSize(); };
+
+    auto* main = new CLockableSplitterWnd(false, clientSize);
+    main->setObjectName(QString::number(ids::kMainSplitter));
+    main->m_nRestorePercent = plan.mainRestorePercent;
+
+    auto* view = new CRugolithView(doc_, &settings, &shell_.logo);
+    view->SetCommandPoster([this](int id) { PostCommand(id); });
+    view->SetContextCommandSink([this](int id) { ExecuteCommand(id); });
+    for (auto& pane : panes_) pane = nullptr;
+
+    CLockableSplitterWnd* upper = nullptr;
+    if (settings.UpperIsSplit) {
+        upper = new CLockableSplitterWnd(true, clientSize, main);
+        upper->setObjectName(QStringLiteral("UpperSplitter"));
+        upper->m_nRestorePercent = plan.upperRestorePercent;
+        upper->addWidget(view);
+        QWidget* brc = paneFactory_(PaneKind::BearingRatio, doc_, upper);
+        panes_[static_cast<int>(PaneKind::BearingRatio)] = brc;
+        upper->addWidget(brc);
+        upper->setStretchFactor(0, 0);
+        upper->setStretchFactor(1, 1);
+        upper->setSizes({plan.profileWidth, std::max(1, w - plan.profileWidth)});
+        main->addWidget(upper);
+    } else {
+        main->addWidget(view);
+    }
+
+    CLockableSplitterWnd* lower = nullptr;
+    QWidget* param = nullptr;
+    if (settings.LowerIsSplit) {
+        lower = new CLockableSplitterWnd(true, clientSize, main);
+        lower->setObjectName(QStringLiteral("LowerSplitter"));
+        lower->m_nRestorePercent = plan.lowerRestorePercent;
+        param = paneFactory_(PaneKind::ParameterTable, doc_, lower);
+        QWidget* spectrum = paneFactory_(PaneKind::Spectrum, doc_, lower);
+        panes_[static_cast<int>(PaneKind::Spectrum)] = spectrum;
+        lower->addWidget(param);
+        lower->addWidget(spectrum);
+        lower->setStretchFactor(0, 0);
+        lower->setStretchFactor(1, 1);
+        lower->setSizes({plan.parameterWidth, std::max(1, w - plan.parameterWidth)});
+        main->addWidget(lower);
+    } else {
+        param = paneFactory_(PaneKind::ParameterTable, doc_, main);
+        main->addWidget(param);
+    }
+    panes_[static_cast<int>(PaneKind::ParameterTable)] = param;
+    main->setStretchFactor(0, 0);
+    main->setStretchFactor(1, 1);
+    main->setSizes({plan.upperRowHeight, std::max(1, h - plan.upperRowHeight)});
+
+    // The old layout (and every view in it) goes; the document stays.
+    setCentralWidget(main);
+    mainSplitter_ = main;
+    upperSplitter_ = upper;
+    lowerSplitter_ = lower;
+    profileView_ = view;
+    view->setFocus();
+    return true;
+}
+
+void CMainFrame::TogglePane(bool upperRow) {
+    if (upperRow) settings.UpperIsSplit = !settings.UpperIsSplit;
+    else settings.LowerIsSplit = !settings.LowerIsSplit;
+    CreateSplitterLayout();
+    UpdateAllViews();
+}
+
+void CMainFrame::SyncPaneLayout() {
+    // The toggle flips the flag back, so the layout ends as the settings say.
+    if (settings.UpperIsSplit != (upperSplitter_ != nullptr)) {
+        settings.UpperIsSplit = !settings.UpperIsSplit;
+        TogglePane(true);
+    }
+    if (settings.LowerIsSplit != (lowerSplitter_ != nullptr)) {
+        settings.LowerIsSplit = !settings.LowerIsSplit;
+        TogglePane(false);
+    }
+}
+
+void CMainFrame::ActivateFrame(ShowMode mode) {
+    if (m_bFirstActivation) {
+        m_bFirstActivation = false;
+        std::string error;
+        switch (LoadOrWriteDefaultSettings(doc_, settings, m_strDefaultSettingsPath, &error)) {
+        case StartupSettings::Loaded: SyncPaneLayout(); break;
+        case StartupSettings::DefaultWritten: break;
+        case StartupSettings::WriteFailed:
+            std::fprintf(stderr, "Rugolith: could not write the default settings file %s: %s\n",
+                         m_strDefaultSettingsPath.c_str(), error.c_str());
+            break;
+        case StartupSettings::Unreadable:
+            std::fprintf(stderr, "Rugolith: the settings file %s cannot be read; it is left as it is\n",
+                         m_strDefaultSettingsPath.c_str());
+            break;
+        }
+        if (doc_.PointCount > 0) doc_.RunAnalysis();
+        UpdateAllViews();
+    }
+    switch (mode) {
+    case ShowMode::Hidden: break;
+    case ShowMode::Normal: show(); break;
+    case ShowMode::Minimized: showMinimized(); break;
+    }
+}
+
+void CMainFrame::UpdateAllViews() {
+    if (profileView_) profileView_->OnUpdate();
+    for (const auto& pane : panes_)
+        if (pane) pane->update();
+    UpdateStatusPanes();
+    UpdateTitle();
+    RefreshCommandStates();
+}
+
+// ---------------------------------------------------------------- job command lines
+
+void CMainFrame::OnCopyData(const std::string& commandLine) {
+    if (commandLine.empty()) return;
+    showMinimized();
+    jobs_.Enqueue(commandLine);
+}
+
+// ---------------------------------------------------------------- command route
+
+void CMainFrame::PostCommand(int id) {
+    QTimer::singleShot(0, this, [this, id] { ExecuteCommand(id); });
+}
+
+void CMainFrame::ExecuteCommand(int id) {
+    bool handled = false;
+    // Print commands reach the profile view whichever pane is active.
+    if (profileView_ && profileView_->OnCommand(id)) handled = true;
+    else if (documentCommands_.execute && documentCommands_.execute(id)) handled = true;
+    else if (id == ids::kMetric) { doc_.OnMetric(); handled = true; }
+    else if (id == ids::kImperial) { doc_.OnImperial(); handled = true; }
+    else if (ExecuteFrameCommand(id)) handled = true;
+    else if (appCommands_.execute) handled = appCommands_.execute(id);
+    (void)handled;
+    UpdateAllViews();
+}
+
+CommandState CMainFrame::QueryCommand(int id) const {
+    CommandState state;
+    if (profileView_ && profileView_->OnUpdateCommand(id, state)) return state;
+    if (documentCommands_.update && documentCommands_.update(id, state)) return state;
+    if (id == ids::kMetric) return doc_.OnUpdateMetric();
+    if (id == ids::kImperial) return doc_.OnUpdateImperial();
+    if (UpdateFrameCommand(id, state)) return state;
+    if (appCommands_.update && appCommands_.update(id, state)) return state;
+    // A command nobody handles yet is shown disabled.
+    return CommandState{false, false};
+}
+
+void CMainFrame::RefreshCommandStates() {
+    for (const auto& [id, action] : actions_) {
+        const CommandState state = QueryCommand(id);
+        action->setEnabled(state.enabled);
+        if (state.checked) action->setCheckable(true);
+        if (action->isCheckable()) action->setChecked(state.checked);
+    }
+}
+
+bool CMainFrame::ExecuteFrameCommand(int id) {
+    switch (id) {
+    case ids::kToggleUpperPane: TogglePane(true); return true;
+    case ids::kToggleLowerPane: TogglePane(false); return true;
+    case ids::kHideBrcGraph:
+        TogglePane(true);
+        doc_.GetHost().Show("Use the 'view' menu to restore the BRC/ADF curve display.");
+        return true;
+    case ids::kHideSpectrumGraph:
+        TogglePane(false);
+        doc_.GetHost().Show("Use the 'view' menu to restore the wavelength content graph.");
+        return true;
+    case ids::kLoadSettings: OnLoadSettings(); return true;
+    case ids::kSaveSettings: OnSaveSettings(); return true;
+    case ids::kShowFullIniPath: OnShowFullIniPath(); return true;
+    case ids::kHelp:
+    case ids::kHelpTopics: OpenHelpFile(); return true;
+    case ids::kCopyDisplay: CopyWindowToClipboard(); return true;
+    case ids::kViewToolbar: toolBar_->setVisible(toolBar_->isHidden()); return true;
+    case ids::kViewStatusBar: statusBar()->setVisible(statusBar()->isHidden()); return true;
+    case ids::kAppExit: close(); return true;
+    default: return false;
+    }
+}
+
+bool CMainFrame::UpdateFrameCommand(int id, CommandState& state) const {
+    state = CommandState{};
+    switch (id) {
+    case ids::kToggleUpperPane: state.checked = settings.UpperIsSplit; return true;
+    case ids::kToggleLowerPane: state.checked = settings.LowerIsSplit; return true;
+    case ids::kShowFullIniPath: state.checked = settings.ShowINIPathInHeading; return true;
+    case ids::kViewToolbar: state.checked = toolBar_ && !toolBar_->isHidden(); return true;
+    case ids::kViewStatusBar: state.checked = !statusBar()->isHidden(); return true;
+    case ids::kHideBrcGraph:
+    case ids::kHideSpectrumGraph:
+    case ids::kLoadSettings:
+    case ids::kSaveSettings:
+    case ids::kHelp:
+    case ids::kHelpTopics:
+    case ids::kCopyDisplay:
+    case ids::kAppExit: return true;
+    default: return false;
+    }
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+    if (const int id = DisplayCommandForKey(event->text())) PostCommand(id);
+    QMainWindow::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- settings, help, clipboard
+
+bool CMainFrame::LoadSettingsFile(const std::filesystem::path& path) {
+    if (!LoadSettings(doc_, settings, path)) return false;
+    // Only a file whose settings are now in force becomes the one the heading names.
+    settings.SettingsPath = path.string();
+    SyncPaneLayout();
+    return true;
+}
+
+bool CMainFrame::SaveSettingsFile(const std::filesystem::path& path) {
+    std::string error;
+    if (!SaveSettings(doc_, settings, path, &error)) {
+        doc_.GetHost().Show("Could not write file.", Icon::Warning);
+        return false;
+    }
+    settings.SettingsPath = path.string();
+    return true;
+}
+
+void CMainFrame::OnLoadSettings() {
+    const std::string path = dialogs_.openFile(this, QStringLiteral("Load Settings"), kSettingsFilter, settings.SettingsPath);
+    if (path.empty()) return;
+    if (!LoadSettingsFile(path))
+        doc_.GetHost().Show("The settings file could not be read:\n" + path, Icon::Warning);
+    if (doc_.DataLoaded) doc_.RunAnalysis();
+    UpdateAllViews();
+}
+
+void CMainFrame::OnSaveSettings() {
+    const std::string path =
+        dialogs_.saveFile(this, QStringLiteral("Save Settings"), kSettingsFilter, settings.SettingsPath, QStringLiteral("ini"));
+    if (path.empty()) return;
+    SaveSettingsFile(path);
+    UpdateAllViews();
+}
+
+void CMainFrame::OnShowFullIniPath() {
+    settings.ShowINIPathInHeading = !settings.ShowINIPathInHeading;
+    UpdateAllViews();
+}
+
+void CMainFrame::OpenHelpFile() {
+    // No help viewer for the original's compiled help on Linux: the first of an HTML, PDF or
+    // compiled help file next to the program opens in the desktop's viewer.
+    for (const std::string& candidate : HelpFileCandidates()) {
+        if (QFileInfo(QString::fromStdString(candidate)).isFile()) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(candidate)));
+            return;
+        }
+    }
+    doc_.GetHost().Show("The help file could not be found:\n" + HelpFileCandidates().back(), Icon::Warning);
+}
+
+void CMainFrame::CopyWindowToClipboard() {
+    const QImage image = grab().toImage();
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
+}
+
+} // namespace rg

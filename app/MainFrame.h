@@ -1,0 +1,135 @@
+#pragma once
+// The single top-level window: toolbar, status bar with the analysis read-outs, the two-level
+// splitter layout of the four panes, the current settings file, the first activation that reads
+// (or writes) the default settings file, and the job command lines that reach the program.
+#include "app/FileDialogs.h"
+#include "app/JobQueue.h"
+#include "app/PaneLayout.h"
+#include "output/SettingsFile.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+class QAction;
+class QLabel;
+class QToolBar;
+
+namespace rg {
+
+class CRugolithDoc;
+class CRugolithView;
+struct CommandState;
+struct ShellServices;
+
+// Handlers of one level of the command route (view, document, frame, application): false when
+// the id is not theirs.
+struct CommandHandlers {
+    std::function<bool(int id)> execute;
+    std::function<bool(int id, CommandState& state)> update;
+};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Options {
+        std::filesystem::path defaultSettingsPath;  // empty: DefaultSettingsFilePath()
+        PaneFactory paneFactory;                    // empty: CreateDefaultPane
+        FileDialogs dialogs;                        // empty members: DefaultFileDialogs()
+        JobQueue::Processor jobProcessor;           // empty: RunJobCommandLine
+    };
+
+    CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    int m_nUpperRowPercent = 50;
+    int m_nParamPanePercent = 50;
+    bool m_bFirstActivation = true;
+    std::string m_strDefaultSettingsPath;
+    // The frame's part of the settings file; SettingsPath is the current settings file.
+    FrameSettings settings;
+
+    enum class ShowMode { Hidden, Normal, Minimized };
+    // The first activation's work (once), then the window is shown as asked.
+    void ActivateFrame(ShowMode mode);
+
+    bool CreateSplitterLayout();
+    void TogglePane(bool upperRow);
+    void SyncPaneLayout();
+
+    // A job command line handed to the program: minimise, then queue it for the job processor.
+    void OnCopyData(const std::string& commandLine);
+
+    // The command route: the profile view, the document, the frame, the application.
+    void ExecuteCommand(int id);
+    CommandState QueryCommand(int id) const;
+    void RefreshCommandStates();
+    void SetDocumentCommands(CommandHandlers handlers) { documentCommands_ = std::move(handlers); }
+    void SetApplicationCommands(CommandHandlers handlers) { appCommands_ = std::move(handlers); }
+
+    // Redraws every pane from the document and refreshes the status panes and the title.
+    void UpdateAllViews();
+
+    // Settings commands and their file operations.
+    void OnLoadSettings();
+    void OnSaveSettings();
+    bool LoadSettingsFile(const std::filesystem::path& path);
+    bool SaveSettingsFile(const std::filesystem::path& path);
+    void OnShowFullIniPath();
+    void OpenHelpFile();
+    void CopyWindowToClipboard();
+
+    CRugolithView* ProfileView() const;
+    QWidget* Pane(PaneKind kind) const;
+    CLockableSplitterWnd* MainSplitter() const { return mainSplitter_; }
+    CLockableSplitterWnd* UpperSplitter() const { return upperSplitter_; }
+    CLockableSplitterWnd* LowerSplitter() const { return lowerSplitter_; }
+    QAction* Action(int id) const;
+    QLabel* StatusPane(int id) const;
+    JobQueue& Jobs() { return jobs_; }
+    const FileDialogs& Dialogs() const { return dialogs_; }
+    void SetDialogs(FileDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // The size the layout divides: the area between the bars.
+    QSize ClientSize() const;
+
+    // The help files looked for next to the program, in order.
+    static std::vector<std::string> HelpFileCandidates();
+    // The default settings file: "Rugolith.ini" in the program's folder, or in the user's
+    // configuration folder when the program's folder cannot take it.
+    static std::filesystem::path DefaultSettingsFilePath();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void UpdateStatusPanes();
+    void UpdateTitle();
+    bool ExecuteFrameCommand(int id);
+    bool UpdateFrameCommand(int id, CommandState& state) const;
+    void PostCommand(int id);
+
+    CRugolithDoc& doc_;
+    ShellServices& shell_;
+    PaneFactory paneFactory_;
+    FileDialogs dialogs_;
+    JobQueue jobs_;
+    CommandHandlers documentCommands_;
+    CommandHandlers appCommands_;
+    std::map<int, QAction*> actions_;
+    std::map<int, QLabel*> statusPanes_;
+    QToolBar* toolBar_ = nullptr;
+    QPointer<CLockableSplitterWnd> mainSplitter_;
+    QPointer<CLockableSplitterWnd> upperSplitter_;
+    QPointer<CLockableSplitterWnd> lowerSplitter_;
+    QPointer<CRugolithView> profileView_;
+    QPointer<QWidget> panes_[3];
+};
+
+} // namespace rg

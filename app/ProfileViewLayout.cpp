@@ -1,0 +1,147 @@
+#include "app/ProfileViewLayout.h"
+
+#include "analysis/document/RugolithDoc.h"
+#include "platform/core/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rg {
+
+bool OneToOneYRange(double xMin, double xMax, const GraphRect& plot, double& yMin, double& yMax) {
+    if (plot.Width() <= 0 || plot.Height() <= 0) return false;
+    const double c = (yMin + yMax) * 0.5;
+    const double d = (xMax - xMin) / plot.Width() * plot.Height() * 500.0;
+    if (!std::isfinite(c) || !std::isfinite(d)) return false;
+    yMax = c + d;
+    yMin = c - d;
+    return true;
+}
+
+void LayoutGraphArea(const GraphRect& r, CClickableProfileGraph& graph, CRugolithDoc& doc, bool printing,
+                     bool ownProfileGraph) {
+    const int w = r.Width();
+    const int h = r.Height();
+    const int m = printing ? w * 7 / 100 : w * 15 / 100;
+    GraphRect plot{r.left + m, r.top + h * 20 / 100, r.right - w * 3 / 100, r.top + h * 90 / 100};
+    if (plot.Height() * 45 / 100 < m) plot.left = r.left + plot.Height() * 45 / 100;
+    graph.plotRect = plot;
+    graph.xLabelBand = {plot.left, plot.bottom + 2, plot.right, plot.bottom + plot.Height() / 10};
+    graph.yLabelBand = {r.left + (plot.left - r.left) * 5 / 100, plot.top, plot.left - 1, plot.bottom};
+
+    graph.microX = doc.ShortProfile;
+    graph.metric = doc.Metric;
+    graph.autoYGrid = doc.ProfileAutoYSpacing;
+    const double step = doc.ProfileYGridSpacingUM;
+    if (std::isfinite(step) && step > 0.0) graph.yGridStep = step;
+    else graph.autoYGrid = true;  // no usable step of the user's: the graph picks one
+    if (std::isfinite(doc.ProfileYGridStartUM)) graph.firstYGridLine = doc.ProfileYGridStartUM;
+    graph.yMaximum = std::isfinite(doc.ProfileYMaxUM) ? doc.ProfileYMaxUM : 10.0;
+    graph.yMinimum = std::isfinite(doc.ProfileYMinUM) ? doc.ProfileYMinUM : -10.0;
+    graph.showXValuesAtGridlines = doc.ShowXAxisValues;
+    graph.interactionMode = doc.CursorDisplayType == 0 ? CClickableProfileGraph::kCursorMode
+                                                       : CClickableProfileGraph::kSelectionBoxMode;
+
+    if (!graph.xRangeHeld) {
+        if (doc.ProfilesFiltered && doc.ProfileType != 5) {
+            graph.xMinimum = doc.DisplayXMinMM;
+            graph.xMaximum = doc.DisplayXMaxMM;
+        } else {
+            graph.xMinimum = doc.ProfileXMinMM;
+            graph.xMaximum = doc.ProfileXMaxMM;
+        }
+    }
+
+    if (doc.Profile11AspectRatio && ownProfileGraph) {
+        double yMin = graph.yMinimum, yMax = graph.yMaximum;
+        if (OneToOneYRange(graph.xMinimum, graph.xMaximum, plot, yMin, yMax)) {
+            // Only a range that really changed moves the Y cursors back to their thirds; a
+            // repaint of the same picture keeps what the user set.
+            const bool changed = std::fabs(yMax - graph.yMaximum) > 1e-9 * std::max(1.0, std::fabs(yMax)) ||
+                                 std::fabs(yMin - graph.yMinimum) > 1e-9 * std::max(1.0, std::fabs(yMin));
+            graph.yMaximum = yMax;
+            graph.yMinimum = yMin;
+            if (changed && graph.showYCursors) graph.resetYCursors = true;
+            doc.ProfileYMaxUM = yMax;
+            doc.ProfileYMinUM = yMin;
+        }
+    }
+
+    double peak = 10.0, valley = 10.0;
+    if (doc.ProfilesFiltered) {
+        const bool direct = doc.ProfileType == 5;
+        const FlaggedValue& p = direct ? doc.RawHighestPeak : doc.PrimaryHighestPeak;
+        const FlaggedValue& v = direct ? doc.RawDeepestValley : doc.PrimaryDeepestValley;
+        peak = p.Valid && std::isfinite(p.Value) ? p.Value : 0.0;
+        valley = v.Valid && std::isfinite(v.Value) ? v.Value : 0.0;
+    }
+    graph.SetYAxis(doc.ProfileAutoScale, -valley, peak);
+}
+
+std::string ProfileTitle(const CRugolithDoc& doc) {
+    const bool opening = doc.ShowOpeningProfile && doc.OpeningEnvelopeValid;
+    const bool closing = doc.ShowClosingProfile && doc.ClosingEnvelopeValid;
+    auto envelopes = [&](const std::string& start, const std::string& single) {
+        if (opening && closing) return start + ", Opening and Closing Profiles";
+        if (opening) return start + " and Opening Profiles";
+        if (closing) return start + " and Closing Profiles";
+        return single;
+    };
+    std::string title;
+    switch (doc.ProfileType) {
+    case 0: title = "Primary Profile"; break;
+    case 1: title = envelopes("Primary, Waviness", "Primary and Waviness Profiles"); break;
+    case 2: title = envelopes("Waviness", "Waviness Profile"); break;
+    case 3: title = "Primary and Roughness Profiles"; break;
+    case 4: title = "Roughness Profile"; break;
+    case 5: title = "Direct and Form Profiles"; break;
+    case 6: title = envelopes("Roughness, Waviness", "Roughness and Waviness Profiles"); break;
+    default: return {};
+    }
+    const int type = doc.ProfileType;
+    if ((type == 3 || type == 4 || type == 6) && doc.ShowExtremeSlopes)
+        title += FormatC(" (slope highlight: %.1lf\u00B0)", doc.ExtremeSlopePlotDegrees);
+    return title;
+}
+
+void FindSteepRuns(const double* heights, int count, double dxMM, double thresholdDegrees, std::vector<SlopeRun>& runs) {
+    runs.clear();
+    if (!heights || count < 2 || !std::isfinite(dxMM) || !std::isfinite(thresholdDegrees)) return;
+    const double theta = thresholdDegrees * (4.0 * std::atan(1.0)) / 180.0;
+    const double step = dxMM * 1000.0;
+    int runStart = -1;
+    for (int i = 1; i < count; ++i) {
+        const double angle = std::fabs(std::atan2(heights[i] - heights[i - 1], step));
+        if (angle >= theta) {
+            if (runStart < 0) runStart = i;
+        } else if (runStart >= 0) {
+            runs.push_back({runStart - 1, i - 1});
+            runStart = -1;
+        }
+    }
+    if (runStart >= 0) runs.push_back({runStart - 1, count - 1});
+}
+
+void ZoomHistory::Push(const Entry& entry) {
+    if (count_ == kCapacity) {
+        std::copy(entries_ + 1, entries_ + kCapacity, entries_);
+        --count_;
+    }
+    entries_[count_++] = entry;
+}
+
+bool ZoomHistory::Pop(Entry& entry) {
+    if (count_ == 0) return false;
+    entry = entries_[--count_];
+    return true;
+}
+
+bool ClampStretch(int& first, int& count, int capacity) {
+    if (first < 0) { count += first; first = 0; }
+    if (capacity < 0) capacity = 0;
+    if (first >= capacity) { count = 0; return false; }
+    count = std::min(count, capacity - first);
+    return count > 0;
+}
+
+} // namespace rg

@@ -1,0 +1,97 @@
+#pragma once
+// The application: decides from the command line whether this start is interactive, opens one
+// profile file or is an unattended job; makes sure job command lines reach the one running job
+// instance; creates the document, the main frame and its views; owns File Open, Close and the
+// About box.
+#include "app/CommandLine.h"
+#include "app/MainFrame.h"
+#include "app/ShellServices.h"
+#include "platform/core/InstanceChecker.h"
+#include "platform/qt/QtHost.h"
+
+#include <QObject>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rg {
+
+class CInstanceChecker;
+class CRugolithDoc;
+class InstanceListener;
+struct CommandState;
+
+// The part of the start that runs before the application object exists: take the start-up
+// lock, read the command line, and hand a job over to a running job instance.
+struct PreparedStart {
+    std::string commandLine;
+    std::vector<std::string> pieces;
+    StartMode mode = StartMode::Interactive;
+    std::unique_ptr<CInstanceChecker> checker;
+    bool endProcess = false;  // the job was handed over (or could not be): end now
+    int exitCode = 0;         // 0 handed over, 1 the hand-over failed
+};
+// runtimeFolder empty: the per-user runtime folder.
+PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder = {});
+
+// A job start on a machine without a display runs on the offscreen platform (unless the
+// environment already chose one). Call before the application object is created.
+void UseOffscreenPlatformWithoutDisplay();
+
+struct AppOptions {
+    CMainFrame::Options frame;
+    // A job instance that has run dry ends after this quiet time (RUGOLITH_JOB_EXIT_WHEN_IDLE=1).
+    bool exitWhenIdle = false;
+    int idleExitDelayMs = 1500;
+    std::string jobTracePath;  // RUGOLITH_JOB_TRACE
+    bool showWindow = true;    // interactive starts show the frame
+};
+AppOptions AppOptionsFromEnvironment();
+
+class CRugolithApp : public QObject {
+    Q_OBJECT
+public:
+    CRugolithApp(PreparedStart start, AppOptions options);
+    ~CRugolithApp() override;
+
+    // The start after the hand-over decision: document, frame, first activation, the one file
+    // or the job instance's registration and its own job. True: enter the event loop.
+    bool InitInstance();
+
+    // Loads the path into the document (the same path always loads again); null when no reader
+    // took it.
+    CRugolithDoc* OpenDataFile(const std::string& path, bool makeVisible);
+    void OnFileOpen();
+    void OnFileClose();
+    CommandState OnUpdateFileClose() const;
+    void OnAppAbout();
+
+    // True while InitInstance performs a job-mode start: the frame is not shown meanwhile.
+    bool m_bJobStartUp = false;
+
+    CRugolithDoc& Document() { return *doc_; }
+    CMainFrame* MainFrame() const { return frame_.get(); }
+    CInstanceChecker* Checker() const { return start_.checker.get(); }
+    InstanceListener* Listener() const { return listener_.get(); }
+    QtHost& GuiHost() { return host_; }
+    const PreparedStart& Start() const { return start_; }
+
+private:
+    bool ExecuteAppCommand(int id);
+    bool UpdateAppCommand(int id, CommandState& state) const;
+    void ScheduleIdleExit();
+    void TryExitWhenIdle();
+
+    PreparedStart start_;
+    AppOptions options_;
+    QtHost host_;
+    ShellServices shell_;
+    std::unique_ptr<CRugolithDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<InstanceListener> listener_;
+    QTimer idleTimer_;
+};
+
+} // namespace rg

@@ -1,0 +1,246 @@
+#include "app/views/ParameterTable.h"
+
+#include "analysis/document/RugolithDoc.h"
+#include "app/views/ParameterCells.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace rg {
+
+int ClampParameterColumns(int columns) { return std::clamp(columns, kMinParameterColumns, kMaxParameterColumns); }
+
+ParameterTableLayout LayoutParameterTable(int width, const CRugolithDoc& doc, int columns) {
+    ParameterTableLayout l;
+    l.columns = ClampParameterColumns(columns);
+    const int c = l.columns;
+    l.columnWidth = std::max(0, static_cast<int>(std::max(0, width) / ((c + 1) * 0.3333333333333333 + c)));
+    l.gap = l.columnWidth / 3;
+    l.rowHeight = l.columnWidth / 7;
+    const int parameters = std::clamp(doc.WorkingParameterCount, 0, kParameterCapacity);
+    const int ratios = std::clamp(doc.SelectedBearingRatioCount, 0, 2 * kBearingRatioRows);
+    const int htps = std::clamp(doc.SelectedHtpCount, 0, 2 * kHtpRows);
+    int n = parameters + 2 * (ratios + htps);
+    if (doc.FormRemovalType == 6) n += AsphereResultRowCount(doc) + 6;
+    for (int i = 0; i < parameters; ++i)
+        if (IsTwoRowName(doc.WorkingParameters[static_cast<std::size_t>(i)].Name)) ++n;
+    l.rowCount = n;
+    l.rowsPerColumn = (n + c - 1) / c;
+    l.height = l.rowHeight * (l.rowsPerColumn + 4) + l.rowHeight / 2;
+    return l;
+}
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Places the cells of the table and draws them; one per drawing.
+class TableDrawer {
+public:
+    TableDrawer(QPainter& painter, const GraphRect& r, const CRugolithDoc& doc, const ParameterTableLayout& layout,
+                bool printing, int lineWidth)
+        : p_(painter), r_(r), doc_(doc), l_(layout), printing_(printing), lineWidth_(lineWidth),
+          metric_(doc.Metric) {
+        cellFont_ = MakeArialFont(std::max(1, layout.rowHeight * 75 / 100));
+        zeroWidth_ = QFontMetrics(cellFont_, p_.device()).horizontalAdvance(QLatin1Char('0'));
+    }
+
+    void AsphereRow(const AsphereRow& row) {
+        rowColour_ = QColor(0, 0, 0);
+        Plain(row.entry, row.exponentForm, Next(1));
+    }
+
+    void ParameterRow(const ParameterEntry& e) {
+        SetAlternatingColour();
+        if (e.Name == "Wseg") {
+            const Cell c = Next(2);
+            Plain(e, false, c);
+            SetPen(QColor(0, 0, 0));
+            DrawAlignedText(p_, c.left, Baseline(c) + l_.rowHeight, Q(AnnotationText(e.Name, doc_, metric_)), HAlign::Left,
+                            VAlign::Baseline);
+        } else if (IsTwoRowName(e.Name)) {
+            const Cell c = Next(2);
+            const double value = metric_ ? e.Value : e.Value * e.InchFactor;
+            const std::string& unit = metric_ ? e.MetricUnit : e.InchUnit;
+            TwoRow(c, e.Name, e.Computed, value, metric_ ? 3 : 2, unit,
+                   IsOutOfTolerance(doc_.HighlightOutOfTolerance, e.Computed, e.Toleranced, e.BilateralTol, e.Value,
+                                    e.MetricUpperTolLimit, e.MetricLowerTolLimit) &&
+                       e.HighlightIfOut,
+                   AnnotationText(e.Name, doc_, metric_));
+        } else {
+            Plain(e, false, Next(1));
+        }
+        ++alternation_;
+    }
+
+    void BearingRatioRow(const BearingRatioEntry& e) {
+        SetAlternatingColour();
+        const bool out = IsOutOfTolerance(doc_.HighlightOutOfTolerance, e.Computed, e.Toleranced, e.BilateralTol, e.Value,
+                                          e.MetricUpperTolLimit, e.MetricLowerTolLimit) &&
+                         e.HighlightIfOut;
+        TwoRow(Next(2), e.Label, e.Computed, e.Value, 2, "%", out, BearingRatioAnnotation(e, metric_));
+        ++alternation_;
+    }
+
+    void HtpRow(const HtpEntry& e) {
+        SetAlternatingColour();
+        const bool out = IsOutOfTolerance(doc_.HighlightOutOfTolerance, e.Computed, e.Toleranced, e.BilateralTol, e.Value,
+                                          e.UpperTolLimitUM, e.LowerTolLimitUM) &&
+                         e.HighlightIfOut;
+        const double value = metric_ ? e.Value : e.Value * kViewMicroInchPerMicron;
+        TwoRow(Next(2), e.Label, e.Computed, value, metric_ ? 3 : 2, metric_ ? "\u00B5m" : "\u00B5in", out,
+               HtpAnnotation(e));
+        ++alternation_;
+    }
+
+private:
+    struct Cell {
+        int left, top, right, bottom;  // the first row
+        int rows;
+    };
+
+    // The next cell of the grid, with its separator; a new column starts once a column is full.
+    Cell Next(int rows) {
+        const int x = r_.left + column_ * l_.columnWidth + (column_ + 1) * l_.gap;
+        const int y = r_.top + (row_ + 3) * l_.rowHeight;
+        const Cell c{x, y, x + l_.columnWidth, y + l_.rowHeight, rows};
+        if (column_ + 1 < l_.columns) {
+            QPen pen(QColor(192, 192, 192));
+            pen.setWidth(lineWidth_);
+            p_.setPen(pen);
+            const int sx = x + l_.columnWidth + l_.gap / 2;
+            p_.drawLine(sx, y, sx, y + rows * l_.rowHeight);
+        }
+        row_ += rows;
+        if (row_ >= l_.rowsPerColumn) {
+            row_ = 0;
+            ++column_;
+        }
+        return c;
+    }
+
+    int Baseline(const Cell& c) const { return c.bottom - (c.bottom - c.top) * 25 / 100; }
+
+    void SetAlternatingColour() { rowColour_ = (alternation_ % 2 == 0) ? QColor(0, 0, 0) : kAlternateRowColour; }
+    void SetPen(const QColor& colour) { p_.setPen(colour); }
+
+    // Fills the highlight behind the first row; the text of the cell is then white.
+    void Highlight(const Cell& c) {
+        const int width = c.right - c.left;
+        const int height = c.bottom - c.top;
+        const int e = width * 5 / 100;
+        const int top = printing_ ? c.top + height * 5 / 100 : c.top;
+        p_.fillRect(QRect(c.left - e, top, width + 2 * e, c.bottom - top), kHighlightColour);
+    }
+
+    void AlignedValue(int nameX, int decimalX, int right, int baseline, const std::string& name, bool computed,
+                      double value, int precision, const std::string& unit, bool exponent) {
+        p_.setFont(cellFont_);
+        DrawAlignedText(p_, nameX, baseline, Q(name), HAlign::Left, VAlign::Baseline);
+        if (computed) {
+            const std::string text = FormatCellValue(value, precision, exponent);
+            const int lead = std::min(DecimalLeadCount(text), static_cast<int>(text.size()));
+            const int leadWidth = TextWidth(p_, Q(text.substr(0, static_cast<std::size_t>(lead))));
+            DrawAlignedText(p_, decimalX - leadWidth, baseline, Q(text), HAlign::Left, VAlign::Baseline);
+        }
+        DrawAlignedText(p_, right, baseline, Q(unit), HAlign::Right, VAlign::Baseline);
+    }
+
+    void Plain(const ParameterEntry& e, bool exponent, const Cell& c) {
+        const int width = c.right - c.left;
+        const int nameX = c.left + width / 100;
+        int decimalX = metric_ ? c.right - width * 43 / 100 : c.right - width * 38 / 100;
+        const PlainCellRule rule = PlainCellRuleFor(e, doc_, metric_);
+        decimalX -= rule.zeroWidthsLeft * zeroWidth_;
+        if (rule.nameFractionPercent != 0) decimalX = nameX + (decimalX - nameX) * rule.nameFractionPercent / 100;
+        const bool out = IsOutOfTolerance(doc_.HighlightOutOfTolerance, e.Computed, e.Toleranced, e.BilateralTol,
+                                          e.Value, e.MetricUpperTolLimit, e.MetricLowerTolLimit) &&
+                         e.HighlightIfOut;
+        if (out) Highlight(c);
+        SetPen(out ? QColor(255, 255, 255) : rowColour_);
+        AlignedValue(nameX, decimalX, c.right, Baseline(c), e.Name, e.Computed, rule.value, rule.precision, rule.unit,
+                     exponent);
+        SetPen(rowColour_);
+    }
+
+    void TwoRow(const Cell& c, const std::string& name, bool computed, double value, int precision,
+                const std::string& unit, bool out, const std::string& annotation) {
+        const int width = c.right - c.left;
+        const int nameX = c.left + width / 100;
+        const int decimalX = metric_ ? c.right - width * 53 / 100 : c.right - width * 48 / 100;
+        if (out) Highlight(c);
+        SetPen(out ? QColor(255, 255, 255) : rowColour_);
+        AlignedValue(nameX, decimalX, c.right, Baseline(c), name, computed, value, precision, unit, false);
+        SetPen(rowColour_);
+        DrawAlignedText(p_, nameX, Baseline(c) + l_.rowHeight, Q(annotation), HAlign::Left, VAlign::Baseline);
+    }
+
+    QPainter& p_;
+    GraphRect r_;
+    const CRugolithDoc& doc_;
+    const ParameterTableLayout& l_;
+    bool printing_;
+    int lineWidth_;
+    bool metric_;
+    QFont cellFont_;
+    int zeroWidth_ = 0;
+    int column_ = 0;
+    int row_ = 0;
+    int alternation_ = 0;
+    QColor rowColour_{0, 0, 0};
+};
+
+} // namespace
+
+ParameterTableLayout DrawParameterTable(QPainter& painter, const GraphRect& r, CRugolithDoc& doc, int columns,
+                                        bool printing) {
+    const ParameterTableLayout layout = LayoutParameterTable(r.Width(), doc, columns);
+    doc.DescribeFormAndFilter();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    const int h = layout.rowHeight;
+    const int gap = layout.gap;
+
+    // Description lines.
+    const int headingHeight = std::max(1, std::min(h, r.Width() / 33));
+    painter.setPen(QColor(0, 0, 0));
+    painter.setFont(MakeArialFont(headingHeight));
+    DrawAlignedText(painter, r.left + gap / 2, r.top + h * 110 / 100, QString::fromStdString(doc.FormText), HAlign::Left,
+                    VAlign::Baseline);
+    painter.setFont(MakeArialFont(headingHeight, QFont::Normal, true));
+    DrawAlignedText(painter, r.left + gap / 2, r.top + h * 210 / 100, QString::fromStdString(doc.FilterText), HAlign::Left,
+                    VAlign::Baseline);
+
+    // The rule under them; width 0 is one device pixel, as on the original device.
+    const int lineWidth = static_cast<int>(DeviceDpi(painter) * 0.01);
+    QPen rule(QColor(0, 0, 0));
+    rule.setWidth(lineWidth);
+    painter.setPen(rule);
+    const int y = r.top + h * 25 / 10;
+    painter.drawLine(r.left + gap / 2, y, r.right - gap / 2, y);
+
+    if (layout.rowsPerColumn > 0) {
+        TableDrawer drawer(painter, r, doc, layout, printing, lineWidth);
+        if (doc.FormRemovalType == 6)
+            for (const AsphereRow& row : AsphereResultRows(doc)) drawer.AsphereRow(row);
+        const int parameters = std::clamp(doc.WorkingParameterCount, 0, kParameterCapacity);
+        for (int i = 0; i < parameters; ++i) drawer.ParameterRow(doc.WorkingParameters[static_cast<std::size_t>(i)]);
+        for (const BearingRatioEntry& e : doc.PrimaryBearingRatios)
+            if (e.Selected) drawer.BearingRatioRow(e);
+        for (const BearingRatioEntry& e : doc.RoughnessBearingRatios)
+            if (e.Selected) drawer.BearingRatioRow(e);
+        for (const HtpEntry& e : doc.PrimaryHtps)
+            if (e.Selected) drawer.HtpRow(e);
+        for (const HtpEntry& e : doc.RoughnessHtps)
+            if (e.Selected) drawer.HtpRow(e);
+    }
+    painter.restore();
+    painter.setPen(QColor(0, 0, 0));  // the text colour is left black
+    return layout;
+}
+
+} // namespace rg

@@ -1,0 +1,31 @@
+#include "app/views/ResultViews.h"
+
+namespace rg {
+
+QWidget* CreateResultView(ResultViewKind kind, CRugolithDoc& doc, QWidget* parent, ViewCommandHandler commands) {
+    switch (kind) {
+    case ResultViewKind::Parameters: {
+        auto* v = new CRugolithParamView(doc, parent);
+        v->SetCommandHandler(std::move(commands));
+        return v;
+    }
+    case ResultViewKind::Spectrum: {
+        auto* v = new CRugolithSpectView(doc, parent);
+        v->SetCommandHandler(std::move(commands));
+        return v;
+    }
+    case ResultViewKind::BearingRatio: {
+        auto* v = new CRugolithBRCView(doc, parent);
+        v->SetCommandHandler(std::move(commands));
+        return v;
+    }
+    }
+    return nullptr;
+}
+
+void UpdateResultView(QWidget* view) {
+    if (auto* p = qobject_cast<CRugolithParamView*>(view)) p->OnUpdate();
+    else if (auto* g = qobject_cast<CGraphViewBase*>(view)) g->OnUpdate();
+}
+
+} // namespace rg

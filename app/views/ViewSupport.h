@@ -1,0 +1,52 @@
+#pragma once
+// Pieces the result views share: the command road to the main frame, the display keys, the
+// off-screen picture at the device's resolution, and the graph-area layout that gives the
+// spectrum and bearing-ratio graphs the profile graph's proportions and height axis.
+#include "app/graphics/ClickableProfileGraph.h"
+#include "app/graphics/GraphPrimitives.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QMenu;
+class QAction;
+
+namespace rg {
+
+class CRugolithDoc;
+
+// Commands a view raises but does not handle itself (display keys, Parameter Selection, the
+// profile's Y-axis dialog, unit and curve commands): the main frame installs the handler.
+// Without one such commands do nothing.
+using ViewCommandHandler = std::function<void(int commandId)>;
+
+// Command id of a display key ('D', 'P', 'W', 'R', either case), 0 for any other text.
+int DisplayKeyCommand(const QString& text);
+
+// An image of the given size filled with the colour, whose resolution is that of the widget's
+// screen (so pen widths and fonts follow it as they do on the window). Empty sizes give a 1x1
+// image so that drawing code never meets a null device.
+QImage MakeViewImage(QSize size, const QWidget* resolutionSource, QColor fill);
+
+// Adds an action carrying its command id as object name.
+QAction* AddCommandAction(QMenu& menu, int id, const QString& text, std::function<void()> onTrigger,
+                          bool checkable = false, bool checked = false, bool enabled = true);
+
+inline GraphRect ToGraphRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+// The profile view's graph-area layout for a graph that is not the profile graph itself (the
+// 1:1 rule belongs to the profile graph alone): plot and label bands from the rectangle, the
+// shared height axis (range, grid, automatic scaling, units) and the interaction mode from the
+// document. A flat profile (peak = valley) gets a range of +-1 µm around its level.
+void LayoutResultGraphArea(const GraphRect& r, CClickableProfileGraph& graph, const CRugolithDoc& doc, bool printing);
+
+// Title font of the spectrum and bearing-ratio views: Arial italic, X-band height x 60 % on the
+// report page, else min((plot.top - r.top) / 3, r width / 20); at least 1 pixel.
+int ResultTitleHeight(const GraphRect& r, const GraphRect& plot, const GraphRect& xBand, bool report);
+
+} // namespace rg

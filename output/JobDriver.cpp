@@ -1,0 +1,177 @@
+#include "output/JobDriver.h"
+
+#include "analysis/document/RugolithDoc.h"
+#include "importers/PathUtilities.h"
+#include "importers/TextUtilities.h"
+#include "output/JobFiles.h"
+#include "output/JobLog.h"
+#include "output/JobNames.h"
+#include "output/JobResults.h"
+#include "output/JobSettings.h"
+#include "output/ini/IniFile.h"
+#include "platform/core/Numbers.h"
+
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+namespace rg {
+
+namespace {
+
+bool PassHasRequests(const CRugolithDoc& doc) {
+    return doc.WorkingParameterCount > 0 || doc.SelectedHtpCount > 0 || doc.SelectedBearingRatioCount > 0;
+}
+
+// Bytes of the first and of the last UTF-8 character of the text.
+std::string FirstCharacter(const std::string& s) {
+    size_t n = 1;
+    while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+    return s.substr(0, n);
+}
+std::string LastCharacter(const std::string& s) {
+    size_t start = s.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    return s.substr(start);
+}
+
+// A results file of an earlier job under the same name would be read as this job's verdicts
+// when this job fails; it goes before the passes run. A link at the name is removed, not followed.
+void RemoveEarlierResults(const CRugolithDoc& doc, const std::string& folder) {
+    const std::filesystem::path path = ResultsFilePath(doc, folder);
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (!ec && (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)))
+        ::unlink(path.c_str());
+}
+
+void ClearJobLists(CRugolithDoc& doc) {
+    doc.JobPrimaryResults.clear();
+    doc.JobWavinessResults.clear();
+    doc.JobRoughnessResults.clear();
+    doc.JobRkResults.clear();
+    doc.JobMotifResults.clear();
+    doc.JobParameterNames.clear();
+}
+
+// Runs the passes 0, 1, 3, 2; false when a pass failed.
+bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, const std::string& folder) {
+    bool first = true;
+    if (PassHasRequests(doc)) {
+        if (!ProcessDataSet(doc, dataFile, folder, kJobPassStandard, first)) return false;
+        first = false;
+    }
+    for (const int pass : {kJobPassWaviness, kJobPassRk, kJobPassMotif}) {
+        if (!ReadJobSettings(doc, file, pass)) return false;
+        if (!PassHasRequests(doc)) continue;
+        if (!ProcessDataSet(doc, dataFile, folder, pass, first)) return false;
+        first = false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string JobOutputExtensionFor(const std::string& dataFile) {
+    const std::string base = SplitPath(dataFile).name;
+    if (base.empty()) return "XX";
+    return FirstCharacter(base) + LastCharacter(base);
+}
+
+bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
+                    bool first) {
+    doc.ProfileType = 1;
+    doc.ProfileAutoScale = true;
+    doc.MotifRProfile = doc.MotifWProfile = false;
+    doc.ShowOpeningProfile = doc.ShowClosingProfile = false;
+    if (first) {
+        // A job's data file is always a profile: a settings file named there is refused.
+        doc.LoadFile(dataFile, false);
+        LogJobEvent(doc, doc.DataLoaded ? "Data loaded" : "Could not load data");
+        if (!doc.DataLoaded) {
+            WriteCommandLineStatus(kStatusCouldNotProcess);
+            return false;
+        }
+    } else {
+        if (!doc.DataLoaded) {
+            WriteCommandLineStatus(kStatusCouldNotProcess);
+            return false;
+        }
+        doc.RunAnalysis();
+    }
+    LogJobEvent(doc, "Writing profiles...");
+    WriteProfileFiles(doc, outputFolder, pass);
+    AppendResultLines(doc, pass);
+    return true;
+}
+
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) {
+    const CRugolithDoc::BusyScope busy(doc);
+    ClearJobLists(doc);
+    std::vector<std::string> pieces;
+    SplitIntoTokens(commandLine, '"', pieces);
+    LogJobEvent(doc, "Command line arguments:");
+    for (size_t i = 0; i < pieces.size(); ++i) LogJobEvent(doc, FormatC("%d: %s", static_cast<int>(i), pieces[i]));
+    if (pieces.size() < 5) {
+        LogJobEvent(doc, "Not enough command line arguements");
+        WriteCommandLineStatus(kStatusNotEnoughArguments);
+        return false;
+    }
+    const std::string& jobFile = pieces[0];
+    const std::string& dataFile = pieces[2];
+    const std::string& outputFolder = pieces[4];
+
+    bool written = false;
+    if (!EqualsNoCase(SplitPath(jobFile).extension, ".INI")) {
+        LogJobEvent(doc, "First command line argument was not an INI.");
+        WriteCommandLineStatus(kStatusNotAnIni);
+    } else {
+        WriteCommandLineStatus(kStatusProcessingIni);
+        LogJobEvent(doc, "INI detected in command line. Reading settings...");
+        CIniFile file(jobFile);
+        std::vector<std::string> sections;
+        file.GetSectionNames(sections);
+        LogJobEvent(doc, FormatC("%d sections found in INI.", static_cast<int>(sections.size())));
+        if (sections.empty()) {
+            WriteCommandLineStatus(kStatusNoSections);
+            return false;
+        }
+        for (size_t i = 0; i < sections.size(); ++i)
+            LogJobEvent(doc, FormatC("Section %d: %s...", static_cast<int>(i), sections[i]));
+
+        if (!ReadJobSettings(doc, file, kJobPassStandard)) {
+            LogJobEvent(doc, "Could not read settings from command line.");
+            WriteCommandLineStatus(kStatusCouldNotReadIni);
+        } else {
+            LogJobEvent(doc, "Settings successfully read from command line.");
+            doc.CommandLineMode = true;
+            LogJobEvent(doc, FormatC("OutputFolder: %s", outputFolder));
+            LogJobEvent(doc, FormatC("Opening DataFile: %s...", dataFile));
+            doc.JobOutputExtension = JobOutputExtensionFor(dataFile);
+            LogJobEvent(doc, FormatC("OutputExtension: %s", doc.JobOutputExtension));
+            RemoveEarlierResults(doc, outputFolder);
+
+            if (RunPasses(doc, file, dataFile, outputFolder)) {
+                LogJobEvent(doc, "Writing results...");
+                written = WriteResultsFile(doc, outputFolder);
+                if (written) {
+                    LogJobEvent(doc, "Output written...");
+                    WriteCommandLineStatus(kStatusResultsWritten);
+                } else {
+                    WriteCommandLineStatus(kStatusCouldNotWriteResults);
+                }
+            } else {
+                LogJobEvent(doc, "ERROR: Cannot process data file");
+            }
+        }
+    }
+
+    // The closing analysis still runs unattended, so that nothing it reports can block the
+    // job instance; the views are brought up to date afterwards.
+    if (doc.DataLoaded) doc.RunAnalysis();
+    doc.CommandLineMode = false;
+    if (doc.DataLoaded) doc.GetHost().UpdateAllViews();
+    return written;
+}
+
+} // namespace rg

@@ -1,0 +1,35 @@
+#pragma once
+// Job mode: one command line names a job settings file, a data file and an output folder; the
+// driver runs the standard, waviness, Rk and motif passes that the job file asks for over the
+// one data file, writes the profile files of each pass and, when every pass succeeded, the
+// results file. Progress goes to the event log (when logging is on) and to the status file.
+#include <string>
+#include <string_view>
+
+namespace rg {
+
+class CRugolithDoc;
+
+inline constexpr const char* kStatusProcessingIni = "Processing INI file...";
+inline constexpr const char* kStatusCouldNotReadIni = "ERROR: Could not read INI settings";
+inline constexpr const char* kStatusCouldNotProcess = "ERROR: Could not process data set.";
+inline constexpr const char* kStatusResultsWritten = "File processed.  Results written.";
+// Failures that would otherwise leave an earlier job's status in place.
+inline constexpr const char* kStatusNotEnoughArguments = "ERROR: Not enough command line arguments";
+inline constexpr const char* kStatusNotAnIni = "ERROR: First command line argument was not an INI.";
+inline constexpr const char* kStatusNoSections = "ERROR: No sections found in INI.";
+inline constexpr const char* kStatusCouldNotWriteResults = "ERROR: Could not write results file.";
+
+// Runs the whole job of the command line "\"<job>.ini\" \"<data file>\" \"<output folder>\""
+// (split at double quotes; pieces 0, 2 and 4). True when the results file was written.
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine);
+
+// One pass: the first pass that runs loads the data file, later ones re-run the analysis; then
+// the pass's profile files and result lines. False when no profile is loaded.
+bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
+                    bool first);
+
+// The first and the last character of the data file's base name ("XX" when it has none).
+std::string JobOutputExtensionFor(const std::string& dataFile);
+
+} // namespace rg

@@ -1,0 +1,37 @@
+#pragma once
+// The files of a job: the profile text files of each pass ("Ventalon Surface" format), the
+// results file and the one-line status file for the caller. Every file is written through a
+// temporary file and a rename, in Windows-1252.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rg {
+
+class CRugolithDoc;
+
+inline constexpr const char* kCommandLineStatusFileName = "RugolithCommandLine-Status.txt";
+inline constexpr const char* kResultsFilePrefix = "RESULTS.";
+
+// Point i (from 0): position (firstIndex + i) * spacing / 1000 mm, height heights[i] / 1000 mm;
+// heights start at the profile's first valid point. False when the file cannot be written.
+bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+                      const double* heights, int count, double spacingUM, int firstIndex);
+// Positions x[i] as stored (mm), heights z[i] / 1000.
+bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+                        const double* x, const double* z, int count);
+
+// The profile files of the pass; creates the folder (one level) when it does not exist. A file
+// that cannot be written is skipped.
+void WriteProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass);
+
+std::filesystem::path ResultsFilePath(const CRugolithDoc& doc, const std::filesystem::path& folder);
+// The time line "%d/%m/%Y %H:%M:%S", then the primary, roughness, waviness, Rk and motif lists.
+bool WriteResultsFile(const CRugolithDoc& doc, const std::filesystem::path& folder);
+
+// Replaces the status file in the current folder with the message (no line end). Skipped when
+// the current folder cannot be read or the file cannot be written. A link planted at the
+// name is replaced, never followed.
+void WriteCommandLineStatus(std::string_view message);
+
+} // namespace rg

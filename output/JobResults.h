@@ -1,0 +1,35 @@
+#pragma once
+// The result lines of a job pass: a header and a filter line per list, then for every requested
+// parameter, bearing-ratio and Htp row a verdict line and a value line.
+#include "analysis/document/ParameterTables.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rg {
+
+class CRugolithDoc;
+
+using ResultLines = std::vector<std::string>;
+
+// "Result = PASS/FAIL" only for a toleranced, computed entry, else "Result = ?"; then
+// "<job name> = <value> <unit>". An entry that was not computed shows "****" as its value: a
+// number left from an earlier pass or profile is never reported.
+void AppendParameterResult(ResultLines& list, const ParameterEntry& entry);
+// "Result = ?" and "<job name> = ****".
+void AppendUnknownResult(ResultLines& list, std::string_view jobName);
+// One pair per sampling length, named Rz1, Rz2, ...
+void AppendRzResults(const CRugolithDoc& doc, ResultLines& list, const ParameterEntry& entry);
+void AppendBearingRatioResults(ResultLines& list, const BearingRatioTable& table, char letter);
+void AppendHtpResults(ResultLines& list, const HtpTable& table, char letter);
+
+// The verdict of a toleranced, computed entry.
+bool WithinTolerance(const ParameterEntry& entry);
+// "RK/ ", "ROBUST/ ", "SPLINE/ " or "GAUSSIAN/ ".
+std::string FilterWord(int filterType);
+
+// The header, filter and result lines of the pass, appended to the document's job lists.
+void AppendResultLines(CRugolithDoc& doc, int pass);
+
+} // namespace rg

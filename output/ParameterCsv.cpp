@@ -1,0 +1,286 @@
+#include "output/ParameterCsv.h"
+
+#include "analysis/document/RugolithDoc.h"
+#include "importers/PathUtilities.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/Codec.h"
+#include "platform/core/Numbers.h"
+
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace rg {
+
+namespace {
+
+constexpr double kMicroInchPerUM = 39.37007874015748;
+constexpr double kInchPerMM = 0.03937007874015748;
+constexpr auto kInUseRetryWait = std::chrono::milliseconds(1500);
+
+std::string Quoted(std::string_view text) { return "\"" + CsvText(text) + "\""; }
+
+bool SixDecimals(const std::string& name) {
+    static constexpr std::string_view kNames[] = {"Pm0", "Rm0", "Pm2", "Rm2", "Pm4", "Rm4", "Rsm", "Psm"};
+    if (!name.empty() && name[0] == 'A') return true;
+    for (std::string_view n : kNames)
+        if (EqualsNoCase(name, n)) return true;
+    return false;
+}
+
+// The height-like option of a column: "(%.2lf µm)" or "(%.1lf µin)".
+std::string HeightItem(const CRugolithDoc& d, double heightUM, int imperialDecimals) {
+    return d.Metric ? FormatC(", \"(%.2lf µm)\"", heightUM)
+                    : FormatC(", \"(%.*lf µin)\"", imperialDecimals, heightUM * kMicroInchPerUM);
+}
+
+std::string LevelItem(const CRugolithDoc& d, double levelUM) {
+    return d.Metric ? FormatC(", \"(%.2lf µm) #/cm\"", levelUM)
+                    : FormatC(", \"(%.1lf µin) #/in\"", levelUM * kMicroInchPerUM);
+}
+
+std::string DiscriminationItem(double heightPercent, double lengthPercent, const char* unit) {
+    return FormatC(", \"(z: %.0lf %%    l: %.0lf %%) (%s)\"", heightPercent, lengthPercent, unit);
+}
+
+std::string ParameterUnitItem(const CRugolithDoc& d, const ParameterEntry& e) {
+    const std::string& n = e.Name;
+    const auto is = [&](std::string_view name) { return EqualsNoCase(n, name); };
+    if (is("Pvc")) return HeightItem(d, d.PrimaryVCHeight, 1);
+    if (is("Rvc")) return HeightItem(d, d.RoughnessVCHeight, 1);
+    if (is("Phsc")) return HeightItem(d, d.PrimaryHSCHeight, 1);
+    if (is("Rhsc")) return HeightItem(d, d.RoughnessHSCHeight, 2);
+    if (is("Ppc")) return LevelItem(d, d.PrimaryPcLevel);
+    if (is("Rpc")) return LevelItem(d, d.RoughnessPcLevel);
+    if (is("Wpc")) return LevelItem(d, d.WavinessPcLevel);
+    const char* lengthUnit = d.Metric ? "mm" : "in";
+    const char* heightUnit = d.Metric ? "µm" : "µin";
+    if (is("Psm")) return DiscriminationItem(d.PsmPzPercent, d.PsmSamplingLengthPercent, lengthUnit);
+    if (is("Wsm")) return DiscriminationItem(d.WsmWzPercent, d.WsmSamplingLengthPercent, lengthUnit);
+    if (is("Rsm")) return DiscriminationItem(d.RsmRzPercent, d.RsmSamplingLengthPercent, lengthUnit);
+    // Wc and Rc are annotated with the Wsm and Rsm discriminations, as the file has always had.
+    if (is("Wc")) return DiscriminationItem(d.WsmWzPercent, d.WsmSamplingLengthPercent, heightUnit);
+    if (is("Rc")) return DiscriminationItem(d.RsmRzPercent, d.RsmSamplingLengthPercent, heightUnit);
+    return ", " + Quoted(d.Metric ? e.MetricUnit : e.InchUnit);
+}
+
+std::string BearingRatioUnitItem(const CRugolithDoc& d, const BearingRatioEntry& row) {
+    const double f = d.Metric ? 1.0 : kMicroInchPerUM;
+    if (row.MeanReferenced) {
+        const char sign = row.DepthUM >= 0.0 ? '+' : '-';
+        return d.Metric ? FormatC(", (Mean %c %.2lf µm)", sign, std::fabs(row.DepthUM))
+                        : FormatC(", (Mean %c %.lf µin)", sign, std::fabs(row.DepthUM) * f);
+    }
+    return d.Metric ? FormatC(", \"(%.2lf µm  %.1lf %%)\"", row.DepthUM, row.OffsetPercent)
+                    : FormatC(", \"(%.2lf µin  %.1lf %%)\"", row.DepthUM * f, row.OffsetPercent);
+}
+
+// Opens for appending without following a link at the name; only a plain file is written.
+int OpenForAppend(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+// Writes all bytes; on failure the file is cut back to its old length so no half row stays.
+bool AppendAll(int fd, std::string_view bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    const off_t before = st.st_size;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (::ftruncate(fd, before) != 0) {}
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
+bool HeldByOtherProgram(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 0;
+    bool locked = false;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) == 0) locked = probe.l_type != F_UNLCK;
+    ::close(fd);
+    if (locked) return true;
+    const std::filesystem::path p(path);
+    std::error_code ec;
+    return std::filesystem::exists(p.parent_path() / (".~lock." + p.filename().string() + "#"), ec);
+}
+
+void SleepFor(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
+
+std::string NameAndExtension(const std::string& path) {
+    const PathParts parts = SplitPath(path);
+    return parts.name + parts.extension;
+}
+
+class WaitCursor {
+public:
+    WaitCursor(Host& host, bool show) : host_(host), shown_(show) { if (shown_) host_.BeginWaitCursor(); }
+    ~WaitCursor() { if (shown_) host_.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Host& host_;
+    bool shown_;
+};
+
+} // namespace
+
+std::string CsvText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' || text[0] == '\t'))
+        out.push_back('\'');
+    for (char c : text) {
+        if (c == '"') out += "\"\"";
+        else if (c == '\r' || c == '\n') out.push_back(' ');
+        else out.push_back(c);
+    }
+    return out;
+}
+
+std::string BuildParameterCsvHeader(const CRugolithDoc& d) {
+    std::string names = "\"Time\", \"Source\", \"Identification\", \"Settings\"";
+    std::string units = "\"   \", \"     \", \"             \", \"       \"";
+    const int rows = std::clamp(d.WorkingParameterCount, 0, kParameterCapacity);
+    for (int i = 0; i < rows; ++i) {
+        const ParameterEntry& e = d.WorkingParameters[i];
+        if (!e.Selected) continue;
+        names += ", " + Quoted(e.Name);
+        units += ParameterUnitItem(d, e);
+    }
+    for (const BearingRatioEntry& row : d.PrimaryBearingRatios) {
+        if (!row.Selected) continue;
+        names += d.PrimaryAsTpa ? ", \"Tpa\"" : ", \"Pmr\"";
+        units += BearingRatioUnitItem(d, row);
+    }
+    for (const BearingRatioEntry& row : d.RoughnessBearingRatios) {
+        if (!row.Selected) continue;
+        names += d.RoughnessAsTpi ? ", \"Tpi\"" : ", \"Rmr\"";
+        units += BearingRatioUnitItem(d, row);
+    }
+    for (const auto* table : {&d.PrimaryHtps, &d.RoughnessHtps}) {
+        for (const HtpEntry& row : *table) {
+            if (!row.Selected) continue;
+            names += table == &d.PrimaryHtps ? ", \"Phtp\"" : ", \"Rhtp\"";
+            units += FormatC(", \"(%.1lf %%  %.1lf %%)\"", row.UpperPercent, row.LowerPercent);
+        }
+    }
+    return names + "\n" + units + "\n\n";
+}
+
+std::string BuildParameterSettingsText(const CRugolithDoc& d) {
+    const double lt = d.PointCount * d.FileSpacingUM / 1000.0;
+    const double ln = d.EvalCount * d.WorkingSpacingUM / 1000.0;
+    return d.Metric ? FormatC("LT %.1lf mm / Ln %.2lf mm / %s", lt, ln, d.FilterText)
+                    : FormatC("LT %.2lf in / Ln %.3lf in / %s", lt * kInchPerMM, ln * kInchPerMM, d.FilterText);
+}
+
+std::string BuildParameterCsvRow(const CRugolithDoc& d) {
+    std::string row = "\"" + CsvText(d.DateText) + "  \", \"" + CsvText(d.FileName) + "    \", \"" +
+                      CsvText(d.Identification) + "            \", \"" + CsvText(BuildParameterSettingsText(d)) +
+                      "      \"";
+    constexpr const char* kBlank = ", \" \"";
+    const int rows = std::clamp(d.WorkingParameterCount, 0, kParameterCapacity);
+    for (int i = 0; i < rows; ++i) {
+        const ParameterEntry& e = d.WorkingParameters[i];
+        if (!e.Selected) continue;
+        if (!e.Computed) {
+            row += kBlank;
+            continue;
+        }
+        const double value = d.Metric ? e.Value : e.Value * e.InchFactor;
+        row += FormatC(", %.*lf", SixDecimals(e.Name) ? 6 : 3, value);
+    }
+    for (const auto* table : {&d.PrimaryBearingRatios, &d.RoughnessBearingRatios}) {
+        for (const BearingRatioEntry& r : *table) {
+            if (!r.Selected) continue;
+            row += r.Computed ? FormatC(", %.2lf", r.Value) : std::string(kBlank);
+        }
+    }
+    for (const auto* table : {&d.PrimaryHtps, &d.RoughnessHtps}) {
+        for (const HtpEntry& r : *table) {
+            if (!r.Selected) continue;
+            row += r.Computed ? FormatC(", %.3lf", d.Metric ? r.Value : r.Value * kMicroInchPerUM)
+                              : std::string(kBlank);
+        }
+    }
+    return row + "\n";
+}
+
+bool IsFileInUse(const std::string& path, bool allowRetry, const WaitFunction& wait) {
+    if (!HeldByOtherProgram(path)) return false;
+    if (!allowRetry) return true;
+    if (wait) wait(kInUseRetryWait);
+    else SleepFor(kInUseRetryWait);
+    return HeldByOtherProgram(path);
+}
+
+void AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFunction& wait) {
+    Host& host = doc.GetHost();
+    if (IsFileInUse(path, doc.AutoExport, wait)) {
+        host.Show(FormatC("%s:  File is in use - parameters not written.", NameAndExtension(path)));
+        return;
+    }
+    // Existence by the name itself, not by whether the file can be read: a file that exists
+    // but cannot be read must not get a second header in its middle.
+    struct stat st {};
+    const bool existed = ::lstat(path.c_str(), &st) == 0;
+    const WaitCursor cursor(host, !doc.SilentMode);
+
+    const int fd = OpenForAppend(path);
+    if (fd < 0) {
+        host.Show(FormatC("%s:  File could not be opened - parameters not written.", NameAndExtension(path)));
+        return;
+    }
+    doc.DescribeFormAndFilter();
+    std::string text = existed ? std::string() : BuildParameterCsvHeader(doc);
+    text += BuildParameterCsvRow(doc);
+    const bool written = AppendAll(fd, Utf8ToWindows1252(text));
+    ::close(fd);
+    if (!written) host.Show(FormatC("%s:  File could not be written - parameters not written.", NameAndExtension(path)));
+}
+
+void OnExportParameters(CRugolithDoc& doc) {
+    if (!doc.DataLoaded) return;
+    auto progress = doc.GetHost().CreateProgress();
+    progress->Open("", "Exporting results...");
+    progress->SetPos(50);
+    AppendParameterRow(doc, doc.ParameterFile);
+    progress->SetPos(100);
+    progress->OnCancel();
+}
+
+void OnExportParametersAs(CRugolithDoc& doc, const ParameterFileChooser& choose) {
+    if (!choose) return;
+    const std::optional<std::string> chosen = choose(doc.ParameterFile);
+    if (!chosen || chosen->empty()) return;
+    doc.ParameterFile = *chosen;
+    doc.CurrentParameterFile = NameAndExtension(*chosen);
+    if (doc.DataLoaded && doc.GetHost().AskYesNo("Export current results?", false))
+        AppendParameterRow(doc, doc.ParameterFile);
+}
+
+} // namespace rg

@@ -1,0 +1,53 @@
+#pragma once
+// The parameter results file: a comma-separated text file (Windows-1252) that gains one row per
+// analysed profile, with two header lines and an empty line written when the file is created.
+// Texts are quoted with their quotes doubled and line breaks turned into blanks, so that no
+// identification or file name can break a row; a text that a spreadsheet would run as a formula
+// (a leading "=", "+", "-", "@" or tab) gets a leading apostrophe inside its quotes.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rg {
+
+class CRugolithDoc;
+
+inline constexpr const char* kParameterFileFilter = "Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||";
+inline constexpr const char* kParameterFileDefaultExtension = ".csv";
+
+// Waits the given time; replaced by tests.
+using WaitFunction = std::function<void(std::chrono::milliseconds)>;
+
+// One text of a row or header as it stands between its quotes.
+std::string CsvText(std::string_view text);
+
+// The two header lines and the empty line, and one row, for the document's current tables
+// (UTF-8; the file gets them in Windows-1252). The row's Settings text needs FilterText, so
+// callers refresh it first (AppendParameterRow does).
+std::string BuildParameterCsvHeader(const CRugolithDoc& doc);
+std::string BuildParameterCsvRow(const CRugolithDoc& doc);
+std::string BuildParameterSettingsText(const CRugolithDoc& doc);
+
+// True when another program holds the file: a conflicting lock on it, or the lock file that
+// office suites keep beside a file they have open (".~lock.<name>#"). A file that does not
+// exist or cannot be opened is not in use. With retry, a file in use is tried once more after
+// 1500 ms.
+bool IsFileInUse(const std::string& path, bool allowRetry, const WaitFunction& wait = {});
+
+// Appends one row (and the header when the file did not exist) to the file at path. A file in
+// use gets "<name><ext>:  File is in use - parameters not written."; a file that cannot be
+// written is reported too, and a failed write leaves the file as it was.
+void AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFunction& wait = {});
+
+// The Export Parameters command: a row to ParameterFile, when a profile is loaded.
+void OnExportParameters(CRugolithDoc& doc);
+
+// The Export Parameters As command. The chooser shows the save dialog (default extension
+// ".csv", filter kParameterFileFilter) with the proposed path and returns the chosen one, or
+// nothing on Cancel.
+using ParameterFileChooser = std::function<std::optional<std::string>(const std::string& proposedPath)>;
+void OnExportParametersAs(CRugolithDoc& doc, const ParameterFileChooser& choose);
+
+} // namespace rg

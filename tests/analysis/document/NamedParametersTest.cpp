@@ -1,0 +1,361 @@
+// Parameters computed by name through the document: every catalogue name on ordinary, short and
+// flat profiles, the closed forms of a sine through the whole pipeline, the once-per-pass rule,
+// recomputation by name, the unknown names and the bearing-ratio and Htp tables.
+#include "DocTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace rg {
+namespace {
+
+using testing::DocFixture;
+
+constexpr double kPi = std::numbers::pi;
+
+const ParameterEntry& Row(const CRugolithDoc& d, const char* name) {
+    int index = -1;
+    EXPECT_TRUE(d.FindWorkingParameter(name, index)) << name;
+    static const ParameterEntry missing;
+    return index >= 0 ? d.WorkingParameters[index] : missing;
+}
+
+void SelectOnly(CRugolithDoc& d, std::initializer_list<const char*> names) {
+    for (int i = 0; i < d.WorkingParameterCount; ++i) {
+        d.WorkingParameters[i].Selected = false;
+        for (const char* n : names)
+            if (d.WorkingParameters[i].Name == n) d.WorkingParameters[i].Selected = true;
+    }
+}
+
+// A fixed-seed generator, the same on every platform.
+double Noise(std::uint64_t& state) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+}
+
+// Waviness, roughness and noise: every family has something to measure.
+std::vector<double> OrdinaryProfile(int n, double spacingUM) {
+    std::vector<double> z(n);
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < n; ++i) {
+        const double x = i * spacingUM * 0.001;  // mm
+        z[i] = 4.0 * std::sin(2 * kPi * x / 3.0) + 1.0 * std::sin(2 * kPi * x / 0.06) +
+               0.3 * std::sin(2 * kPi * x / 0.013 + 0.4) + 0.2 * Noise(seed) - 1.5 * (std::fmod(x, 0.37) < 0.01);
+    }
+    return z;
+}
+
+struct ProfileCase {
+    const char* what;
+    std::vector<double> heights;
+    double spacingUM;
+};
+
+// Every catalogue name through ComputeNamedParameter: found, no message, never a crash, and
+// either computed with a finite value or not computed with the value 0.
+TEST(NamedParameters, EveryCatalogueNameIsComputedOrReportedNotComputed) {
+    const ProfileCase cases[] = {
+        {"ordinary", OrdinaryProfile(20000, 0.5), 0.5},
+        {"51 points", OrdinaryProfile(51, 0.5), 0.5},
+        {"flat", std::vector<double>(4000, 2.5), 0.5},
+    };
+    for (const ProfileCase& c : cases) {
+        for (const bool wxMotif : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (wxMotif ? ", analyser object" : ", procedural motifs"));
+            DocFixture f;
+            f.profile.heights = c.heights;
+            f.profile.spacingUM = c.spacingUM;
+            f.doc->FormRemovalType = 0;
+            f.doc->UseWXMotif = wxMotif;
+            f.doc->SilentMode = true;  // the 51-point profile is too short for the filter
+            ASSERT_TRUE(f.Load());
+            CRugolithDoc& d = *f.doc;
+            int computed = 0;
+            for (const CatalogueRow& cat : ParameterCatalogue()) {
+                int index = -1;
+                ASSERT_TRUE(d.FindWorkingParameter(cat.name, index)) << cat.name;
+                ParameterEntry& row = d.WorkingParameters[index];
+                row.Selected = false;
+                row.Computed = true;  // a marker the computation must overwrite
+                row.Value = 12345.0;
+                d.ComputeNamedParameter(cat.name);
+                EXPECT_TRUE(row.Selected) << cat.name;
+                if (row.Computed) {
+                    ++computed;
+                    EXPECT_TRUE(std::isfinite(row.Value)) << cat.name;
+                    EXPECT_NE(row.Value, 12345.0) << cat.name;
+                } else {
+                    EXPECT_EQ(row.Value, 0.0) << cat.name;
+                }
+            }
+            EXPECT_TRUE(f.host.messages.empty());
+            if (std::string(c.what) == "ordinary") {
+                // Only Ft (no spline form removed) may be missing on an ordinary profile.
+                EXPECT_GE(computed, kCatalogueParameterCount - 1);
+                EXPECT_FALSE(Row(d, "Ft").Computed);
+            }
+            if (std::string(c.what) == "flat") {
+                EXPECT_FALSE(Row(d, "Rsm").Computed) << "no profile elements without height";
+                EXPECT_FALSE(Row(d, "Rpk/k").Computed) << "no ratio to a zero core depth";
+            }
+        }
+    }
+}
+
+// A sine that passes entirely as roughness: the closed forms of the amplitude parameters.
+struct SineFixture : DocFixture {
+    static constexpr double kA = 1.0;
+    static constexpr double kLambdaMM = 0.05;
+    static constexpr double kSpacing = 0.5;
+    static constexpr int kN = 11200;  // 5.6 mm: seven cutoffs of 0.8 mm
+
+    SineFixture() {
+        profile.heights.resize(kN);
+        for (int i = 0; i < kN; ++i) profile.heights[i] = 2.0 + kA * std::sin(2 * kPi * i * kSpacing * 0.001 / kLambdaMM);
+        profile.spacingUM = kSpacing;
+        doc->FormRemovalType = 0;
+        doc->LcCutoffMM = 0.8;
+        // The Gaussian filter takes the profile as periodic: with whole periods it has no end
+        // effects, so the roughness is the sine itself everywhere.
+        doc->FilterType = 0;
+        for (auto& r : doc->RoughnessBearingRatios) r.Selected = true;
+        for (auto& r : doc->PrimaryHtps) r.Selected = true;
+        doc->RoughnessHtps[0].Selected = true;
+    }
+};
+
+TEST(NamedParameters, SineThroughTheWholePipelineMatchesTheClosedForms) {
+    SineFixture f;
+    ASSERT_TRUE(f.Load());
+    const CRugolithDoc& d = *f.doc;
+    const double a = SineFixture::kA;
+    struct Expected { const char* name; double value; double tolerance; };
+    const Expected expected[] = {
+        {"Ra", 2 * a / kPi, 2e-3}, {"Rq", a / std::sqrt(2.0), 2e-3}, {"Rt", 2 * a, 5e-3},
+        {"Rp", a, 5e-3}, {"Rv", a, 5e-3}, {"Rsk", 0.0, 1e-2}, {"Rku", 1.5, 1e-2},
+        {"Rm0", a * a / 2, 3e-3}, {"RzDIN", 2 * a, 5e-3}, {"Rzi", 2 * a, 5e-3}, {"Rmax", 2 * a, 5e-3},
+        {"Ry", 2 * a, 5e-3}, {"Rz1max", 2 * a, 5e-3}, {"RzJIS", 2 * a, 5e-3}, {"Rpm", a, 5e-3},
+        {"Rvm", a, 5e-3}, {"Rsm", SineFixture::kLambdaMM, 1e-4}, {"Rs", SineFixture::kLambdaMM, 1e-4},
+        {"Rc", 2 * a, 5e-3}, {"Ra1", 2 * a / kPi, 2e-3}, {"Ra7", 2 * a / kPi, 2e-3},
+        {"Rpc", 10.0 / SineFixture::kLambdaMM, 2.0},  // one peak per wavelength, per cm
+        {"Pa", 2 * a / kPi, 2e-3}, {"Pq", a / std::sqrt(2.0), 2e-3}, {"Pt", 2 * a, 5e-3},
+        {"Psm", SineFixture::kLambdaMM, 1e-4}, {"Pdsm", SineFixture::kLambdaMM, 1e-9},
+    };
+    for (const Expected& e : expected) {
+        const ParameterEntry& row = Row(d, e.name);
+        EXPECT_TRUE(row.Computed) << e.name;
+        EXPECT_NEAR(row.Value, e.value, e.tolerance) << e.name;
+    }
+    // Derived rows agree with the rows they come from.
+    EXPECT_NEAR(Row(d, "Rpm/3z").Value, Row(d, "Rpm").Value / Row(d, "R3z").Value, 1e-12);
+    EXPECT_NEAR(Row(d, "Rpk+k").Value, Row(d, "Rpk").Value + Row(d, "Rk").Value, 1e-12);
+    EXPECT_NEAR(Row(d, "Rk+vk").Value, Row(d, "Rvk").Value + Row(d, "Rk").Value, 1e-12);
+    EXPECT_NEAR(Row(d, "Rvo").Value, (100 - Row(d, "Rmr2").Value) * Row(d, "Rvk").Value * 0.005, 1e-12);
+    EXPECT_NEAR(Row(d, "Rpk*").Value, Row(d, "Rp").Value - d.RkResults[5], 1e-12);
+    EXPECT_TRUE(d.RkValid);
+    // The sine's Rzi: one Rz per sampling length in the evaluated roughness.
+    EXPECT_GE(d.RziCount, 5);
+    for (int i = 0; i < d.RziCount; ++i) EXPECT_NEAR(d.RziValues[i], 2 * a, 5e-3) << i;
+
+    // Bearing ratio: cut 0.5 .. 2.5 µm below the height at 2 % or 5 %. Brute force on the
+    // roughness heights: the ratio is that of the run of heights nearest to the cut level (runs of
+    // equal heights are long here, 100 samples per period), and near the sine's closed form
+    // arccos(c / a) / π.
+    ASSERT_EQ(d.SelectedBearingRatioCount, 10);
+    std::vector<double> sorted(d.RoughnessProfile + d.RoughnessFirst, d.RoughnessProfile + d.RoughnessLast + 1);
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    const int n = static_cast<int>(sorted.size());
+    const double step = 100.0 / n;
+    for (const BearingRatioEntry& r : d.RoughnessBearingRatios) {
+        SCOPED_TRACE(std::to_string(r.DepthUM) + " below " + std::to_string(r.OffsetPercent) + " %");
+        EXPECT_TRUE(r.Computed);
+        const double cut = sorted[static_cast<int>(std::lround(r.OffsetPercent / step))] - r.DepthUM;
+        if (cut < sorted.back()) {
+            EXPECT_EQ(r.Value, 100.0);
+            continue;
+        }
+        int nearest = 0;
+        for (int i = 1; i < n; ++i)
+            if (std::fabs(sorted[i] - cut) < std::fabs(sorted[nearest] - cut)) nearest = i;
+        int lo = nearest, hi = nearest;
+        while (lo > 0 && sorted[lo - 1] == sorted[nearest]) --lo;
+        while (hi < n - 1 && sorted[hi + 1] == sorted[nearest]) ++hi;
+        EXPECT_GE(r.Value, lo * step - 1e-9);
+        EXPECT_LE(r.Value, hi * step + 1e-9);
+        EXPECT_NEAR(r.Value, 100.0 * std::acos(cut / a) / kPi, 2.5);
+    }
+    EXPECT_FALSE(d.PrimaryBearingRatios[0].Computed) << "not selected";
+    ASSERT_EQ(d.SelectedHtpCount, 11);
+    for (const HtpEntry& h : d.PrimaryHtps) {
+        EXPECT_TRUE(h.Computed);
+        const double expectedHtp = a * (std::cos(kPi * h.UpperPercent / 100) - std::cos(kPi * h.LowerPercent / 100));
+        EXPECT_NEAR(h.Value, expectedHtp, 5e-3) << h.UpperPercent << " " << h.LowerPercent;
+    }
+    EXPECT_TRUE(d.RoughnessHtps[0].Computed);
+    EXPECT_NEAR(d.RoughnessHtps[0].Value, a * std::cos(0.1 * kPi), 5e-3);
+    EXPECT_FALSE(d.RoughnessHtps[1].Computed);
+}
+
+TEST(NamedParameters, OncePerPassComputationsRunOnceForAllTheirRows) {
+    SineFixture f;
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    SelectOnly(d, {"Ra1", "Ra1l"});
+    const int before = f.host.progressWindowsOpened;
+    d.ComputeSelectedParameters();
+    EXPECT_EQ(f.host.progressWindowsOpened, before + 1) << "one sweep for both rows";
+    EXPECT_TRUE(Row(d, "Ra1").Computed && Row(d, "Ra1l").Computed);
+    EXPECT_EQ(Row(d, "Ra1").Value, d.SweepRa1.Value);
+    EXPECT_EQ(Row(d, "Ra1l").Value, d.SweepRa1.Location);
+}
+
+TEST(NamedParameters, ComputeNamedParameterComputesOnlyThatRowAndLeavesItSelected) {
+    SineFixture f;
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    SelectOnly(d, {"Ra"});
+    d.ClearParameterValues();
+    d.ComputeNamedParameter("rhsc");
+    EXPECT_TRUE(Row(d, "Rhsc").Computed);
+    EXPECT_TRUE(Row(d, "Rhsc").Selected);
+    EXPECT_FALSE(Row(d, "Ra").Computed) << "selected, but not named";
+    EXPECT_TRUE(Row(d, "Ra").Selected);
+    EXPECT_FALSE(Row(d, "Rq").Selected);
+    EXPECT_FALSE(Row(d, "Phsc").Computed);
+}
+
+TEST(NamedParameters, NamesAreCaseBlindAndUnknownNamesAreReportedAsData) {
+    SineFixture f;
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    const std::vector<std::string> names = {"rA", "Xq%s%n", "Rfoo%d", "Rdsm", "Special", "Whsc", ""};
+    d.WorkingParameterCount = static_cast<int>(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        d.WorkingParameters[i] = ParameterEntry{};
+        d.WorkingParameters[i].Name = names[i];
+        d.WorkingParameters[i].Selected = true;
+        d.WorkingParameters[i].Value = 99.0;
+    }
+    d.WorkingParameters[4].Computed = true;  // "Special" is skipped: left as it is
+    f.host.messages.clear();
+    d.ComputeSelectedParameters();
+    EXPECT_TRUE(d.WorkingParameters[0].Computed);
+    EXPECT_NEAR(d.WorkingParameters[0].Value, 2 / kPi, 2e-3);
+    ASSERT_EQ(f.host.messages.size(), 2u);
+    EXPECT_EQ(f.host.messages[0].text, "Xq%s%n - Unknown profile");
+    EXPECT_EQ(f.host.messages[1].text, "Rfoo%d - Unknown parameter");
+    for (int i : {1, 2, 3, 5, 6}) {
+        EXPECT_FALSE(d.WorkingParameters[i].Computed) << names[i];
+        EXPECT_EQ(d.WorkingParameters[i].Value, 0.0) << names[i];
+    }
+    EXPECT_TRUE(d.WorkingParameters[4].Computed);
+    EXPECT_EQ(d.WorkingParameters[4].Value, 99.0);
+}
+
+TEST(NamedParameters, RziStoresAtMostItsRoomButAveragesEverySamplingLength) {
+    SineFixture f;
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    d.LcCutoffMM = SineFixture::kLambdaMM;  // one period each: 112 sampling lengths
+    d.ComputeNamedParameter("Rzi");
+    EXPECT_TRUE(Row(d, "Rzi").Computed);
+    EXPECT_EQ(d.RziCount, kRziCapacity);
+    EXPECT_NEAR(Row(d, "Rzi").Value, 2.0, 5e-3);
+}
+
+TEST(NamedParameters, LocationsAreInTheFrameOfTheProfileView) {
+    // A burst of larger roughness around x = 3 mm; the evaluation starts at 1 mm. The sweep's
+    // window centre is reported where the profile view shows the burst, not from the range start.
+    DocFixture f;
+    const int n = 12000;
+    const double spacing = 0.5;
+    f.profile.heights.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const double x = i * spacing * 0.001;
+        const double amp = std::fabs(x - 3.0) < 0.4 ? 2.0 : 0.5;
+        f.profile.heights[i] = amp * std::sin(2 * kPi * x / 0.05);
+    }
+    f.profile.spacingUM = spacing;
+    f.doc->FormRemovalType = 0;
+    f.doc->RegionActive = true;
+    f.doc->RegionType = 0;
+    f.doc->RegionStartMM = 1.0;
+    ASSERT_TRUE(f.Load());
+    const CRugolithDoc& d = *f.doc;
+    ASSERT_TRUE(Row(d, "Ra1l").Computed);
+    EXPECT_NEAR(Row(d, "Ra1l").Value, 3.0, 0.05);
+    EXPECT_NEAR(d.SweepRa1.Location, 3.0, 0.05);
+}
+
+TEST(NamedParameters, EnvelopeIsBuiltOnceAndSharedByItsFamily) {
+    SineFixture f;
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    EXPECT_TRUE(d.ClosingEnvelopeValid);
+    EXPECT_TRUE(d.OpeningEnvelopeValid);
+    // The closing envelope never lies below the waviness, the opening never above it.
+    for (int i = d.RoughnessFirst; i <= d.RoughnessLast; i += 97) {
+        ASSERT_GE(d.ClosingProfile[i], d.WavinessProfile[i]) << i;
+        ASSERT_LE(d.OpeningProfile[i], d.WavinessProfile[i]) << i;
+    }
+    // A changed radius takes effect only once the flag is cleared, as the radius commands do.
+    const double wvdd = Row(d, "Wvdd").Value;
+    d.ClosingRadiusForWvoid = 0.001;
+    d.ComputeNamedParameter("Wvdd");
+    EXPECT_EQ(Row(d, "Wvdd").Value, wvdd);
+    d.ClosingEnvelopeValid = false;
+    d.ComputeNamedParameter("Wvdd");
+    EXPECT_TRUE(d.ClosingEnvelopeValid);
+}
+
+TEST(NamedParameters, ProbabilityFitIsReusedWhileItStands) {
+    SineFixture f;
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    ASSERT_TRUE(d.RxqValid);
+    EXPECT_TRUE(Row(d, "Rpq").Computed && Row(d, "Rvq").Computed && Row(d, "Rmq").Computed);
+    EXPECT_EQ(Row(d, "Rpq").Value, d.RxqRpq);
+    // A fit the user adjusted (the probability dialog writes the results) is what the row shows.
+    d.RxqRpq = 0.125;
+    d.ComputeNamedParameter("Rpq");
+    EXPECT_EQ(Row(d, "Rpq").Value, 0.125);
+}
+
+TEST(NamedParameters, FtIsTheSplineFormHeightOnlyWhenThatFormWasRemoved) {
+    SineFixture f;
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    d.FormSplineRangeUM = 4.5;  // left from an earlier spline form removal
+    d.FormRemovalType = 5;      // chosen, but this run removed the mean instead
+    d.AppliedFormType = 0;
+    d.ComputeNamedParameter("Ft");
+    EXPECT_FALSE(Row(d, "Ft").Computed);
+    d.AppliedFormType = 5;
+    d.ComputeNamedParameter("Ft");
+    EXPECT_TRUE(Row(d, "Ft").Computed);
+    EXPECT_EQ(Row(d, "Ft").Value, 4.5);
+}
+
+TEST(NamedParameters, MotifsNeedAPrimaryProfileInEveryRunMode) {
+    SineFixture f;
+    f.doc->UseWXMotif = true;
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    EXPECT_TRUE(Row(d, "R").Computed);
+    EXPECT_NEAR(Row(d, "R").Value, 2.0, 0.1);
+    d.ProfilesFiltered = false;  // as after a run that stopped before filtering
+    d.ComputeNamedParameter("R");
+    EXPECT_FALSE(Row(d, "R").Computed);
+    EXPECT_EQ(Row(d, "R").Value, 0.0);
+}
+
+} // namespace
+} // namespace rg

@@ -1,0 +1,98 @@
+#include "app/RugolithApp.h"
+#include "app/RugolithView.h"
+#include "resources/CommandIds.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace rg {
+namespace {
+
+class AppStartTest : public test::QtTest {
+protected:
+    std::unique_ptr<CRugolithApp> Start(const std::string& commandLine) {
+        folder = test::MakePrivateDir(dir);
+        AppOptions options;
+        options.frame.defaultSettingsPath = folder / "Rugolith.ini";
+        auto app = std::make_unique<CRugolithApp>(PrepareStart(commandLine, folder / "run"), options);
+        EXPECT_TRUE(app->InitInstance());
+        return app;
+    }
+    QTemporaryDir dir;
+    std::filesystem::path folder;
+};
+
+TEST_F(AppStartTest, OnePieceOpensTheExampleAndShowsIt) {
+    const std::string example = std::string(RUGOLITH_EXAMPLES) + "/Example.twk";
+    auto app = Start("\"" + example + "\"");
+    CRugolithDoc& doc = app->Document();
+    EXPECT_TRUE(std::filesystem::exists(folder / "Rugolith.ini"));  // the first activation wrote it
+    ASSERT_TRUE(doc.DataLoaded);
+    EXPECT_EQ(doc.FileName, "Example.twk");
+    EXPECT_EQ(doc.PointCount, 16000);
+    EXPECT_FALSE(app->Checker()->HoldsStartupLock());
+    EXPECT_FALSE(app->Checker()->IsRegistered());  // an interactive instance never registers
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Example.twk - Rugolith"));
+    frame->resize(1280, 860);
+    QCoreApplication::processEvents();
+    frame->CreateSplitterLayout();  // wanted sizes for this window size
+    QCoreApplication::processEvents();
+    ASSERT_NE(frame->ProfileView(), nullptr);
+    EXPECT_DOUBLE_EQ(frame->ProfileView()->Graph().xMaximum, doc.DisplayXMaxMM);
+    EXPECT_TRUE(frame->QueryCommand(ids::kFileClose).enabled);
+
+    // The picture a person can look at.
+    const QImage shot = frame->grab().toImage();
+    const QString screens = QStringLiteral(RUGOLITH_BUILD_DIR "/screens");
+    QDir().mkpath(screens);
+    ASSERT_TRUE(shot.save(screens + "/main-window.png"));
+    int dark = 0;
+    for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3)
+            if (qGray(shot.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 500);  // not blank
+
+    // The same path loads again; Close empties the document and disables itself.
+    doc.PointCount = 1;
+    ASSERT_NE(app->OpenDataFile(example, true), nullptr);
+    EXPECT_EQ(doc.PointCount, 16000);
+    frame->ExecuteCommand(ids::kFileClose);
+    EXPECT_FALSE(doc.DataLoaded);
+    EXPECT_FALSE(frame->QueryCommand(ids::kFileClose).enabled);
+    frame->hide();
+}
+
+TEST_F(AppStartTest, TwoQuotedArgumentsStartEmptyAndAnUnreadableFileKeepsRunning) {
+    auto app = Start("\"a.prf\" \"b.prf\"");
+    EXPECT_FALSE(app->Document().DataLoaded);
+    app->MainFrame()->hide();
+    auto second = Start("\"/nonexistent/file.prf\"");
+    EXPECT_FALSE(second->Document().DataLoaded);
+    second->MainFrame()->hide();
+}
+
+TEST_F(AppStartTest, FileOpenUsesTheOpenFilterAndAsksForTheRecord) {
+    auto app = Start("");
+    std::string filterSeen;
+    const std::string example = std::string(RUGOLITH_EXAMPLES) + "/Example.twk";
+    app->Document().RecordIndex = 3;
+    FileDialogs dialogs = app->MainFrame()->Dialogs();
+    dialogs.openFile = [&](QWidget*, const QString&, const std::string& filter, const std::string&) {
+        filterSeen = filter;
+        return example;
+    };
+    app->MainFrame()->SetDialogs(dialogs);
+    app->MainFrame()->ExecuteCommand(ids::kFileOpen);
+    EXPECT_EQ(app->Document().RecordIndex, -1);
+    EXPECT_TRUE(app->Document().DataLoaded);
+    EXPECT_EQ(filterSeen, app->Document().OpenFileFilter);
+    EXPECT_NE(filterSeen.find("*.twk"), std::string::npos);
+    app->MainFrame()->hide();
+}
+
+} // namespace
+} // namespace rg

@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace rg {
+namespace {
+
+TEST(CommandLine, RebuiltArgumentsSplitIntoTheStartModes) {
+    struct Case {
+        std::vector<std::string> args;
+        StartMode mode;
+        std::size_t pieces;
+    };
+    const Case cases[] = {
+        {{}, StartMode::Interactive, 0},
+        {{"/data/my profile.prf"}, StartMode::OpenFile, 1},  // blanks do not split, only quotes
+        {{"a.ini", "b.prf"}, StartMode::Interactive, 3},
+        {{"job.ini", "/data/x y.prf", "/out"}, StartMode::Job, 5},
+        {{"a", "b", "c", "d"}, StartMode::Interactive, 7},
+    };
+    for (const Case& c : cases) {
+        const std::string line = RebuildCommandLine(c.args);
+        const auto pieces = SplitCommandLine(line);
+        EXPECT_EQ(pieces.size(), c.pieces) << line;
+        EXPECT_EQ(ClassifyCommandLine(pieces), c.mode) << line;
+    }
+    const auto job = SplitCommandLine(RebuildCommandLine({"job.ini", "/data/x y.prf", "/out"}));
+    ASSERT_EQ(job.size(), 5u);
+    EXPECT_EQ(job[0], "job.ini");
+    EXPECT_EQ(job[1], " ");
+    EXPECT_EQ(job[2], "/data/x y.prf");
+    EXPECT_EQ(job[4], "/out");
+}
+
+TEST(CommandLine, RawTextRules) {
+    // A trailing blank after the last quote is a sixth piece: not a job.
+    EXPECT_EQ(ClassifyCommandLine(SplitCommandLine("\"a\" \"b\" \"c\" ")), StartMode::Interactive);
+    EXPECT_EQ(ClassifyCommandLine(SplitCommandLine("C:\\data\\a b.prf")), StartMode::OpenFile);
+    EXPECT_EQ(ClassifyCommandLine(SplitCommandLine("\"\"")), StartMode::Interactive);
+    const char* argv[] = {"rugolith", "x.prf", nullptr};
+    EXPECT_EQ(RebuildCommandLine(2, argv), "\"x.prf\"");
+}
+
+TEST(CommandLine, FilterConvertsToQtForm) {
+    EXPECT_EQ(ConvertFilterToQt("Initialization Files (*.ini)|*.ini|All Files (*.*)|*.*||"),
+              "Initialization Files (*.ini);;All Files (*)");
+    EXPECT_EQ(ConvertFilterToQt("Profile Files (*.prf;*.twk)|*.prf;*.twk|All Files (*.*)|*.*||"),
+              "Profile Files (*.prf *.twk);;All Files (*)");
+    EXPECT_EQ(ConvertFilterToQt("Text|*.txt||"), "Text (*.txt)");
+    EXPECT_EQ(ConvertFilterToQt(""), "");
+}
+
+} // namespace
+} // namespace rg

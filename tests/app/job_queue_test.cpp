@@ -1,0 +1,61 @@
+#include "app/JobQueue.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace rg {
+namespace {
+
+class JobQueueTest : public test::QtTest {};
+
+TEST_F(JobQueueTest, JobsRunInOrderFromTheEventLoopAndNeverNest) {
+    CRugolithDoc doc;
+    std::vector<std::string> ran;
+    int depth = 0, maxDepth = 0;
+    JobQueue* queueRef = nullptr;
+    JobQueue queue(doc, [&](CRugolithDoc& d, const std::string& line) {
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        EXPECT_TRUE(d.IsBusy());
+        ran.push_back(line);
+        if (line == "first") {
+            // A hand-over arriving while this job pumps events: queued, not run inside.
+            queueRef->Enqueue("second");
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            EXPECT_EQ(ran.size(), 1u);
+        }
+        --depth;
+    });
+    queueRef = &queue;
+    int idle = 0;
+    queue.SetIdleHandler([&] { ++idle; });
+    queue.Enqueue("first");
+    EXPECT_TRUE(ran.empty());  // never inside the call that brings the line
+    for (int i = 0; i < 20 && ran.size() < 2; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_GE(idle, 1);
+    EXPECT_TRUE(queue.IsIdle());
+    EXPECT_FALSE(doc.IsBusy());
+}
+
+TEST_F(JobQueueTest, WaitsWhileTheDocumentIsBusy) {
+    CRugolithDoc doc;
+    int runs = 0;
+    JobQueue queue(doc, [&](CRugolithDoc&, const std::string&) { ++runs; });
+    auto busy = std::make_unique<CRugolithDoc::BusyScope>(doc);
+    queue.Enqueue("job");
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(queue.Pending(), 1u);
+    busy.reset();
+    QEventLoop loop;
+    QTimer::singleShot(4 * JobQueue::kBusyRetryMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace
+} // namespace rg

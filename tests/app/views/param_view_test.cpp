@@ -1,0 +1,268 @@
+// Parameter table: layout arithmetic, the name rules, tolerance highlighting, decimal alignment,
+// units in both unit systems, and damaged settings that must not crash the paint.
+#include "ViewFixtures.h"
+
+#include "app/views/ParameterCells.h"
+#include "app/views/ParameterTable.h"
+#include "app/views/RugolithParamView.h"
+#include "resources/ViewIds.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace rg {
+namespace {
+
+using test::TextRecorder;
+
+TEST(ParameterTableLayout, ColumnWidthGapAndRowHeightFollowTheClosedForm) {
+    CRugolithDoc doc;
+    struct Case { int width, columns, w, gap, h; };
+    const Case cases[] = {{1000, 3, 230, 76, 32}, {1000, 1, 600, 200, 85}, {800, 4, 141, 47, 20}, {1000, 8, 90, 30, 12}};
+    for (const Case& c : cases) {
+        const ParameterTableLayout l = LayoutParameterTable(c.width, doc, c.columns);
+        EXPECT_EQ(l.columnWidth, c.w) << c.width << "/" << c.columns;
+        EXPECT_EQ(l.gap, c.gap);
+        EXPECT_EQ(l.rowHeight, c.h);
+    }
+}
+
+TEST(ParameterTableLayout, RowsCountTwoRowFamiliesBearingAndHtpRowsAndAsphereRows) {
+    CRugolithDoc doc;
+    test::FillParameterTable(doc);  // 8 parameters, one of them two-row (Rsm) and Wseg; 2 ratios, 1 Htp
+    ParameterTableLayout l = LayoutParameterTable(1000, doc, 3);
+    EXPECT_EQ(l.rowCount, 8 + 2 + 2 * 3);
+    EXPECT_EQ(l.rowsPerColumn, 6);
+    EXPECT_EQ(l.height, 32 * (6 + 4) + 16);
+    doc.FormRemovalType = 6;
+    doc.Asphere.NumCoefficients = 10;
+    l = LayoutParameterTable(1000, doc, 3);
+    EXPECT_EQ(l.rowCount, 16 + 15 + 6);
+    // A damaged settings file cannot make the rows run past the coefficient table.
+    doc.Asphere.NumCoefficients = 80;
+    l = LayoutParameterTable(1000, doc, 3);
+    EXPECT_EQ(l.rowCount, 16 + kAsphereCoefficientCapacity + 5 + 6);
+}
+
+TEST(ParameterTableLayout, DamagedColumnCountsAreBoundedAndStillDraw) {
+    CRugolithDoc doc;
+    test::FillParameterTable(doc);
+    for (int columns : {0, -5, 1000}) {
+        doc.ParameterColumns = columns;
+        const ParameterTableLayout l = LayoutParameterTable(600, doc, columns);
+        EXPECT_GE(l.columns, kMinParameterColumns);
+        EXPECT_LE(l.columns, kMaxParameterColumns);
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CRugolithParamView::Draw(painter, QRect(0, 0, 600, 400), doc);  // must not crash
+    }
+}
+
+TEST(ParameterCells, PrecisionAndDecimalPositionByName) {
+    CRugolithDoc doc;
+    struct Case { const char* name; const char* unit; bool metric; int p; int zeros; int fraction; };
+    const Case cases[] = {
+        {"Ra", "\u00B5m", true, 3, 0, 0},   {"Ra", "\u00B5in", false, 2, 0, 0}, {"Rmr", "%", true, 2, 0, 0},
+        {"Rm0", "", true, 4, 1, 0},        {"Rm0", "", false, 4, 2, 0},       {"Pm4", "", true, 5, 2, 0},
+        {"Rm4", "", false, 5, 3, 0},       {"Rsm", "mm", true, 4, 1, 0},      {"Rsm", "in", false, 2, 0, 0},
+        {"AR", "mm", true, 3, 0, 0},       {"AR", "in", false, 6, 0, 70},     {"R3z", "\u00B5m", true, 3, 0, 0},
+        {"Ft", "", true, 3, 0, 0},         {"Rdq", "\u00B0", true, 3, 0, 0}, {"Wpc", "/cm", true, 3, 0, 0},
+        {"Rvc", "", true, 0, 0, 0},        {"rvc", "", true, 0, 0, 0},        {"Wa", "\u00B5m", true, 3, 0, 0},
+        {"P1x", "", true, 6, 0, 75},       {"P6x", "", true, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ParameterEntry e;
+        e.Name = c.name;
+        e.MetricUnit = e.InchUnit = c.unit;
+        const PlainCellRule r = PlainCellRuleFor(e, doc, c.metric);
+        EXPECT_EQ(r.precision, c.p) << c.name << (c.metric ? " metric" : " inch");
+        EXPECT_EQ(r.zeroWidthsLeft, c.zeros) << c.name;
+        EXPECT_EQ(r.nameFractionPercent, c.fraction) << c.name;
+    }
+}
+
+TEST(ParameterCells, ConstantsShownInPlaceOfUnitsLeaveTheRecordAlone) {
+    CRugolithDoc doc;
+    doc.RoughnessVCHeight = -0.5;
+    doc.PrimaryHSCHeight = 0.26;
+    ParameterEntry e;
+    e.Name = "Rvc";
+    e.MetricUnit = "";
+    EXPECT_EQ(PlainCellRuleFor(e, doc, true).unit, "(-0.5)");
+    EXPECT_EQ(PlainCellRuleFor(e, doc, false).unit, "(-19.7)");
+    e.Name = "Phsc";
+    EXPECT_EQ(PlainCellRuleFor(e, doc, true).unit, "(0.3)");
+    EXPECT_EQ(PlainCellRuleFor(e, doc, false).unit, "(10)");
+    EXPECT_EQ(e.MetricUnit, "");
+}
+
+TEST(ParameterCells, ToleranceTruthTable) {
+    struct Case { bool on, computed, toleranced, bilateral; double value; bool out; };
+    const Case cases[] = {
+        {true, true, true, false, 6.0, true},   {true, true, true, false, 0.5, false},  // upper only: low is fine
+        {true, true, true, true, 0.5, true},    {true, true, true, true, 3.0, false},
+        {false, true, true, true, 6.0, false},  {true, false, true, true, 6.0, false},
+        {true, true, false, true, 6.0, false},  {true, true, true, true, 5.0, false},  // on the limit is inside
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOutOfTolerance(c.on, c.computed, c.toleranced, c.bilateral, c.value, 5.0, 1.0), c.out)
+            << c.on << c.computed << c.toleranced << c.bilateral << " " << c.value;
+}
+
+TEST(ParameterCells, AnnotationTexts) {
+    CRugolithDoc doc;
+    struct Case { const char* name; double radius; bool metric; const char* text; };
+    const Case cases[] = {
+        {"Wvoid", 5000.0, true, "   (Radius: 5.00 m)"},  {"Wvdd", 1000.0, true, "   (Radius: 1.00 m)"},
+        {"Wvda", 999.99, true, "   (Radius: 999.99 mm)"}, {"Wvdm", 1.0, true, "   (Radius: 1.00 mm)"},
+        {"Wvdc", 0.5, true, "   (Radius: 500.00 \u00B5m)"}, {"Wvoid", 5000.0, false, "   (Radius: 196.9 in)"},
+        {"Wvoid", 0.5, false, "   (Radius: 0.020 in)"},
+    };
+    for (const Case& c : cases) {
+        doc.ClosingRadiusForWvoid = c.radius;
+        EXPECT_EQ(AnnotationText(c.name, doc, c.metric), c.text) << c.name << " " << c.radius;
+    }
+    EXPECT_EQ(AnnotationText("Rc", doc, true), "   (z%: 10 l%: 1)");
+    EXPECT_EQ(AnnotationText("Rsm", doc, false), "   (z: 10 %    l: 1 %)");
+    EXPECT_EQ(AnnotationText("Rpc", doc, true), "   (+/- 0.625 \u00B5m)");
+    EXPECT_EQ(AnnotationText("Rpc", doc, false), "   (+/- 25 \u00B5in)");
+    EXPECT_EQ(AnnotationText("Wlslp", doc, true), "   (Window: 0.250 mm)");
+    EXPECT_EQ(AnnotationText("Wseg", doc, true), "   (Segment: 4.0 mm)");
+    EXPECT_EQ(AnnotationText("Wseg", doc, false), "   (Segment: 0.157 in)");
+    EXPECT_EQ(AnnotationText("Ra", doc, true), "");
+    EXPECT_TRUE(IsTwoRowName("Rsm"));
+    EXPECT_FALSE(IsTwoRowName("rsm"));
+
+    BearingRatioEntry b;
+    b.MeanReferenced = true;
+    b.DepthUM = -0.25;
+    EXPECT_EQ(BearingRatioAnnotation(b, true), "   (Mean - 0.2 \u00B5m)");
+    EXPECT_EQ(BearingRatioAnnotation(b, false), "   (Mean - 10 \u00B5in)");
+    b.MeanReferenced = false;
+    b.DepthUM = 0.5;
+    b.OffsetPercent = 5.0;
+    EXPECT_EQ(BearingRatioAnnotation(b, true), "   (0.50 \u00B5m  5.0 %)");
+    EXPECT_EQ(BearingRatioAnnotation(b, false), "   (19.7 \u00B5in  5.0 %)");
+    HtpEntry h;
+    h.UpperPercent = 20.0;
+    h.LowerPercent = 80.0;
+    EXPECT_EQ(HtpAnnotation(h), "   (20.0%,  80.0%)");
+}
+
+TEST(ParameterCells, ValueTextsAndDecimalLead) {
+    EXPECT_EQ(FormatCellValue(0.6366, 3, false), "0.637");
+    EXPECT_EQ(FormatCellValue(-12.5, 2, false), "-12.50");
+    EXPECT_EQ(FormatCellValue(1.5e-7, 6, true), "1.500000e-007");
+    EXPECT_EQ(FormatCellValue(std::nan(""), 3, false), "-");
+    EXPECT_EQ(DecimalLeadCount("-12.50"), 3);
+    EXPECT_EQ(DecimalLeadCount("123"), 2);  // the last digit starts at the decimal position
+}
+
+TEST(ParameterCells, AsphereRowsFollowTheConicMethodAndStayInsideTheTable) {
+    CRugolithDoc doc;
+    doc.Asphere.ConicMethod = 2;
+    doc.Asphere.E_ConicConstant = 1.5;  // oblate: sqrt(1 - E) has no value
+    doc.Asphere.NumCoefficients = 80;
+    doc.Asphere.EvenTermsOnly = true;
+    const std::vector<AsphereRow> rows = AsphereResultRows(doc);
+    ASSERT_GE(rows.size(), 7u);
+    EXPECT_EQ(rows[6].entry.Name, "Ase");
+    EXPECT_EQ(FormatCellValue(rows[6].entry.Value, 6, false), "-");
+    EXPECT_EQ(rows.size(), 7u + kAsphereCoefficientCapacity / 2);
+    EXPECT_EQ(rows[7].entry.Name, "A02");
+    EXPECT_TRUE(rows[7].exponentForm);
+    EXPECT_DOUBLE_EQ(rows[7].entry.InchFactor, 25.4);
+    EXPECT_EQ(rows[5].entry.Name, "AsT");
+    EXPECT_DOUBLE_EQ(rows[5].entry.InchFactor, 1.0);
+}
+
+// Decimal point x of a recorded value text.
+double DecimalX(const test::RecordedText& t, const QPaintDevice& device) {
+    const std::string s = t.text.toStdString();
+    const int lead = DecimalLeadCount(s);
+    return t.position.x() + QFontMetrics(t.font, &device).horizontalAdvance(QString::fromStdString(s.substr(0, lead)));
+}
+
+TEST(ParameterTableDrawing, ShowsSelectedParametersWithUnitsAndAlignedDecimals) {
+    CRugolithDoc doc;
+    test::FillParameterTable(doc);
+    doc.ParameterColumns = 1;
+    for (bool metric : {true, false}) {
+        doc.Metric = metric;
+        TextRecorder device(1000, 2000);
+        {
+            QPainter painter(&device);
+            CRugolithParamView::Draw(painter, QRect(0, 0, 1000, 2000), doc);
+        }
+        for (const char* name : {"Ra", "Rq", "Rz", "Rsm", "Pmr", "RHtp", "Wseg"})
+            EXPECT_EQ(device.Find(QString::fromUtf8(name)).size(), 1u) << name;
+        EXPECT_EQ(device.Find(QStringLiteral("Rmr")).size(), 2u);  // the parameter and the bearing-ratio row
+        const QString height = metric ? QStringLiteral("\u00B5m") : QStringLiteral("\u00B5in");
+        EXPECT_GE(device.Find(height).size(), 3u) << "unit of Ra, Rq, Rz and the Htp row";
+        EXPECT_EQ(device.Find(metric ? QStringLiteral("mm") : QStringLiteral("in")).size(), 1u);
+        const QString ra = metric ? QStringLiteral("0.637") : QStringLiteral("25.06");
+        const QString rq = metric ? QStringLiteral("0.707") : QStringLiteral("27.84");
+        const QString rz = metric ? QStringLiteral("1.988") : QStringLiteral("78.25");
+        ASSERT_EQ(device.Find(ra).size(), 1u) << ra.toStdString();
+        ASSERT_EQ(device.Find(rq).size(), 1u);
+        ASSERT_EQ(device.Find(rz).size(), 1u);
+        const double x = DecimalX(device.Find(ra)[0], device);
+        EXPECT_NEAR(DecimalX(device.Find(rq)[0], device), x, 0.5);
+        EXPECT_NEAR(DecimalX(device.Find(rz)[0], device), x, 0.5);
+        // Rows alternate black and dark grey by their place, also after a highlighted (white) row.
+        EXPECT_EQ(device.Find(QStringLiteral("Ra"))[0].colour, QColor(255, 255, 255));
+        EXPECT_EQ(device.Find(QStringLiteral("Rq"))[0].colour, kAlternateRowColour);
+        EXPECT_EQ(device.Find(QStringLiteral("Rz"))[0].colour, QColor(0, 0, 0));
+    }
+}
+
+TEST(ParameterTableDrawing, HighlightsOnlyValuesOutsideTolerance) {
+    CRugolithDoc doc;
+    test::FillParameterTable(doc);
+    auto render = [&] {
+        QImage image(900, 500, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CRugolithParamView::Draw(painter, image.rect(), doc, 3);
+        return image;
+    };
+    const QImage withOut = render();
+    EXPECT_GT(test::CountColour(withOut, withOut.rect(), kHighlightColour), 100);
+    test::SaveScreen(withOut, "param-table");
+    doc.WorkingParameters[0].Value = 0.3;  // Ra back inside; Rz below a lower limit that is not bilateral
+    const QImage inside = render();
+    EXPECT_EQ(test::CountColour(inside, inside.rect(), kHighlightColour), 0);
+    doc.WorkingParameters[0].Value = 0.6366;
+    doc.HighlightOutOfTolerance = false;
+    const QImage off = render();
+    EXPECT_EQ(test::CountColour(off, off.rect(), kHighlightColour), 0);
+}
+
+TEST(ParameterView, ScrollsTallTablesAndRaisesItsCommands) {
+    CRugolithDoc doc;
+    test::FillParameterTable(doc);
+    doc.ParameterColumns = 1;
+    CRugolithParamView view(doc);
+    std::vector<int> raised;
+    view.SetCommandHandler([&](int id) { raised.push_back(id); });
+    view.resize(400, 150);
+    view.show();
+    view.OnUpdate();
+    const int width = view.viewport()->width();
+    EXPECT_EQ(view.ScrollSize().height(), LayoutParameterTable(width, doc, 1).height);
+    EXPECT_GT(view.ScrollSize().height(), view.viewport()->height());
+    EXPECT_FALSE(view.Picture().isNull());
+    EXPECT_EQ(view.RenderTable().height(), view.ScrollSize().height());
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::keyClick(&view, Qt::Key_R);
+    ASSERT_EQ(raised.size(), 2u);
+    EXPECT_EQ(raised[0], view_ids::kParameterSelection);
+    EXPECT_EQ(raised[1], view_ids::kDisplayRoughness);
+    EXPECT_EQ(view.objectName(), QString::fromLatin1(view_ids::kParamViewName));
+}
+
+} // namespace
+} // namespace rg

@@ -1,0 +1,250 @@
+// Whole jobs on a document: the four passes with their profile files, results, status and
+// event-log lines, and every way a job can fail.
+#include "JobTestSupport.h"
+
+#include "analysis/document/RugolithDoc.h"
+#include "output/DocumentWiring.h"
+#include "output/JobDriver.h"
+#include "output/JobFiles.h"
+#include "output/JobRunner.h"
+#include "platform/core/ScriptedHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace rg {
+namespace {
+
+using namespace rg::test;
+
+const char* const kJobIni =
+    "[Parameters]\n"
+    "Ra_Checked=1\nRa_Max=1.0\n"
+    "Rq_Checked=1\nRq_Max=0.5\n"
+    "Rz_Checked=1\n"
+    "Rzi_Checked=1\n"
+    "Pt_Checked=1\nPt_Max=30\nPt_Min=5\n"
+    "Rfoo_Checked=1\n"
+    "Wa_Checked=1\nWa_Max=2.0\n"
+    "Wt_Checked=1\n"
+    "Rk_Checked=1\nRk_Max=0.1\n"
+    "Rpk_Checked=1\n"
+    "Mr1_Checked=1\n"
+    "CV_Checked=1\n"
+    "R_Checked=1\nAR_Checked=1\nW_Checked=1\n"
+    "RoughCutOffLength=2\nRoughBandWidthRatio=2\nRoughFilter=0\n"
+    "WavCutOffLength=2\nWavFilter=0\n"
+    "RKCutOffLength=2\nRKBandWidthRatio=2\n"
+    "ABLength=1\n"
+    "MaxHybrids=3\n"
+    "[Hybrid_2]\n"
+    "Hybrid_1_Label=0\nHybrid_1_Type=2\nHybrid_1_Mode=0\nHybrid_1_Val1=-0.5\nHybrid_1_Min=10\nHybrid_1_Max=90\n"
+    "Hybrid_2_Label=1\nHybrid_2_Type=1\nHybrid_2_Val1=5\nHybrid_2_Val2=95\nHybrid_2_Min=0\nHybrid_2_Max=10\n"
+    "Hybrid_3_Label=0\nHybrid_3_Type=1\nHybrid_3_Mode=2\nHybrid_3_Val1=1.0\nHybrid_3_Val2=2\n"
+    "[Options]\n"
+    "UseMaxMinLimits=1\nFormOption=1\n";
+
+struct JobFixture {
+    std::filesystem::path folder = FreshFolder("run");
+    std::filesystem::path out = folder / "out";
+    std::filesystem::path job = folder / "Job.ini";
+    std::filesystem::path data = folder / "Shaft7.twk";
+    CRugolithDoc doc;
+    ScriptedHost host;
+    std::shared_ptr<ImporterState> importers = MakeImporterState();
+
+    JobFixture() {
+        JobWorkingFolder();
+        doc.SetHost(&host);
+        ConnectDocumentServices(doc, *importers);
+        doc.LogEventsWhenAutoLoading = true;
+    }
+    ~JobFixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::string CommandLine() const { return "\"" + job.string() + "\" \"" + data.string() + "\" \"" + out.string() + "\""; }
+    std::string Status() const { return ReadText(JobWorkingFolder() / kCommandLineStatusFileName); }
+    bool AnyResultsFile() const {
+        std::error_code ec;
+        if (!std::filesystem::exists(out, ec)) return false;
+        for (const auto& e : std::filesystem::directory_iterator(out))
+            if (e.path().filename().string().rfind("RESULTS.", 0) == 0) return true;
+        return false;
+    }
+};
+
+// The entries appear in this order (others may come between them).
+void ExpectInOrder(const std::vector<std::string>& entries, const std::vector<std::string>& expected) {
+    size_t at = 0;
+    for (const std::string& want : expected) {
+        auto it = std::find(entries.begin() + static_cast<std::ptrdiff_t>(at), entries.end(), want);
+        ASSERT_NE(it, entries.end()) << "missing or out of order: " << want;
+        at = static_cast<size_t>(it - entries.begin()) + 1;
+    }
+}
+
+TEST(JobRun, FourPassesWriteProfilesResultsStatusAndLog) {
+    JobFixture f;
+    WriteText(f.job, kJobIni);
+    WriteTestProfile(f.data);
+    WriteCommandLineStatus("stale");
+    const size_t logStart = LogSize();
+
+    EXPECT_TRUE(ProcessCommandLine(f.doc, f.CommandLine()));
+
+    EXPECT_EQ(f.Status(), "File processed.  Results written.");
+    EXPECT_TRUE(f.host.messages.empty());
+    EXPECT_FALSE(f.doc.CommandLineMode);
+    EXPECT_EQ(f.doc.JobOutputExtension, "S7");
+
+    for (const char* name : {"PRIMARY.S7", "ROUGHNESS.S7", "WAVINESS.S7", "ROUGHNESS_RK.S7", "PRIMARY_MOTIF.S7"}) {
+        const auto lines = SplitLines(ReadText(f.out / name));
+        ASSERT_GE(lines.size(), 4u) << name;
+        EXPECT_EQ(lines[0], "Ventalon Surface") << name;
+        EXPECT_EQ(lines[2], "mm mm") << name;
+        int n = 0;
+        ASSERT_EQ(std::sscanf(lines[1].c_str(), "NumPoints=%d", &n), 1) << name;
+        EXPECT_EQ(static_cast<int>(lines.size()), n + 3) << name;
+    }
+    // The last pass is the motif pass: its primary file starts at the primary's first point.
+    const auto motifPrimary = SplitLines(ReadText(f.out / "PRIMARY_MOTIF.S7"));
+    EXPECT_EQ(motifPrimary[3].substr(0, motifPrimary[3].find(' ')),
+              FormatC("%.6lf", f.doc.PrimaryFirst * f.doc.FileSpacingUM / 1000.0));
+    EXPECT_EQ(std::filesystem::exists(f.out / "MOTIF_R.S7"), f.doc.RoughnessMotifValid);
+    EXPECT_EQ(std::filesystem::exists(f.out / "MOTIF_W.S7"), f.doc.WavinessMotifValid);
+
+    const auto results = SplitLines(ReadText(f.out / "RESULTS.S7"));
+    ASSERT_FALSE(results.empty());
+    int d = 0, m = 0, y = 0, hh = 0, mm = 0, ss = 0;
+    EXPECT_EQ(std::sscanf(results[0].c_str(), "%d/%d/%d %d:%d:%d", &d, &m, &y, &hh, &mm, &ss), 6) << results[0];
+    const auto golden = SplitLines(ReadText(std::filesystem::path(RUGOLITH_TEST_DATA) / "output" / "JobResults.golden"));
+    const std::vector<std::string> body(results.begin() + 1, results.end());
+    EXPECT_EQ(body, golden);
+    for (const char* verdict : {"Result = PASS", "Result = FAIL", "Result = ?"})
+        EXPECT_NE(std::find(body.begin(), body.end(), verdict), body.end()) << verdict;
+
+    ExpectInOrder(LogEntriesAfter(logStart),
+                  {"Command line arguments:", "0: " + f.job.string(), "2: " + f.data.string(), "4: " + f.out.string(),
+                   "INI detected in command line. Reading settings...", "3 sections found in INI.",
+                   "Section 0: Parameters...", "Section 1: Hybrid_2...", "Section 2: Options...",
+                   "WARNING:  'Rfoo' - Parameter not implemented.", "STD: 7 parameters detected",
+                   "Settings successfully read from command line.", "OutputFolder: " + f.out.string(),
+                   "Opening DataFile: " + f.data.string() + "...", "OutputExtension: S7", "Data loaded",
+                   "Writing profiles...", "W: 2 parameters detected", "Writing profiles...",
+                   "RK: 4 parameters detected", "Writing profiles...", "MOTIF: 3 parameters detected",
+                   "Writing profiles...", "Writing results...", "Output written..."});
+}
+
+TEST(JobRun, PassWithoutRequestsIsSkippedAndTheNextOneLoads) {
+    JobFixture f;
+    WriteText(f.job, "[Parameters]\nWa_Checked=1\nWavCutOffLength=2\n");
+    WriteTestProfile(f.data, 3000);
+    EXPECT_TRUE(ProcessCommandLine(f.doc, f.CommandLine()));
+    EXPECT_FALSE(std::filesystem::exists(f.out / "PRIMARY.S7"));
+    EXPECT_TRUE(std::filesystem::exists(f.out / "WAVINESS.S7"));
+    const auto results = SplitLines(ReadText(f.out / "RESULTS.S7"));
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(results[1], "WAVINESS :");
+    EXPECT_EQ(results[2], "GAUSSIAN/ 0.8000 -    mm");
+    EXPECT_EQ(results[3], "Result = ?");
+    EXPECT_EQ(results[4].rfind("Wa = ", 0), 0u) << results[4];
+}
+
+struct FailureCase {
+    const char* name;
+    int pieces;            // 5: a full command line; fewer: cut
+    const char* jobName;
+    const char* jobText;
+    bool goodData;
+    const char* status;
+    std::vector<std::string> logLines;
+};
+
+TEST(JobRun, FailuresLeaveNoResultsAndSayWhy) {
+    const std::vector<FailureCase> cases = {
+        {"too few", 3, "Job.ini", "[Parameters]\nRa_Checked=1\n", true, kStatusNotEnoughArguments,
+         {"Command line arguments:", "Not enough command line arguements"}},
+        {"not an ini", 5, "Job.txt", "[Parameters]\nRa_Checked=1\n", true, kStatusNotAnIni,
+         {"First command line argument was not an INI."}},
+        {"no sections", 5, "Job.ini", "; nothing here\n", true, kStatusNoSections,
+         {"INI detected in command line. Reading settings...", "0 sections found in INI."}},
+        {"wrong first section", 5, "Job.INI", "[Options]\nFormOption=0\n[Parameters]\nRa_Checked=1\n", true,
+         "ERROR: Could not read INI settings",
+         {"2 sections found in INI.", "Section 0: Options...", "Could not read settings from command line."}},
+        {"data does not load", 5, "Job.ini", "[Parameters]\nRa_Checked=1\n", false, "ERROR: Could not process data set.",
+         {"Settings successfully read from command line.", "Could not load data", "ERROR: Cannot process data file"}},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobFixture f;
+        f.job = f.folder / c.jobName;
+        WriteText(f.job, c.jobText);
+        if (c.goodData) WriteTestProfile(f.data, 2000);
+        else WriteText(f.data, "not a profile\n");
+        // A results file of an earlier job under this job's name must not pass for this one's.
+        std::filesystem::create_directories(f.out);
+        WriteText(f.out / "RESULTS.S7", "old\n");
+        const bool reachesPasses = std::string(c.name) == "data does not load";
+        WriteCommandLineStatus(kStatusResultsWritten);
+        const size_t logStart = LogSize();
+
+        std::string line = f.CommandLine();
+        if (c.pieces < 5) line = "\"" + f.job.string() + "\" \"" + f.data.string() + "\"";
+        EXPECT_FALSE(ProcessCommandLine(f.doc, line));
+
+        EXPECT_EQ(f.Status(), c.status);
+        EXPECT_TRUE(f.host.messages.empty());
+        EXPECT_FALSE(f.doc.CommandLineMode);
+        EXPECT_EQ(std::filesystem::exists(f.out / "RESULTS.S7"), !reachesPasses);
+        if (!reachesPasses) EXPECT_EQ(ReadText(f.out / "RESULTS.S7"), "old\n");
+        ExpectInOrder(LogEntriesAfter(logStart), c.logLines);
+    }
+}
+
+TEST(JobRun, NoLogLinesWhileLoggingIsOff) {
+    JobFixture f;
+    f.doc.LogEventsWhenAutoLoading = false;
+    const size_t logStart = LogSize();
+    EXPECT_FALSE(ProcessCommandLine(f.doc, "\"only\" \"two\""));
+    EXPECT_TRUE(LogEntriesAfter(logStart).empty());
+    EXPECT_EQ(f.Status(), kStatusNotEnoughArguments);
+}
+
+TEST(JobRun, RunnerQuotesArgumentsAndRefusesQuotesInside) {
+    EXPECT_EQ(QuoteJobArguments({"a b", "c", "d"}), "\"a b\" \"c\" \"d\"");
+    JobWorkingFolder();
+    EXPECT_EQ(RunJobArguments({"job\".ini", "data.twk", "out"}, {}), 2);
+
+    const auto folder = FreshFolder("runner");
+    WriteText(folder / "Job.ini", "[Parameters]\nRa_Checked=1\nRa_Max=1\n");
+    WriteTestProfile(folder / "Shaft7.twk", 2000);
+    EXPECT_EQ(RunJobArguments({(folder / "Job.ini").string(), (folder / "Shaft7.twk").string(), (folder / "out").string()},
+                              folder / "NoSettings.ini"),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "out" / "RESULTS.S7"));
+    EXPECT_EQ(RunJobArguments({(folder / "Job.ini").string(), (folder / "missing.twk").string(), (folder / "out").string()},
+                              {}),
+              1);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+TEST(JobRun, StatusFileReplacesALinkInsteadOfFollowingIt) {
+    JobWorkingFolder();
+    const auto elsewhere = FreshFolder("victim");
+    WriteText(elsewhere / "precious.txt", "keep me");
+    const auto status = JobWorkingFolder() / kCommandLineStatusFileName;
+    std::error_code ec;
+    std::filesystem::remove(status, ec);
+    std::filesystem::create_symlink(elsewhere / "precious.txt", status);
+    WriteCommandLineStatus("Processing INI file...");
+    EXPECT_EQ(ReadText(elsewhere / "precious.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(status));
+    EXPECT_EQ(ReadText(status), "Processing INI file...");
+    std::filesystem::remove_all(elsewhere, ec);
+}
+
+} // namespace
+} // namespace rg

@@ -3,6 +3,7 @@
 // the sorted copies of the Rk and probability computations and the scratch arrays of the
 // parameter stages. The document keeps one, so that only the first run allocates; later runs reuse
 // what has grown.
+#include "analysis/form/FormWorkspace.h"
 #include "analysis/kernels/KernelWorkspace.h"
 #include "analysis/params/ProbabilityFit.h"
 #include "analysis/params/RkFamily.h"
@@ -13,6 +14,7 @@ namespace rg {
 
 struct DocumentWorkspace {
     KernelWorkspace kernels;            // filters, spectrum, rolling circle
+    FormWorkspace form;                 // form removal
     RkWorkspace rk;                     // Rk family
     ProbabilityWorkspace probability;   // Rpq, Rvq, Rmq
     std::vector<double> bearingDensity; // amplitude density of the bearing curves

@@ -198,6 +198,7 @@ TEST(SpectrumEndToEnd, TheTransformLengthSetsTheWavelengths) {
     // wavelengths follow the length that was transformed, not the profile's.
     DocFixture f;
     f.MakeProfile(1009, 1.0);
+    f.doc->FormRemovalType = 0;  // the datum keeps the working spacing at the file spacing
     ASSERT_TRUE(f.Load());
     const CRugolithDoc& d = *f.doc;
     ASSERT_TRUE(d.SpectrumValid);

@@ -25,10 +25,17 @@ double Mean(const double* z, int n) {
     return s / n;
 }
 
+// 1000 points of 10 µm on a level line: no arc can be fitted to it.
+void MakeStraightProfile(DocFixture& f) {
+    f.MakeProfile(1000, 10.0);
+    for (int i = 0; i < 1000; ++i) f.profile.heights[i] = 5.0;
+}
+
 TEST(Pipeline, SyntheticProfileTakesTheMeanAndPrimaryFallbacks) {
     DocFixture f;
     f.MakeProfile(1000, 0.5);
-    // No short-wave filter and a filter type without a filter: both fallbacks are taken.
+    // The datum form, no short-wave filter and a filter type without a filter: the fallbacks.
+    f.doc->FormRemovalType = 0;
     f.doc->LsCutoffMM = 0.0;
     f.doc->FilterType = 99;
     ASSERT_TRUE(f.Load());
@@ -39,7 +46,7 @@ TEST(Pipeline, SyntheticProfileTakesTheMeanAndPrimaryFallbacks) {
     EXPECT_FALSE(d.LsFilterApplied);
     EXPECT_TRUE(d.SpectrumValid);
     EXPECT_EQ(d.SpectrumCount, 501);
-    EXPECT_EQ(d.AppliedFormType, 0) << "line form has no routine yet: mean removed";
+    EXPECT_EQ(d.AppliedFormType, 0) << "datum form: mean removed";
     EXPECT_EQ(d.AppliedResidualType, d.ResidualType);
 
     EXPECT_EQ(d.EvalFirst, 0);
@@ -190,7 +197,8 @@ TEST(Pipeline, FormOverWholeProfileFitsEverythingAndFiltersTheRegion) {
 
 TEST(Pipeline, ClearApertureRange) {
     struct Case { double diameterMM, discardMM; int first, last, discardFirst, discardLast; };
-    // No arc routine yet: the aperture is centred on the middle of the profile (5000 µm).
+    // A level profile has no arc, so the aperture is centred on the middle of the profile
+    // (5000 µm); the asphere fit is cancelled, so the range stays where the arc put it.
     const Case cases[] = {
         {5.0, 1.0, 250, 750, 450, 550},
         {1.0, 0.0, 450, 550, 500, 500},
@@ -199,7 +207,8 @@ TEST(Pipeline, ClearApertureRange) {
     };
     for (const Case& c : cases) {
         DocFixture f;
-        f.MakeProfile(1000, 10.0);
+        MakeStraightProfile(f);
+        f.host.cancelProgressAfterPumps = 0;
         f.doc->FormRemovalType = 6;
         f.doc->AsphereUseClearAperture = true;
         f.doc->AsphereClearApertureDiameterMM = c.diameterMM;
@@ -216,14 +225,15 @@ TEST(Pipeline, ClearApertureRange) {
         EXPECT_EQ(f.doc->EvalCount, c.last - c.first + 1) << c.diameterMM;
         EXPECT_EQ(f.doc->CentralDiscardFirst, c.discardFirst) << c.diameterMM;
         EXPECT_EQ(f.doc->CentralDiscardLast, c.discardLast) << c.diameterMM;
-        EXPECT_EQ(f.doc->AppliedFormType, 0) << "no asphere routine yet";
+        EXPECT_EQ(f.doc->AppliedFormType, 0) << "cancelled asphere fit: mean removed";
         EXPECT_FALSE(f.doc->RegionActive) << "only a fitted asphere activates the region";
     }
 }
 
 TEST(Pipeline, UserRegionDropsTheCentralDiscardOfAnEarlierClearApertureRun) {
     DocFixture f;
-    f.MakeProfile(1000, 10.0);
+    MakeStraightProfile(f);
+    f.host.cancelProgressAfterPumps = 0;
     f.doc->FormRemovalType = 6;
     f.doc->AsphereUseClearAperture = true;
     f.doc->AsphereClearApertureCentralDiscardMM = 1.0;

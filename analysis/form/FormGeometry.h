@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/numeric/LinearSolve.h"
 // Least-squares lines and circles and the small geometry the form functions share. Lengths in one
 // unit (µm in the form functions, mm in the asphere fits).
 namespace rg {
@@ -13,10 +14,6 @@ bool SubtractMean(double* values, int n);
 // 0) when n < 3, the system is singular or the result is not finite.
 bool FitCircle(const double* x, const double* z, int n, double& centreX, double& centreZ, double& radius);
 
-// Solves matrix·s = rhs in place (matrix: n × n, row-major, overwritten by its LU factors; rhs:
-// overwritten by s) by LU decomposition with implicit scaled partial pivoting. False when a row is
-// all zero; a zero pivot is replaced by 1e−20.
-bool SolveLinearSystem(double* matrix, int n, double* rhsSolution);
 
 // The height of the circle at x nearer to zRef. False when |x − cx| > r (the point lies beyond the
 // circle): out x = cx, out z = cz then.

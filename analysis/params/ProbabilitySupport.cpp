@@ -1,4 +1,5 @@
 #include "analysis/params/ProbabilitySupport.h"
+#include "analysis/numeric/LinearSolve.h"
 
 #include "analysis/params/RkFamily.h"
 
@@ -9,7 +10,6 @@ namespace rg {
 
 namespace {
 
-constexpr double kTinyPivot = 1e-20;
 
 // Least-squares line of y * yScale against x over count points; false below two points or when
 // the x values do not spread.
@@ -53,55 +53,8 @@ bool TwoLineFallback(const double* x, const double* y, int n, double yScale, dou
 
 bool SolveLinearSystemLU(double* a, const double* b, int n, double* x) {
     if (n < 1 || n > 16) return false;
-    double scale[16];
-    int perm[16];
-    for (int i = 0; i < n; ++i) {
-        double big = 0.0;
-        for (int j = 0; j < n; ++j) big = std::fmax(big, std::fabs(a[i * n + j]));
-        if (big == 0.0) return false;
-        scale[i] = 1.0 / big;
-    }
-    // Crout's LU decomposition with implicit (scaled) partial pivoting.
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < j; ++i) {
-            double sum = a[i * n + j];
-            for (int k = 0; k < i; ++k) sum -= a[i * n + k] * a[k * n + j];
-            a[i * n + j] = sum;
-        }
-        double big = -1.0;
-        int pivotRow = j;
-        for (int i = j; i < n; ++i) {
-            double sum = a[i * n + j];
-            for (int k = 0; k < j; ++k) sum -= a[i * n + k] * a[k * n + j];
-            a[i * n + j] = sum;
-            const double merit = scale[i] * std::fabs(sum);
-            if (merit > big) {
-                big = merit;
-                pivotRow = i;
-            }
-        }
-        if (pivotRow != j) {
-            for (int k = 0; k < n; ++k) std::swap(a[pivotRow * n + k], a[j * n + k]);
-            scale[pivotRow] = scale[j];
-        }
-        perm[j] = pivotRow;
-        if (a[j * n + j] == 0.0) a[j * n + j] = kTinyPivot;
-        const double inverse = 1.0 / a[j * n + j];
-        for (int i = j + 1; i < n; ++i) a[i * n + j] *= inverse;
-    }
     for (int i = 0; i < n; ++i) x[i] = b[i];
-    for (int i = 0; i < n; ++i) {
-        std::swap(x[perm[i]], x[i]);
-        double sum = x[i];
-        for (int k = 0; k < i; ++k) sum -= a[i * n + k] * x[k];
-        x[i] = sum;
-    }
-    for (int i = n - 1; i >= 0; --i) {
-        double sum = x[i];
-        for (int k = i + 1; k < n; ++k) sum -= a[i * n + k] * x[k];
-        x[i] = sum / a[i * n + i];
-    }
-    return true;
+    return SolveLinearSystem(a, n, x);
 }
 
 bool FitConicAsymptotes(const double* x, const double* y, int n, double& slope1, double& intercept1,

@@ -19,6 +19,7 @@ inline constexpr const char* kStatusNotEnoughArguments = "ERROR: Not enough comm
 inline constexpr const char* kStatusNotAnIni = "ERROR: First command line argument was not an INI.";
 inline constexpr const char* kStatusNoSections = "ERROR: No sections found in INI.";
 inline constexpr const char* kStatusCouldNotWriteResults = "ERROR: Could not write results file.";
+inline constexpr const char* kStatusQuoteInArgument = "ERROR: Command line arguments must not contain double quotes";
 
 // Runs the whole job of the command line "\"<job>.ini\" \"<data file>\" \"<output folder>\""
 // (split at double quotes; pieces 0, 2 and 4). True when the results file was written.

@@ -27,7 +27,7 @@ int RunJobArguments(const std::vector<std::string>& arguments, const std::filesy
     for (const std::string& a : arguments) {
         if (a.find('"') != std::string::npos) {
             std::fputs("rugolith: job arguments must not contain double quotes\n", stderr);
-            WriteCommandLineStatus(kStatusNotEnoughArguments);
+            WriteCommandLineStatus(kStatusQuoteInArgument);
             return 2;
         }
     }

@@ -1,4 +1,5 @@
 #include "app/views/RugolithBRCView.h"
+#include "app/views/GraphAreaLayout.h"
 
 #include "analysis/document/RugolithDoc.h"
 #include "resources/ViewIds.h"
@@ -46,7 +47,7 @@ QString CRugolithBRCView::SecondTitle(const CRugolithDoc& doc) {
 void CRugolithBRCView::DrawCurveFrame(QPainter& painter, const QRect& rect, bool titles) {
     const CRugolithDoc& doc = Document();
     const GraphRect r = ToGraphRect(rect);
-    LayoutResultGraphArea(r, curve_, doc, false);
+    LayoutGraphAreaFromDocument(r, curve_, doc, false);
     curve_.backgroundColour = Background();
     if (doc.BrcAdfType == 3) {
         probability_.plotRect = curve_.plotRect;

@@ -1,4 +1,5 @@
 #include "app/views/RugolithSpectView.h"
+#include "app/views/GraphAreaLayout.h"
 
 #include "analysis/document/RugolithDoc.h"
 #include "analysis/kernels/GaussianFilter.h"
@@ -73,7 +74,7 @@ void CRugolithSpectView::FullXRange(double& lo, double& hi) const {
 void CRugolithSpectView::DrawSpectrumFrame(QPainter& painter, const QRect& rect, bool titles) {
     CRugolithDoc& doc = Document();
     const GraphRect r = ToGraphRect(rect);
-    LayoutResultGraphArea(r, graph_, doc, false);
+    LayoutGraphAreaFromDocument(r, graph_, doc, false);
     graph_.autoYGrid = true;
     graph_.yMaximum = doc.SpectrumYMaxUM;
     graph_.yMinimum = doc.SpectrumYMinUM;

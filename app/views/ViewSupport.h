@@ -39,11 +39,6 @@ QAction* AddCommandAction(QMenu& menu, int id, const QString& text, std::functio
 
 inline GraphRect ToGraphRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-// The profile view's graph-area layout for a graph that is not the profile graph itself (the
-// 1:1 rule belongs to the profile graph alone): plot and label bands from the rectangle, the
-// shared height axis (range, grid, automatic scaling, units) and the interaction mode from the
-// document. A flat profile (peak = valley) gets a range of +-1 µm around its level.
-void LayoutResultGraphArea(const GraphRect& r, CClickableProfileGraph& graph, const CRugolithDoc& doc, bool printing);
 
 // Title font of the spectrum and bearing-ratio views: Arial italic, X-band height x 60 % on the
 // report page, else min((plot.top - r.top) / 3, r width / 20); at least 1 pixel.

@@ -122,6 +122,8 @@ TEST(JobRun, FourPassesWriteProfilesResultsStatusAndLog) {
     const auto golden = SplitLines(ReadText(std::filesystem::path(RUGOLITH_TEST_DATA) / "output" / "JobResults.golden"));
     const std::vector<std::string> body(results.begin() + 1, results.end());
     EXPECT_EQ(body, golden);
+    // On a difference the actual lines are kept in the build folder for review.
+    if (body != golden) WriteText(std::filesystem::path(RUGOLITH_BUILD_DIR) / "JobResults.actual", ReadText(f.out / "RESULTS.S7"));
     for (const char* verdict : {"Result = PASS", "Result = FAIL", "Result = ?"})
         EXPECT_NE(std::find(body.begin(), body.end(), verdict), body.end()) << verdict;
 
@@ -129,7 +131,7 @@ TEST(JobRun, FourPassesWriteProfilesResultsStatusAndLog) {
                   {"Command line arguments:", "0: " + f.job.string(), "2: " + f.data.string(), "4: " + f.out.string(),
                    "INI detected in command line. Reading settings...", "3 sections found in INI.",
                    "Section 0: Parameters...", "Section 1: Hybrid_2...", "Section 2: Options...",
-                   "WARNING:  'Rfoo' - Parameter not implemented.", "STD: 7 parameters detected",
+                   "WARNING:  'Rfoo' - Parameter not implemented.", "STD: 5 parameters detected",
                    "Settings successfully read from command line.", "OutputFolder: " + f.out.string(),
                    "Opening DataFile: " + f.data.string() + "...", "OutputExtension: S7", "Data loaded",
                    "Writing profiles...", "W: 2 parameters detected", "Writing profiles...",
@@ -198,7 +200,9 @@ TEST(JobRun, FailuresLeaveNoResultsAndSayWhy) {
         EXPECT_TRUE(f.host.messages.empty());
         EXPECT_FALSE(f.doc.CommandLineMode);
         EXPECT_EQ(std::filesystem::exists(f.out / "RESULTS.S7"), !reachesPasses);
-        if (!reachesPasses) EXPECT_EQ(ReadText(f.out / "RESULTS.S7"), "old\n");
+        if (!reachesPasses) {
+            EXPECT_EQ(ReadText(f.out / "RESULTS.S7"), "old\n");
+        }
         ExpectInOrder(LogEntriesAfter(logStart), c.logLines);
     }
 }
@@ -216,6 +220,7 @@ TEST(JobRun, RunnerQuotesArgumentsAndRefusesQuotesInside) {
     EXPECT_EQ(QuoteJobArguments({"a b", "c", "d"}), "\"a b\" \"c\" \"d\"");
     JobWorkingFolder();
     EXPECT_EQ(RunJobArguments({"job\".ini", "data.twk", "out"}, {}), 2);
+    EXPECT_EQ(ReadText(JobWorkingFolder() / kCommandLineStatusFileName), kStatusQuoteInArgument);
 
     const auto folder = FreshFolder("runner");
     WriteText(folder / "Job.ini", "[Parameters]\nRa_Checked=1\nRa_Max=1\n");
@@ -244,6 +249,29 @@ TEST(JobRun, StatusFileReplacesALinkInsteadOfFollowingIt) {
     EXPECT_FALSE(std::filesystem::is_symlink(status));
     EXPECT_EQ(ReadText(status), "Processing INI file...");
     std::filesystem::remove_all(elsewhere, ec);
+}
+
+} // namespace
+} // namespace rg
+
+namespace rg {
+namespace {
+
+TEST(JobRun, BundledExampleJobPassesAndFails) {
+    test::JobWorkingFolder();
+    const auto out = test::FreshFolder("example");
+    const std::filesystem::path examples(RUGOLITH_EXAMPLES);
+    ASSERT_EQ(RunJobArguments({(examples / "ExampleJob.ini").string(), (examples / "Example.twk").string(), out.string()},
+                              {}),
+              0);
+    const auto lines = test::SplitLines(test::ReadText(out / "RESULTS.Ee"));
+    if (std::getenv("RUGOLITH_SHOW_EXAMPLE")) for (const auto& l : lines) std::printf("%s\n", l.c_str());
+    for (const char* verdict : {"Result = PASS", "Result = FAIL"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), verdict), lines.end()) << verdict;
+    for (const char* header : {"PRIMARY :", "ROUGHNESS :", "WAVINESS :", "RK :", "MOTIF :"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), header), lines.end()) << header;
+    std::error_code ec;
+    std::filesystem::remove_all(out, ec);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/Numbers.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -28,6 +29,11 @@ inline const std::filesystem::path& JobWorkingFolder() {
     static const std::filesystem::path folder = [] {
         auto p = FreshFolder("work");
         std::filesystem::current_path(p);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+            std::filesystem::remove_all(JobWorkingFolder(), ec);
+        });
         return p;
     }();
     return folder;
@@ -71,17 +77,17 @@ inline std::vector<std::string> LogEntriesAfter(size_t offset) {
 inline size_t LogSize() { return ReadText(JobWorkingFolder() / CEventLog::kLogFileName).size(); }
 
 // A profile in the program's own format: a roughness sine (amplitude 1 µm, wavelength 0.1 mm)
-// on a waviness sine (5 µm, 2.5 mm) with a small deterministic ripple, 1 µm spacing.
-inline void WriteTestProfile(const std::filesystem::path& path, int count = 8000) {
+// on a waviness sine (5 µm, 2.5 mm) with a small deterministic ripple, 0.5 µm spacing (fine enough for the 2.5 µm λs filter).
+inline void WriteTestProfile(const std::filesystem::path& path, int count = 16000) {
     std::string text = "Tarnwick_Data 1.0\nIDENTIFICATION: Job test profile\nDATE: 14 Dec 2026 - 10:30:00\n"
-                       "SPACING_UM: 1.000000\n";
+                       "SPACING_UM: 0.500000\n";
     text += FormatC("NUMBER_OF_POINTS: %d\nPROFILE_UM:\n", count);
     unsigned state = 12345u;
     const double pi = 3.14159265358979323846;
     for (int i = 0; i < count; ++i) {
         state = state * 1103515245u + 12345u;
         const double ripple = ((state >> 16) % 1000) / 1000.0 - 0.5;
-        const double x = i * 0.001;  // mm
+        const double x = i * 0.0005;  // mm
         const double z = std::sin(2 * pi * x / 0.1) + 5.0 * std::sin(2 * pi * x / 2.5) + 0.2 * ripple;
         text += FormatC("    %.6lf\n", z);
     }

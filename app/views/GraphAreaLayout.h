@@ -1,0 +1,20 @@
+#pragma once
+// The graph-area layout that the profile view and the result views share: the plot and label
+// bands inside a rectangle and the height axis, X range and interaction mode from the document.
+#include "app/graphics/ClickableProfileGraph.h"
+#include "app/graphics/GraphPrimitives.h"
+
+#include <functional>
+
+namespace rg {
+
+class CRugolithDoc;
+
+// Settings that cannot be drawn (a grid step of 0, NaN limits) are replaced by drawable ones for
+// the graph only; a flat profile (peak = valley) gets a range of +-1 µm around its level.
+// beforeYAxis runs after the Y limits are loaded and before the automatic scaling takes them
+// (the profile view's 1:1 scaling hooks in there).
+void LayoutGraphAreaFromDocument(const GraphRect& r, CClickableProfileGraph& graph, const CRugolithDoc& doc,
+                                 bool printing, const std::function<void(const GraphRect& plot)>& beforeYAxis = {});
+
+} // namespace rg

@@ -1,0 +1,219 @@
+// The parameter results file: header and rows against a golden file, texts that would break a
+// row, the in-use check with its one retry, and failures that must not corrupt the file.
+#include "JobTestSupport.h"
+
+#include "analysis/document/RugolithDoc.h"
+#include "output/ParameterCsv.h"
+#include "platform/core/ScriptedHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rg {
+namespace {
+
+using namespace rg::test;
+
+void Select(CRugolithDoc& doc, const std::vector<std::pair<std::string, double>>& values) {
+    doc.WorkingParameterCount = 0;
+    for (const auto& [name, value] : values) {
+        int index = -1;
+        ASSERT_TRUE(doc.FindParameter(name, index)) << name;
+        ParameterEntry e = doc.Parameters[index];
+        e.Selected = true;
+        e.Computed = value == value;  // NaN: not computed
+        e.Value = e.Computed ? value : 0.0;
+        doc.WorkingParameters[doc.WorkingParameterCount++] = e;
+    }
+}
+
+// A document in a fixed state: Ra, Rsm, AR, Phsc, Rhsc, Wc, Rq (not computed), one
+// mean-referenced bearing-ratio row at -0.3 µm, one depth row, one Htp row.
+void FixedDocument(CRugolithDoc& doc) {
+    Select(doc, {{"Ra", 0.63662}, {"Rsm", 0.1000004}, {"AR", 0.0501}, {"Phsc", 12.0}, {"Rhsc", 7.0}, {"Wc", 1.2345},
+                 {"Rq", std::nan("")}, {"Rku", 2.9876}});
+    doc.PrimaryHSCHeight = 0.5;
+    doc.RoughnessHSCHeight = 0.25;
+    for (auto& r : doc.PrimaryBearingRatios) r.Selected = false;
+    for (auto& r : doc.RoughnessBearingRatios) r.Selected = false;
+    for (auto& r : doc.PrimaryHtps) r.Selected = false;
+    for (auto& r : doc.RoughnessHtps) r.Selected = false;
+    doc.PrimaryBearingRatios[0] = {true, true, true, false, false, false, "Pmr", 45.678, 0, 0, -0.3, 0.0};
+    doc.RoughnessBearingRatios[1] = {false, true, false, false, false, false, "Rmr", 0.0, 0, 0, 1.0, 5.0};
+    doc.RoughnessHtps[0] = {true, true, false, false, false, "RHtp", 1.23456, 0, 0, 10.0, 90.0};
+    doc.DateText = "14-Dec-2026  10:30:00";
+    doc.FileName = "Shaft, \"A\".twk";
+    doc.Identification = "=SUM(A1)\nline two";
+    doc.PointCount = 8000;
+    doc.FileSpacingUM = 1.0;
+    doc.EvalCount = 8000;
+    doc.WorkingSpacingUM = 1.0;
+    doc.DataLoaded = true;
+}
+
+TEST(ParameterCsv, NewFileGetsHeaderThenRowsAppend) {
+    const auto folder = FreshFolder("csv");
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    FixedDocument(doc);
+    const auto path = (folder / "Results.csv").string();
+    AppendParameterRow(doc, path);
+    doc.Metric = false;
+    AppendParameterRow(doc, path);
+
+    std::string expected = ReadText(std::filesystem::path(RUGOLITH_TEST_DATA) / "output" / "ParameterRows.golden.csv");
+    // The Settings field carries the document's filter description, which has its own tests.
+    doc.Metric = true;
+    doc.DescribeFormAndFilter();
+    const std::string metricFilter = doc.FilterText;
+    doc.Metric = false;
+    doc.DescribeFormAndFilter();
+    const std::string imperialFilter = doc.FilterText;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    replace("<METRIC FILTER>", metricFilter);
+    replace("<IMPERIAL FILTER>", imperialFilter);
+    EXPECT_EQ(ReadText(path), expected);
+    if (ReadText(path) != expected)
+        WriteText(std::filesystem::path(RUGOLITH_BUILD_DIR) / "ParameterRows.actual.csv", ReadText(path));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.waitCursorDepth, 0);
+
+    // Every line is one row of the same number of fields once quoted texts are taken apart.
+    for (const std::string& line : SplitLines(ReadText(path))) {
+        if (line.empty()) continue;
+        int fields = 1;
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"') quoted = !quoted;
+            else if (c == ',' && !quoted) ++fields;
+        }
+        EXPECT_FALSE(quoted) << line;
+        EXPECT_EQ(fields, 4 + 8 + 2 + 1) << line;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+TEST(ParameterCsv, NothingSelectedGivesTheFixedColumns) {
+    CRugolithDoc doc;
+    doc.WorkingParameterCount = 0;
+    for (auto& r : doc.PrimaryBearingRatios) r.Selected = false;
+    for (auto& r : doc.RoughnessBearingRatios) r.Selected = false;
+    for (auto& r : doc.PrimaryHtps) r.Selected = false;
+    for (auto& r : doc.RoughnessHtps) r.Selected = false;
+    EXPECT_EQ(BuildParameterCsvHeader(doc),
+              "\"Time\", \"Source\", \"Identification\", \"Settings\"\n\"   \", \"     \", \"             \", \"       \"\n\n");
+}
+
+TEST(ParameterCsv, TextsAreQuotedAndDefused) {
+    EXPECT_EQ(CsvText("plain"), "plain");
+    EXPECT_EQ(CsvText("a \"b\""), "a \"\"b\"\"");
+    EXPECT_EQ(CsvText("one\r\ntwo"), "one  two");
+    EXPECT_EQ(CsvText("=1+2"), "'=1+2");
+    EXPECT_EQ(CsvText("+x"), "'+x");
+    EXPECT_EQ(CsvText("-x"), "'-x");
+    EXPECT_EQ(CsvText("@x"), "'@x");
+    EXPECT_EQ(CsvText("x=1"), "x=1");
+}
+
+TEST(ParameterCsv, FileInUseIsReportedAfterOneRetry) {
+    const auto folder = FreshFolder("inuse");
+    const auto path = folder / "Held.csv";
+    WriteText(path, "existing\n");
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    FixedDocument(doc);
+
+    // Another open file description holding a write lock stands for a program that has the file open.
+    const int fd = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+
+    int waits = 0;
+    const WaitFunction wait = [&](std::chrono::milliseconds ms) {
+        EXPECT_EQ(ms.count(), 1500);
+        ++waits;
+    };
+    EXPECT_TRUE(IsFileInUse(path.string(), false, wait));
+    EXPECT_EQ(waits, 0);
+    doc.AutoExport = true;
+    AppendParameterRow(doc, path.string(), wait);
+    EXPECT_EQ(waits, 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Held.csv:  File is in use - parameters not written.");
+    EXPECT_EQ(ReadText(path), "existing\n");
+
+    ::close(fd);
+    EXPECT_FALSE(IsFileInUse(path.string(), true, wait));
+    EXPECT_FALSE(IsFileInUse((folder / "missing.csv").string(), true, wait));
+    WriteText(folder / ".~lock.Held.csv#", "office");
+    EXPECT_TRUE(IsFileInUse(path.string(), false, wait));
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+TEST(ParameterCsv, UnwritableTargetIsReportedAndLinksAreNotFollowed) {
+    const auto folder = FreshFolder("csvfail");
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    FixedDocument(doc);
+    std::filesystem::create_directory(folder / "Dir.csv");
+    AppendParameterRow(doc, (folder / "Dir.csv").string());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Dir.csv:  File could not be opened - parameters not written.");
+
+    WriteText(folder / "target.txt", "keep");
+    std::filesystem::create_symlink(folder / "target.txt", folder / "Link.csv");
+    AppendParameterRow(doc, (folder / "Link.csv").string());
+    EXPECT_EQ(ReadText(folder / "target.txt"), "keep");
+    EXPECT_EQ(host.messages.size(), 2u);
+
+    // Unattended, nothing is shown.
+    doc.SilentMode = true;
+    AppendParameterRow(doc, (folder / "Dir.csv").string());
+    EXPECT_EQ(host.messages.size(), 2u);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+TEST(ParameterCsv, ExportCommands) {
+    const auto folder = FreshFolder("export");
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    FixedDocument(doc);
+    const std::string chosen = (folder / "Chosen.csv").string();
+    host.answers.push_back(Answer::Yes);
+    std::string proposed;
+    OnExportParametersAs(doc, [&](const std::string& p) -> std::optional<std::string> {
+        proposed = p;
+        return chosen;
+    });
+    EXPECT_EQ(proposed, "Rugolith.csv");
+    EXPECT_EQ(doc.ParameterFile, chosen);
+    EXPECT_EQ(doc.CurrentParameterFile, "Chosen.csv");
+    EXPECT_EQ(SplitLines(ReadText(chosen)).size(), 4u);  // two header lines, empty line, one row
+
+    OnExportParameters(doc);
+    EXPECT_EQ(SplitLines(ReadText(chosen)).size(), 5u);
+    doc.DataLoaded = false;
+    OnExportParameters(doc);
+    EXPECT_EQ(SplitLines(ReadText(chosen)).size(), 5u);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+} // namespace
+} // namespace rg

@@ -5,6 +5,7 @@
 #include "app/RugolithView.h"
 #include "app/ShellServices.h"
 #include "app/StatusTexts.h"
+#include "app/views/ResultViews.h"
 #include "platform/core/FileIO.h"
 #include "resources/CommandIds.h"
 
@@ -131,7 +132,7 @@ std::vector<std::string> CMainFrame::HelpFileCandidates() {
 
 CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options, QWidget* parent)
     : QMainWindow(parent), doc_(doc), shell_(shell),
-      paneFactory_(options.paneFactory ? std::move(options.paneFactory) : PaneFactory(&CreateDefaultPane)),
+      paneFactory_(options.paneFactory ? std::move(options.paneFactory) : ResultPaneFactory()),
       dialogs_(std::move(options.dialogs)),
       jobs_(doc, options.jobProcessor ? std::move(options.jobProcessor) : JobQueue::Processor(&RunJobCommandLine), this) {
     const FileDialogs defaults = DefaultFileDialogs();
@@ -158,6 +159,16 @@ CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options,
 }
 
 CMainFrame::~CMainFrame() = default;
+
+PaneFactory CMainFrame::ResultPaneFactory() {
+    return [this](PaneKind kind, CRugolithDoc& doc, QWidget* parent) -> QWidget* {
+        ResultViewKind view = ResultViewKind::Parameters;
+        if (kind == PaneKind::Spectrum) view = ResultViewKind::Spectrum;
+        if (kind == PaneKind::BearingRatio) view = ResultViewKind::BearingRatio;
+        // Commands the views raise run after the event that raised them, like menu commands.
+        return CreateResultView(view, doc, parent, [this](int id) { PostCommand(id); });
+    };
+}
 
 // ---------------------------------------------------------------- actions, menus, bars
 
@@ -395,7 +406,10 @@ void CMainFrame::ActivateFrame(ShowMode mode) {
 void CMainFrame::UpdateAllViews() {
     if (profileView_) profileView_->OnUpdate();
     for (const auto& pane : panes_)
-        if (pane) pane->update();
+        if (pane) {
+            UpdateResultView(pane);
+            pane->update();
+        }
     UpdateStatusPanes();
     UpdateTitle();
     RefreshCommandStates();

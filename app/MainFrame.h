@@ -37,7 +37,7 @@ class CMainFrame : public QMainWindow {
 public:
     struct Options {
         std::filesystem::path defaultSettingsPath;  // empty: DefaultSettingsFilePath()
-        PaneFactory paneFactory;                    // empty: CreateDefaultPane
+        PaneFactory paneFactory;                    // empty: the result views
         FileDialogs dialogs;                        // empty members: DefaultFileDialogs()
         JobQueue::Processor jobProcessor;           // empty: RunJobCommandLine
     };
@@ -117,6 +117,7 @@ private:
 
     CRugolithDoc& doc_;
     ShellServices& shell_;
+    PaneFactory ResultPaneFactory();
     PaneFactory paneFactory_;
     FileDialogs dialogs_;
     JobQueue jobs_;

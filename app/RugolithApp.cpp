@@ -2,6 +2,7 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "app/AboutDlg.h"
+#include "app/commands/DocumentCommands.h"
 #include "app/InstanceListener.h"
 #include "platform/core/InstanceChecker.h"
 #include "resources/CommandIds.h"
@@ -57,6 +58,7 @@ CRugolithApp::CRugolithApp(PreparedStart start, AppOptions options)
 CRugolithApp::~CRugolithApp() {
     listener_.reset();
     frame_.reset();
+    commands_.reset();
     doc_->SetHost(nullptr);
 }
 
@@ -73,6 +75,10 @@ bool CRugolithApp::InitInstance() {
     host_.SetUpdateAllViews([this] {
         if (frame_) frame_->UpdateAllViews();
     });
+    commands_ = std::make_unique<DocumentCommands>(*doc_);
+    frame_->SetDocumentCommands({[this](int id) { return commands_->Execute(id); },
+                                 [this](int id, CommandState& s) { return commands_->Update(id, s); }});
+    doc_->services.showCentralDiscard = [this] { commands_->ShowCentralDiscard(); };
     frame_->SetApplicationCommands({[this](int id) { return ExecuteAppCommand(id); },
                                     [this](int id, CommandState& s) { return UpdateAppCommand(id, s); }});
     frame_->Jobs().SetTracePath(options_.jobTracePath);

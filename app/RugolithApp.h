@@ -18,6 +18,8 @@
 
 namespace rg {
 
+class DocumentCommands;
+
 class CInstanceChecker;
 class CRugolithDoc;
 class InstanceListener;
@@ -90,6 +92,7 @@ private:
     ShellServices shell_;
     std::unique_ptr<CRugolithDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<DocumentCommands> commands_;
     std::unique_ptr<InstanceListener> listener_;
     QTimer idleTimer_;
 };

@@ -85,4 +85,44 @@ inline constexpr int kAboutDialog = 100;
 inline constexpr int kAboutLink = 1025;
 inline constexpr int kAboutVersion = 1124;
 
+// Document commands: analysis inputs, parameter constants, display and heading.
+inline constexpr int kParameterSelection = 32805;
+inline constexpr int kBearingRatioConfiguration = 32810;
+inline constexpr int kHtpConfiguration = 32811;
+inline constexpr int kAdjustRxqAnalysis = 32816;
+inline constexpr int kAdjustHscThresholds = 32839;
+inline constexpr int kAdjustVcThresholds = 32840;
+inline constexpr int kAdjustPeakCountLevels = 32860;
+inline constexpr int kAdjustDiscrimination = 32889;
+inline constexpr int kMotifConstants = 32877;
+inline constexpr int kComputeOverRegion = 32848;
+inline constexpr int kComputeOverClearAperture = 32857;
+inline constexpr int kHighlightExtremeSlopes = 32893;
+inline constexpr int kClosingBallRadius = 32841;
+inline constexpr int kOpeningBallRadius = 32872;
+inline constexpr int kWsegWindowWidth = 32862;
+inline constexpr int kWpxEdgeWidth = 32863;
+inline constexpr int kAsphereSlopeWindow = 32873;
+inline constexpr int kComputeAll = 32847;
+inline constexpr int kComputeBetweenCursors = 32846;
+inline constexpr int kComputeOnZoom = 32845;
+inline constexpr int kExcludeBetweenCursors = 32861;
+inline constexpr int kInvertProfile = 32865;
+inline constexpr int kFormOverWholeProfile = 32874;
+inline constexpr int kCompensateTipRadius = 32892;
+inline constexpr int kCurveBearingRatio = 32807;
+inline constexpr int kCurveAmplitudeDistribution = 32806;
+inline constexpr int kCurveAdfAndBrc = 32808;
+inline constexpr int kCurveProbability = 32838;
+inline constexpr int kShowFilterTransmission = 32803;
+inline constexpr int kShowRkLines = 32818;
+inline constexpr int kShowClosingProfile = 32842;
+inline constexpr int kShowOpeningProfile = 32871;
+inline constexpr int kShowMotifRProfile = 32875;
+inline constexpr int kShowMotifWProfile = 32876;
+inline constexpr int kIdentification = 32780;
+inline constexpr int kCompanyName = 32817;
+inline constexpr int kLogoFile = 32804;
+inline constexpr int kAutoExportAfterLoading = 32864;
+
 } // namespace rg::ids

@@ -59,7 +59,7 @@ CRugolithDoc::CRugolithDoc() {
         FreeFormNominalXMM[i] = 0.1 * i;
         FreeFormNominalZUM[i] = std::sin(0.1 * i);
     }
-    silentHost_.SetUnattendedPredicate([this] { return CommandLineMode || SilentMode; });
+    silentHost_.SetUnattendedPredicate(UnattendedPredicate());
 
     ResetResults();
     DateText = CurrentDateText();
@@ -75,13 +75,21 @@ CRugolithDoc::~CRugolithDoc() {
     // The event log is released whenever the shell created one, not only while logging is on,
     // so that switching logging off never strands it.
     if (services.destroyEventLog) services.destroyEventLog();
-    if (host_ != &silentHost_) host_->SetUnattendedPredicate(nullptr);
+    *selfToken_ = nullptr;
+}
+
+std::function<bool()> CRugolithDoc::UnattendedPredicate() const {
+    std::weak_ptr<CRugolithDoc*> token = selfToken_;
+    return [token] {
+        const auto self = token.lock();
+        return self && *self && ((*self)->CommandLineMode || (*self)->SilentMode);
+    };
 }
 
 void CRugolithDoc::SetHost(Host* host) {
     if (host_ != &silentHost_) host_->SetUnattendedPredicate(nullptr);
     host_ = host ? host : &silentHost_;
-    host_->SetUnattendedPredicate([this] { return CommandLineMode || SilentMode; });
+    host_->SetUnattendedPredicate(UnattendedPredicate());
 }
 
 void CRugolithDoc::AllocateProfileBuffers() {

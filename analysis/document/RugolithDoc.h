@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -471,6 +472,11 @@ private:
     std::shared_ptr<DocumentWorkspace> workspace_;  // shared_ptr: its type stays incomplete here
     SilentHost silentHost_;
     Host* host_ = &silentHost_;
+    // The hosts' unattended predicate reads the run flags through this token; the destructor
+    // clears it, so a host that outlives the document never reads a dead one and the document
+    // never has to reach a host that may already be gone.
+    std::shared_ptr<CRugolithDoc*> selfToken_ = std::make_shared<CRugolithDoc*>(this);
+    std::function<bool()> UnattendedPredicate() const;
     int busyDepth_ = 0;
 };
 

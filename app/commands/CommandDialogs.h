@@ -1,0 +1,193 @@
+#pragma once
+// What the document's commands hand their dialogs, and the two interfaces through which they
+// reach the shell: the dialogs (and file choosers) and the profile view. Every dialog works on a
+// copy in display units; the command converts and stores it only when the dialog returns true
+// (OK). The defaults show nothing and answer Cancel, so until the shell fills them in a dialog
+// command changes nothing.
+#include "analysis/document/ParameterTables.h"
+#include "analysis/document/RugolithDoc.h"
+#include "analysis/params/ProbabilityFit.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rg {
+
+// The two cutoff series of the filter dialog, always in millimetres; index 0 of the λs series
+// stands for "no λs filter".
+inline constexpr std::array<double, 8> kLcSeriesMM = {0.008, 0.025, 0.08, 0.25, 0.8, 2.5, 8.0, 25.0};
+inline constexpr std::array<double, 7> kLsSeriesMM = {-99.9, 0.00025, 0.0008, 0.0025, 0.008, 0.025, 0.08};
+inline constexpr int kLcUserIndex = 8;
+inline constexpr int kLsUserIndex = 7;
+// The motif constants A (roughness) and B (waviness), mm.
+inline constexpr std::array<double, 4> kMotifASeriesMM = {0.02, 0.1, 0.5, 2.5};
+inline constexpr std::array<double, 4> kMotifBSeriesMM = {0.1, 0.5, 2.5, 12.5};
+
+inline constexpr const char* kLogoFileFilter =
+    "Logo Files (*.bmp; *.dib; *.emf; *.gif; *.ico; *.jpg; *.wmf)|*.bmp; *.dib; *.emf; *.gif; *.ico; *.jpg; "
+    "*.wmf|All Files (*.*)|*.*||";
+
+struct FilterCutoffDialogData {
+    bool metric = true;
+    bool lsStandard = true;   // out
+    bool lcStandard = true;   // out
+    int lcChoice = 0;         // 0..7 series, 8 user
+    int lsChoice = 0;         // 0 none, 1..6 series, 7 user
+    int filterType = 0;       // 0..3
+    double discardLength = 0; // mm or in
+    int discardChoice = 0;    // 0 default, 1 half a cutoff, 2 one cutoff, 3 other length
+    int splineTension = 1;    // 0 form-following, 1 Gaussian-like
+    double userLc = 0;        // mm or in
+    double userLs = 0;        // µm or µin
+};
+
+struct FormRemovalDialogData {
+    bool metric = true;
+    int formRemovalType = 1;
+    int polynomialOrder = 1;
+    int residualType = 0;
+    int dataReductionMethod = 0;
+    int numberOfPoints = 0;
+    double formFilterCutoff = 0;   // mm or in
+    double fixedRadius = 0;        // mm or in, positive
+    bool convex = false;
+    double reductionSpacing = 0;   // µm or µin
+    std::string cutoffUnit, radiusUnit, spacingUnit;
+    // Carried for the Configure dialogs, in the document's units.
+    AsphereRecord asphere;
+    double aspherePreviewMaxXMM = 0, aspherePreviewMinXMM = 0, aspherePreviewMaxYUM = 0, aspherePreviewMinYUM = 0;
+    double sagTableLengthMM = 0, sagTableSpacingMM = 0;
+    int sagTableType = 0;
+    std::string sagTableFileName;
+    int freeFormFilterType = 0;
+    double freeFormFilterCutoffMM = 0;
+    double freeFormPreviewMaxXMM = 0, freeFormPreviewMinXMM = 0, freeFormPreviewMaxYUM = 0, freeFormPreviewMinYUM = 0;
+    bool freeFormFixedStart = false;
+    double freeFormFirstDataPointXMM = 0;
+    bool freeFormAllowTilt = true;
+    bool freeFormIsLeastSquares = true;
+    int freeFormPoints = 0;
+    std::vector<double> freeFormNominalXMM;  // freeFormPoints values
+    std::vector<double> freeFormNominalZUM;
+};
+
+struct ParameterSelectionDialogData {
+    bool metric = true;
+    std::vector<ParameterEntry> available;  // the parameter table without "Rzi", table order
+    std::vector<ParameterEntry> selected;   // the working copy without "Rzi", display order
+};
+
+struct BearingRatioDialogData {
+    BearingRatioTable primary{};
+    BearingRatioTable roughness{};
+    int primaryDisplayAs = 1;    // 0 "Tpa", 1 "Pmr"
+    int roughnessDisplayAs = 1;  // 0 "Tpi", 1 "Rmr"
+};
+
+struct HtpDialogData {
+    bool metric = true;
+    HtpTable primary{};
+    HtpTable roughness{};
+};
+
+struct ProbabilityDialogData {
+    double yMaxUM = 0, yMinUM = 0;      // the profile graph's height range
+    bool metric = true;
+    const double* roughness = nullptr;  // RoughnessCount heights from RoughnessFirst
+    int roughnessCount = 0;
+    const double* materialRatios = nullptr;  // the roughness material-ratio curve, fit.Count values
+    ProbabilityFitState fit;            // limits, valley settings, region bounds and fitted lines
+    bool fittingSwitch = false;         // RqFittingMethod as on/off
+    int chosenMethod = 0;               // the last chosen method
+};
+
+struct HeightPairDialogData {      // high spot count and valley count depths
+    double primary = 0, roughness = 0;  // µm or µin
+    std::string unit;
+};
+
+struct PeakCountDialogData {
+    double primary = 0, roughness = 0, waviness = 0;  // µm or µin
+    std::string unit;
+};
+
+struct DiscriminationDialogData {
+    double heightPercent = 0;
+    double samplingLengthPercent = 0;
+};
+
+struct MotifConstantsDialogData {
+    int aChoice = -1;  // index into kMotifASeriesMM
+    int bChoice = -1;  // index into kMotifBSeriesMM
+};
+
+struct RegionDialogData {
+    bool metric = true;
+    int regionType = 0;
+    double leftDiscard = 0, validLength = 0, rightDiscard = 0;  // mm or in
+};
+
+struct ClearApertureDialogData {
+    int regionChoice = 0;  // 0 use the clear aperture, 1 use all data
+    std::string diameter;  // "%.3lf", mm or in
+    std::string centralDiscard;
+    std::string unit;
+};
+
+struct ExtremeSlopesDialogData {
+    double thresholdDegrees = 0;  // 0 .. 89.9
+    int highlight = 0;
+};
+
+struct HeadingDialogData {
+    std::string companyName, identification, logoFile, dateText;
+};
+
+// The dialogs and file choosers of the commands. Each returns true on OK.
+class CommandDialogs {
+public:
+    virtual ~CommandDialogs() = default;
+    virtual bool FilterCutoff(FilterCutoffDialogData&) { return false; }
+    virtual bool FormRemoval(FormRemovalDialogData&) { return false; }
+    virtual bool ParameterSelection(ParameterSelectionDialogData&) { return false; }
+    virtual bool BearingRatio(BearingRatioDialogData&) { return false; }
+    virtual bool Htp(HtpDialogData&) { return false; }
+    virtual bool Probability(ProbabilityDialogData&) { return false; }
+    virtual bool HighSpotCount(HeightPairDialogData&) { return false; }
+    virtual bool ValleyCount(HeightPairDialogData&) { return false; }
+    virtual bool PeakCount(PeakCountDialogData&) { return false; }
+    virtual bool Discrimination(DiscriminationDialogData&) { return false; }
+    virtual bool MotifConstants(MotifConstantsDialogData&) { return false; }
+    virtual bool Region(RegionDialogData&) { return false; }
+    virtual bool ClearAperture(ClearApertureDialogData&) { return false; }
+    virtual bool ExtremeSlopes(ExtremeSlopesDialogData&) { return false; }
+    virtual bool Heading(HeadingDialogData&) { return false; }
+    // File-open dialog (read-only box hidden, file must exist) with kLogoFileFilter.
+    virtual std::optional<std::string> ChooseLogoFile(const std::string& /*current*/) { return std::nullopt; }
+    // File-save dialog (".csv", read-only box hidden) with the parameter file filter.
+    virtual std::optional<std::string> ChooseParameterFile(const std::string& /*proposed*/) { return std::nullopt; }
+};
+
+// What the commands read and set of the profile view's graph.
+struct ProfileGraphState {
+    int interactionMode = 1;       // 0 measuring cursors, 1 selection box
+    double xCursorMM[2] = {0, 0};  // along the displayed axis
+    bool zoomed = false;
+    double xMinMM = 0, xMaxMM = 0;
+    double yMaxUM = 0, yMinUM = 0;
+};
+
+class ProfileViewLink {
+public:
+    virtual ~ProfileViewLink() = default;
+    // Nothing while there is no profile view.
+    virtual std::optional<ProfileGraphState> ProfileGraph() const { return std::nullopt; }
+    // Sets both X cursors, cursor mode, reset-X-cursors off and the cursor pixels.
+    virtual void SetMeasuringCursors(double /*x1MM*/, double /*x2MM*/) {}
+    // Copies the main window to the clipboard; false when the shell has no window.
+    virtual bool CopyWindowToClipboard() { return false; }
+};
+
+} // namespace rg

@@ -4,9 +4,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$root/build"
+# Release without debug information keeps the build short on a small machine.
+bash "$root/scripts/build.sh" "$root/build-ci" -DCMAKE_BUILD_TYPE=Release
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
-bash "$root/scripts/build.sh" "$root/build-asan" -DRUGOLITH_PLAIN_ONLY=ON -DRUGOLITH_SANITIZE=ON -DRUGOLITH_BENCH=OFF
+ctest --test-dir "$root/build-ci" --output-on-failure -j"$(nproc)"
+bash "$root/scripts/build.sh" "$root/build-asan" -DRUGOLITH_PLAIN_ONLY=ON -DRUGOLITH_SANITIZE=ON -DRUGOLITH_BENCH=OFF -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j"$(nproc)"

@@ -10,31 +10,6 @@ namespace {
 constexpr double kEpsilon = 2.220446049250313e-16;  // 2^-52
 } // namespace
 
-// The sums are taken about the means: the same line as the textbook sums, without their
-// cancellation when x runs to 750,000 µm.
-bool FitLine(const double* x, const double* z, int n, double& slope, double& intercept) {
-    slope = 0.0;
-    intercept = 0.0;
-    if (n < 2) return false;
-    double mx = 0.0, mz = 0.0;
-    for (int i = 0; i < n; ++i) {
-        mx += x[i];
-        mz += z[i];
-    }
-    mx /= n;
-    mz /= n;
-    double sxx = 0.0, sxz = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double dx = x[i] - mx;
-        sxx += dx * dx;
-        sxz += dx * (z[i] - mz);
-    }
-    if (!(sxx > 0.0)) return false;
-    slope = sxz / sxx;
-    intercept = mz - mx * slope;
-    return std::isfinite(slope) && std::isfinite(intercept);
-}
-
 bool SubtractMean(double* values, int n) {
     if (n <= 0) return false;
     double sum = 0.0;

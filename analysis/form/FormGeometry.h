@@ -1,11 +1,9 @@
 #pragma once
+#include "analysis/numeric/ArrayHelpers.h"
 #include "analysis/numeric/LinearSolve.h"
 // Least-squares lines and circles and the small geometry the form functions share. Lengths in one
 // unit (µm in the form functions, mm in the asphere fits).
 namespace rg {
-
-// Least-squares line z = slope·x + intercept; false (both 0) when n < 2 or all x are equal.
-bool FitLine(const double* x, const double* z, int n, double& slope, double& intercept);
 
 // Subtracts the mean in place; false when n ≤ 0.
 bool SubtractMean(double* values, int n);

@@ -1,4 +1,5 @@
 #include "analysis/params/RkFamily.h"
+#include "analysis/numeric/ArrayHelpers.h"
 
 #include "analysis/params/SortedHeights.h"
 
@@ -53,16 +54,10 @@ bool FindNearestIndexInRange(const double* a, int n, double x, int& index) {
 }
 
 bool FitLeastSquaresLine(const double* x, const double* y, int count, double& slope, double& intercept) {
-    if (count < 2) return false;
-    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
-    for (int i = 0; i < count; ++i) {
-        sx += x[i];
-        sy += y[i];
-        sxx += x[i] * x[i];
-        sxy += x[i] * y[i];
-    }
-    slope = (sxy - sx * sy / count) / (sxx - sx * sx / count);
-    intercept = (sy - sx * slope) / count;
+    double s = 0.0, b = 0.0;
+    if (!FitLine(x, y, count, s, b)) return false;
+    slope = s;
+    intercept = b;
     return true;
 }
 

@@ -34,7 +34,8 @@ bool ComputeRkFromCurve(RkValues& out, const double* x, const double* s, int n);
 // and true. n <= 0: 0 and false.
 bool FindNearestIndexInRange(const double* ascending, int n, double x, int& index);
 
-// Ordinary least squares of y against x; false (outputs untouched) below two points.
+// Ordinary least squares of y against x; false (outputs untouched) below two points or when all
+// x are equal.
 bool FitLeastSquaresLine(const double* x, const double* y, int count, double& slope, double& intercept);
 
 } // namespace rg

@@ -1,30 +1,7 @@
-// One QApplication for the whole test executable, on the offscreen platform unless the
-// environment chose another; numbers are formatted in the C locale as in the program.
-#include <QApplication>
-#include <clocale>
-#include <gtest/gtest.h>
+// The Qt application of this test executable.
+#include "tests/support/QtTestEnvironment.h"
 
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_views";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-        std::setlocale(LC_NUMERIC, "C");
-    }
-    void TearDown() override {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new rg::testing::QtTestEnvironment);
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/RugolithView.h"
 #include "app/ShellServices.h"
 #include "app/StatusTexts.h"
+#include "app/commands/DocumentCommands.h"
 #include "app/views/ResultViews.h"
 #include "platform/core/FileIO.h"
 #include "resources/CommandIds.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -31,15 +33,16 @@ namespace rg {
 
 namespace {
 
-struct ActionSpec {
+struct ActionEntry {
     int id;
-    const char* text;      // menu text
+    const char* text;      // menu text; nullptr: the document command's own
     const char* tool;      // toolbar label (nullptr: not on the toolbar)
 };
 
-// Every command of the menus and the toolbar.
-const ActionSpec kActions[] = {
-    {ids::kFileNew, "&New", nullptr},
+// Every command of the menus and the toolbar. The document's commands take their texts from the
+// command table, so that the menus and the commands cannot drift apart.
+const ActionEntry kActions[] = {
+    {ids::kFileNew, nullptr, nullptr},
     {ids::kFileOpen, "&Open...\tCtrl+O", "Open"},
     {ids::kFileClose, "&Close", nullptr},
     {ids::kFileSave, "&Save\tCtrl+S", "Save"},
@@ -49,9 +52,10 @@ const ActionSpec kActions[] = {
     {ids::kBatchProcessing, "&Batch Processing...", nullptr},
     {ids::kLoadSettings, "&Load Settings", "Load Set."},
     {ids::kSaveSettings, "&Save Settings", "Save Set."},
+    {ids::kAutoExportAfterLoading, nullptr, nullptr},
     {ids::kAppExit, "E&xit", nullptr},
     {ids::kEditCopy, "&Copy\tCtrl+C", "Copy"},
-    {ids::kCopyDisplay, "Copy &Display\tCtrl+D", nullptr},
+    {ids::kCopyDisplay, nullptr, nullptr},
     {ids::kMetric, "&Metric", "mm"},
     {ids::kImperial, "&Imperial", "in"},
     {ids::kXYCursors, "&X&&Y Axis Cursors", "Cursors"},
@@ -64,17 +68,60 @@ const ActionSpec kActions[] = {
     {ids::kProfileYScaling, "Profile Y-axis &Scaling", nullptr},
     {ids::kProfileXScaling, "Profile X-axis Scalin&g", nullptr},
     {ids::kShowXValues, "Show X Values at Gridlines", nullptr},
-    {ids::kFormRemoval, "&Form Removal...", "Form"},
-    {ids::kFiltering, "&Filtering...", "Filter"},
-    {ids::kDisplayDirect, "&Direct", "D"},
-    {ids::kDisplayPrimary, "&Primary", "P"},
-    {ids::kDisplayPrimaryWaviness, "Primary && &Waviness", "P+W"},
-    {ids::kDisplayWaviness, "W&aviness", "W"},
-    {ids::kDisplayPrimaryRoughness, "Primary && R&oughness", "P+R"},
-    {ids::kDisplayRoughness, "&Roughness", "R"},
-    {ids::kDisplayRoughnessWaviness, "Roughness && Wa&viness", "R+W"},
-    {ids::kIncreaseColumns, "&Increase Columns", "Col+"},
-    {ids::kDecreaseColumns, "&Decrease Columns", "Col-"},
+    // Analysis inputs.
+    {ids::kFormRemoval, nullptr, "Form"},
+    {ids::kFiltering, nullptr, "Filter"},
+    {ids::kComputeAll, nullptr, nullptr},
+    {ids::kComputeBetweenCursors, nullptr, nullptr},
+    {ids::kComputeOnZoom, nullptr, nullptr},
+    {ids::kExcludeBetweenCursors, nullptr, nullptr},
+    {ids::kComputeOverRegion, nullptr, nullptr},
+    {ids::kComputeOverClearAperture, nullptr, nullptr},
+    {ids::kFormOverWholeProfile, nullptr, nullptr},
+    {ids::kInvertProfile, nullptr, nullptr},
+    {ids::kCompensateTipRadius, nullptr, nullptr},
+    // Parameter selection and constants.
+    {ids::kParameterSelection, nullptr, nullptr},
+    {ids::kBearingRatioConfiguration, nullptr, nullptr},
+    {ids::kHtpConfiguration, nullptr, nullptr},
+    {ids::kAdjustRxqAnalysis, nullptr, nullptr},
+    {ids::kAdjustHscThresholds, nullptr, nullptr},
+    {ids::kAdjustVcThresholds, nullptr, nullptr},
+    {ids::kAdjustPeakCountLevels, nullptr, nullptr},
+    {ids::kAdjustDiscrimination, nullptr, nullptr},
+    {ids::kMotifConstants, nullptr, nullptr},
+    {ids::kClosingBallRadius, nullptr, nullptr},
+    {ids::kOpeningBallRadius, nullptr, nullptr},
+    {ids::kWsegWindowWidth, nullptr, nullptr},
+    {ids::kWpxEdgeWidth, nullptr, nullptr},
+    {ids::kAsphereSlopeWindow, nullptr, nullptr},
+    // Display.
+    {ids::kDisplayDirect, nullptr, "D"},
+    {ids::kDisplayPrimary, nullptr, "P"},
+    {ids::kDisplayPrimaryWaviness, nullptr, "P+W"},
+    {ids::kDisplayWaviness, nullptr, "W"},
+    {ids::kDisplayPrimaryRoughness, nullptr, "P+R"},
+    {ids::kDisplayRoughness, nullptr, "R"},
+    {ids::kDisplayRoughnessWaviness, nullptr, "R+W"},
+    {ids::kShowClosingProfile, nullptr, nullptr},
+    {ids::kShowOpeningProfile, nullptr, nullptr},
+    {ids::kShowMotifRProfile, nullptr, nullptr},
+    {ids::kShowMotifWProfile, nullptr, nullptr},
+    {ids::kHighlightExtremeSlopes, nullptr, nullptr},
+    {ids::kCurveBearingRatio, nullptr, nullptr},
+    {ids::kCurveAmplitudeDistribution, nullptr, nullptr},
+    {ids::kCurveAdfAndBrc, nullptr, nullptr},
+    {ids::kCurveProbability, nullptr, nullptr},
+    {ids::kShowRkLines, nullptr, nullptr},
+    {ids::kShowFilterTransmission, nullptr, nullptr},
+    {ids::kIncreaseColumns, nullptr, "Col+"},
+    {ids::kDecreaseColumns, nullptr, "Col-"},
+    // Page heading.
+    {ids::kIdentification, nullptr, nullptr},
+    {ids::kCompanyName, nullptr, nullptr},
+    {ids::kLogoFile, nullptr, nullptr},
+    {ids::kHeading, nullptr, nullptr},
+    // Frame and help.
     {ids::kToggleUpperPane, "BRC/ADF &Curves", nullptr},
     {ids::kToggleLowerPane, "&Wavelength Content", nullptr},
     {ids::kHideBrcGraph, "&Hide this graph", nullptr},
@@ -100,16 +147,33 @@ const int kToolBarOrder[] = {
 
 const char* const kSettingsFilter = "Initialization Files (*.ini)|*.ini|All Files (*.*)|*.*||";
 
+const char* ActionText(const ActionEntry& entry) { return entry.text ? entry.text : DocumentCommandMenuText(entry.id); }
+
 QString MenuText(const char* text) {
     QString t = QString::fromUtf8(text);
     const int tab = t.indexOf('\t');
     return tab >= 0 ? t.left(tab) : t;
 }
 
+// The menu text without its mnemonic marks: "&&" stays a literal "&".
+QString PlainText(const QString& menuText) {
+    QString plain;
+    for (int i = 0; i < menuText.size(); ++i) {
+        if (menuText[i] == '&' && i + 1 < menuText.size()) ++i;
+        plain += menuText[i];
+    }
+    return plain;
+}
+
+// The shortcut after the tab. The command texts write "Ctrl-F"; the key sequence wants "Ctrl+F".
 QKeySequence Shortcut(const char* text) {
     const QString t = QString::fromUtf8(text);
     const int tab = t.indexOf('\t');
-    return tab >= 0 ? QKeySequence(t.mid(tab + 1)) : QKeySequence();
+    if (tab < 0) return QKeySequence();
+    QString keys = t.mid(tab + 1);
+    for (const char* modifier : {"Ctrl", "Shift", "Alt"})
+        keys.replace(QString::fromLatin1(modifier) + '-', QString::fromLatin1(modifier) + '+');
+    return QKeySequence(keys, QKeySequence::PortableText);
 }
 
 } // namespace
@@ -173,14 +237,17 @@ PaneFactory CMainFrame::ResultPaneFactory() {
 // ---------------------------------------------------------------- actions, menus, bars
 
 void CMainFrame::CreateActions() {
-    for (const ActionSpec& spec : kActions) {
-        auto* action = new QAction(MenuText(spec.text), this);
-        action->setObjectName(QString::number(spec.id));
-        action->setShortcut(Shortcut(spec.text));
+    for (const ActionEntry& entry : kActions) {
+        const char* text = ActionText(entry);
+        auto* action = new QAction(MenuText(text), this);
+        action->setObjectName(QString::number(entry.id));
+        action->setShortcut(Shortcut(text));
+        // New has an accelerator but no shortcut in its menu text.
+        if (entry.id == ids::kFileNew) action->setShortcut(QKeySequence(QKeySequence::New));
         action->setShortcutContext(Qt::WindowShortcut);
-        if (spec.tool) action->setIconText(QString::fromUtf8(spec.tool));
-        action->setToolTip(MenuText(spec.text).remove('&'));
-        const int id = spec.id;
+        if (entry.tool) action->setIconText(QString::fromUtf8(entry.tool));
+        action->setToolTip(PlainText(MenuText(text)));
+        const int id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         actions_[id] = action;
     }
@@ -202,20 +269,50 @@ void CMainFrame::CreateMenus() {
             if (id == 0) menu->addSeparator();
             else if (QAction* a = Action(id)) menu->addAction(a);
         }
+        return menu;
     };
-    add(menuBar()->addMenu(QStringLiteral("&File")),
-        {ids::kFileNew, ids::kFileOpen, ids::kFileClose, ids::kFileSave, 0, ids::kLoadSettings, ids::kSaveSettings, 0,
-         ids::kBatchProcessing, 0, ids::kFilePrint, ids::kFilePrintPreview, ids::kFilePrintSetup, 0, ids::kAppExit});
+    auto menu = [](QMenu* parent, const char* title) { return parent->addMenu(QString::fromUtf8(title)); };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    add(file, {ids::kFileNew, ids::kFileOpen, ids::kFileClose, ids::kFileSave, 0});
+    add(menu(file, "Se&ttings"), {ids::kLoadSettings, ids::kSaveSettings});
+    add(menu(file, "Export &Parameters"), {ids::kAutoExportAfterLoading});
+    add(file, {0, ids::kBatchProcessing, 0, ids::kFilePrint, ids::kFilePrintPreview, ids::kFilePrintSetup, 0,
+               ids::kAppExit});
+
     add(menuBar()->addMenu(QStringLiteral("&Edit")), {ids::kEditCopy, ids::kCopyDisplay});
     add(menuBar()->addMenu(QStringLiteral("&View")),
         {ids::kViewToolbar, ids::kViewStatusBar, 0, ids::kToggleUpperPane, ids::kToggleLowerPane});
-    add(menuBar()->addMenu(QStringLiteral("&Display")),
+
+    QMenu* display = menuBar()->addMenu(QStringLiteral("&Display"));
+    add(menu(display, "Profile &Graph"),
         {ids::kDisplayDirect, ids::kDisplayPrimary, ids::kDisplayPrimaryWaviness, ids::kDisplayWaviness,
-         ids::kDisplayPrimaryRoughness, ids::kDisplayRoughness, ids::kDisplayRoughnessWaviness, 0, ids::kXYCursors,
-         ids::kSelectionBox, ids::kExpandXAxis, ids::kExpandYAxis, ids::kZoomBack, ids::kZoomAll, 0,
-         ids::kProfileYScaling, ids::kProfileXScaling, ids::kOneToOneYScaling, ids::kShowXValues, 0, ids::kMetric,
-         ids::kImperial, 0, ids::kIncreaseColumns, ids::kDecreaseColumns, 0, ids::kShowFullIniPath});
-    add(menuBar()->addMenu(QStringLiteral("&Analysis")), {ids::kFormRemoval, ids::kFiltering});
+         ids::kDisplayPrimaryRoughness, ids::kDisplayRoughness, ids::kDisplayRoughnessWaviness, 0,
+         ids::kShowClosingProfile, ids::kShowOpeningProfile, ids::kShowMotifRProfile, ids::kShowMotifWProfile, 0,
+         ids::kHighlightExtremeSlopes});
+    add(menu(display, "C&urve Display"),
+        {ids::kCurveBearingRatio, ids::kCurveAmplitudeDistribution, ids::kCurveAdfAndBrc, ids::kCurveProbability, 0,
+         ids::kShowRkLines});
+    add(display, {ids::kShowFilterTransmission, 0, ids::kXYCursors, ids::kSelectionBox, ids::kExpandXAxis,
+                  ids::kExpandYAxis, ids::kZoomBack, ids::kZoomAll, 0, ids::kProfileYScaling, ids::kProfileXScaling,
+                  ids::kOneToOneYScaling, ids::kShowXValues, 0, ids::kMetric, ids::kImperial, 0});
+    add(menu(display, "Parameter Col&umns"), {ids::kIncreaseColumns, ids::kDecreaseColumns});
+    add(display, {ids::kParameterSelection, ids::kBearingRatioConfiguration, ids::kHtpConfiguration, 0});
+    add(menu(display, "Page Hea&ding"),
+        {ids::kIdentification, ids::kCompanyName, ids::kLogoFile, 0, ids::kHeading});
+    add(display, {ids::kShowFullIniPath});
+
+    QMenu* analysis = menuBar()->addMenu(QStringLiteral("&Analysis"));
+    add(analysis, {ids::kFormRemoval, ids::kFiltering, 0});
+    add(menu(analysis, "&Compute"),
+        {ids::kComputeAll, ids::kComputeBetweenCursors, ids::kComputeOnZoom, ids::kExcludeBetweenCursors, 0,
+         ids::kComputeOverRegion, ids::kComputeOverClearAperture, 0, ids::kFormOverWholeProfile});
+    add(analysis, {ids::kInvertProfile, 0, ids::kAdjustRxqAnalysis, ids::kAdjustHscThresholds,
+                   ids::kAdjustVcThresholds, ids::kAdjustPeakCountLevels, ids::kAdjustDiscrimination,
+                   ids::kMotifConstants, 0, ids::kClosingBallRadius, ids::kOpeningBallRadius, ids::kWsegWindowWidth,
+                   ids::kWpxEdgeWidth, ids::kAsphereSlopeWindow, 0});
+    add(menu(analysis, "&Tip Compensation"), {ids::kCompensateTipRadius});
+
     add(menuBar()->addMenu(QStringLiteral("&Help")), {ids::kHelpTopics, 0, ids::kAppAbout});
     // F1 works without a menu entry of its own.
     addAction(Action(ids::kHelp));
@@ -289,6 +386,16 @@ QSize CMainFrame::ClientSize() const {
 
 CRugolithView* CMainFrame::ProfileView() const { return profileView_; }
 
+QPrinter& CMainFrame::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void CMainFrame::SetOpenDocumentHandler(std::function<void(const std::string&)> open) {
+    openDocument_ = std::move(open);
+    if (profileView_) profileView_->SetOpenDocumentHandler(openDocument_);
+}
+
 QWidget* CMainFrame::Pane(PaneKind kind) const { return panes_[static_cast<int>(kind)]; }
 
 bool CMainFrame::CreateSplitterLayout() {
@@ -305,6 +412,8 @@ bool CMainFrame::CreateSplitterLayout() {
     auto* view = new CRugolithView(doc_, &settings, &shell_.logo);
     view->SetCommandPoster([this](int id) { PostCommand(id); });
     view->SetContextCommandSink([this](int id) { ExecuteCommand(id); });
+    view->SetPrinterSource([this]() -> QPrinter& { return Printer(); });
+    if (openDocument_) view->SetOpenDocumentHandler(openDocument_);
     for (auto& pane : panes_) pane = nullptr;
 
     CLockableSplitterWnd* upper = nullptr;

@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class QAction;
 class QLabel;
+class QPrinter;
 class QToolBar;
 
 namespace rg {
@@ -82,6 +84,12 @@ public:
     void OpenHelpFile();
     void CopyWindowToClipboard();
 
+    // How files dropped on the profile view open (the application's open path).
+    void SetOpenDocumentHandler(std::function<void(const std::string&)> open);
+    // The printer of the print commands; it outlives the views the layout replaces.
+    // Made at the first print command: a job instance never touches the print system.
+    QPrinter& Printer();
+
     CRugolithView* ProfileView() const;
     QWidget* Pane(PaneKind kind) const;
     CLockableSplitterWnd* MainSplitter() const { return mainSplitter_; }
@@ -130,6 +138,8 @@ private:
     QPointer<CLockableSplitterWnd> upperSplitter_;
     QPointer<CLockableSplitterWnd> lowerSplitter_;
     QPointer<CRugolithView> profileView_;
+    std::unique_ptr<QPrinter> printer_;
+    std::function<void(const std::string&)> openDocument_;
     QPointer<QWidget> panes_[3];
 };
 

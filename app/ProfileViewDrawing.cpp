@@ -14,6 +14,10 @@
 namespace rg {
 
 void CRugolithView::OnDraw(QPainter& painter, const GraphRect& rect, bool printing) {
+    if (printing) {
+        PrintPage(painter, rect);
+        return;
+    }
     graph_.backgroundColour = kBackgroundColour;
     if (doc_.ProfileViewReset) graph_.xRangeHeld = false;
     LayoutProfileView(painter, rect, printing);

@@ -2,6 +2,7 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "app/AboutDlg.h"
+#include "app/FrameProfileViewLink.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/InstanceListener.h"
 #include "platform/core/InstanceChecker.h"
@@ -59,6 +60,7 @@ CRugolithApp::~CRugolithApp() {
     listener_.reset();
     frame_.reset();
     commands_.reset();
+    viewLink_.reset();
     doc_->SetHost(nullptr);
 }
 
@@ -75,7 +77,12 @@ bool CRugolithApp::InitInstance() {
     host_.SetUpdateAllViews([this] {
         if (frame_) frame_->UpdateAllViews();
     });
-    commands_ = std::make_unique<DocumentCommands>(*doc_);
+    viewLink_ = std::make_unique<FrameProfileViewLink>(*frame_);
+    commands_ = std::make_unique<DocumentCommands>(*doc_, nullptr, viewLink_.get());
+    frame_->SetOpenDocumentHandler([this](const std::string& path) {
+        doc_->RecordIndex = -1;
+        OpenDataFile(path, true);
+    });
     frame_->SetDocumentCommands({[this](int id) { return commands_->Execute(id); },
                                  [this](int id, CommandState& s) { return commands_->Update(id, s); }});
     doc_->services.showCentralDiscard = [this] { commands_->ShowCentralDiscard(); };

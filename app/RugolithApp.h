@@ -19,6 +19,7 @@
 namespace rg {
 
 class DocumentCommands;
+class FrameProfileViewLink;
 
 class CInstanceChecker;
 class CRugolithDoc;
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<CRugolithDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<DocumentCommands> commands_;
+    std::unique_ptr<FrameProfileViewLink> viewLink_;
     std::unique_ptr<InstanceListener> listener_;
     QTimer idleTimer_;
 };

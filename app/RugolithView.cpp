@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,11 @@ CRugolithView::CRugolithView(CRugolithDoc& doc, const FrameSettings* frame, cons
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     setMinimumSize(40, 40);
+    setAcceptDrops(true);
+    printDialogs_ = DefaultPrintDialogs();
 }
+
+CRugolithView::~CRugolithView() = default;
 
 void CRugolithView::Invalidate() {
     cacheValid_ = false;
@@ -74,6 +79,7 @@ void CRugolithView::paintEvent(QPaintEvent*) {
     if (!cacheValid_ || cache_.size() != size()) {
         cache_ = RenderImage(size());
         cacheValid_ = true;
+        lastPaintSize_ = size();
     }
     QPainter painter(this);
     const bool marks = graph_.interactionMode == CClickableProfileGraph::kCursorMode || graph_.buttonDown;
@@ -281,6 +287,10 @@ bool CRugolithView::OnCommand(int id) {
     case ids::kZoomAll: OnZoomAll(); return true;
     case ids::kShowXValues: OnShowXValues(); return true;
     case ids::kOneToOneYScaling: OnOneToOneYScaling(); return true;
+    case ids::kFilePrint: OnFilePrint(); return true;
+    case ids::kFilePrintDirect: OnFilePrintDirect(); return true;
+    case ids::kFilePrintPreview: OnFilePrintPreview(); return true;
+    case ids::kFilePrintSetup: OnFilePrintSetup(); return true;
     default: return false;
     }
 }
@@ -299,6 +309,10 @@ bool CRugolithView::OnUpdateCommand(int id, CommandState& state) const {
     case ids::kZoomAll: state.enabled = !(history_.Empty() && doc_.ProfileAutoScale); return true;
     case ids::kShowXValues: state.checked = graph_.showXValuesAtGridlines; return true;
     case ids::kOneToOneYScaling: state.checked = doc_.Profile11AspectRatio; return true;
+    case ids::kFilePrint:
+    case ids::kFilePrintDirect:
+    case ids::kFilePrintPreview:
+    case ids::kFilePrintSetup: return true;
     default: return false;
     }
 }
@@ -390,6 +404,23 @@ void CRugolithView::OnXYCursors() {
     graph_.interactionMode = CClickableProfileGraph::kCursorMode;
     graph_.resetXCursors = graph_.resetYCursors = true;
     Invalidate();
+}
+
+void CRugolithView::SetMeasuringCursors(double x1MM, double x2MM) {
+    // A pending reset would move the cursors back to their defaults at the next paint: the
+    // picture is drawn now, as the views' update before this would have done.
+    if (doc_.ProfileViewReset || !cacheValid_) {
+        cache_ = RenderImage(size());
+        cacheValid_ = true;
+        lastPaintSize_ = size();
+    }
+    doc_.CursorDisplayType = 0;
+    graph_.interactionMode = CClickableProfileGraph::kCursorMode;
+    graph_.xCursorValue[0] = x1MM;
+    graph_.xCursorValue[1] = x2MM;
+    graph_.resetXCursors = false;
+    graph_.UpdateXCursorPixels();
+    update();
 }
 
 void CRugolithView::OnExpandXAxis() {

@@ -5,7 +5,9 @@
 // history of ten steps. The picture is drawn into a cached image of the client size; cursors
 // and the rubber band are drawn over a copy of it.
 #include "app/views/AxisDialogs.h"
+#include "app/PrintDialogs.h"
 #include "app/ProfileViewLayout.h"
+#include "app/ReportPageLayout.h"
 #include "app/graphics/ClickableProfileGraph.h"
 #include "app/graphics/GraphPrimitives.h"
 
@@ -13,9 +15,14 @@
 #include <QFont>
 #include <QImage>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QMimeData;
+class QPrinter;
 
 namespace rg {
 
@@ -30,6 +37,7 @@ public:
     // frame: the main frame's settings (settings path and ShowINIPathInHeading); logo: the
     // heading's picture. Both may be null.
     CRugolithView(CRugolithDoc& doc, const FrameSettings* frame, const CLogoPicture* logo, QWidget* parent = nullptr);
+    ~CRugolithView() override;
 
     // Curve colours.
     static inline const QColor kDirectColour{128, 128, 128};
@@ -70,6 +78,49 @@ public:
     void OnZoomAll();
     void OnShowXValues();
     void OnOneToOneYScaling();
+    // Both X cursors at the values (mm), in cursor mode: the document's central discard marks.
+    void SetMeasuringCursors(double x1MM, double x2MM);
+
+    // ---- Report page, bitmaps and drops -----------------------------------------------------
+    struct ReportPageResult {
+        ReportPagePlan plan;
+        GraphRect profilePlot;              // where the profile graph's plot went
+        GraphRect curves, curvesPlot;       // the curve block after its shift, and its plot
+        GraphRect spectrum, spectrumPlot;   // the same for the wavelength content
+        GraphRect table;                    // the table's block, narrowed when it had to shrink
+        int columns = 0;                    // table columns on this page
+    };
+    // The whole report in r: the profile with its heading, on a portrait page the curves and
+    // the wavelength content, and the parameter table.
+    ReportPageResult PrintPage(QPainter& painter, const GraphRect& r);
+    // The report on the printer's page; false when the printer could not be drawn on.
+    bool PrintToPrinter(QPrinter& printer);
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+    // Where the printer of the commands comes from (the frame's, which outlives the view);
+    // unset: one of the view's own, made when first needed.
+    void SetPrinterSource(std::function<QPrinter&()> source) { printerSource_ = std::move(source); }
+    QPrinter& Printer();
+    void SetPrintDialogs(PrintDialogs dialogs) { printDialogs_ = std::move(dialogs); }
+
+    // The profile picture of the batch run: heading, graph and profiles on white, no cursors.
+    QImage RenderProfilePicture(const QSize& size);
+    bool RenderProfileBitmap(const std::filesystem::path& path, std::string* error = nullptr);
+    // The client size, or the last size drawn at (or a standard size) when the window has none.
+    QSize BitmapSize() const;
+    static constexpr int kDefaultBitmapWidth = 1024;
+    static constexpr int kDefaultBitmapHeight = 512;
+
+    // The first local file of a dropped list ("" when there is none).
+    static std::string GetDroppedFileName(const QMimeData* data);
+    // True when the file's extension is one of the filter's patterns, compared whole and
+    // ignoring case.
+    static bool IsOpenableDrop(const std::string& path, const std::string& filter);
+    // How a dropped file opens (the application's open path); unset: the document loads it.
+    void SetOpenDocumentHandler(std::function<void(const std::string&)> open) { openDocument_ = std::move(open); }
+    int DropEffect() const { return dropEffect_; }
 
     // The selection box from one pixel to another as the mouse would give it (button up).
     void ZoomToBox(int x1, int y1, int x2, int y2);
@@ -101,6 +152,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Invalidate();
@@ -137,6 +191,12 @@ private:
     std::function<void(int)> postCommand_;
     std::function<void(int)> contextSink_;
     std::vector<SlopeRun> runs_;  // reused between paints
+    QSize lastPaintSize_;
+    std::function<QPrinter&()> printerSource_;
+    std::unique_ptr<QPrinter> ownPrinter_;
+    PrintDialogs printDialogs_;
+    std::function<void(const std::string&)> openDocument_;
+    int dropEffect_ = 0;
 };
 
 // The display command a key posts (D, P, R, W in either case); 0 for other keys.

@@ -34,6 +34,11 @@ function(rugolith_test name folder label)
     RUGOLITH_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     RUGOLITH_EXAMPLES="${PROJECT_SOURCE_DIR}/examples"
     RUGOLITH_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports std::string concatenation of literals as overlapping copies (a known false
+    # positive); only the tests build strings that way often enough to trip it.
+    target_compile_options(${name} PRIVATE -Wno-restrict)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -10,6 +10,7 @@ inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileSave = 57603;
 inline constexpr int kFilePrintSetup = 57606;
 inline constexpr int kFilePrint = 57607;
+inline constexpr int kFilePrintDirect = 57608;
 inline constexpr int kFilePrintPreview = 57609;
 inline constexpr int kAppExit = 57665;
 inline constexpr int kFileClose = 32853;

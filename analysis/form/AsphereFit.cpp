@@ -1,8 +1,10 @@
 #include "analysis/form/AsphereFit.h"
 
+#include "analysis/kernels/ConjugateDirections.h"
 #include "analysis/kernels/Powell.h"
 
 #include <cmath>
+#include <vector>
 
 namespace rg {
 
@@ -22,6 +24,29 @@ double RotatedObjective(const AsphereFitData& d, const AsphereDesign& design, do
         sum += e * e;
     }
     return sum;
+}
+
+void RotatedResiduals(const AsphereFitData& d, const AsphereDesign& design, double x0, double z0, double theta,
+                      double* residuals) {
+    const AsphereSagEvaluator sag(design);
+    const double c = std::cos(theta), s = std::sin(theta);
+    for (int i = 0; i < d.n; ++i) {
+        const double dx = d.x[i] - x0, dz = d.z[i] - z0;
+        residuals[i] = c * dz + s * dx - sag(c * dx - s * dz);
+    }
+}
+
+// With x0 free, a lateral shift of an almost symmetric asphere and a tilt change the heights
+// almost alike: from the plain axis steps Powell crawls along that valley until its iteration
+// limit, the more surely the better the part. Starting from directions in which each step carries
+// the compensating moves of the other parameters, it reaches the bottom in a few iterations.
+int MinimizeAlongConjugateDirections(const char* text, const Objective& objective, const ResidualFunction& residuals,
+                                     int count, double* p, const double* steps, int n, Host* host) {
+    std::vector<double> directions(static_cast<std::size_t>(n) * n);
+    ConjugateDirections(residuals, count, p, steps, n, directions.data());  // false: the axis steps
+    int iterations = 0;
+    double minimum = 0.0;
+    return PowellIterate(text, p, directions.data(), n, kTolerance, iterations, minimum, objective, host);
 }
 
 AsphereDesign WithRadius(const AsphereDesign& design, double radiusMM) {
@@ -93,7 +118,10 @@ bool FitAsphereTilt(const double* x, const double* z, int n, AspherePosition& po
     double p[3] = {x[n / 2], z[n / 2], 0.0};
     const double steps[3] = {0.1, 0.1, 0.001};
     const Objective objective = [&](const double* q) { return AsphereTiltObjective(data, design, q[0], q[1], q[2]); };
-    if (PowellMinimize(text, objective, p, steps, 3, kTolerance, host) != 1) return false;
+    const ResidualFunction residuals = [&](const double* q, double* e) {
+        RotatedResiduals(data, design, q[0], q[1], std::atan(-q[2]), e);
+    };
+    if (MinimizeAlongConjugateDirections(text, objective, residuals, n, p, steps, 3, host) != 1) return false;
     position = {p[0], p[1], p[2]};
     return true;
 }
@@ -135,7 +163,10 @@ bool FitAsphereRadius(const double* x, const double* z, int n, AspherePosition& 
     const Objective objective = [&](const double* q) {
         return AsphereRadiusObjective(data, start, q[0], q[1], q[2], q[3]);
     };
-    if (PowellMinimize(text, objective, p, steps, 4, kTolerance, host) != 1) return false;
+    const ResidualFunction residuals = [&](const double* q, double* e) {
+        RotatedResiduals(data, WithRadius(start, q[3]), q[0], q[1], std::atan(-q[2]), e);
+    };
+    if (MinimizeAlongConjugateDirections(text, objective, residuals, n, p, steps, 4, host) != 1) return false;
     position = {p[0], p[1], p[2]};
     design.CurvatureMM = CurvatureFromRadius(p[3]);
     return true;

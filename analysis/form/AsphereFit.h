@@ -34,7 +34,10 @@ double AsphereRadiusObjectiveFixedX(const AsphereFitData& data, const AsphereDes
 bool FitAsphereOffset(const double* x, const double* z, int n, double& x0, double& z0, const AsphereDesign& design,
                       Host* host = nullptr);
 
-// (x0, z0, tilt), or (z0, tilt) with position.X0MM kept when xFixed.
+// (x0, z0, tilt), or (z0, tilt) with position.X0MM kept when xFixed. With x0 free (here and in
+// FitAsphereRadius) the minimiser starts from directions conjugate for the least-squares problem
+// rather than from the plain axis steps, so the near-degenerate shift–tilt pair of a good part
+// converges.
 bool FitAsphereTilt(const double* x, const double* z, int n, AspherePosition& position, const AsphereDesign& design,
                     bool xFixed, Host* host = nullptr);
 

@@ -112,7 +112,9 @@ int PowellIterate(const std::string& progressText, double* p, double* xi, int n,
         minimum = f;
         // A search that found no bottom (an objective falling without bound) is a runaway: it
         // ends like the iteration limit rather than walking on towards overflow.
-        if (!runaway && 2.0 * std::fabs(fp - f) <= ftol * (std::fabs(fp) + std::fabs(f))) return 1;
+        // The absolute term lets a minimum of (almost) zero converge: there the relative test alone
+        // compares rounding noise with itself and is never met.
+        if (!runaway && 2.0 * std::fabs(fp - f) <= ftol * (std::fabs(fp) + std::fabs(f)) + kPowellTiny) return 1;
         if (runaway || iter >= kPowellMaxIterations) {
             if (host) host->Show("Too many interations.");
             return 0;

@@ -10,8 +10,9 @@ namespace rg {
 class Host;
 
 inline constexpr int kPowellMaxIterations = 200;
+inline constexpr double kPowellTiny = 1e-25;  // absolute term of the convergence test
 
-// 1 when converged (2·|fp − f| ≤ ftol·(|fp| + |f|) over one iteration), 0 when cancelled, after
+// 1 when converged (2·|fp − f| ≤ ftol·(|fp| + |f|) + 1e−25 over one iteration), 0 when cancelled, after
 // 200 iterations ("Too many interations.") or when the objective is not finite at the start
 // point. On return the parameters hold the best point found (the start point in the last case).
 // The initial steps are the lengths of the first search directions (one per parameter axis).

@@ -25,8 +25,8 @@ void BM_AsphereFit(benchmark::State& state) {
     const rg::AsphereDesign design = Design();
     std::vector<double> raw(kPoints), form(kPoints), residual(kPoints);
     const rg::AspherePosition truth{10.37, 0.0042, 0.0};
-    // A figure error of 0.5 mm wavelength; a very small one leaves the x0–tilt valley so flat that
-    // the minimiser runs to its iteration limit.
+    // A figure error of 0.5 mm wavelength; a very small one leaves the x0–tilt valley nearly flat,
+    // the hard case for the minimiser.
     const double figureErrorUM = state.range(2) / 100.0;
     for (int i = 0; i < kPoints; ++i)
         raw[i] = 1000.0 * rg::AsphereSag(i * kSpacing / 1000.0, truth, design) +

@@ -253,6 +253,76 @@ TEST(AsphereFit, CentralDiscardOnlyStrictlyInside) {
     EXPECT_GT(std::fabs(q.Z0MM), 1e-4);
 }
 
+// A near-perfect part: the lateral shift and the tilt of an almost symmetric surface change the
+// heights almost alike, and the best fit leaves almost nothing. Such a part must be fitted at least
+// as well as a poor one: no fallback, no iteration-limit message, the position found and the
+// residual at the level of the figure error.
+TEST(AsphereFit, NearPerfectOpticsConverge) {
+    struct Case {
+        double x0, z0, tilt;
+        double rippleUM;  // figure error: a sine of 0.5 mm wavelength
+        bool vertical;
+        int radiusMethod;
+    };
+    const Case cases[] = {
+        {10.0, 0.0, 0.0, 0.0, true, 1},       // centred, untilted, perfect: the start is the answer
+        {10.0, 0.0, 0.0, 0.0, false, 1},
+        {10.37, 0.0042, 0.0, 0.0, true, 1},
+        {10.37, 0.0042, 0.0015, 0.0, true, 1},
+        {10.37, 0.0042, 0.0015, 0.0, false, 1},
+        {7.5, -0.003, -0.002, 0.0, true, 1},
+        {10.0, 0.0, 0.0, 0.005, true, 1},
+        {10.37, 0.0042, 0.0, 0.005, true, 1},
+        {10.37, 0.0042, 0.0015, 0.005, false, 1},
+        {7.5, -0.003, -0.002, 0.005, true, 1},
+        {10.37, 0.0042, 0.0, 0.01, true, 1},
+        {10.37, 0.0042, 0.0, 0.01, false, 1},
+        {12.2, 0.001, 0.0015, 0.01, true, 1},
+        {10.37, 0.0042, 0.0015, 0.0, true, 2},
+        {10.37, 0.0042, 0.0, 0.01, true, 2},
+    };
+    const int n = 2001;
+    const double spacing = 10.0;  // 20 mm
+    const AsphereDesign design = DesignAsphere();
+    for (const Case& c : cases) {
+        const AspherePosition truth{c.x0, c.z0, c.tilt};
+        auto raw = SyntheticAsphere(n, spacing, design, truth);
+        for (int i = 0; i < n; ++i) raw[i] += c.rippleUM * std::sin(2.0 * 3.141592653589793 * i * spacing / 500.0);
+        std::vector<double> form(n), residual(n);
+        AsphereDesign d = design;
+        if (c.radiusMethod == 2) d.CurvatureMM = design.CurvatureMM / 1.02;
+        AsphereFitSettings settings;
+        settings.RadiusMethod = c.radiusMethod;
+        AspherePosition p{};
+        double ws = 0;
+        ScriptedHost host;
+        const auto label = ::testing::Message() << "x0 " << c.x0 << " tilt " << c.tilt << " ripple " << c.rippleUM
+                                                << (c.vertical ? " vertical" : " normal") << " R" << c.radiusMethod;
+        const bool removed = RemoveAsphereForm(raw.data(), form.data(), residual.data(), n, 1, spacing, ws, d,
+                                               settings, p, c.vertical, 1, 0.8, 0.625242, -1, -1, {}, &host);
+        EXPECT_FALSE(host.Said("Too many interations.")) << label;
+        if (!removed) {
+            ADD_FAILURE() << "fell back: " << label;
+            continue;
+        }
+        EXPECT_NEAR(p.X0MM, c.x0, 2e-3) << label;
+        EXPECT_NEAR(p.Z0MM, c.z0, 2e-5) << label;
+        EXPECT_NEAR(p.Tilt, c.tilt, 2e-5) << label;
+        if (c.radiusMethod == 2) {
+            EXPECT_NEAR(1.0 / d.CurvatureMM, -47.6, 0.01) << label;
+        }
+        // The residual is the ripple (the normal one a little smaller on the slopes), nothing more.
+        double worst = 0, sumSquares = 0;
+        for (int i = 5; i < n - 5; ++i) {
+            worst = std::fmax(worst, std::fabs(residual[i]));
+            sumSquares += residual[i] * residual[i];
+        }
+        const double rms = std::sqrt(sumSquares / (n - 10));
+        EXPECT_LT(worst, 1.1 * c.rippleUM + 5e-4) << label;  // µm
+        EXPECT_NEAR(rms, c.rippleUM / std::sqrt(2.0), 0.05 * c.rippleUM + 2e-4) << label;
+    }
+}
+
 TEST(ClearAperture, WindowAndCentralDiscardAboutTheCentre) {
     ClearApertureWindow w;
     // 5 mm at 1 µm about 6000 µm: 3500 … 8500; discard 1 mm: 5500 … 6500.

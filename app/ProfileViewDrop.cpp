@@ -1,0 +1,89 @@
+// Files dropped on the profile view: the first file of the list opens when an importer knows its
+// extension; anything else is refused before the loaded profile is touched.
+#include "app/RugolithView.h"
+
+#include "analysis/document/RugolithDoc.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <filesystem>
+
+namespace rg {
+
+namespace {
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+} // namespace
+
+std::string CRugolithView::GetDroppedFileName(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return {};
+    return urls.front().toLocalFile().toStdString();
+}
+
+bool CRugolithView::IsOpenableDrop(const std::string& path, const std::string& filter) {
+    if (path.empty()) return false;
+    const std::string extension = LowerAscii(std::filesystem::path(path).extension().string());
+    if (extension.size() < 2) return false;  // no extension, or a bare dot
+    const std::string wanted = "*" + extension;
+    // Whole patterns of the filter's lists ("desc|*.a;*.b|…||"), never a part of one: "*.p" must
+    // not pass because "*.prf" is listed.
+    size_t start = 0;
+    while (start <= filter.size()) {
+        const size_t end = filter.find_first_of("|;() ", start);
+        const std::string pattern = filter.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (pattern != "*.*" && LowerAscii(pattern) == wanted) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+void CRugolithView::dragEnterEvent(QDragEnterEvent* event) {
+    const bool accept = !doc_.IsBusy() && IsOpenableDrop(GetDroppedFileName(event->mimeData()), doc_.OpenFileFilter);
+    dropEffect_ = accept ? 1 : 0;
+    if (accept) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CRugolithView::dragMoveEvent(QDragMoveEvent* event) {
+    if (dropEffect_ == 1) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CRugolithView::dropEvent(QDropEvent* event) {
+    const std::string path = GetDroppedFileName(event->mimeData());
+    // The drop is tested again: a drop can arrive without its drag entering first.
+    if (doc_.IsBusy() || !IsOpenableDrop(path, doc_.OpenFileFilter)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (openDocument_) {
+        openDocument_(path);
+    } else {
+        doc_.RecordIndex = -1;
+        doc_.LoadFile(path);
+    }
+    doc_.GetHost().UpdateAllViews();
+}
+
+} // namespace rg

@@ -35,24 +35,13 @@ StartMode ClassifyCommandLine(const std::vector<std::string>& pieces) {
 
 namespace {
 
-std::string QtPatternList(std::string_view patterns) {
-    std::vector<std::string> items;
-    SplitIntoTokens(patterns, ';', items);
-    std::string list;
-    for (std::string item : items) {
-        while (!item.empty() && item.front() == ' ') item.erase(item.begin());
-        while (!item.empty() && item.back() == ' ') item.pop_back();
-        if (item.empty()) continue;
-        if (item == "*.*") item = "*";
-        if (!list.empty()) list += ' ';
-        list += item;
-    }
-    return list.empty() ? std::string("*") : list;
-}
+struct FilterEntry {
+    std::string description;
+    std::vector<std::string> patterns;  // trimmed, empty ones dropped
+};
 
-} // namespace
-
-std::string ConvertFilterToQt(std::string_view mfcFilter) {
+// The description and pattern-list pairs of "desc|patterns|desc|patterns||".
+std::vector<FilterEntry> SplitFilter(std::string_view mfcFilter) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (start <= mfcFilter.size()) {
@@ -64,15 +53,45 @@ std::string ConvertFilterToQt(std::string_view mfcFilter) {
         parts.push_back(mfcFilter.substr(start, bar - start));
         start = bar + 1;
     }
-    std::string result;
+    std::vector<FilterEntry> entries;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        std::string description(parts[i]);
-        if (description.empty() && parts[i + 1].empty()) break;  // the closing "||"
+        if (parts[i].empty() && parts[i + 1].empty()) break;  // the closing "||"
+        FilterEntry entry{std::string(parts[i]), {}};
+        std::vector<std::string> items;
+        SplitIntoTokens(parts[i + 1], ';', items);
+        for (std::string item : items) {
+            while (!item.empty() && item.front() == ' ') item.erase(item.begin());
+            while (!item.empty() && item.back() == ' ') item.pop_back();
+            if (!item.empty()) entry.patterns.push_back(std::move(item));
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+} // namespace
+
+std::vector<std::string> FilterPatterns(std::string_view mfcFilter) {
+    std::vector<std::string> patterns;
+    for (FilterEntry& entry : SplitFilter(mfcFilter))
+        for (std::string& pattern : entry.patterns) patterns.push_back(std::move(pattern));
+    return patterns;
+}
+
+std::string ConvertFilterToQt(std::string_view mfcFilter) {
+    std::string result;
+    for (const FilterEntry& entry : SplitFilter(mfcFilter)) {
+        std::string description = entry.description;
         const std::size_t open = description.rfind('(');
         if (open != std::string::npos && !description.empty() && description.back() == ')') description.erase(open);
         while (!description.empty() && description.back() == ' ') description.pop_back();
+        std::string list;
+        for (const std::string& pattern : entry.patterns) {
+            if (!list.empty()) list += ' ';
+            list += pattern == "*.*" ? std::string("*") : pattern;
+        }
         if (!result.empty()) result += ";;";
-        result += description + " (" + QtPatternList(parts[i + 1]) + ")";
+        result += description + " (" + (list.empty() ? std::string("*") : list) + ")";
     }
     return result;
 }

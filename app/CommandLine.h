@@ -26,5 +26,7 @@ StartMode ClassifyCommandLine(const std::vector<std::string>& pieces);
 // Patterns separated by ';' become blank-separated, "*.*" becomes "*" (names without a dot are
 // files too), and a "(…)" already closing the description is replaced by the pattern list.
 std::string ConvertFilterToQt(std::string_view mfcFilter);
+// Every pattern of the filter's pattern lists, in order, as written ("*.prf", "*.*").
+std::vector<std::string> FilterPatterns(std::string_view mfcFilter);
 
 } // namespace rg

@@ -18,12 +18,8 @@ void CRugolithView::OnDraw(QPainter& painter, const GraphRect& rect, bool printi
         PrintPage(painter, rect);
         return;
     }
-    graph_.backgroundColour = kBackgroundColour;
     if (doc_.ProfileViewReset) graph_.xRangeHeld = false;
-    LayoutProfileView(painter, rect, printing);
-    DrawProfileHeader(painter);
-    graph_.Draw(painter);
-    if (doc_.ProfilesFiltered) DrawProfiles(painter);
+    DrawProfileBlock(painter, rect, false);
     if (graph_.interactionMode == CClickableProfileGraph::kCursorMode) {
         if (doc_.ProfileViewReset) graph_.resetXCursors = graph_.resetYCursors = true;
         if (graph_.resetXCursors) {
@@ -42,6 +38,20 @@ void CRugolithView::OnDraw(QPainter& painter, const GraphRect& rect, bool printi
         if (refreshYCursorPixels_) graph_.UpdateYCursorPixels();
     }
     doc_.ProfileViewReset = false;
+}
+
+void CRugolithView::DrawProfileBlock(QPainter& painter, const GraphRect& rect, bool printing) {
+    graph_.backgroundColour = kBackgroundColour;
+    LayoutProfileView(painter, rect, printing);
+    DrawProfileHeader(painter);
+    graph_.Draw(painter);
+    if (doc_.ProfilesFiltered) DrawProfiles(painter);
+}
+
+void CRugolithView::RelayoutAtNextPaint() {
+    refreshXCursorPixels_ = refreshYCursorPixels_ = true;
+    cacheValid_ = false;
+    update();
 }
 
 void CRugolithView::LayoutProfileView(QPainter& painter, const GraphRect& r, bool printing) {

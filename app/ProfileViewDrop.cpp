@@ -3,6 +3,8 @@
 #include "app/RugolithView.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "app/CommandLine.h"
+#include "platform/core/TextCase.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -13,16 +15,6 @@
 
 namespace rg {
 
-namespace {
-
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-} // namespace
-
 std::string CRugolithView::GetDroppedFileName(const QMimeData* data) {
     if (!data || !data->hasUrls()) return {};
     const QList<QUrl> urls = data->urls();
@@ -32,19 +24,12 @@ std::string CRugolithView::GetDroppedFileName(const QMimeData* data) {
 
 bool CRugolithView::IsOpenableDrop(const std::string& path, const std::string& filter) {
     if (path.empty()) return false;
-    const std::string extension = LowerAscii(std::filesystem::path(path).extension().string());
+    const std::string extension = std::filesystem::path(path).extension().string();
     if (extension.size() < 2) return false;  // no extension, or a bare dot
     const std::string wanted = "*" + extension;
-    // Whole patterns of the filter's lists ("desc|*.a;*.b|…||"), never a part of one: "*.p" must
-    // not pass because "*.prf" is listed.
-    size_t start = 0;
-    while (start <= filter.size()) {
-        const size_t end = filter.find_first_of("|;() ", start);
-        const std::string pattern = filter.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (pattern != "*.*" && LowerAscii(pattern) == wanted) return true;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    // Whole patterns, never a part of one: "*.p" must not pass because "*.prf" is listed.
+    for (const std::string& pattern : FilterPatterns(filter))
+        if (pattern != "*.*" && EqualsNoCase(pattern, wanted)) return true;
     return false;
 }
 

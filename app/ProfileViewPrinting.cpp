@@ -50,11 +50,7 @@ CRugolithView::ReportPageResult CRugolithView::PrintPage(QPainter& painter, cons
     const ReportPagePlan& plan = result.plan;
 
     // The profile block, laid out for the printer.
-    graph_.backgroundColour = kBackgroundColour;
-    LayoutProfileView(painter, plan.profile, true);
-    DrawProfileHeader(painter);
-    graph_.Draw(painter);
-    if (doc_.ProfilesFiltered) DrawProfiles(painter);
+    DrawProfileBlock(painter, plan.profile, true);
     if (graph_.interactionMode == CClickableProfileGraph::kCursorMode) {
         // Cursor positions are values; their pixels follow the printer's layout. As on the
         // screen, only the pairs the graph shows are printed.
@@ -65,8 +61,7 @@ CRugolithView::ReportPageResult CRugolithView::PrintPage(QPainter& painter, cons
     }
     result.profilePlot = graph_.plotRect;
     // The screen lays itself out again at its next paint.
-    refreshXCursorPixels_ = refreshYCursorPixels_ = true;
-    cacheValid_ = false;
+    RelayoutAtNextPaint();
 
     if (plan.portrait) {
         CRugolithBRCView curves(doc_);
@@ -91,7 +86,6 @@ CRugolithView::ReportPageResult CRugolithView::PrintPage(QPainter& painter, cons
     result.columns = plan.columns;
     result.table = FitTable(plan.table, doc_, plan.columns);
     CRugolithParamView::Draw(painter, ToQRect(result.table), doc_, plan.columns, true);
-    update();
     return result;
 }
 
@@ -154,16 +148,10 @@ QImage CRugolithView::RenderProfilePicture(const QSize& size) {
     QImage image = MakeViewImage(size, this, kBackgroundColour);
     {
         QPainter painter(&image);
-        graph_.backgroundColour = kBackgroundColour;
-        LayoutProfileView(painter, GraphRect{0, 0, image.width(), image.height()}, false);
-        DrawProfileHeader(painter);
-        graph_.Draw(painter);
-        if (doc_.ProfilesFiltered) DrawProfiles(painter);
+        DrawProfileBlock(painter, GraphRect{0, 0, image.width(), image.height()}, false);
     }
     // The window lays itself out again at its own size.
-    refreshXCursorPixels_ = refreshYCursorPixels_ = true;
-    cacheValid_ = false;
-    update();
+    RelayoutAtNextPaint();
     return image;
 }
 

@@ -22,6 +22,14 @@ constexpr double kMmPerInchDisplay = 25.4;
 constexpr double kInchPerMm = 0.03937007874015748;
 constexpr double kMicroInchPerMicron = 39.37007874015748;
 constexpr double kMicronPerMicroInch = 0.0254;
+
+// The range between two cursors, in order: crossed cursors give the same range, cursors on one
+// value (or not finite) give nothing to show.
+bool CursorRange(double a, double b, double& lo, double& hi) {
+    lo = std::min(a, b);
+    hi = std::max(a, b);
+    return hi > lo && std::isfinite(lo) && std::isfinite(hi);
+}
 }
 
 int DisplayCommandForKey(const QString& text) {
@@ -425,10 +433,8 @@ void CRugolithView::SetMeasuringCursors(double x1MM, double x2MM) {
 
 void CRugolithView::OnExpandXAxis() {
     if (!InCursorMode()) return;
-    double lo = graph_.xCursorValue[0], hi = graph_.xCursorValue[1];
-    // Crossed cursors give the same range in order; cursors on one column give nothing to show.
-    if (hi < lo) std::swap(lo, hi);
-    if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+    double lo, hi;
+    if (!CursorRange(graph_.xCursorValue[0], graph_.xCursorValue[1], lo, hi)) return;
     PushHistory();
     graph_.xMinimum = lo;
     graph_.xMaximum = hi;
@@ -440,9 +446,8 @@ void CRugolithView::OnExpandXAxis() {
 
 void CRugolithView::OnExpandYAxis() {
     if (!InCursorMode()) return;
-    double hi = graph_.yCursorValue[0], lo = graph_.yCursorValue[1];
-    if (hi < lo) std::swap(lo, hi);
-    if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+    double lo, hi;
+    if (!CursorRange(graph_.yCursorValue[0], graph_.yCursorValue[1], lo, hi)) return;
     PushHistory();
     graph_.yMaximum = hi;
     graph_.yMinimum = lo;

@@ -158,6 +158,10 @@ protected:
 
 private:
     void Invalidate();
+    // Layout, heading, graph and profiles in rect: the picture without cursors.
+    void DrawProfileBlock(QPainter& painter, const GraphRect& rect, bool printing);
+    // After drawing at another size or device: the window lays itself out again when it paints.
+    void RelayoutAtNextPaint();
     void UpdateAllViews();
     void PushHistory();
     void Post(int id);

@@ -22,11 +22,4 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // 5 pieces: job; 1: open that file; anything else: interactive.
 StartMode ClassifyCommandLine(const std::vector<std::string>& pieces);
 
-// An MFC filter text "desc|patterns|desc|patterns||" in Qt's form "desc (p1 p2);;desc (p)".
-// Patterns separated by ';' become blank-separated, "*.*" becomes "*" (names without a dot are
-// files too), and a "(…)" already closing the description is replaced by the pattern list.
-std::string ConvertFilterToQt(std::string_view mfcFilter);
-// Every pattern of the filter's pattern lists, in order, as written ("*.prf", "*.*").
-std::vector<std::string> FilterPatterns(std::string_view mfcFilter);
-
 } // namespace rg

@@ -2,7 +2,7 @@
 // The single top-level window: toolbar, status bar with the analysis read-outs, the two-level
 // splitter layout of the four panes, the current settings file, the first activation that reads
 // (or writes) the default settings file, and the job command lines that reach the program.
-#include "app/FileDialogs.h"
+#include "platform/qt/FileDialogs.h"
 #include "app/JobQueue.h"
 #include "app/PaneLayout.h"
 #include "output/SettingsFile.h"

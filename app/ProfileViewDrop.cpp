@@ -4,6 +4,7 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "app/CommandLine.h"
+#include "platform/qt/FileDialogs.h"
 #include "platform/core/TextCase.h"
 
 #include <QDragEnterEvent>

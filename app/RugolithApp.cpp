@@ -60,6 +60,7 @@ CRugolithApp::~CRugolithApp() {
     listener_.reset();
     frame_.reset();
     commands_.reset();
+    commandDialogs_.reset();
     viewLink_.reset();
     doc_->SetHost(nullptr);
 }
@@ -69,16 +70,19 @@ bool CRugolithApp::InitInstance() {
     if (job) m_bJobStartUp = true;
 
     doc_->SetHost(&host_);
-    ConnectShellServices(*doc_, shell_, [this](const std::string& path) {
+    importerDialogs_ = std::make_unique<QtImporterDialogs>(host_, nullptr);
+    ConnectShellServices(*doc_, shell_, importerDialogs_.get(), [this](const std::string& path) {
         return frame_ && frame_->LoadSettingsFile(path);
     });
     frame_ = std::make_unique<CMainFrame>(*doc_, shell_, options_.frame);
     host_.SetParentWindow(frame_.get());
+    importerDialogs_->SetParent(frame_.get());
+    commandDialogs_ = std::make_unique<QtCommandDialogs>(frame_.get(), frame_->Dialogs());
     host_.SetUpdateAllViews([this] {
         if (frame_) frame_->UpdateAllViews();
     });
     viewLink_ = std::make_unique<FrameProfileViewLink>(*frame_);
-    commands_ = std::make_unique<DocumentCommands>(*doc_, nullptr, viewLink_.get());
+    commands_ = std::make_unique<DocumentCommands>(*doc_, commandDialogs_.get(), viewLink_.get());
     frame_->SetOpenDocumentHandler([this](const std::string& path) {
         doc_->RecordIndex = -1;
         OpenDataFile(path, true);

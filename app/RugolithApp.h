@@ -6,6 +6,8 @@
 #include "app/CommandLine.h"
 #include "app/MainFrame.h"
 #include "app/ShellServices.h"
+#include "dialogs/QtCommandDialogs.h"
+#include "dialogs/QtImporterDialogs.h"
 #include "platform/core/InstanceChecker.h"
 #include "platform/qt/QtHost.h"
 
@@ -80,6 +82,8 @@ public:
     InstanceListener* Listener() const { return listener_.get(); }
     QtHost& GuiHost() { return host_; }
     const PreparedStart& Start() const { return start_; }
+    DocumentCommands* Commands() const { return commands_.get(); }
+    QtCommandDialogs* CommandDialogWindows() const { return commandDialogs_.get(); }
 
 private:
     bool ExecuteAppCommand(int id);
@@ -93,6 +97,8 @@ private:
     ShellServices shell_;
     std::unique_ptr<CRugolithDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<QtImporterDialogs> importerDialogs_;
+    std::unique_ptr<QtCommandDialogs> commandDialogs_;
     std::unique_ptr<DocumentCommands> commands_;
     std::unique_ptr<FrameProfileViewLink> viewLink_;
     std::unique_ptr<InstanceListener> listener_;

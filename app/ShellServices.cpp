@@ -8,8 +8,9 @@ namespace rg {
 ShellServices::ShellServices() : importerState(MakeImporterState()) {}
 ShellServices::~ShellServices() = default;
 
-void ConnectShellServices(CRugolithDoc& doc, ShellServices& shell, std::function<bool(const std::string&)> readSettings) {
-    ConnectDocumentServices(doc, *shell.importerState);
+void ConnectShellServices(CRugolithDoc& doc, ShellServices& shell, ImporterDialogs* readerDialogs,
+                          std::function<bool(const std::string&)> readSettings) {
+    ConnectDocumentServices(doc, *shell.importerState, readerDialogs);
     ShellServices* s = &shell;
     doc.services.loadLogoPicture = [s](const std::string& path) {
         if (!s->logo.LoadFromFile(path)) s->logo.FreePicture();

@@ -12,6 +12,7 @@ namespace rg {
 
 class CRugolithDoc;
 struct ImporterState;
+class ImporterDialogs;
 
 struct ShellServices {
     ShellServices();
@@ -21,7 +22,9 @@ struct ShellServices {
 };
 
 // Fills doc.services (call after doc.SetHost): the output library's wiring with the shell's
-// importer state, logos into shell.logo, settings files to readSettings (may be empty).
-void ConnectShellServices(CRugolithDoc& doc, ShellServices& shell, std::function<bool(const std::string&)> readSettings);
+// importer state and the readers' dialogs (may be null), logos into shell.logo, settings files
+// to readSettings (may be empty).
+void ConnectShellServices(CRugolithDoc& doc, ShellServices& shell, ImporterDialogs* readerDialogs,
+                          std::function<bool(const std::string&)> readSettings);
 
 } // namespace rg

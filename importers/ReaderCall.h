@@ -46,11 +46,15 @@ struct ImporterState {
     int lastTwkColumn = 1;
 };
 
+class ImporterDialogs;
+
 // Everything a reader needs besides the file: the user, its remembered choices, dialog hooks.
+// Readers ask their questions through the functions of ImporterDialogs.h, never directly.
 struct ImportContext {
     Host& host;
     ImporterState& state;
-    AreaToProfileChooser chooseAreaToProfile;  // empty: asked through the host's list and prompt
+    AreaToProfileChooser chooseAreaToProfile;  // empty: the dialogs below, else the host
+    ImporterDialogs* dialogs = nullptr;        // null: asked through the host's list and prompt
 };
 
 // Per-entry settings of readers that the dispatcher table calls in more than one way.

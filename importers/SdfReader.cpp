@@ -2,6 +2,7 @@
 
 #include "analysis/numeric/ArrayHelpers.h"
 #include "importers/DateTexts.h"
+#include "importers/ImporterDialogs.h"
 #include "importers/TextFile.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
@@ -197,9 +198,7 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
         state.lastSdfPointIndex = 0;
     }
     AreaToProfileChoice choice{state.lastSdfMode, state.lastSdfProfileIndex + 1, state.lastSdfPointIndex + 1};
-    const bool chosen = call.context.chooseAreaToProfile ? call.context.chooseAreaToProfile(host, request, choice)
-                                                         : ChooseAreaToProfileThroughHost(host, request, choice);
-    if (!chosen) return false;
+    if (!ChooseAreaToProfile(call.context, request, choice)) return false;
     state.lastSdfMode = choice.mode;
     const int64_t profileIndex = std::clamp<int64_t>(choice.profileNumber - 1LL, 0, N - 1);
     const int64_t pointIndex = std::clamp<int64_t>(choice.pointNumber - 1LL, 0, P - 1);

@@ -8,11 +8,12 @@ namespace rg {
 
 std::shared_ptr<ImporterState> MakeImporterState() { return std::make_shared<ImporterState>(); }
 
-bool LoadProfileThroughDispatcher(const ProfileLoadRequest& r, Host& host, ImporterState& state) {
+bool LoadProfileThroughDispatcher(const ProfileLoadRequest& r, Host& host, ImporterState& state,
+                                  ImporterDialogs* dialogs) {
     if (r.fileName == nullptr || r.heights == nullptr || r.spacingUM == nullptr || r.count == nullptr ||
         r.identification == nullptr || r.dateText == nullptr || r.tipRadiusMM == nullptr || r.tipApplied == nullptr)
         return false;
-    ImportContext context{host, state, {}};
+    ImportContext context{host, state, {}, dialogs};
     return LoadProfileByExtension(r.path, *r.fileName, r.heights, *r.spacingUM, *r.count, *r.identification,
                                   *r.dateText, r.maxPoints, *r.tipRadiusMM, *r.tipApplied, r.compensateTip,
                                   r.recordIndex, context);

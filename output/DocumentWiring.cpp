@@ -6,12 +6,12 @@
 
 namespace rg {
 
-void ConnectDocumentServices(CRugolithDoc& doc, ImporterState& state) {
+void ConnectDocumentServices(CRugolithDoc& doc, ImporterState& state, ImporterDialogs* dialogs) {
     CRugolithDoc* d = &doc;
     ImporterState* s = &state;
     doc.OpenFileFilter = ProfileOpenFileFilter();
-    doc.services.loadProfileByExtension = [d, s](const ProfileLoadRequest& r) {
-        return LoadProfileThroughDispatcher(r, d->GetHost(), *s);
+    doc.services.loadProfileByExtension = [d, s, dialogs](const ProfileLoadRequest& r) {
+        return LoadProfileThroughDispatcher(r, d->GetHost(), *s, dialogs);
     };
     doc.services.appendParameterRow = [d](const std::string& path) { AppendParameterRow(*d, path); };
     doc.services.destroyEventLog = [] { CEventLog::DestroyInstance(); };

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "platform/qt/FileDialogs.h"
 
 #include <gtest/gtest.h>
 

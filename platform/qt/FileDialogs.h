@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -14,7 +16,16 @@ struct FileDialogs {
                               const std::string& initialPath)> openFile;
     std::function<std::string(QWidget* parent, const QString& caption, const std::string& filter,
                               const std::string& initialPath, const QString& defaultSuffix)> saveFile;
+    // A folder; empty on Cancel.
+    std::function<std::string(QWidget* parent, const QString& caption, const std::string& initialFolder)> chooseFolder;
 };
+
+// An MFC filter text "desc|patterns|desc|patterns||" in Qt's form "desc (p1 p2);;desc (p)".
+// Patterns separated by ';' become blank-separated, "*.*" becomes "*" (names without a dot are
+// files too), and a "(…)" already closing the description is replaced by the pattern list.
+std::string ConvertFilterToQt(std::string_view mfcFilter);
+// Every pattern of the filter's pattern lists, in order, as written ("*.prf", "*.*").
+std::vector<std::string> FilterPatterns(std::string_view mfcFilter);
 
 // QFileDialog-backed dialogs (open: file must exist; save: asks before overwriting).
 FileDialogs DefaultFileDialogs();

@@ -1,0 +1,110 @@
+#include "dialogs/DialogKit.h"
+
+#include "platform/core/Host.h"
+#include "platform/core/Numbers.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <cmath>
+#include <limits>
+
+namespace rg {
+
+QString FormatFieldNumber(double value) { return ToQt(FormatC("%.15g", value)); }
+QString FormatFieldInteger(long long value) { return ToQt(FormatC("%lld", value)); }
+
+void SetControlId(QObject* control, int id) {
+    if (control) control->setObjectName(QString::number(id));
+}
+
+bool ParseFieldNumber(const QString& text, double& value) {
+    double parsed = 0.0;
+    if (!ParseDouble(FromQt(text), parsed) || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseFieldInteger(const QString& text, int& value) {
+    long long parsed = 0;
+    if (!ParseInt(FromQt(text), parsed)) return false;
+    if (parsed < std::numeric_limits<int>::min() || parsed > std::numeric_limits<int>::max()) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+void FieldReader::Fail(QWidget* field, const QString& text) {
+    ok_ = false;
+    QMessageBox::warning(dialog_, QString::fromUtf8(kProgramTitle), text);
+    if (field) {
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+    }
+}
+
+void FieldReader::Number(QLineEdit* edit, double& value) {
+    if (!ok_ || !edit) return;
+    if (!ParseFieldNumber(edit->text(), value)) Fail(edit, QString::fromUtf8(kEnterNumberText));
+}
+
+void FieldReader::NumberInRange(QLineEdit* edit, double& value, double minimum, double maximum) {
+    if (!ok_ || !edit) return;
+    double parsed = 0.0;
+    if (!ParseFieldNumber(edit->text(), parsed) || parsed < minimum || parsed > maximum) {
+        Fail(edit, QString::fromUtf8(kEnterNumberBetweenText).arg(FormatFieldNumber(minimum), FormatFieldNumber(maximum)));
+        return;
+    }
+    value = parsed;
+}
+
+void FieldReader::Integer(QLineEdit* edit, int& value) {
+    if (!ok_ || !edit) return;
+    if (!ParseFieldInteger(edit->text(), value)) Fail(edit, QString::fromUtf8(kEnterIntegerText));
+}
+
+void FieldReader::IntegerInRange(QLineEdit* edit, int& value, int minimum, int maximum) {
+    if (!ok_ || !edit) return;
+    int parsed = 0;
+    if (!ParseFieldInteger(edit->text(), parsed) || parsed < minimum || parsed > maximum) {
+        Fail(edit, QString::fromUtf8(kEnterIntegerBetweenText).arg(minimum).arg(maximum));
+        return;
+    }
+    value = parsed;
+}
+
+void FieldReader::Require(bool condition, const std::string& text, QWidget* field) {
+    if (!ok_ || condition) return;
+    Fail(field, ToQt(text));
+}
+
+RadioGroup::RadioGroup(QObject* parent) : group_(new QButtonGroup(parent)) { group_->setExclusive(true); }
+
+void RadioGroup::Add(QRadioButton* button) {
+    group_->addButton(button, static_cast<int>(buttons_.size()));
+    buttons_.push_back(button);
+}
+
+int RadioGroup::Index() const { return group_->checkedId(); }
+
+QRadioButton* RadioGroup::Button(int index) const {
+    return index >= 0 && index < Count() ? buttons_[static_cast<size_t>(index)] : nullptr;
+}
+
+void RadioGroup::SetIndex(int index) {
+    if (QRadioButton* button = Button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one button checked; let go of it for a moment to clear them all.
+    group_->setExclusive(false);
+    for (QRadioButton* b : buttons_) b->setChecked(false);
+    group_->setExclusive(true);
+}
+
+void RadioGroup::OnClicked(std::function<void(int)> handler) {
+    QObject::connect(group_, &QButtonGroup::idClicked, group_, [handler](int id) { handler(id); });
+}
+
+bool RunModal(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
+} // namespace rg

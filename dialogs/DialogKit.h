@@ -1,0 +1,88 @@
+#pragma once
+// What every settings dialog needs of its controls, done once: numbers shown with 15 significant
+// digits in the C locale; a field that does not parse or lies outside its range shows a message,
+// takes the focus back and keeps the dialog open; radio groups exchanged as their index in
+// template order, -1 when none is checked; controls found by their numeric id.
+#include <QButtonGroup>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rg {
+
+// The texts of a field that cannot be taken, shown with the program title as caption.
+inline constexpr const char* kEnterNumberText = "Please enter a number.";
+inline constexpr const char* kEnterIntegerText = "Please enter an integer.";
+// "%1" and "%2" are the limits, written as the field shows numbers.
+inline constexpr const char* kEnterNumberBetweenText = "Please enter a number between %1 and %2.";
+inline constexpr const char* kEnterIntegerBetweenText = "Please enter an integer between %1 and %2.";
+
+// A double as a field shows it: "%.15g" in the C locale ("0.8", "2.5e-005" keeps its exponent
+// width as the program writes numbers elsewhere).
+QString FormatFieldNumber(double value);
+QString FormatFieldInteger(long long value);
+// Text between the program's UTF-8 strings and Qt.
+inline QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+inline std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+// Gives a widget its id as object name, so that tests and callers find it by id.
+void SetControlId(QObject* control, int id);
+// The child of root with that id (null when there is none).
+template <class T = QWidget>
+T* FindControl(const QObject* root, int id) {
+    return root ? root->findChild<T*>(QString::number(id)) : nullptr;
+}
+
+// Reads fields of a dialog the way OK reads them: the first field that cannot be taken shows its
+// message, gets the focus with its text selected, and every later read is skipped, so that the
+// caller can read all fields and then ask Ok().
+class FieldReader {
+public:
+    explicit FieldReader(QWidget* dialog) : dialog_(dialog) {}
+    bool Ok() const { return ok_; }
+
+    void Number(QLineEdit* edit, double& value);
+    void NumberInRange(QLineEdit* edit, double& value, double minimum, double maximum);
+    void Integer(QLineEdit* edit, int& value);
+    void IntegerInRange(QLineEdit* edit, int& value, int minimum, int maximum);
+    // A rule of the dialog's own: when the test fails, the text is shown and the field (if any)
+    // takes the focus.
+    void Require(bool condition, const std::string& text, QWidget* field = nullptr);
+
+private:
+    void Fail(QWidget* field, const QString& text);
+    QWidget* dialog_;
+    bool ok_ = true;
+};
+
+// The field parsers themselves (no message), for rules and tests.
+bool ParseFieldNumber(const QString& text, double& value);
+bool ParseFieldInteger(const QString& text, int& value);
+
+// A radio group exchanged as its index in the order the buttons were added (the template
+// order); -1 when none is checked, and SetIndex(-1) clears every button.
+class RadioGroup {
+public:
+    explicit RadioGroup(QObject* parent = nullptr);
+    void Add(QRadioButton* button);
+    int Index() const;
+    void SetIndex(int index);
+    int Count() const { return static_cast<int>(buttons_.size()); }
+    QRadioButton* Button(int index) const;
+    // Called with the new index whenever the user clicks a button of the group.
+    void OnClicked(std::function<void(int)> handler);
+
+private:
+    QButtonGroup* group_;
+    std::vector<QRadioButton*> buttons_;
+};
+
+// The dialog runs modally; true for OK.
+bool RunModal(QDialog& dialog);
+
+} // namespace rg

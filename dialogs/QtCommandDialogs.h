@@ -1,0 +1,34 @@
+#pragma once
+// The commands' dialogs and file choosers with the program's own windows. Each dialog's override
+// is defined beside the dialog itself; a dialog not declared here answers Cancel (the
+// CommandDialogs default), so its command changes nothing.
+#include "app/commands/CommandDialogs.h"
+#include "platform/qt/FileDialogs.h"
+
+class QWidget;
+
+namespace rg {
+
+class QtCommandDialogs final : public CommandDialogs {
+public:
+    QtCommandDialogs(QWidget* parent, FileDialogs files) : parent_(parent), files_(std::move(files)) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    QWidget* Parent() const { return parent_; }
+    const FileDialogs& Files() const { return files_; }
+
+    // ---- Parameter selection, tolerances, bearing ratio, Htp, probability ---------------------
+
+    // ---- Form removal, filter, asphere, free form ---------------------------------------------
+
+    // ---- Exports, parameter constants, file choosers ------------------------------------------
+
+    // ---- Region, axes, heading, properties ----------------------------------------------------
+
+    // ---- Auto-loading and batch ---------------------------------------------------------------
+
+private:
+    QWidget* parent_;
+    FileDialogs files_;
+};
+
+} // namespace rg

@@ -1,0 +1,59 @@
+#include "importers/ImporterDialogs.h"
+
+#include "importers/SdfReader.h"
+#include "platform/core/Numbers.h"
+
+#include <cmath>
+
+namespace rg {
+
+std::optional<std::string> PickProfileThroughHost(Host& host, const std::vector<std::string>& entries, int preselect) {
+    const int chosen = host.ChooseItem("Ventaro 6/10 Profile Selection", "", entries, preselect);
+    if (chosen < 0 || chosen >= static_cast<int>(entries.size())) return std::nullopt;
+    return entries[static_cast<size_t>(chosen)];
+}
+
+int SelectDataSetThroughHost(Host& host, const std::vector<std::string>& items) {
+    return host.ChooseItem("Vantry Profile Selection", "", items, 0);
+}
+
+bool AskProfileLengthThroughHost(Host& host, ProfileLengthChoice& choice) {
+    const int unit = host.ChooseItem("Profile Length", "Profile Length Input", {"mm", "in"}, choice.unit == 1 ? 1 : 0);
+    if (unit < 0) return false;
+    const auto text = host.PromptText("Length", FormatC("%.15g", choice.length), "Profile Length");
+    if (!text) return false;
+    double length = 0.0;
+    if (!ParseDouble(*text, length) || !std::isfinite(length)) return false;
+    choice.unit = unit;
+    choice.length = length;
+    return true;
+}
+
+std::optional<std::string> PickProfile(ImportContext& context, const std::vector<std::string>& entries,
+                                       int preselect) {
+    if (context.host.Unattended() || entries.empty()) return std::nullopt;
+    if (context.dialogs) return context.dialogs->PickProfile(entries, preselect);
+    return PickProfileThroughHost(context.host, entries, preselect);
+}
+
+int SelectDataSet(ImportContext& context, const std::vector<std::string>& items) {
+    if (context.host.Unattended() || items.empty()) return -1;
+    const int chosen = context.dialogs ? context.dialogs->SelectDataSet(items)
+                                       : SelectDataSetThroughHost(context.host, items);
+    return chosen >= 0 && chosen < static_cast<int>(items.size()) ? chosen : -1;
+}
+
+bool AskProfileLength(ImportContext& context, ProfileLengthChoice& choice) {
+    if (context.host.Unattended()) return false;
+    if (context.dialogs) return context.dialogs->AskProfileLength(choice);
+    return AskProfileLengthThroughHost(context.host, choice);
+}
+
+bool ChooseAreaToProfile(ImportContext& context, const AreaToProfileRequest& request, AreaToProfileChoice& choice) {
+    if (context.host.Unattended()) return false;
+    if (context.chooseAreaToProfile) return context.chooseAreaToProfile(context.host, request, choice);
+    if (context.dialogs) return context.dialogs->ChooseAreaToProfile(request, choice);
+    return ChooseAreaToProfileThroughHost(context.host, request, choice);
+}
+
+} // namespace rg

@@ -1,25 +1,12 @@
-// A seeded mutation loop over the fixtures of the own-format and SDF readers: whatever the bytes,
-// a load ends (no crash, no hang), never writes past the heights buffer (the buffer is sized
-// exactly, so the sanitizer build catches a stray write) and returns a usable profile or nothing.
-#include "ImportTestSupport.h"
-
-#include <chrono>
-#include <cmath>
+// The mutation loop over the own-format and SDF fixtures.
+#include "FuzzSupport.h"
 
 namespace rg {
 namespace {
 
-using test::LoadTarget;
-using test::TempFolder;
+using test::FuzzFixture;
 
-struct Fixture {
-    const char* name;       // the file the loader is given
-    std::string bytes;
-    const char* companion;  // a second file mutated in turn (nullptr: none)
-    std::string companionBytes;
-};
-
-std::vector<Fixture> Fixtures() {
+std::vector<FuzzFixture> Fixtures() {
     std::string columns;
     for (int i = 0; i < 14; ++i) columns += std::to_string(i) + "\t" + std::to_string(2 * i) + ".5\t-" + std::to_string(i) + "\n";
     const std::string sdfHeader =
@@ -51,82 +38,11 @@ std::vector<Fixture> Fixtures() {
     };
 }
 
-std::string Mutate(std::string s, std::mt19937& rng) {
-    auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(rng() % n); };
-    const int edits = 1 + static_cast<int>(rng() % 4);
-    for (int e = 0; e < edits; ++e) {
-        switch (rng() % 6) {
-        case 0:  // byte flip
-            if (!s.empty()) s[pick(s.size())] = static_cast<char>(rng() & 0xFF);
-            break;
-        case 1:  // truncation
-            s.resize(pick(s.size() + 1));
-            break;
-        case 2: {  // inserted digits, often turning a count or value into a huge one
-            std::string digits;
-            const int n = 1 + static_cast<int>(rng() % 12);
-            for (int i = 0; i < n; ++i) digits.push_back(static_cast<char>('0' + rng() % 10));
-            s.insert(pick(s.size() + 1), digits);
-            break;
-        }
-        case 3: {  // inserted sign or number words
-            static const char* const words[] = {"-", "+", "nan", "inf", "1e999", "-2147483648", "=", " ", "\n", "\t", "*"};
-            s.insert(pick(s.size() + 1), words[rng() % 11]);
-            break;
-        }
-        case 4: {  // deleted range
-            if (s.empty()) break;
-            const size_t at = pick(s.size());
-            s.erase(at, 1 + pick(16));
-            break;
-        }
-        default: {  // duplicated range
-            if (s.empty()) break;
-            const size_t at = pick(s.size());
-            s.insert(pick(s.size() + 1), s.substr(at, 1 + pick(64)));
-            break;
-        }
-        }
-    }
-    return s;
-}
-
 TEST(ReaderFuzz, MutatedFixturesLoadSafely) {
-    TempFolder dir;
-    const std::vector<Fixture> fixtures = Fixtures();
-    constexpr int kLimit = 64;
-    LoadTarget t(kLimit);
-    std::mt19937 rng(20240315);
-    const auto start = std::chrono::steady_clock::now();
-    int runs = 0, accepted = 0;
-    for (int iteration = 0; iteration < 5000; ++iteration) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(3)) break;
-        const Fixture& f = fixtures[static_cast<size_t>(iteration) % fixtures.size()];
-        const bool mutateCompanion = f.companion && (rng() % 2 == 0);
-        const auto path = dir.WriteQuick(f.name, mutateCompanion ? f.bytes : Mutate(f.bytes, rng));
-        if (f.companion) dir.WriteQuick(f.companion, mutateCompanion ? Mutate(f.companionBytes, rng) : f.companionBytes);
-        t.host.messages.clear();
-        t.host.choiceAnswers = {static_cast<int>(rng() % 6) - 1};
-        t.host.promptAnswers = {std::to_string(static_cast<int>(rng() % 9) - 2)};
-        std::fill(t.heights.begin(), t.heights.end(), -999.0);
-        const bool ok = t.Load(path);
-        ++runs;
-        if (ok) {
-            ++accepted;
-            ASSERT_GE(t.count, 2);
-            ASSERT_LE(t.count, kLimit);
-            ASSERT_TRUE(t.spacing > 0.0 && std::isfinite(t.spacing));
-            for (int i = 0; i < t.count; ++i) ASSERT_TRUE(std::isfinite(t.heights[static_cast<size_t>(i)]));
-        } else {
-            ASSERT_EQ(t.count, 0);
-        }
-        ASSERT_LE(t.host.messages.size(), 1u);
-        ASSERT_TRUE(t.state.lastTwkColumn >= 1);
-        ASSERT_TRUE(t.state.lastSdfProfileIndex >= 0 && t.state.lastSdfPointIndex >= 0);
-    }
-    EXPECT_GT(runs, 100);
-    EXPECT_GT(accepted, 0);  // the mutations leave many files readable: the loop reaches the data
-    RecordProperty("runs", runs);
+    const test::FuzzRun run = test::RunMutationFuzz(Fixtures(), 20240315);
+    EXPECT_GT(run.runs, 100);
+    EXPECT_GT(run.accepted, 0);  // the mutations leave many files readable: the loop reaches the data
+    RecordProperty("runs", run.runs);
 }
 
 } // namespace

@@ -56,9 +56,12 @@ bool ReadPcdFile(ProfileReadCall& call) {
     const size_t n = static_cast<size_t>(count);
     const double scale = h.scale;
 
+    // The file must hold every point its header states, also beyond the limit: the signature is
+    // weak (text files that mention "PCD" have it), the size is not.
+    const size_t recordBytes = h.dataType == 20 ? 8 : h.dataType == 128 ? 10 : 4;
+    if (in.Remaining() / recordBytes < static_cast<unsigned long long>(h.points)) return false;
+
     if (h.dataType == 20 || h.dataType == 128) {
-        const size_t recordBytes = h.dataType == 20 ? 8 : 10;
-        if (in.Remaining() / recordBytes < n) return false;
         std::vector<double> x(n), z(n);
         std::unique_ptr<LoadingProgress> progress;
         if (h.dataType == 128) progress = std::make_unique<LoadingProgress>(call.host(), call.path);
@@ -79,7 +82,6 @@ bool ReadPcdFile(ProfileReadCall& call) {
         }
         return StoreResampledPoints(call, x, z, -1.0);
     }
-    if (in.Remaining() / 4 < n) return false;
     for (size_t i = 0; i < n; ++i) {
         float v = 0.0f;
         in.Read(v);

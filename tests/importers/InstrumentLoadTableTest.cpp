@@ -388,11 +388,8 @@ TEST(InstrumentLoadTable, EveryFormatThroughTheDispatcher) {
     for (const LoadCase& c : Cases()) {
         SCOPED_TRACE(c.label);
         TempFolder dir;
-        const auto path = dir.Write(c.fileName, c.bytes);
-        for (const Companion& companion : c.companions) {
-            std::filesystem::create_directories((dir.path() / companion.name).parent_path());
-            dir.Write(companion.name, companion.bytes);
-        }
+        const auto path = dir.WriteQuick(c.fileName, c.bytes);
+        for (const Companion& companion : c.companions) dir.WriteQuick(companion.name, companion.bytes);
         LoadTarget t(c.limit);
         t.fileName = c.fileName;
         t.host.choiceAnswers = c.choices;

@@ -16,11 +16,6 @@ namespace {
 
 constexpr size_t kLineChars = 1023;
 
-std::string WithoutLineEnd(std::string line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return line;
-}
-
 // The text after the line's first tab; false when it has none.
 bool AfterFirstTab(const std::string& line, std::string& text) {
     const size_t tab = line.find('\t');

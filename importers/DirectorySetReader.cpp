@@ -98,13 +98,8 @@ bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, d
     if (!ReadFileBytes(samplesPath, samples)) return ReportOpenError(host, samplesPath);
     // A samples file shorter than its header says is truncated: refused rather than padded with
     // whatever the buffer held before.
-    if (samples.size() / 2 < static_cast<size_t>(n)) return false;
     ByteReader in(samples);
-    for (int i = 0; i < n; ++i) {
-        int16_t sample = 0;
-        if (!in.Read(sample)) return false;
-        heights[i] = sample * heightFactor;
-    }
+    if (!ReadScaledInt16Samples(in, n, heightFactor, heights)) return false;
     spacing = spacingProduct * (metric ? 1000.0 : 25400.0);
     count = n;
     return true;

@@ -37,13 +37,8 @@ bool ReadPHeaderDatFile(ProfileReadCall& call) {
     int32_t n = 0;
     if (!in.Read(n) || n < 0) return false;
     const int count = LimitedPointCount(n, call.maxPoints);
-    if (count < 1 || in.Remaining() / 2 < static_cast<size_t>(count)) return false;
-    const double heightFactor = AtoF(heightWord) / kMicroinchesPerMicrometre;
-    for (int i = 0; i < count; ++i) {
-        int16_t s = 0;
-        in.Read(s);
-        call.heights[i] = s * heightFactor;
-    }
+    if (count < 1 || !ReadScaledInt16Samples(in, count, AtoF(heightWord) / kMicroinchesPerMicrometre, call.heights))
+        return false;
     call.spacing = AtoF(spacingWord) * 25400.0;
     call.count = count;
     SetFileDate(call);

@@ -66,13 +66,7 @@ bool ReadPipBinarySamples(const std::string& bytes, double* heights, int maxPoin
     for (uint16_t& w : words)
         if (!in.Read(w)) return false;
     count = LimitedPointCount(words[3], maxPoints);
-    if (count < 1 || in.Remaining() / 2 < static_cast<size_t>(count)) return false;
-    for (int i = 0; i < count; ++i) {
-        int16_t sample = 0;
-        in.Read(sample);
-        heights[i] = sample;
-    }
-    return true;
+    return count >= 1 && ReadScaledInt16Samples(in, count, 1.0, heights);
 }
 
 double GainForRange(Host& host, double range, double& lengthFactor) {

@@ -20,6 +20,16 @@ bool StoreResampledPoints(ProfileReadCall& call, std::vector<double>& x, std::ve
     return call.count >= 2;
 }
 
+bool ReadScaledInt16Samples(ByteReader& in, int count, double factor, double* heights) {
+    if (count < 0 || in.Remaining() / 2 < static_cast<size_t>(count)) return false;
+    for (int i = 0; i < count; ++i) {
+        int16_t sample = 0;
+        in.Read(sample);
+        heights[i] = sample * factor;
+    }
+    return true;
+}
+
 void SetFileDate(ProfileReadCall& call) {
     if (!FileDateText(call.path, call.date)) CurrentDateText(call.date);
 }

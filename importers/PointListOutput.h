@@ -1,6 +1,7 @@
 #pragma once
 // What the point-list and sample readers share: counts from a file limited to the heights
 // buffer, x–z lists resampled into the heights, and the file's own date.
+#include "importers/ByteReader.h"
 #include "importers/ReaderCall.h"
 
 #include <vector>
@@ -15,6 +16,9 @@ int LimitedPointCount(long long count, int maxPoints);
 // tipRadiusUm above 0 compensates the stylus tip; 0 or below none.
 bool StoreResampledPoints(ProfileReadCall& call, std::vector<double>& x, std::vector<double>& z,
                           double tipRadiusUm);
+
+// count signed 16-bit samples times factor into heights; false (nothing read) when fewer remain.
+bool ReadScaledInt16Samples(ByteReader& in, int count, double factor, double* heights);
 
 // The file's modification time, else the current time.
 void SetFileDate(ProfileReadCall& call);

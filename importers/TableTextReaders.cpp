@@ -17,11 +17,6 @@ namespace {
 
 constexpr size_t kLineChars = 1023;
 
-std::string WithoutLineEnd(std::string line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return line;
-}
-
 bool HasAny(const std::string& line, std::string_view a, std::string_view b) {
     return line.find(a) != std::string::npos || line.find(b) != std::string::npos;
 }

@@ -57,13 +57,7 @@ bool ReadTracedProfileFile(ProfileReadCall& call) {
         return false;
     const int count = LimitedPointCount(AtoI(points), call.maxPoints);
     ByteReader samples(std::string_view(bytes).substr(in.Position()));
-    if (count < 1 || samples.Remaining() / 2 < static_cast<size_t>(count)) return false;
-    const double heightFactor = AtoF(factor);
-    for (int i = 0; i < count; ++i) {
-        int16_t s = 0;
-        samples.Read(s);
-        call.heights[i] = s * heightFactor;
-    }
+    if (count < 1 || !ReadScaledInt16Samples(samples, count, AtoF(factor), call.heights)) return false;
     call.spacing = AtoF(spacing) * 1000.0;
     call.count = count;
     SetFileDate(call);

@@ -5,6 +5,7 @@
 #include "importers/ImporterDialogs.h"
 #include "importers/PathUtilities.h"
 #include "importers/PointListOutput.h"
+#include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
 
@@ -67,7 +68,7 @@ bool ReadDirIndex(const std::filesystem::path& path, std::vector<std::string>& r
     // A last record shorter than 18 bytes is not one.
     for (size_t at = kIndexHeaderBytes; bytes.size() - at >= kIndexRecordBytes; at += kIndexRecordBytes) {
         const char* record = bytes.data() + at;
-        records.emplace_back(record, strnlen(record, kIndexRecordBytes));
+        records.push_back(DecodeFileText(std::string_view(record, strnlen(record, kIndexRecordBytes))));
     }
     return true;
 }

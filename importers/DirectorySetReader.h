@@ -20,8 +20,8 @@ bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, d
 // The number of complete records of a .DIR index; 0 when it cannot be read or has no header.
 int CountDirProfiles(const std::filesystem::path& path);
 
-// The record texts of a .DIR index (each up to its first zero byte); false when the file cannot
-// be read or is shorter than its header.
+// The record texts of a .DIR index (each up to its first zero byte, decoded as file text); false
+// when the file cannot be read or is shorter than its header.
 bool ReadDirIndex(const std::filesystem::path& path, std::vector<std::string>& records);
 // "D001" for record 0.
 std::string DirDataSetFolderName(int recordIndex);

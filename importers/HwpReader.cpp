@@ -5,6 +5,7 @@
 #include "importers/TextFile.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
+#include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
@@ -102,7 +103,7 @@ bool ReadHwpFile(ProfileReadCall& call) {
     }
     if (!StoreResampledPoints(call, x, z, -1.0)) return false;
     if (date.empty() && time.empty()) SetFileDate(call);
-    else call.date = date + " - " + time;
+    else call.date = DecodeFileText(date + " - " + time);
     return true;
 }
 

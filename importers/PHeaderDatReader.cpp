@@ -4,6 +4,7 @@
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextScanner.h"
+#include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
 
@@ -51,7 +52,7 @@ bool ReadPHeaderDatFile(ProfileReadCall& call) {
     std::string text;
     if (ReadToDelimiter(tail, text, kTrailerChars, ' ', false, false) &&
         ReadToDelimiter(tail, text, kTrailerChars, '|', false, false) && !text.empty())
-        call.identification = text.substr(1);
+        call.identification = DecodeFileText(text.substr(1));
     return true;
 }
 

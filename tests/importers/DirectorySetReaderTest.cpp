@@ -37,13 +37,14 @@ TEST(DirectorySet, RecordCountAndFolderNames) {
 
 TEST(DirectorySet, RecordTextEndsAtItsFirstZeroOrAfter18Bytes) {
     TempFolder dir;
-    std::string index = DirIndex({"Bore 1"});
+    std::string index = DirIndex({"Bore 1", "Tip 2 \xB5m"});
     index += std::string(18, 'X');  // no terminator inside the record
     std::vector<std::string> records;
     ASSERT_TRUE(ReadDirIndex(dir.Write("r.dir", index), records));
-    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0], "Bore 1");
-    EXPECT_EQ(records[1], std::string(18, 'X'));
+    EXPECT_EQ(records[1], "Tip 2 \xC2\xB5m");  // Windows-1252 in the file, UTF-8 inside
+    EXPECT_EQ(records[2], std::string(18, 'X'));
 }
 
 TEST(DirectorySet, GivenIndexReadsWithoutAsking) {

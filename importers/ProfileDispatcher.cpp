@@ -1,6 +1,7 @@
 #include "importers/ProfileDispatcher.h"
 
 #include "importers/PathUtilities.h"
+#include "importers/RecordsReader.h"
 #include "importers/SdfReader.h"
 #include "importers/TextUtilities.h"
 #include "importers/TwkReader.h"
@@ -18,7 +19,7 @@ ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false};
 std::vector<ExtensionRoute> BuildTable() {
     // Readers of other formats join by replacing their nullptr with the function.
     return {
-        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile"}, {"ReadPcdFile"}, {"ReadRecordsProfile"}}, {}},
+        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile"}, {"ReadPcdFile"}, {"ReadRecordsProfile", &ReadRecordsProfile}}, {}},
         {".RUF", {{"ReadRufFile"}}, {}},
         {".QR4", {{"ReadQr4File"}}, {}},
         {".MOD", {{"ReadModFile"}}, {}},

@@ -1,33 +1,22 @@
 #pragma once
 // Records files in a temporary folder, and the thrown text of a call, for the Quillport tests.
+#include "tests/output/ini/TempFolder.h"
 #include "tests/support/RecordsFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace rg::test {
 
+// A temporary folder for records files.
 class RecordsFolder {
 public:
-    RecordsFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("rg_records_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~RecordsFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    RecordsFolder(const RecordsFolder&) = delete;
-    RecordsFolder& operator=(const RecordsFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.Path(); }
     std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path p = path_ / name;
+        const std::filesystem::path p = folder_ / name;
         // A new file rather than a truncated one: the file system flushes truncated files on close.
         std::error_code ec;
         std::filesystem::remove(p, ec);
@@ -38,7 +27,7 @@ public:
     }
 
 private:
-    std::filesystem::path path_;
+    TempFolder folder_;
 };
 
 // The text the call throws; "" when it returns; "not a text" for any other exception.

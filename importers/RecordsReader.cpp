@@ -15,7 +15,9 @@ namespace rg {
 namespace {
 
 // What the reader obtained from Quillport, released on every way out. The records object goes
-// first: it leaves the cached wrapper of its element empty, which the cache then always lets go.
+// first and leaves the cached wrappers of its elements empty; the reader is Quillport's only
+// user, so the whole cache goes next (or, should the records library hold some other element,
+// at least the profile's wrapper, which is empty and so always let go).
 struct RecordsSession {
     CIFRecords* records = nullptr;
     CIFProfile* profile = nullptr;
@@ -26,7 +28,7 @@ struct RecordsSession {
     ~RecordsSession() {
         CIFRecords::Destroy(&records);
         try {
-            if (profile) CIFRecords::RemoveElementFromCache(profile);
+            if (!CIFRecords::ClearCache() && profile) CIFRecords::RemoveElementFromCache(profile);
         } catch (...) {
         }
     }

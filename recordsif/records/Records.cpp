@@ -76,9 +76,11 @@ bool RecordsRemoveElement(CMDatabaseElement* element, bool force) {
 
 bool RecordsRemoveAllElement(const char* group) {
     if (!RecordsSameKind(group, "records")) return false;
-    const std::vector<CMDatabaseElement*> live = records::Guarded([] { return records::LiveElements(); });
-    if (std::any_of(live.begin(), live.end(), [](const CMDatabaseElement* e) { return e->IsHeld(); })) return false;
-    for (CMDatabaseElement* element : live) delete element;
+    std::vector<CMDatabaseElement*> held = records::Guarded([] { return records::LiveElements(); });
+    held.erase(std::remove_if(held.begin(), held.end(), [](const CMDatabaseElement* e) { return !e->GetOwner(); }),
+               held.end());
+    if (std::any_of(held.begin(), held.end(), [](const CMDatabaseElement* e) { return e->IsHeld(); })) return false;
+    for (CMDatabaseElement* element : held) delete element;
     return true;
 }
 

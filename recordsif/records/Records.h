@@ -44,8 +44,9 @@ RECORDS_API CMDatabaseElement* CreateDatabaseElement(const char* kind, unsigned 
 // Destroys the element unless it is held and force is false; true when the library has let
 // go of it (also for null). False for an element the library does not know.
 RECORDS_API bool RecordsRemoveElement(CMDatabaseElement* element, bool force);
-// group "records" names every element of the library: all are destroyed, or none when one of
-// them is held (false). Any other group holds nothing (false).
+// group "records" names the elements that records objects hold (those read from files; the
+// ones made by CreateDatabaseElement or Duplicate belong to their callers): all of them are
+// destroyed, or none when one of them is held (false). Any other group holds nothing (false).
 RECORDS_API bool RecordsRemoveAllElement(const char* group);
 // How many elements the library holds now (diagnostics).
 RECORDS_API long RecordsLiveElementCount();

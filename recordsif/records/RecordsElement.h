@@ -21,6 +21,8 @@ public:
     // A new element with the same kind and contents that belongs to the caller.
     virtual CMDatabaseElement* Duplicate() const = 0;
 
+    // The records object the element belongs to; null for one that belongs to its caller.
+    CRecords* GetOwner() const { return owner_; }
     unsigned long GetElementNumber() const { return number_; }
     void SetElementNumber(unsigned long number) { number_ = number; }
     // True while the element must not be removed (a profile whose points lock is 2).

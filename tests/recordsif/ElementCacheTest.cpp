@@ -158,7 +158,23 @@ TEST_F(ElementCache, ReferenceElementJoinsTheCacheAndEveryProfile) {
     ASSERT_NE(outside, nullptr);
     EXPECT_EQ(outside->GetReferenzElement(), plane->GetElement());
     DestroyRecord(&records);
-    // The cache deletes the reference wrapper with the others (the leak check would see it otherwise).
+    // The reference element stays the caller's; its wrapper goes with the cache (the leak check
+    // of the sanitizer build would see either left behind).
+    DestroyIFDatabaseElement(plane);
+}
+
+TEST_F(ElementCache, ClearCacheLeavesTheCallersOwnElements) {
+    const std::string path = dir.Write("scan.prf", test::ScanBytes(test::ScanFixture{}));
+    std::unique_ptr<CIFDatabaseElement> own(CreateIFDatabaseElement("[p3dlin]", 5));
+    CIFRecords* records = CIFRecords::Create(path.c_str(), RECORDS_READ_DEFAULT, nullptr);
+    std::unique_ptr<CIFProfile> copy(records->GetProfile(0)->Duplicate());
+    EXPECT_EQ(RecordsLiveElementCount(), 3);
+    EXPECT_TRUE(CIFRecords::ClearCache());
+    EXPECT_EQ(RecordsLiveElementCount(), 2);  // the file's element went, the caller's stayed
+    EXPECT_EQ(copy->Number(), 1000);
+    CIFRecords::Destroy(&records);
+    DestroyIFDatabaseElement(own.get());
+    DestroyIFDatabaseElement(copy.get());
 }
 
 } // namespace

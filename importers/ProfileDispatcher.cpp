@@ -5,6 +5,7 @@
 #include "importers/BracketedTextReaders.h"
 #include "importers/DirectorySetReader.h"
 #include "importers/PathUtilities.h"
+#include "importers/RecordsReader.h"
 #include "importers/SdfReader.h"
 #include "importers/SurfaceBinaryReaders.h"
 #include "importers/TextUtilities.h"
@@ -24,7 +25,12 @@ ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false};
 std::vector<ExtensionRoute> BuildTable() {
     // Readers of other formats join by replacing their nullptr with the function.
     return {
-        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile"}, {"ReadPcdFile", &ReadPcdFile}, {"ReadRecordsProfile"}}, {}},
+        {".PRF",
+         {{"ReadProfileViewFile"},
+          {"ReadPrfFile"},
+          {"ReadPcdFile", &ReadPcdFile},
+          {"ReadRecordsProfile", &ReadRecordsProfile}},
+         {}},
         {".RUF", {{"ReadRufFile"}}, {}},
         {".QR4", {{"ReadQr4File", &ReadQr4File}}, {}},
         {".MOD", {{"ReadModFile"}}, {}},

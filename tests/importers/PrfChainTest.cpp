@@ -35,11 +35,11 @@ std::string BinaryPrfFile() {
     return b.bytes();
 }
 
-// A records-library file stands for itself by its signature; its layout is the library's.
+// A records file as the records library writes it (a fixture of the records reader's tests).
 std::string RecordsFile() {
-    test::ByteImage b(1024);
-    b.Text(0, "RECORDS").Put(36, uint16_t{3}).Put(189, uint8_t{20});
-    return b.bytes();
+    std::string bytes;
+    ReadFileBytes(std::filesystem::path(RUGOLITH_TEST_DATA) / "importers" / "prf" / "scan3d.prf", bytes);
+    return bytes;
 }
 
 std::string PcdFile() {
@@ -68,16 +68,25 @@ TEST(PrfChain, PcdReaderClaimsOnlyItsOwnFiles) {
 }
 
 // Stand-ins for the readers of the other families, each recognising its family's first bytes.
-std::string g_claimedBy;
 template <int Family>
 bool StandIn(ProfileReadCall& call) {
     std::string bytes;
     ReadFileBytes(call.path, bytes);
-    static const char* const kSignatures[] = {"PVSC", "1 2\n", "0 2 ", "RECORDS"};
-    static const char* const kNames[] = {"ReadProfileViewFile", "ReadPrfFile", "ReadPrfFile", "ReadRecordsProfile"};
+    static const char* const kSignatures[] = {"PVSC", "1 2\n", "0 2 "};
     if (bytes.rfind(kSignatures[Family], 0) != 0) return false;
-    g_claimedBy = kNames[Family];
     call.count = 3, call.spacing = 1.0;
+    return true;
+}
+bool PrfStandIn(ProfileReadCall& call) { return StandIn<1>(call) || StandIn<2>(call); }
+
+// Each reader of the chain, real or standing in, notes that it claimed the file.
+constexpr const char* kChainNames[] = {"ReadProfileViewFile", "ReadPrfFile", "ReadPcdFile", "ReadRecordsProfile"};
+std::string g_claimedBy;
+ProfileReader g_chain[4] = {};
+template <int Position>
+bool Marked(ProfileReadCall& call) {
+    if (!g_chain[Position](call)) return false;
+    g_claimedBy = kChainNames[Position];
     return true;
 }
 
@@ -89,16 +98,16 @@ TEST(PrfChain, EachFamilyIsClaimedByItsOwnReader) {
     ASSERT_TRUE(prf);
     ASSERT_EQ(prf->readers.size(), 4u);
     ASSERT_EQ(prf->readers[2].read, &ReadPcdFile);
-    // Keep what is built; stand in for what another part of the program provides.
-    if (!prf->readers[0].read) prf->readers[0].read = &StandIn<0>;
-    if (!prf->readers[1].read) prf->readers[1].read = [](ProfileReadCall& c) { return StandIn<1>(c) || StandIn<2>(c); };
-    if (!prf->readers[3].read) prf->readers[3].read = &StandIn<3>;
-    auto pcdMarker = [](ProfileReadCall& c) {
-        if (!ReadPcdFile(c)) return false;
-        g_claimedBy = "ReadPcdFile";
-        return true;
-    };
-    prf->readers[2].read = pcdMarker;
+    // Keep what is built; stand in for what is not.
+    const ProfileReader standIns[4] = {&StandIn<0>, &PrfStandIn, nullptr, nullptr};
+    for (int i = 0; i < 4; ++i) {
+        g_chain[i] = prf->readers[static_cast<size_t>(i)].read ? prf->readers[static_cast<size_t>(i)].read : standIns[i];
+        ASSERT_TRUE(g_chain[i]) << kChainNames[i];
+    }
+    prf->readers[0].read = &Marked<0>;
+    prf->readers[1].read = &Marked<1>;
+    prf->readers[2].read = &Marked<2>;
+    prf->readers[3].read = &Marked<3>;
 
     TempFolder dir;
     const std::pair<std::string, const char*> files[] = {

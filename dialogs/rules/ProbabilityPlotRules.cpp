@@ -33,10 +33,12 @@ int QuantileColumn(const FitPlotBox& box, double q) {
     return Column(box.left + (q + kHalfRange) * PixelsPerSigma(box));
 }
 
-double PercentAtColumn(const FitPlotBox& box, int column) {
-    if (box.Width() <= 0) return 50.0;
-    return NormalCdf(static_cast<double>(column - box.left) * (2.0 * kHalfRange) / box.Width() - kHalfRange) * 100.0;
+double SigmaAtColumn(const FitPlotBox& box, int column) {
+    if (box.Width() <= 0) return 0.0;
+    return static_cast<double>(column - box.left) * (2.0 * kHalfRange) / box.Width() - kHalfRange;
 }
+
+double PercentAtColumn(const FitPlotBox& box, int column) { return NormalCdf(SigmaAtColumn(box, column)) * 100.0; }
 
 int ClampCursorColumn(const FitPlotBox& box, int column) {
     if (column < box.left + 1) return box.left + 1;

@@ -27,7 +27,8 @@ FitPlotBox ProbabilityFitPlotBox(int clientLeft, int clientTop, int clientRight,
 double PixelsPerSigma(const FitPlotBox& box);
 // The column of a quantile, halves away from zero; far quantiles stay far but finite.
 int QuantileColumn(const FitPlotBox& box, double quantile);
-// The material ratio (%) under a column.
+// The quantile under a column (0 for a plot without width), and its material ratio (%).
+double SigmaAtColumn(const FitPlotBox& box, int column);
 double PercentAtColumn(const FitPlotBox& box, int column);
 // A cursor column kept inside the plot (left + 1 .. right - 1).
 int ClampCursorColumn(const FitPlotBox& box, int column);

@@ -147,12 +147,7 @@ void CBearingRatioPage::EditRowTolerance(int r) {
 }
 
 CBearingRatioSheet::CBearingRatioSheet(QWidget* parent)
-    : PropertySheet(QStringLiteral("Bearing Ratio"), parent),
-      primary_(new CBearingRatioPage(PrimaryBearingRatioPageIds())),
-      roughness_(new CBearingRatioPage(RoughnessBearingRatioPageIds())) {
-    AddPage(primary_, QStringLiteral("Primary"));
-    AddPage(roughness_, QStringLiteral("Roughness"));
-}
+    : TwinPageSheet(QStringLiteral("Bearing Ratio"), PrimaryBearingRatioPageIds(), RoughnessBearingRatioPageIds(), parent) {}
 
 bool QtCommandDialogs::BearingRatio(BearingRatioDialogData& d) {
     CBearingRatioSheet sheet(parent_);

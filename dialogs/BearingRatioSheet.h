@@ -55,15 +55,9 @@ private:
     RadioGroup displayAs_;
 };
 
-class CBearingRatioSheet : public PropertySheet {
+class CBearingRatioSheet : public TwinPageSheet<CBearingRatioPage> {
 public:
     explicit CBearingRatioSheet(QWidget* parent = nullptr);
-    CBearingRatioPage& Primary() { return *primary_; }
-    CBearingRatioPage& Roughness() { return *roughness_; }
-
-private:
-    CBearingRatioPage* primary_;
-    CBearingRatioPage* roughness_;
 };
 
 } // namespace rg

@@ -118,12 +118,7 @@ void CHtpPage::EditRowTolerance(int r) {
 }
 
 CHtpSheet::CHtpSheet(QWidget* parent)
-    : PropertySheet(QStringLiteral("Htp Configuration"), parent),
-      primary_(new CHtpPage(PrimaryHtpPageIds())),
-      roughness_(new CHtpPage(RoughnessHtpPageIds())) {
-    AddPage(primary_, QStringLiteral("Primary"));
-    AddPage(roughness_, QStringLiteral("Roughness"));
-}
+    : TwinPageSheet(QStringLiteral("Htp Configuration"), PrimaryHtpPageIds(), RoughnessHtpPageIds(), parent) {}
 
 bool QtCommandDialogs::Htp(HtpDialogData& d) {
     CHtpSheet sheet(parent_);

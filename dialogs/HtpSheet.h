@@ -46,15 +46,9 @@ private:
     std::array<RowControls, kHtpRows> rows_{};
 };
 
-class CHtpSheet : public PropertySheet {
+class CHtpSheet : public TwinPageSheet<CHtpPage> {
 public:
     explicit CHtpSheet(QWidget* parent = nullptr);
-    CHtpPage& Primary() { return *primary_; }
-    CHtpPage& Roughness() { return *roughness_; }
-
-private:
-    CHtpPage* primary_;
-    CHtpPage* roughness_;
 };
 
 } // namespace rg

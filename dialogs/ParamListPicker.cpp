@@ -96,41 +96,24 @@ void CParamListPicker::SelectIds(QListWidget* list, const std::vector<int>& ids)
     }
 }
 
-void CParamListPicker::Add() {
-    const ListMove m = MoveChosen(AvailableInListOrder(), Chosen(c_.available), selectedIds_);
-    availableIds_ = m.source;
-    selectedIds_ = m.target;
-    Refill();
-    SelectIds(c_.selected, m.moved);
-    SelectIndex(c_.available, m.sourceSelection);
-    UpdateButtons();
-}
+void CParamListPicker::Add() { Move(true, false); }
+void CParamListPicker::Remove() { Move(false, false); }
+void CParamListPicker::AddAll() { Move(true, true); }
+void CParamListPicker::RemoveAll() { Move(false, true); }
 
-void CParamListPicker::Remove() {
-    const ListMove m = MoveChosen(selectedIds_, Chosen(c_.selected), availableIds_);
-    selectedIds_ = m.source;
-    availableIds_ = m.target;
+void CParamListPicker::Move(bool toSelected, bool every) {
+    std::vector<int>& sourceIds = toSelected ? availableIds_ : selectedIds_;
+    std::vector<int>& targetIds = toSelected ? selectedIds_ : availableIds_;
+    QListWidget* sourceList = toSelected ? c_.available : c_.selected;
+    QListWidget* targetList = toSelected ? c_.selected : c_.available;
+    // The available side moves in the order it shows, sorted by text.
+    const std::vector<int> shown = toSelected ? AvailableInListOrder() : selectedIds_;
+    const ListMove m = every ? MoveEvery(shown, targetIds) : MoveChosen(shown, Chosen(sourceList), targetIds);
+    sourceIds = m.source;
+    targetIds = m.target;
     Refill();
-    SelectIds(c_.available, m.moved);
-    SelectIndex(c_.selected, m.sourceSelection);
-    UpdateButtons();
-}
-
-void CParamListPicker::AddAll() {
-    const ListMove m = MoveEvery(AvailableInListOrder(), selectedIds_);
-    availableIds_.clear();
-    selectedIds_ = m.target;
-    Refill();
-    SelectIndex(c_.selected, 0);
-    UpdateButtons();
-}
-
-void CParamListPicker::RemoveAll() {
-    const ListMove m = MoveEvery(selectedIds_, availableIds_);
-    selectedIds_.clear();
-    availableIds_ = m.target;
-    Refill();
-    SelectIndex(c_.available, 0);
+    SelectIds(targetList, m.moved);  // after a move of every item: the target's first
+    SelectIndex(sourceList, m.sourceSelection);
     UpdateButtons();
 }
 

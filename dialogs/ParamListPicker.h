@@ -50,6 +50,9 @@ private:
     std::vector<int> AvailableInListOrder() const;
     std::vector<bool> Chosen(const QListWidget* list) const;
     void Refill();
+    // Add, Remove, Add All and Remove All: the chosen items (or every item) of one side to the
+    // end of the other, selected there.
+    void Move(bool toSelected, bool every);
     // Up or Down with the rule given; the moved items stay selected.
     void Shift(void (*move)(std::vector<int>&, std::vector<bool>&));
     // Selects the items with these ids, scrolling each into view as the lowest visible row.

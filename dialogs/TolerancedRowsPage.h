@@ -45,6 +45,24 @@ private:
     std::array<QLineEdit*, kRows> text_{};
 };
 
+// A sheet of two pages of one kind, the primary profile's first, then the roughness profile's.
+template <class Page>
+class TwinPageSheet : public PropertySheet {
+public:
+    template <class Ids>
+    TwinPageSheet(const QString& caption, const Ids& primary, const Ids& roughness, QWidget* parent)
+        : PropertySheet(caption, parent), primary_(new Page(primary)), roughness_(new Page(roughness)) {
+        AddPage(primary_, QStringLiteral("Primary"));
+        AddPage(roughness_, QStringLiteral("Roughness"));
+    }
+    Page& Primary() { return *primary_; }
+    Page& Roughness() { return *roughness_; }
+
+private:
+    Page* primary_;
+    Page* roughness_;
+};
+
 // A field's number when it holds one, else the fallback (for texts that only show a value).
 double FieldNumberOr(const QLineEdit* edit, double fallback);
 

@@ -39,8 +39,8 @@ CParamSelectDlg::CParamSelectDlg(QWidget* parent) : ExchangeDialog(parent), pick
         {&c.up, {kUp, "&Up"}},               {&c.down, {kDown, "&Dn"}},
         {&c.tolerance, {kTolerance, "&Tolerance"}},
     };
-    for (const auto& [button, spec] : made) {
-        *button = MakeControl<QPushButton>(spec.first, QString::fromUtf8(spec.second), group);
+    for (const auto& [button, idAndText] : made) {
+        *button = MakeControl<QPushButton>(idAndText.first, QString::fromUtf8(idAndText.second), group);
         (*button)->setAutoDefault(false);
         buttons->addWidget(*button);
     }

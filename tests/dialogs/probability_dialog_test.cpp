@@ -39,6 +39,13 @@ ProbabilityDialogData TwoLineData(int n = 3000) {
     return d;
 }
 
+// Lets the dialog take its final size and paints the plot once, which places the cursors.
+void Settle(CProbabilityDlg& d) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QCoreApplication::processEvents();
+    d.Plot().repaint();
+}
+
 class ProbabilityDialogTest : public test::QtTest {
 protected:
     QtCommandDialogs dialogs{nullptr, {}};
@@ -63,7 +70,7 @@ TEST_F(ProbabilityDialogTest, OpensOnTheStateAndTypingMovesOnlyTheCursor) {
         EXPECT_TRUE(FindControl<QRadioButton>(&d, kIsoRegions)->isChecked());
         EXPECT_TRUE(FindControl<QRadioButton>(&d, kMethodIso)->isChecked());
 
-        d.Plot().repaint();
+        Settle(d);
         const FitPlotBox box = d.Plot().PlotBox();
         EXPECT_EQ(d.Plot().CursorColumn(1), QuantileColumn(box, InverseNormalCdf(0.40)));
         test::TypeInto(test::Field(&d, kUpl), QStringLiteral("2"));
@@ -84,7 +91,7 @@ TEST_F(ProbabilityDialogTest, ADragMovesTheNearestCursorAndWritesItsLimit) {
     dialog.TakeData(data);
     test::RunWith<CProbabilityDlg>(dialog, [](CProbabilityDlg& d) {
         CProbabilityFitGraph& plot = d.Plot();
-        plot.repaint();
+        Settle(d);
         const FitPlotBox box = plot.PlotBox();
         const int upl = plot.CursorColumn(0), lpl = plot.CursorColumn(1);
         const int y = (box.top + box.bottom) / 2;

@@ -17,6 +17,10 @@ public:
     const FileDialogs& Files() const { return files_; }
 
     // ---- Parameter selection, tolerances, bearing ratio, Htp, probability ---------------------
+    bool ParameterSelection(ParameterSelectionDialogData& data) override;  // ParamSelectDlg.cpp
+    bool BearingRatio(BearingRatioDialogData& data) override;              // BearingRatioSheet.cpp
+    bool Htp(HtpDialogData& data) override;                                // HtpSheet.cpp
+    bool Probability(ProbabilityDialogData& data) override;                // ProbabilityDlg.cpp
 
     // ---- Form removal, filter, asphere, free form ---------------------------------------------
 

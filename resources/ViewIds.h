@@ -31,6 +31,7 @@ inline constexpr int kBearingRatio = 32807;      // "&Bearing Ratio"
 inline constexpr int kAdfAndBrc = 32808;         // "A&DF && BRC"
 inline constexpr int kProbabilityGraph = 32838;  // "&Probability Graph"
 inline constexpr int kShowRkLines = 32818;       // "Show Rk / Rq &Lines"
+inline constexpr int kAdjustRxqAnalysis = 32816; // the double click on the probability plot
 
 // Object names of the view widgets themselves (no numeric ids of their own).
 inline constexpr const char* kParamViewName = "CRugolithParamView";

@@ -95,10 +95,14 @@ struct HtpDialogData {
 struct ProbabilityDialogData {
     double yMaxUM = 0, yMinUM = 0;      // the profile graph's height range
     bool metric = true;
-    const double* roughness = nullptr;  // RoughnessCount heights from RoughnessFirst
-    int roughnessCount = 0;
-    const double* materialRatios = nullptr;  // the roughness material-ratio curve, fit.Count values
-    ProbabilityFitState fit;            // limits, valley settings, region bounds and fitted lines
+    // Copies of the document's roughness curves, so that nothing the dialog does can reach
+    // buffers that a load replaces.
+    std::vector<double> roughness;      // RoughnessCount heights from RoughnessFirst, profile order
+    std::vector<double> sortedHeights;  // the roughness bearing curve, descending
+    std::vector<double> quantiles;      // its normal quantiles, ascending
+    // Limits, valley settings, region bounds and fitted lines. Its curve pointers are the
+    // dialog's own (set to its copies of the curves); the command takes back only the values.
+    ProbabilityFitState fit;
     bool fittingSwitch = false;         // RqFittingMethod as on/off
     int chosenMethod = 0;               // the last chosen method
 };

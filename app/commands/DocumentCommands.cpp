@@ -219,6 +219,11 @@ CommandState DocumentCommands::Update(int commandId) const {
     return s;
 }
 
+std::optional<std::string> DocumentCommands::Prompt(const std::string& prompt, const std::string& initialValue) {
+    const CRugolithDoc::BusyScope busy(doc_);
+    return doc_.GetHost().PromptText(prompt, initialValue);
+}
+
 void DocumentCommands::ComputeNames(std::initializer_list<const char*> names) {
     for (const char* name : names) doc_.ComputeNamedParameter(name);
 }

@@ -1,5 +1,7 @@
 #include "app/views/ResultViews.h"
 
+#include "resources/ViewIds.h"
+
 namespace rg {
 
 QWidget* CreateResultView(ResultViewKind kind, CRugolithDoc& doc, QWidget* parent, ViewCommandHandler commands) {
@@ -16,6 +18,8 @@ QWidget* CreateResultView(ResultViewKind kind, CRugolithDoc& doc, QWidget* paren
     }
     case ResultViewKind::BearingRatio: {
         auto* v = new CRugolithBRCView(doc, parent);
+        // The double click on the probability plot runs the document's Rxq adjustment.
+        if (commands) v->SetAdjustRxqHook([commands] { commands(view_ids::kAdjustRxqAnalysis); });
         v->SetCommandHandler(std::move(commands));
         return v;
     }

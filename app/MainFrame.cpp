@@ -4,6 +4,7 @@
 #include "app/JobProcessor.h"
 #include "app/RugolithView.h"
 #include "app/ShellServices.h"
+#include "app/StatusPane.h"
 #include "app/StatusTexts.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/views/ResultViews.h"
@@ -53,6 +54,7 @@ const ActionEntry kActions[] = {
     {ids::kLoadSettings, "&Load Settings", "Load Set."},
     {ids::kSaveSettings, "&Save Settings", "Save Set."},
     {ids::kAutoExportAfterLoading, nullptr, nullptr},
+    {ids::kProperties, nullptr, nullptr},
     {ids::kAppExit, "E&xit", nullptr},
     {ids::kEditCopy, "&Copy\tCtrl+C", "Copy"},
     {ids::kCopyDisplay, nullptr, nullptr},
@@ -230,7 +232,8 @@ PaneFactory CMainFrame::ResultPaneFactory() {
         if (kind == PaneKind::Spectrum) view = ResultViewKind::Spectrum;
         if (kind == PaneKind::BearingRatio) view = ResultViewKind::BearingRatio;
         // Commands the views raise run after the event that raised them, like menu commands.
-        return CreateResultView(view, doc, parent, [this](int id) { PostCommand(id); });
+        return CreateResultView(view, doc, parent, [this](int id) { PostCommand(id); },
+                                [this](int id) { return QueryCommand(id); });
     };
 }
 
@@ -277,7 +280,7 @@ void CMainFrame::CreateMenus() {
     add(file, {ids::kFileNew, ids::kFileOpen, ids::kFileClose, ids::kFileSave, 0});
     add(menu(file, "Se&ttings"), {ids::kLoadSettings, ids::kSaveSettings});
     add(menu(file, "Export &Parameters"), {ids::kAutoExportAfterLoading});
-    add(file, {0, ids::kBatchProcessing, 0, ids::kFilePrint, ids::kFilePrintPreview, ids::kFilePrintSetup, 0,
+    add(file, {ids::kProperties, 0, ids::kBatchProcessing, 0, ids::kFilePrint, ids::kFilePrintPreview, ids::kFilePrintSetup, 0,
                ids::kAppExit});
 
     add(menuBar()->addMenu(QStringLiteral("&Edit")), {ids::kEditCopy, ids::kCopyDisplay});
@@ -347,11 +350,8 @@ void CMainFrame::CreateStatusBar() {
         {ids::kPaneScrollLock, "SCRL"},
     };
     for (const Pane& pane : panes) {
-        auto* label = new QLabel(bar);
+        auto* label = new CStatusPane(QString::fromUtf8(pane.sizing), bar);
         label->setObjectName(QString::number(pane.id));
-        label->setTextFormat(Qt::PlainText);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString::fromUtf8(pane.sizing)) + 6);
         bar->addPermanentWidget(label);
         statusPanes_[pane.id] = label;
     }
@@ -359,7 +359,7 @@ void CMainFrame::CreateStatusBar() {
 
 void CMainFrame::UpdateStatusPanes() {
     auto set = [this](int id, const std::string& text) {
-        if (QLabel* label = StatusPane(id)) label->setText(QString::fromStdString(text));
+        if (auto* pane = qobject_cast<CStatusPane*>(StatusPane(id))) pane->SetPaneText(QString::fromStdString(text));
     };
     set(ids::kPaneForm, FormPaneText(doc_));
     set(ids::kPaneFilter, FilterPaneText(doc_));
@@ -412,6 +412,7 @@ bool CMainFrame::CreateSplitterLayout() {
     auto* view = new CRugolithView(doc_, &settings, &shell_.logo);
     view->SetCommandPoster([this](int id) { PostCommand(id); });
     view->SetContextCommandSink([this](int id) { ExecuteCommand(id); });
+    view->SetCommandStateQuery([this](int id) { return QueryCommand(id); });
     view->SetPrinterSource([this]() -> QPrinter& { return Printer(); });
     if (openDocument_) view->SetOpenDocumentHandler(openDocument_);
     for (auto& pane : panes_) pane = nullptr;
@@ -425,9 +426,7 @@ bool CMainFrame::CreateSplitterLayout() {
         QWidget* brc = paneFactory_(PaneKind::BearingRatio, doc_, upper);
         panes_[static_cast<int>(PaneKind::BearingRatio)] = brc;
         upper->addWidget(brc);
-        upper->setStretchFactor(0, 0);
-        upper->setStretchFactor(1, 1);
-        upper->setSizes({plan.profileWidth, std::max(1, w - plan.profileWidth)});
+        upper->SetFirstPaneSize(plan.profileWidth, w);
         main->addWidget(upper);
     } else {
         main->addWidget(view);
@@ -444,18 +443,17 @@ bool CMainFrame::CreateSplitterLayout() {
         panes_[static_cast<int>(PaneKind::Spectrum)] = spectrum;
         lower->addWidget(param);
         lower->addWidget(spectrum);
-        lower->setStretchFactor(0, 0);
-        lower->setStretchFactor(1, 1);
-        lower->setSizes({plan.parameterWidth, std::max(1, w - plan.parameterWidth)});
+        lower->SetFirstPaneSize(plan.parameterWidth, w);
         main->addWidget(lower);
     } else {
         param = paneFactory_(PaneKind::ParameterTable, doc_, main);
         main->addWidget(param);
     }
     panes_[static_cast<int>(PaneKind::ParameterTable)] = param;
-    main->setStretchFactor(0, 0);
-    main->setStretchFactor(1, 1);
-    main->setSizes({plan.upperRowHeight, std::max(1, h - plan.upperRowHeight)});
+    main->SetFirstPaneSize(plan.upperRowHeight, h);
+    // Every pane keeps a usable size however small the window becomes.
+    for (QWidget* pane : {static_cast<QWidget*>(view), panes_[0].data(), panes_[1].data(), panes_[2].data()})
+        if (pane) pane->setMinimumSize(CLockableSplitterWnd::kMinPaneWidth, CLockableSplitterWnd::kMinPaneHeight);
 
     // The old layout (and every view in it) goes; the document stays.
     setCentralWidget(main);
@@ -564,6 +562,15 @@ CommandState CMainFrame::QueryCommand(int id) const {
 }
 
 void CMainFrame::RefreshCommandStates() {
+    // While a load or an analysis runs every document command is greyed; whatever started it
+    // (a command, the command line, a drop, a job), the states are taken again once it is over.
+    if (doc_.IsBusy() && !refreshPending_) {
+        refreshPending_ = true;
+        QTimer::singleShot(kBusyRefreshDelayMs, this, [this] {
+            refreshPending_ = false;
+            RefreshCommandStates();
+        });
+    }
     for (const auto& [id, action] : actions_) {
         const CommandState state = QueryCommand(id);
         action->setEnabled(state.enabled);

@@ -141,6 +141,8 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::function<void(const std::string&)> openDocument_;
     QPointer<QWidget> panes_[3];
+    bool refreshPending_ = false;  // a refresh of the command states waits for the busy document
+    static constexpr int kBusyRefreshDelayMs = 20;
 };
 
 } // namespace rg

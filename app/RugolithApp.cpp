@@ -124,7 +124,10 @@ bool CRugolithApp::InitInstance() {
 
 CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible) {
     (void)makeVisible;  // one window, always visible outside a job
-    return doc_->LoadFile(path) ? doc_.get() : nullptr;
+    if (doc_->LoadFile(path)) return doc_.get();
+    // A refused file leaves an empty document: the panes must not go on showing the last one.
+    if (frame_ && !doc_->SilentMode && !doc_->CommandLineMode) frame_->UpdateAllViews();
+    return nullptr;
 }
 
 void CRugolithApp::OnFileOpen() {
@@ -137,6 +140,9 @@ void CRugolithApp::OnFileOpen() {
 
 void CRugolithApp::OnFileClose() {
     doc_->ResetResults();
+    // The heading and the title name no file once it is closed.
+    doc_->FileName.clear();
+    doc_->FilePath.clear();
     doc_->GetHost().UpdateAllViews();
 }
 

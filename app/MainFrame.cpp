@@ -522,6 +522,20 @@ void CMainFrame::UpdateAllViews() {
     RefreshCommandStates();
 }
 
+void CMainFrame::ShowLoadingMessage(const std::string& fileName) {
+    if (fileName.empty()) {
+        statusBar()->clearMessage();
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Loading %1...").arg(QString::fromStdString(fileName)));
+    // Painted synchronously, panes and bars too: the load that follows keeps the event loop
+    // from running. (A repaint of the frame alone leaves its children as they were.)
+    if (!isVisible()) return;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->isVisible()) w->update();
+    repaint();
+}
+
 // ---------------------------------------------------------------- job command lines
 
 void CMainFrame::OnCopyData(const std::string& commandLine) {

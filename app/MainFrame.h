@@ -74,6 +74,8 @@ public:
 
     // Redraws every pane from the document and refreshes the status panes and the title.
     void UpdateAllViews();
+    // "Loading <name>..." in the message pane, the window painted at once (empty: cleared).
+    void ShowLoadingMessage(const std::string& fileName);
 
     // Settings commands and their file operations.
     void OnLoadSettings();

@@ -133,5 +133,52 @@ TEST_F(DesktopWindowTest, PanesAndStatusBarHoldAtEverySize) {
     frame->hide();
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Between the file dialog closing and the results: the window paints before the reader runs (no
+// image of the closed dialog stays on it), says what it loads, and the wait cursor is up.
+TEST_F(DesktopWindowTest, FileOpenPaintsAndShowsWhatItLoadsBeforeReading) {
+    auto app = Start("");
+    CMainFrame* frame = app->MainFrame();
+    frame->resize(1000, 700);
+    Settle();
+    PaintCounter counter;
+    frame->ProfileView()->installEventFilter(&counter);
+    FileDialogs dialogs = frame->Dialogs();
+    dialogs.openFile = [&](QWidget*, const QString&, const std::string&, const std::string&) {
+        counter.paints = 0;  // the dialog closes now
+        return Example();
+    };
+    frame->SetDialogs(dialogs);
+    CRugolithDoc& doc = app->Document();
+    const auto reader = doc.services.loadProfileByExtension;
+    int paintsBeforeReading = -1;
+    QString message;
+    bool waitCursor = false;
+    doc.services.loadProfileByExtension = [&](const ProfileLoadRequest& r) {
+        paintsBeforeReading = counter.paints;
+        message = frame->statusBar()->currentMessage();
+        waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        return reader(r);
+    };
+    frame->ExecuteCommand(ids::kFileOpen);
+    EXPECT_TRUE(doc.DataLoaded);
+    EXPECT_GE(paintsBeforeReading, 1);
+    EXPECT_EQ(message, QStringLiteral("Loading Example.twk..."));
+    EXPECT_TRUE(waitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    frame->ProfileView()->removeEventFilter(&counter);
+    frame->hide();
+}
+
 } // namespace
 } // namespace rg

@@ -8,6 +8,7 @@
 #include "app/StatusTexts.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/views/ResultViews.h"
+#include "dialogs/QtAxisDialogs.h"
 #include "platform/core/FileIO.h"
 #include "resources/CommandIds.h"
 
@@ -199,10 +200,15 @@ std::vector<std::string> CMainFrame::HelpFileCandidates() {
 CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options, QWidget* parent)
     : QMainWindow(parent), doc_(doc), shell_(shell),
       paneFactory_(options.paneFactory ? std::move(options.paneFactory) : ResultPaneFactory()),
-      dialogs_(std::move(options.dialogs)),
+      dialogs_(std::move(options.dialogs)), axisDialogs_(std::move(options.axisDialogs)),
       jobs_(doc, options.jobProcessor ? std::move(options.jobProcessor) : JobQueue::Processor(&RunJobCommandLine), this) {
+    const AxisDialogs axes = QtAxisDialogs();
+    if (!axisDialogs_.xAxis) axisDialogs_.xAxis = axes.xAxis;
+    if (!axisDialogs_.yAxis) axisDialogs_.yAxis = axes.yAxis;
     const FileDialogs defaults = DefaultFileDialogs();
     if (!dialogs_.openFile) dialogs_.openFile = defaults.openFile;
+    // A caller's own save dialog also serves the files appended to, unless it gave one for those.
+    if (!dialogs_.appendFile) dialogs_.appendFile = dialogs_.saveFile ? dialogs_.saveFile : defaults.appendFile;
     if (!dialogs_.saveFile) dialogs_.saveFile = defaults.saveFile;
     const std::filesystem::path settingsPath =
         options.defaultSettingsPath.empty() ? DefaultSettingsFilePath() : options.defaultSettingsPath;
@@ -232,8 +238,10 @@ PaneFactory CMainFrame::ResultPaneFactory() {
         if (kind == PaneKind::Spectrum) view = ResultViewKind::Spectrum;
         if (kind == PaneKind::BearingRatio) view = ResultViewKind::BearingRatio;
         // Commands the views raise run after the event that raised them, like menu commands.
-        return CreateResultView(view, doc, parent, [this](int id) { PostCommand(id); },
-                                [this](int id) { return QueryCommand(id); });
+        QWidget* pane = CreateResultView(view, doc, parent, [this](int id) { PostCommand(id); },
+                                         [this](int id) { return QueryCommand(id); });
+        if (auto* spectrum = qobject_cast<CRugolithSpectView*>(pane)) spectrum->SetYAxisDialog(axisDialogs_.yAxis);
+        return pane;
     };
 }
 
@@ -414,6 +422,7 @@ bool CMainFrame::CreateSplitterLayout() {
     view->SetContextCommandSink([this](int id) { ExecuteCommand(id); });
     view->SetCommandStateQuery([this](int id) { return QueryCommand(id); });
     view->SetPrinterSource([this]() -> QPrinter& { return Printer(); });
+    view->SetAxisDialogs(axisDialogs_);
     if (openDocument_) view->SetOpenDocumentHandler(openDocument_);
     for (auto& pane : panes_) pane = nullptr;
 

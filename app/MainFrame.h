@@ -5,6 +5,7 @@
 #include "platform/qt/FileDialogs.h"
 #include "app/JobQueue.h"
 #include "app/PaneLayout.h"
+#include "app/views/AxisDialogs.h"
 #include "output/SettingsFile.h"
 
 #include <QMainWindow>
@@ -42,6 +43,7 @@ public:
         PaneFactory paneFactory;                    // empty: the result views
         FileDialogs dialogs;                        // empty members: DefaultFileDialogs()
         JobQueue::Processor jobProcessor;           // empty: RunJobCommandLine
+        AxisDialogs axisDialogs;                    // empty members: the X-axis and Y-axis dialogs
     };
 
     CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options, QWidget* parent = nullptr);
@@ -130,6 +132,7 @@ private:
     PaneFactory ResultPaneFactory();
     PaneFactory paneFactory_;
     FileDialogs dialogs_;
+    AxisDialogs axisDialogs_;
     JobQueue jobs_;
     CommandHandlers documentCommands_;
     CommandHandlers appCommands_;

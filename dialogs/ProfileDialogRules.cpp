@@ -1,15 +1,9 @@
 #include "dialogs/ProfileDialogRules.h"
 
+#include "app/commands/DisplayUnits.h"
 #include "platform/core/Numbers.h"
 
 namespace rg {
-
-namespace {
-constexpr double kInchPerMm = 0.03937007874015748;
-constexpr double kMmPerInch = 25.4;
-constexpr double kMicroInchPerMicron = 39.37007874015748;
-constexpr double kMicronPerMicroInch = 0.0254;
-} // namespace
 
 RegionFieldStates RegionFieldsEnabled(int kind) {
     switch (kind) {
@@ -22,17 +16,17 @@ RegionFieldStates RegionFieldsEnabled(int kind) {
     }
 }
 
-const char* LengthUnitText(bool metric) { return metric ? "mm" : "in"; }
-const char* HeightUnitText(bool metric) { return metric ? "\u00B5m" : "\u00B5in"; }
+const char* LengthUnitText(bool metric) { return units::LengthUnit(metric); }
+const char* HeightUnitText(bool metric) { return units::HeightUnit(metric); }
 
 void SwitchXAxisUnits(bool wasMetric, double& maximum, double& minimum) {
-    const double f = wasMetric ? kInchPerMm : kMmPerInch;
+    const double f = wasMetric ? units::kMmToIn : units::kInToMm;
     maximum *= f;
     minimum *= f;
 }
 
 void SwitchYAxisUnits(bool wasMetric, double& maximum, double& minimum, double& spacing) {
-    const double f = wasMetric ? kMicroInchPerMicron : kMicronPerMicroInch;
+    const double f = wasMetric ? units::kUmToUin : units::kUinToUm;
     maximum *= f;
     minimum *= f;
     spacing *= f;

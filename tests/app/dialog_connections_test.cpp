@@ -22,11 +22,7 @@ class DialogConnectionsTest : public test::QtTest {
 protected:
     void SetUp() override {
         folder = test::MakePrivateDir(dir);
-        AppOptions options;
-        options.frame.defaultSettingsPath = folder / "Rugolith.ini";
-        const std::string example = std::string(RUGOLITH_EXAMPLES) + "/Example.twk";
-        app = std::make_unique<CRugolithApp>(PrepareStart("\"" + example + "\"", folder / "run"), options);
-        ASSERT_TRUE(app->InitInstance());
+        app = test::StartApp("\"" + std::string(RUGOLITH_EXAMPLES) + "/Example.twk\"", folder);
         frame = app->MainFrame();
         frame->resize(1200, 800);
         Settle();

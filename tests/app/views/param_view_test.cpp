@@ -262,8 +262,11 @@ TEST(ParameterTableDrawing, UncomputedVoidRowsSayWhy) {
         for (const auto& t : device.texts) notes += t.text.contains(QString::fromUtf8(c.note)) ? 1 : 0;
         EXPECT_EQ(notes, c.uncomputed);
         // A computed row keeps the annotation as it stands.
-        for (int i = 0; i < doc.WorkingParameterCount; ++i)
-            if (doc.WorkingParameters[i].Computed) EXPECT_EQ(UncomputedNote(doc.WorkingParameters[i], doc), "");
+        for (int i = 0; i < doc.WorkingParameterCount; ++i) {
+            if (doc.WorkingParameters[i].Computed) {
+                EXPECT_EQ(UncomputedNote(doc.WorkingParameters[i], doc), "");
+            }
+        }
     }
 }
 

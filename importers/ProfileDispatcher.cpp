@@ -1,9 +1,16 @@
 #include "importers/ProfileDispatcher.h"
 
+#include "importers/AxisTextReaders.h"
+#include "importers/BinaryInstrumentReaders.h"
+#include "importers/BracketedTextReaders.h"
+#include "importers/DirectorySetReader.h"
 #include "importers/PathUtilities.h"
+#include "importers/RecordsReader.h"
 #include "importers/SdfReader.h"
+#include "importers/SurfaceBinaryReaders.h"
 #include "importers/TextUtilities.h"
 #include "importers/TwkReader.h"
+#include "importers/XmlProfileReaders.h"
 
 #include <cmath>
 
@@ -18,22 +25,27 @@ ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false};
 std::vector<ExtensionRoute> BuildTable() {
     // Readers of other formats join by replacing their nullptr with the function.
     return {
-        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile"}, {"ReadPcdFile"}, {"ReadRecordsProfile"}}, {}},
+        {".PRF",
+         {{"ReadProfileViewFile"},
+          {"ReadPrfFile"},
+          {"ReadPcdFile", &ReadPcdFile},
+          {"ReadRecordsProfile", &ReadRecordsProfile}},
+         {}},
         {".RUF", {{"ReadRufFile"}}, {}},
-        {".QR4", {{"ReadQr4File"}}, {}},
+        {".QR4", {{"ReadQr4File", &ReadQr4File}}, {}},
         {".MOD", {{"ReadModFile"}}, {}},
         {".PR", {{"ReadPrFile"}}, {}},
-        {".NDS", {{"ReadNdsFile"}}, {}},
-        {".VXF", {{"ReadVxfFile"}}, {}},
+        {".NDS", {{"ReadNdsFile", &ReadNdsFile}}, {}},
+        {".VXF", {{"ReadVxfFile", &ReadVxfFile}}, {}},
         {".XLS", {}, {}},
         {".ZPX", {{"ReadZpxFile"}}, {}},
-        {".PCD", {{"ReadPcdFile"}}, {}},
-        {".PDI", {{"ReadTracedProfileFile"}}, {}},
-        {".XML", {{"ReadXmlProfileFile"}}, {}},
+        {".PCD", {{"ReadPcdFile", &ReadPcdFile}}, {}},
+        {".PDI", {{"ReadTracedProfileFile", &ReadTracedProfileFile}}, {}},
+        {".XML", {{"ReadXmlProfileFile", &ReadXmlProfileFile}}, {}},
         {".MES", {{"ReadMesFile"}}, {}},
         {".RST", {{"ReadRstFile"}}, {}},
         {".RTF", {}, {}},
-        {".STR", {{"ReadStrFile"}}, {}},
+        {".STR", {{"ReadStrFile", &ReadStrFile}}, {}},
         {".SIP", {{"ReadSipFile"}}, {}},
         {".IST", {{"ReadIstFile"}}, {}},
         {".TX1", {{"ReadTxLengthFile"}}, {}},
@@ -46,13 +58,13 @@ std::vector<ExtensionRoute> BuildTable() {
           {"ReadMmSemicolonFile"},
           {"ReadFeatureDataFile", nullptr, Stylus()},
           {"ReadLinearContourFile"},
-          {"ReadZxTextFile"},
-          {"ReadTxtpdaFile"},
+          {"ReadZxTextFile", &ReadZxTextFile},
+          {"ReadTxtpdaFile", &ReadTxtpdaFile},
           {"ReadXyzuvwrFile"},
           {"ReadEvalLengthFile"},
-          {"ReadProfileHeaderFile"},
+          {"ReadProfileHeaderFile", &ReadProfileHeaderFile},
           {"ReadProfilesOfFileText"},
-          {"ReadQuendalTextFile"},
+          {"ReadQuendalTextFile", &ReadQuendalTextFile},
           {"ReadPaFile"},
           {"ReadDateTimeMmFile"},
           {"ReadProfilePlotDataFile"},
@@ -71,32 +83,32 @@ std::vector<ExtensionRoute> BuildTable() {
         {".OUT", {{"ReadFeatureDataFile", nullptr, Stylus()}}, {}},
         {".NC", {{"ReadNcFile"}}, {}},
         {".DAT",
-         {{"ReadPHeaderDatFile"},
+         {{"ReadPHeaderDatFile", &ReadPHeaderDatFile},
           {"ReadDatWithHdrFile"},
           {"ReadFeatureDataFile", nullptr, Stylus()},
           {"ReadCommaPairsFile", nullptr, Factor(1000.0)},
           {"ReadUnitKeywordFile"},
-          {"ReadPointsSpacingFile"},
-          {"ReadDatCsvFile"}},
+          {"ReadPointsSpacingFile", &ReadPointsSpacingFile},
+          {"ReadDatCsvFile", &ReadDatCsvFile}},
          {{"ReadUnitKeywordFile"}}},
-        {".DIR", {{"PickDirProfile"}}, {{"ReadDirProfile"}}},
-        {".HFM", {{"ReadHfmTestPlanFile"}, {"ReadHfmCsvFile"}}, {}},
-        {".HWP", {{"ReadHwpFile"}}, {}},
-        {".PIP", {{"ReadPipFile"}}, {}},
-        {".PRO", {{"ReadProBinaryFile"}, {"ReadProFile"}, {"ReadProFallbackFile"}}, {}},
+        {".DIR", {{"PickDirProfile", &PickDirProfile}}, {{"ReadDirProfile", &ReadDirProfile}}},
+        {".HFM", {{"ReadHfmTestPlanFile", &ReadHfmTestPlanFile}, {"ReadHfmCsvFile", &ReadHfmCsvFile}}, {}},
+        {".HWP", {{"ReadHwpFile", &ReadHwpFile}}, {}},
+        {".PIP", {{"ReadPipFile", &ReadPipFile}}, {}},
+        {".PRO", {{"ReadProBinaryFile", &ReadProBinaryFile}, {"ReadProFile", &ReadProFile}, {"ReadProFallbackFile"}}, {}},
         {".ASC", {{"ReadAscFileFormatFile"}, {"ReadAscTwoColumnFile"}, {"ReadAscThreeColumnFile"}}, {}},
         {".SDF", {{"ReadSdfProfile", &ReadSdfProfile}}, {}},
         {".TWK", {{"ReadTwkProfile", &ReadTwkProfile}}, {}},
         {".TWKH", {{"ReadTwkhProfile", &ReadTwkhProfile}}, {}},
-        {".PRA", {{"ReadPraFile"}}, {}},
+        {".PRA", {{"ReadPraFile", &ReadPraFile}}, {}},
         {".TEN", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
         {".SIX", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
         {".STP", {{"ReadVentaroProfile"}}, {}},
         {".HDR", {{"ReadHdrFile"}}, {}},
         {".CSV", {{"ImportCsvProfile"}}, {}},
         {".XY", {{"ReadXyFile"}}, {}},
-        {".YZ", {{"ReadYzFile"}}, {}},
-        {".SMD", {{"ReadSmdFile"}, {"ReadSmdAliconaFile"}}, {}},
+        {".YZ", {{"ReadYzFile", &ReadYzFile}}, {}},
+        {".SMD", {{"ReadSmdFile", &ReadSmdFile}, {"ReadSmdAliconaFile", &ReadSmdAliconaFile}}, {}},
     };
 }
 

@@ -288,8 +288,8 @@ void CMainFrame::CreateMenus() {
     add(file, {ids::kFileNew, ids::kFileOpen, ids::kFileClose, ids::kFileSave, 0});
     add(menu(file, "Se&ttings"), {ids::kLoadSettings, ids::kSaveSettings});
     add(menu(file, "Export &Parameters"), {ids::kAutoExportAfterLoading});
-    add(file, {ids::kProperties, 0, ids::kBatchProcessing, 0, ids::kFilePrint, ids::kFilePrintPreview, ids::kFilePrintSetup, 0,
-               ids::kAppExit});
+    add(file, {ids::kProperties, 0, ids::kBatchProcessing, 0, ids::kFilePrint, ids::kFilePrintPreview,
+               ids::kFilePrintSetup, 0, ids::kAppExit});
 
     add(menuBar()->addMenu(QStringLiteral("&Edit")), {ids::kEditCopy, ids::kCopyDisplay});
     add(menuBar()->addMenu(QStringLiteral("&View")),

@@ -25,8 +25,13 @@ public:
     // ---- Form removal, filter, asphere, free form ---------------------------------------------
 
     // ---- Exports, parameter constants, file choosers ------------------------------------------
+    std::optional<std::string> ChooseLogoFile(const std::string& current) override;
+    std::optional<std::string> ChooseParameterFile(const std::string& proposed) override;
 
     // ---- Region, axes, heading, properties ----------------------------------------------------
+    bool Region(RegionDialogData& data) override;
+    bool Heading(HeadingDialogData& data) override;
+    void Properties(const PropertiesDialogData& data) override;
 
     // ---- Auto-loading and batch ---------------------------------------------------------------
 

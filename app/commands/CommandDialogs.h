@@ -149,6 +149,17 @@ struct HeadingDialogData {
     std::string companyName, identification, logoFile, dateText;
 };
 
+// The facts of the loaded data set, each formatted as the Properties dialog shows it.
+struct PropertiesDialogData {
+    std::string heading;         // the file name, over the fields
+    std::string date, identification;
+    std::string fileName;        // the full path, in the field labelled "Filename"
+    std::string length;          // mm
+    std::string points;
+    std::string spacing;         // µm
+    std::string tipRadius;
+};
+
 // The dialogs and file choosers of the commands. Each returns true on OK.
 class CommandDialogs {
 public:
@@ -168,6 +179,8 @@ public:
     virtual bool ClearAperture(ClearApertureDialogData&) { return false; }
     virtual bool ExtremeSlopes(ExtremeSlopesDialogData&) { return false; }
     virtual bool Heading(HeadingDialogData&) { return false; }
+    // Shows the facts; nothing comes back.
+    virtual void Properties(const PropertiesDialogData&) {}
     // File-open dialog (read-only box hidden, file must exist) with kLogoFileFilter.
     virtual std::optional<std::string> ChooseLogoFile(const std::string& /*current*/) { return std::nullopt; }
     // File-save dialog (".csv", read-only box hidden) with the parameter file filter.

@@ -83,6 +83,9 @@ void DocumentCommands::OnFileNew() {
     doc_.ResetResults();
     doc_.ClearParameterValues();
     doc_.PointCount = 0;
+    // An empty document names no file in the heading or the title.
+    doc_.FileName.clear();
+    doc_.FilePath.clear();
     doc_.GetHost().UpdateAllViews();
 }
 

@@ -71,6 +71,7 @@ public:
     void OnAutoExport();
     void OnFileNew();
     bool OnCopyDisplay();
+    void OnProperties();
 
     // Marks the central discard of a clear-aperture evaluation on the profile view and redraws.
     void ShowCentralDiscard();
@@ -123,6 +124,8 @@ const char* DocumentCommandMenuText(int commandId);
 FilterCutoffDialogData FillFilterCutoffDialog(CRugolithDoc& doc);
 void StoreFilterCutoffDialog(CRugolithDoc& doc, const FilterCutoffDialogData& data);
 FormRemovalDialogData FillFormRemovalDialog(const CRugolithDoc& doc);
+// The Properties dialog's texts for the loaded data set.
+PropertiesDialogData FillPropertiesDialog(const CRugolithDoc& doc);
 void StoreFormRemovalDialog(CRugolithDoc& doc, const FormRemovalDialogData& data);
 
 } // namespace rg

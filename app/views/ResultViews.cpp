@@ -4,16 +4,19 @@
 
 namespace rg {
 
-QWidget* CreateResultView(ResultViewKind kind, CRugolithDoc& doc, QWidget* parent, ViewCommandHandler commands) {
+QWidget* CreateResultView(ResultViewKind kind, CRugolithDoc& doc, QWidget* parent, ViewCommandHandler commands,
+                          CommandStateQuery query) {
     switch (kind) {
     case ResultViewKind::Parameters: {
         auto* v = new CRugolithParamView(doc, parent);
         v->SetCommandHandler(std::move(commands));
+        v->SetCommandStateQuery(std::move(query));
         return v;
     }
     case ResultViewKind::Spectrum: {
         auto* v = new CRugolithSpectView(doc, parent);
         v->SetCommandHandler(std::move(commands));
+        v->SetCommandStateQuery(std::move(query));
         return v;
     }
     case ResultViewKind::BearingRatio: {
@@ -21,6 +24,7 @@ QWidget* CreateResultView(ResultViewKind kind, CRugolithDoc& doc, QWidget* paren
         // The double click on the probability plot runs the document's Rxq adjustment.
         if (commands) v->SetAdjustRxqHook([commands] { commands(view_ids::kAdjustRxqAnalysis); });
         v->SetCommandHandler(std::move(commands));
+        v->SetCommandStateQuery(std::move(query));
         return v;
     }
     }

@@ -1,9 +1,19 @@
 #include "importers/ProfileDispatcher.h"
 
+#include "importers/ColumnPairReaders.h"
+#include "importers/ColumnTextReaders.h"
+#include "importers/CompanionHeaderReaders.h"
+#include "importers/FeatureDataReader.h"
+#include "importers/HeaderTextReaders.h"
+#include "importers/KeywordTextReaders.h"
+#include "importers/LtScanReader.h"
 #include "importers/PathUtilities.h"
+#include "importers/PlainExtensionReaders.h"
+#include "importers/RstReader.h"
 #include "importers/SdfReader.h"
 #include "importers/TextUtilities.h"
 #include "importers/TwkReader.h"
+#include "importers/UnitKeywordReaders.h"
 
 #include <cmath>
 
@@ -18,7 +28,7 @@ ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false};
 std::vector<ExtensionRoute> BuildTable() {
     // Readers of other formats join by replacing their nullptr with the function.
     return {
-        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile"}, {"ReadPcdFile"}, {"ReadRecordsProfile"}}, {}},
+        {".PRF", {{"ReadProfileViewFile", &ReadProfileViewFile}, {"ReadPrfFile"}, {"ReadPcdFile"}, {"ReadRecordsProfile"}}, {}},
         {".RUF", {{"ReadRufFile"}}, {}},
         {".QR4", {{"ReadQr4File"}}, {}},
         {".MOD", {{"ReadModFile"}}, {}},
@@ -26,65 +36,65 @@ std::vector<ExtensionRoute> BuildTable() {
         {".NDS", {{"ReadNdsFile"}}, {}},
         {".VXF", {{"ReadVxfFile"}}, {}},
         {".XLS", {}, {}},
-        {".ZPX", {{"ReadZpxFile"}}, {}},
+        {".ZPX", {{"ReadZpxFile", &ReadZpxFile}}, {}},
         {".PCD", {{"ReadPcdFile"}}, {}},
         {".PDI", {{"ReadTracedProfileFile"}}, {}},
         {".XML", {{"ReadXmlProfileFile"}}, {}},
-        {".MES", {{"ReadMesFile"}}, {}},
-        {".RST", {{"ReadRstFile"}}, {}},
+        {".MES", {{"ReadMesFile", &ReadMesFile}}, {}},
+        {".RST", {{"ReadRstFile", &ReadRstFile}}, {}},
         {".RTF", {}, {}},
         {".STR", {{"ReadStrFile"}}, {}},
-        {".SIP", {{"ReadSipFile"}}, {}},
-        {".IST", {{"ReadIstFile"}}, {}},
-        {".TX1", {{"ReadTxLengthFile"}}, {}},
-        {".TX2", {{"ReadTxLengthFile"}}, {}},
+        {".SIP", {{"ReadSipFile", &ReadSipFile}}, {}},
+        {".IST", {{"ReadIstFile", &ReadIstFile}}, {}},
+        {".TX1", {{"ReadTxLengthFile", &ReadTxLengthFile}}, {}},
+        {".TX2", {{"ReadTxLengthFile", &ReadTxLengthFile}}, {}},
         {".TXT",
-         {{"ReadHeaderCsvFile"},
-          {"ReadCellViewFile"},
-          {"ReadS1c1File"},
-          {"ReadPointCountFile"},
-          {"ReadMmSemicolonFile"},
-          {"ReadFeatureDataFile", nullptr, Stylus()},
+         {{"ReadHeaderCsvFile", &ReadHeaderCsvFile},
+          {"ReadCellViewFile", &ReadCellViewFile},
+          {"ReadS1c1File", &ReadS1c1File},
+          {"ReadPointCountFile", &ReadPointCountFile},
+          {"ReadMmSemicolonFile", &ReadMmSemicolonFile},
+          {"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()},
           {"ReadLinearContourFile"},
           {"ReadZxTextFile"},
           {"ReadTxtpdaFile"},
-          {"ReadXyzuvwrFile"},
-          {"ReadEvalLengthFile"},
+          {"ReadXyzuvwrFile", &ReadXyzuvwrFile},
+          {"ReadEvalLengthFile", &ReadEvalLengthFile},
           {"ReadProfileHeaderFile"},
-          {"ReadProfilesOfFileText"},
+          {"ReadProfilesOfFileText", &ReadProfilesOfFileText},
           {"ReadQuendalTextFile"},
-          {"ReadPaFile"},
-          {"ReadDateTimeMmFile"},
-          {"ReadProfilePlotDataFile"},
-          {"ReadLtScanFile"},
-          {"ReadDistanceUmFile", nullptr, NoSeparator(1.0)},
-          {"ReadCommaPairsFile", nullptr, Factor(1.0)},
-          {"ReadTabPairsFile", nullptr, NoSeparator(1.0)},
-          {"ReadDecimalCommaFile"},
-          {"ReadXactFile"},
-          {"ReadRadiusFile"},
-          {"ReadThreeColumnFile", nullptr, Stylus()},
-          {"ReadGenericTextFile"}},
+          {"ReadPaFile", &ReadPaFile},
+          {"ReadDateTimeMmFile", &ReadDateTimeMmFile},
+          {"ReadProfilePlotDataFile", &ReadProfilePlotDataFile},
+          {"ReadLtScanFile", &ReadLtScanFile},
+          {"ReadDistanceUmFile", &ReadDistanceUmFile, NoSeparator(1.0)},
+          {"ReadCommaPairsFile", &ReadCommaPairsFile, Factor(1.0)},
+          {"ReadTabPairsFile", &ReadTabPairsFile, NoSeparator(1.0)},
+          {"ReadDecimalCommaFile", &ReadDecimalCommaFile},
+          {"ReadXactFile", &ReadXactFile},
+          {"ReadRadiusFile", &ReadRadiusFile},
+          {"ReadThreeColumnFile", &ReadThreeColumnFile, Stylus()},
+          {"ReadGenericTextFile", &ReadGenericTextFile}},
          {}},
-        {".YNZ", {{"ReadYnzFile"}}, {}},
-        {".RSF", {{"ReadFeatureDataFile", nullptr, Stylus()}}, {}},
-        {".OUT", {{"ReadFeatureDataFile", nullptr, Stylus()}}, {}},
-        {".NC", {{"ReadNcFile"}}, {}},
+        {".YNZ", {{"ReadYnzFile", &ReadYnzFile}}, {}},
+        {".RSF", {{"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()}}, {}},
+        {".OUT", {{"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()}}, {}},
+        {".NC", {{"ReadNcFile", &ReadNcFile}}, {}},
         {".DAT",
          {{"ReadPHeaderDatFile"},
-          {"ReadDatWithHdrFile"},
-          {"ReadFeatureDataFile", nullptr, Stylus()},
-          {"ReadCommaPairsFile", nullptr, Factor(1000.0)},
-          {"ReadUnitKeywordFile"},
+          {"ReadDatWithHdrFile", &ReadDatWithHdrFile},
+          {"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()},
+          {"ReadCommaPairsFile", &ReadCommaPairsFile, Factor(1000.0)},
+          {"ReadUnitKeywordFile", &ReadUnitKeywordFile},
           {"ReadPointsSpacingFile"},
           {"ReadDatCsvFile"}},
-         {{"ReadUnitKeywordFile"}}},
+         {{"ReadUnitKeywordFile", &ReadUnitKeywordFile}}},
         {".DIR", {{"PickDirProfile"}}, {{"ReadDirProfile"}}},
         {".HFM", {{"ReadHfmTestPlanFile"}, {"ReadHfmCsvFile"}}, {}},
         {".HWP", {{"ReadHwpFile"}}, {}},
         {".PIP", {{"ReadPipFile"}}, {}},
-        {".PRO", {{"ReadProBinaryFile"}, {"ReadProFile"}, {"ReadProFallbackFile"}}, {}},
-        {".ASC", {{"ReadAscFileFormatFile"}, {"ReadAscTwoColumnFile"}, {"ReadAscThreeColumnFile"}}, {}},
+        {".PRO", {{"ReadProBinaryFile"}, {"ReadProFile"}, {"ReadProFallbackFile", &ReadProFallbackFile}}, {}},
+        {".ASC", {{"ReadAscFileFormatFile", &ReadAscFileFormatFile}, {"ReadAscTwoColumnFile", &ReadAscTwoColumnFile}, {"ReadAscThreeColumnFile", &ReadAscThreeColumnFile}}, {}},
         {".SDF", {{"ReadSdfProfile", &ReadSdfProfile}}, {}},
         {".TWK", {{"ReadTwkProfile", &ReadTwkProfile}}, {}},
         {".TWKH", {{"ReadTwkhProfile", &ReadTwkhProfile}}, {}},
@@ -92,9 +102,9 @@ std::vector<ExtensionRoute> BuildTable() {
         {".TEN", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
         {".SIX", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
         {".STP", {{"ReadVentaroProfile"}}, {}},
-        {".HDR", {{"ReadHdrFile"}}, {}},
+        {".HDR", {{"ReadHdrFile", &ReadHdrFile}}, {}},
         {".CSV", {{"ImportCsvProfile"}}, {}},
-        {".XY", {{"ReadXyFile"}}, {}},
+        {".XY", {{"ReadXyFile", &ReadXyFile}}, {}},
         {".YZ", {{"ReadYzFile"}}, {}},
         {".SMD", {{"ReadSmdFile"}, {"ReadSmdAliconaFile"}}, {}},
     };
@@ -157,6 +167,11 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
     if (accepted) {
         ReplaceChar(identification, ',', ';');
         ReplaceChar(date, ',', ';');
+        // A line end would split the parameter CSV row and the heading.
+        for (std::string* text : {&identification, &date}) {
+            ReplaceChar(*text, '\r', ' ');
+            ReplaceChar(*text, '\n', ' ');
+        }
         accepted = UsableProfile(heights, spacing, count, maxPoints);
     }
     if (!accepted) count = 0;

@@ -44,6 +44,8 @@ struct ImporterState {
     int lastSdfProfileIndex = 0;
     int lastSdfPointIndex = 0;
     int lastTwkColumn = 1;
+    std::string lastUnitKeywordPath;  // the multi-profile text last read through the pick
+    int lastUnitKeywordIndex = 0;
 };
 
 class ImporterDialogs;

@@ -1,0 +1,160 @@
+#include "importers/TextReaderSupport.h"
+
+#include "analysis/numeric/ArrayHelpers.h"
+#include "analysis/numeric/Resample.h"
+#include "importers/DateTexts.h"
+#include "importers/TextFile.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/TextCase.h"
+
+#include <algorithm>
+
+namespace rg {
+
+bool PointList::Add(double x, double z) {
+    if (Full()) return false;
+    x_.push_back(x);
+    z_.push_back(z);
+    return true;
+}
+
+void PointList::Reverse() {
+    ReverseArray(x_.data(), Count());
+    ReverseArray(z_.data(), Count());
+}
+
+void PointList::Scale(double xFactor, double zFactor) {
+    for (double& v : x_) v *= xFactor;
+    for (double& v : z_) v *= zFactor;
+}
+
+void PointList::DropFirst() {
+    if (x_.empty()) return;
+    x_.erase(x_.begin());
+    z_.erase(z_.begin());
+}
+
+void PointList::Clear() {
+    x_.clear();
+    z_.clear();
+}
+
+bool ResampleInto(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor) {
+    call.count = 0;
+    call.spacing = 0.0;
+    const int n = points.Count();
+    if (n < 2 || n > call.maxPoints || !call.heights) return false;
+    double spacing = 0.0;
+    if (ResampleEquallySpaced(points.XData(), points.ZData(), call.heights, n, call.maxPoints, spacing,
+                              tipRadiusUm) != n)
+        return false;
+    call.spacing = spacing * spacingFactor;
+    call.count = n;
+    return true;
+}
+
+void SetFileDate(ProfileReadCall& call) {
+    if (!FileDateText(call.path, call.date) || call.date.empty()) CurrentDateText(call.date);
+}
+
+void SetContentDate(ProfileReadCall& call, std::string date) {
+    if (IsBlankLine(date)) {
+        SetFileDate(call);
+        return;
+    }
+    call.date = std::move(date);
+}
+
+std::string JoinDateAndTime(const std::string& day, const std::string& time) {
+    if (time.empty()) return day;
+    return day + " - " + time;
+}
+
+int LimitCount(long long stated, int maxPoints) {
+    if (stated < 1 || maxPoints < 1) return 0;
+    return static_cast<int>(std::min<long long>(stated, maxPoints));
+}
+
+std::string FileNameOf(const ProfileReadCall& call) { return call.path.filename().string(); }
+
+std::string WithoutLineEnd(std::string line) {
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::string Trimmed(std::string text) {
+    TrimBuffer(text);
+    return text;
+}
+
+bool IsBlankLine(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+std::string LineOf(std::string_view text, int n, size_t maxChars) {
+    TextScanner in(text);
+    std::string line;
+    for (int i = 0; i <= n; ++i)
+        if (!in.ReadLine(line, maxChars)) return std::string();
+    return line;
+}
+
+std::vector<std::string> SplitFields(std::string_view text, char delimiter) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(delimiter, start);
+        fields.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return fields;
+        start = end + 1;
+    }
+}
+
+bool FirstLinesHaveItems(std::string_view text, int n, size_t items) {
+    TextScanner in(text);
+    std::string line;
+    std::vector<std::string> tokens;
+    for (int i = 0; i < n; ++i) {
+        if (!in.ReadLine(line, 35999)) return false;
+        if (static_cast<size_t>(SplitIntoTokens(line, ' ', tokens)) != items) return false;
+    }
+    return true;
+}
+
+bool SkipLine(TextScanner& in) {
+    if (in.AtEnd()) return false;
+    char c = 0;
+    while (in.GetChar(c) && c != '\n') {}
+    return true;
+}
+
+bool FindWord(TextScanner& in, std::string_view word) {
+    std::string token;
+    while (in.ScanToken(token, 35999) == ScanResult::Ok)
+        if (EqualsNoCase(token, word)) return true;
+    return false;
+}
+
+bool ScanNumberThenComma(TextScanner& in, double& value) {
+    if (in.ScanDouble(value) != ScanResult::Ok) return false;
+    TextScanner probe = in;
+    char c = 0;
+    if (probe.GetChar(c) && c == ',') in = probe;
+    return true;
+}
+
+bool ReadHeights(TextScanner& in, double* heights, int count, double factor) {
+    for (int i = 0; i < count; ++i) {
+        double h = 0.0;
+        if (in.ScanDouble(h) != ScanResult::Ok) return false;
+        heights[i] = h * factor;
+    }
+    return true;
+}
+
+bool ReadReaderText(const ProfileReadCall& call, std::string& text) {
+    return call.heights && call.maxPoints >= 1 && ReadTextFile(call.path, text);
+}
+
+} // namespace rg

@@ -106,9 +106,7 @@ bool ReadPairs(ProfileReadCall& call, TextScanner& in, const PairLayout& layout,
     }
     if (points.Count() < kMinimumRecords) return false;
     if (!ApplyOrderRule(points, layout.order)) return false;
-    if (!ResampleInto(call, points, tipRadiusUm)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, tipRadiusUm);
 }
 
 // The scanner after line 1.
@@ -128,6 +126,17 @@ double SipRadiusMm(const std::string& line) {
     if (eq == std::string::npos) return 0.0;
     const size_t comma = line.find(',', eq + 1);
     return AtoF(std::string_view(line).substr(eq + 1, comma == std::string::npos ? std::string::npos : comma - eq - 1));
+}
+
+// Line 1 names the three columns; x and heights in mm from line 2.
+bool ReadHeadedThreeColumns(ProfileReadCall& call, std::initializer_list<const char*> keys, OrderRule order) {
+    std::string text;
+    if (!ReadReaderText(call, text)) return false;
+    const std::string first = LineOf(text, 0);
+    for (const char* key : keys)
+        if (first.find(key) == std::string::npos) return false;
+    TextScanner in = AfterFirstLine(text);
+    return ReadPairs(call, in, PairLayout{&FirstAndThirdNumber, kMm, kMm, order});
 }
 
 } // namespace
@@ -190,23 +199,11 @@ bool ReadDecimalCommaFile(ProfileReadCall& call) {
 }
 
 bool ReadXactFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
-    const std::string first = LineOf(text, 0);
-    for (const char* key : {"XACT", "YACT", "ZACT"})
-        if (first.find(key) == std::string::npos) return false;
-    TextScanner in = AfterFirstLine(text);
-    return ReadPairs(call, in, PairLayout{&FirstAndThirdNumber, kMm, kMm, OrderRule::ReverseWhenLastBelowFirst});
+    return ReadHeadedThreeColumns(call, {"XACT", "YACT", "ZACT"}, OrderRule::ReverseWhenLastBelowFirst);
 }
 
 bool ReadRadiusFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
-    const std::string first = LineOf(text, 0);
-    for (const char* key : {"RADIUS", "ANGLE", "HEIGHT"})
-        if (first.find(key) == std::string::npos) return false;
-    TextScanner in = AfterFirstLine(text);
-    return ReadPairs(call, in, PairLayout{&FirstAndThirdNumber, kMm, kMm, OrderRule::ReverseWhenSecondBelowFirst});
+    return ReadHeadedThreeColumns(call, {"RADIUS", "ANGLE", "HEIGHT"}, OrderRule::ReverseWhenSecondBelowFirst);
 }
 
 bool ReadXyzuvwrFile(ProfileReadCall& call) {

@@ -62,11 +62,10 @@ bool ReadThreeColumnFile(ProfileReadCall& call) {
     if (points.Count() == 0) return false;
     const bool compensate = call.compensateTip;
     const double radiusUm = compensate ? AskTipRadiusUm(call.host()) : 0.0;
-    if (!ResampleInto(call, points, radiusUm)) return false;
+    if (!StoreResampled(call, points, radiusUm)) return false;
     // The entered radius is not the file's, so none is reported.
     call.tipRadius = 0.0;
     call.tipApplied = compensate;
-    SetFileDate(call);
     return true;
 }
 
@@ -87,9 +86,7 @@ bool ReadMmSemicolonFile(ProfileReadCall& call) {
         const std::string_view w(word);
         points.Add(AtoF(w.substr(0, semicolon)) * factor, -AtoF(w.substr(semicolon + 1)) * factor);
     }
-    if (!ResampleInto(call, points, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0);
 }
 
 bool ReadIstFile(ProfileReadCall& call) {
@@ -132,9 +129,7 @@ bool ReadAscTwoColumnFile(ProfileReadCall& call) {
     const double zScale = high - low > 1000.0 ? 0.001 : 1.0;
     const double xScale = points.X(n - 1) > 1000.0 ? 0.001 : 1.0;
     points.Scale(xScale, zScale);
-    if (!ResampleInto(call, points, 0.0, 1000.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0, 1000.0);
 }
 
 bool ReadAscThreeColumnFile(ProfileReadCall& call) {
@@ -142,9 +137,7 @@ bool ReadAscThreeColumnFile(ProfileReadCall& call) {
     if (!ReadReaderText(call, text) || !FirstLinesHaveItems(text, kCheckedLines, 3)) return false;
     PointList points(call.maxPoints);
     ReadItemColumns(text, 0, 2, 1.0, kMm, points);
-    if (!ResampleInto(call, points, 0.0, 1000.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0, 1000.0);
 }
 
 } // namespace rg

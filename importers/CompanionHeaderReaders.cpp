@@ -118,9 +118,7 @@ bool ReadScbadaDatFile(ProfileReadCall& call) {
         if (!SkipWords(in, 2) || in.ScanDouble(z) != ScanResult::Ok || in.ScanDouble(x) != ScanResult::Ok) return false;
         points.Add(x * 1000.0, z * 1000.0);
     }
-    if (!ResampleInto(call, points, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0);
 }
 
 bool ReadYnzFile(ProfileReadCall& call) {
@@ -154,9 +152,7 @@ bool ReadYnzFile(ProfileReadCall& call) {
         points.Add(x * 1000.0, z * -1000.0);
     }
     // The resampler sorts the points by x, so descending files need nothing more.
-    if (!ResampleInto(call, points, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0);
 }
 
 } // namespace rg

@@ -87,10 +87,9 @@ bool ReadFeatureDataFile(ProfileReadCall& call) {
     }
     if (points.Count() < expected) return false;
     const bool compensate = !direct && call.compensateTip;
-    if (!ResampleInto(call, points, compensate ? radiusMm * 1000.0 : 0.0)) return false;
+    if (!StoreResampled(call, points, compensate ? radiusMm * 1000.0 : 0.0)) return false;
     call.tipRadius = radiusMm;
     call.tipApplied = compensate;
-    SetFileDate(call);
     return true;
 }
 

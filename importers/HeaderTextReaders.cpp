@@ -81,9 +81,7 @@ bool ReadProfilesOfFileText(ProfileReadCall& call) {
     double x = 0.0, z = 0.0;
     while (!points.Full() && in.ScanDouble(x) == ScanResult::Ok && in.ScanDouble(z) == ScanResult::Ok)
         points.Add(x * 1.0e6, z * 1.0e6);
-    if (!ResampleInto(call, points, -1.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, -1.0);
 }
 
 bool ReadPaFile(ProfileReadCall& call) {
@@ -105,9 +103,7 @@ bool ReadPaFile(ProfileReadCall& call) {
         points.Add(x, z);
     }
     // x in millimetres, heights as they stand.
-    if (!ResampleInto(call, points, 0.0, 1000.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0, 1000.0);
 }
 
 bool ReadDateTimeMmFile(ProfileReadCall& call) {
@@ -193,9 +189,8 @@ bool ReadProfilePlotDataFile(ProfileReadCall& call) {
         if (EqualsNoCase(word, "NO_DATA")) continue;
         points.Add(x * 1000.0, AtoF(word));
     }
-    if (!ResampleInto(call, points, 0.0)) return false;
+    if (!StoreResampled(call, points, 0.0)) return false;
     call.identification = identification;
-    SetFileDate(call);
     return true;
 }
 

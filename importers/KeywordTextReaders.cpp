@@ -174,9 +174,7 @@ bool ReadMesFile(ProfileReadCall& call) {
             return false;
         points.Add(x * 1000.0, z * 1000.0);
     }
-    if (!ResampleInto(call, points, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0);
 }
 
 bool ReadHeaderCsvFile(ProfileReadCall& call) {
@@ -235,9 +233,7 @@ bool ReadS1c1File(ProfileReadCall& call) {
         const std::string_view w(word);
         points.Add(AtoF(w.substr(0, comma)), AtoF(w.substr(comma + 1)));
     }
-    if (!ResampleInto(call, points, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0);
 }
 
 bool ReadZpxFile(ProfileReadCall& call) {
@@ -248,9 +244,7 @@ bool ReadZpxFile(ProfileReadCall& call) {
     double x = 0.0, z = 0.0;
     while (!points.Full() && in.ScanDouble(x) == ScanResult::Ok && in.ScanDouble(z) == ScanResult::Ok)
         points.Add(x, z);
-    if (!ResampleInto(call, points, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0);
 }
 
 } // namespace rg

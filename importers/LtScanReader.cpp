@@ -90,9 +90,7 @@ bool ReadLtScanFile(ProfileReadCall& call) {
     const double valley = low - 100.0 * (high - low);
     for (int i = 0; i < joined.Count(); ++i)
         if (missing[static_cast<size_t>(i)]) joined.SetZ(i, valley);
-    if (!ResampleInto(call, joined, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, joined, 0.0);
 }
 
 } // namespace rg

@@ -42,9 +42,7 @@ bool ReadNcFile(ProfileReadCall& call) {
             continue;
         points.Add(x * 1000.0, z * 1000.0);
     }
-    if (!ResampleInto(call, points, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0);
 }
 
 bool ReadTxLengthFile(ProfileReadCall& call) {
@@ -76,9 +74,7 @@ bool ReadXyFile(ProfileReadCall& call) {
         if (in.ScanDouble(x) != ScanResult::Ok || in.ScanDouble(z) != ScanResult::Ok) return false;
         points.Add(x, z);
     }
-    if (!ResampleInto(call, points, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0);
 }
 
 bool ReadAscFileFormatFile(ProfileReadCall& call) {
@@ -106,9 +102,7 @@ bool ReadAscFileFormatFile(ProfileReadCall& call) {
         if (fields.size() < 2) break;
         points.Add(AtoF(fields[0]) * xFactor, AtoF(fields[1]) * zFactor);
     }
-    if (!ResampleInto(call, points, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0);
 }
 
 bool ReadProFallbackFile(ProfileReadCall& call) {

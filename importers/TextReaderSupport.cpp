@@ -39,7 +39,7 @@ void PointList::Clear() {
     z_.clear();
 }
 
-bool ResampleInto(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor) {
+bool StoreResampled(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor) {
     call.count = 0;
     call.spacing = 0.0;
     const int n = points.Count();
@@ -50,6 +50,7 @@ bool ResampleInto(ProfileReadCall& call, PointList& points, double tipRadiusUm, 
         return false;
     call.spacing = spacing * spacingFactor;
     call.count = n;
+    SetFileDate(call);
     return true;
 }
 

@@ -34,9 +34,9 @@ private:
 };
 
 // Resamples the points (µm, or mm with spacingFactor 1000) into the call's heights: the spacing
-// is the resampler's times spacingFactor and the count the number of points. False when fewer
-// than two points or they span no length.
-bool ResampleInto(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor = 1.0);
+// is the resampler's times spacingFactor and the count the number of points; the date is the
+// file's. False when fewer than two points or they span no length.
+bool StoreResampled(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor = 1.0);
 
 // The date of a format that carries none: the file's modification time, else the current time,
 // so that the previous profile's date never stays.

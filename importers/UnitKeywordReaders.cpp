@@ -99,9 +99,7 @@ bool ReadProfileAt(ProfileReadCall& call, const std::string& text, int index) {
     if (!complete) return false;
     const int n = points.Count();
     if (n >= 2 && points.X(0) > points.X(n - 1) && points.X(1) > points.X(n - 2)) points.Reverse();
-    if (!ResampleInto(call, points, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    return StoreResampled(call, points, 0.0);
 }
 
 bool ReadUnitKeywordText(const ProfileReadCall& call, std::string& text) {

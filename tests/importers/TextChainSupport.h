@@ -1,13 +1,11 @@
 #pragma once
 // The real reader chains with a trace of the reader that accepted each load, the fixture files
-// of tests/data/importers copied into a temporary folder with a fixed modification time, and
-// local time fixed to UTC while a test runs.
+// of tests/data/importers copied into a temporary folder with a fixed modification time.
 #include "ImportTestSupport.h"
 
 #include <sys/stat.h>
 
 #include <array>
-#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <string>
@@ -99,26 +97,5 @@ inline std::filesystem::path CopyFixture(const TempFolder& dir, const std::strin
     }
     return first;
 }
-
-// Local time is UTC while the test runs.
-class UtcTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (tz) savedTz_ = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool hadTz_ = false;
-    std::string savedTz_;
-};
 
 } // namespace rg::test

@@ -86,6 +86,11 @@ TEST(UnitKeywordProfiles, CountPickAndIndexAgree) {
 
 TEST(UnitKeywordProfiles, CountsOfOtherFiles) {
     TempFolder dir;
+    // A count equal to the limit is a count, not a unit word.
+    LoadTarget full(2);
+    ASSERT_TRUE(full.Load(dir.Write("full.dat", "mm 2\n0, 0.001\n0.001, 0.002\n"), 0));
+    EXPECT_EQ(full.count, 2);
+
     EXPECT_EQ(CountUnitKeywordProfiles(dir.Write("pairs.dat", "0.0,1.0\n0.1,2.0\n")), 1);
     EXPECT_EQ(CountUnitKeywordProfiles(dir.Write("binary.dat", std::string("mm 2\n\x01\x02", 7))), 0);
     EXPECT_EQ(CountUnitKeywordProfiles(dir.path() / "missing.dat"), 0);
@@ -121,6 +126,27 @@ TEST(UnitKeywordProfiles, PickTextsPreselectionAndCancel) {
     const auto other = dir.Write("other.dat", "mm 2\n0, 1\n1, 2\nmm 2\n0, 1\n1, 2\n");
     ASSERT_TRUE(t.Load(other));
     EXPECT_EQ(pick.preselect, 0);
+}
+
+// --- The dispatcher's text rule ---------------------------------------------------------------
+
+bool LineEndsReader(ProfileReadCall& call) {
+    call.identification = "bore\r\n7\nend\n";
+    call.date = "2024\r05";
+    call.spacing = 1.0;
+    call.count = 2;
+    call.heights[0] = call.heights[1] = 0.0;
+    return true;
+}
+
+TEST(DispatcherTexts, LineEndsInIdentificationAndDateBecomeBlanks) {
+    const std::vector<ExtensionRoute> routes = {{".TXT", {{"LineEndsReader", &LineEndsReader}}, {}}};
+    LoadTarget t(10);
+    ASSERT_TRUE(LoadProfileByExtension(routes, "x.txt", t.fileName, t.heights.data(), t.spacing, t.count,
+                                       t.identification, t.date, t.limit, t.tipRadius, t.tipApplied, false, -1,
+                                       t.context));
+    EXPECT_EQ(t.identification, "bore  7 end ");
+    EXPECT_EQ(t.date, "2024 05");
 }
 
 // --- Stylus tip ------------------------------------------------------------------------------
@@ -251,6 +277,12 @@ TEST(TwoSidedScan, FillersAcrossTheGapAndInversion) {
     EXPECT_NEAR(t.heights[0], 1.0, 1e-9);
     for (int i = 11; i <= 19; ++i) EXPECT_NEAR(t.heights[static_cast<size_t>(i)], -302.0, 1e-9) << i;
     EXPECT_NEAR(t.heights[30], -2.0, 1e-9);
+
+    // A left side without length gets no fillers (and the loop ends).
+    LoadTarget still(100);
+    ASSERT_TRUE(still.Load(dir.Write("still.txt", "LT_SCAN HITS,1,0\nLT_SCAN HITS,1,0\nLT_SCAN HITS,1,0\n"
+                                                  "RT_SCAN HITS,2,1\nRT_SCAN HITS,3,1\n")));
+    EXPECT_EQ(still.count, 5);
 }
 
 // --- Messages --------------------------------------------------------------------------------

@@ -110,7 +110,7 @@ bool ReadPairs(ProfileReadCall& call, TextScanner& in, const PairLayout& layout,
 }
 
 // The scanner after line 1.
-TextScanner AfterFirstLine(const std::string& text) {
+TextScanner AfterFirstLine(std::string_view text) {
     TextScanner in(text);
     SkipLine(in);
     return in;
@@ -130,8 +130,9 @@ double SipRadiusMm(const std::string& line) {
 
 // Line 1 names the three columns; x and heights in mm from line 2.
 bool ReadHeadedThreeColumns(ProfileReadCall& call, std::initializer_list<const char*> keys, OrderRule order) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     const std::string first = LineOf(text, 0);
     for (const char* key : keys)
         if (first.find(key) == std::string::npos) return false;
@@ -142,8 +143,9 @@ bool ReadHeadedThreeColumns(ProfileReadCall& call, std::initializer_list<const c
 } // namespace
 
 bool ReadDistanceUmFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string word;
     if (in.ScanToken(word) != ScanResult::Ok || !EqualsNoCase(word, "Distance(um)")) return false;
@@ -154,8 +156,9 @@ bool ReadDistanceUmFile(ProfileReadCall& call) {
 }
 
 bool ReadCommaPairsFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text) || CountChar(LineOf(text, 0), ',') != 1) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text) || CountChar(LineOf(text, 0), ',') != 1) return false;
     TextScanner in(text);
     const PairLayout layout{&NumberPair, kMm, call.options.heightFactor, OrderRule::RisingEnds,
                             call.options.hasSeparator};
@@ -163,8 +166,9 @@ bool ReadCommaPairsFile(ProfileReadCall& call) {
 }
 
 bool ReadTabPairsFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     const std::string line = LineOf(text, 0);
     if (CountChar(line, '\t') != 1 || !OnlyTabPairCharacters(line)) return false;
     TextScanner in(text);
@@ -177,8 +181,9 @@ bool ReadTabPairsFile(ProfileReadCall& call) {
 }
 
 bool ReadSipFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     const std::string first = LineOf(text, 0);
     if (first.find("RtipMM") == std::string::npos || CountChar(LineOf(text, 1), ',') != 1) return false;
     const double radiusMm = SipRadiusMm(WithoutLineEnd(first));
@@ -192,8 +197,9 @@ bool ReadSipFile(ProfileReadCall& call) {
 }
 
 bool ReadDecimalCommaFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     return ReadPairs(call, in, PairLayout{&DecimalCommaPair, kMm, kMm, OrderRule::RisingEnds});
 }
@@ -207,8 +213,9 @@ bool ReadRadiusFile(ProfileReadCall& call) {
 }
 
 bool ReadXyzuvwrFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     std::string first = LineOf(text, 0);
     StripWhitespace(first);
     if (!EqualsNoCase(first, "xyzuvwr")) return false;
@@ -217,8 +224,9 @@ bool ReadXyzuvwrFile(ProfileReadCall& call) {
 }
 
 bool ReadGenericTextFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     std::vector<std::string> pieces;
     SplitAtAnyOf(WithoutLineEnd(LineOf(text, 0)), " ", pieces);
     if (pieces.size() != 6) return false;

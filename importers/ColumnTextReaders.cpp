@@ -55,8 +55,9 @@ size_t StripLeadingChar(std::string& text, char c) {
 }
 
 bool ReadThreeColumnFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text) || !FirstLinesHaveItems(text, kCheckedLines, 3)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text) || !FirstLinesHaveItems(text, kCheckedLines, 3)) return false;
     PointList points(call.maxPoints);
     ReadItemColumns(text, 0, 1, kMm, kMm, points);
     if (points.Count() == 0) return false;
@@ -70,8 +71,9 @@ bool ReadThreeColumnFile(ProfileReadCall& call) {
 }
 
 bool ReadMmSemicolonFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string word;
     if (in.ScanToken(word) != ScanResult::Ok || !EqualsNoCase(word, "X;Y")) return false;
@@ -90,8 +92,9 @@ bool ReadMmSemicolonFile(ProfileReadCall& call) {
 }
 
 bool ReadIstFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     double spacing = 0.0;
     if (in.ScanDouble(spacing) != ScanResult::Ok) return false;
@@ -105,8 +108,9 @@ bool ReadIstFile(ProfileReadCall& call) {
 }
 
 bool ReadAscTwoColumnFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text) || !FirstLinesHaveItems(text, kCheckedLines, 2)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text) || !FirstLinesHaveItems(text, kCheckedLines, 2)) return false;
     PointList points(call.maxPoints);
     TextScanner in(text);
     std::string line;
@@ -133,8 +137,9 @@ bool ReadAscTwoColumnFile(ProfileReadCall& call) {
 }
 
 bool ReadAscThreeColumnFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text) || !FirstLinesHaveItems(text, kCheckedLines, 3)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text) || !FirstLinesHaveItems(text, kCheckedLines, 3)) return false;
     PointList points(call.maxPoints);
     ReadItemColumns(text, 0, 2, 1.0, kMm, points);
     return StoreResampled(call, points, 0.0, 1000.0);

@@ -97,15 +97,17 @@ bool ReadDatWithHdrFile(ProfileReadCall& call) {
         std::string headerName = header->filename().string();
         ProfileReadCall headerCall{*header,          headerName,      call.heights,    call.spacing, call.count,
                                    call.identification, call.date,    call.maxPoints,  call.compensateTip,
-                                   call.tipRadius,   call.tipApplied, call.recordIndex, call.context, call.options};
+                                   call.tipRadius,   call.tipApplied, call.recordIndex, call.context, call.options,
+                                   call.textCache};
         if (ReadHdrFile(headerCall)) return true;
     }
     return ReadScbadaDatFile(call) || ReadUnitKeywordProfile(call);
 }
 
 bool ReadScbadaDatFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     if (!IsScbada(in) || !SkipWords(in, 5)) return false;
     long long stated = 0;
@@ -122,8 +124,9 @@ bool ReadScbadaDatFile(ProfileReadCall& call) {
 }
 
 bool ReadYnzFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     if (!IsScbada(in)) return false;
     // The header line is the one before the first line that begins with "x".

@@ -44,11 +44,12 @@ bool IsDirectMode(const double d[3]) {
 bool ReadFeatureDataFile(ProfileReadCall& call) {
     const std::string fileName = FileNameOf(call);
     call.identification = fileName.substr(0, fileName.find('.'));
-    std::string text;
-    if (IsNonTextFile(call.path) || !ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line;
-    if (!in.ReadLine(line, 35999) || !ContainsNoCase(line, "FDATA")) return false;
+    if (!in.ReadLine(line, 35999) || !ContainsNoCase(line, "FDATA") || IsNonTextFile(call.path)) return false;
     if (!in.ReadLine(line, 35999)) return false;
     const std::vector<std::string> second = SplitFields(line, ',');
     if (second.size() < 2) return false;

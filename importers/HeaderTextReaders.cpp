@@ -28,8 +28,14 @@ bool SkipPastEmptyLine(TextScanner& in) {
 } // namespace
 
 bool ReadCellViewFile(ProfileReadCall& call) {
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     std::vector<std::string> lines;
-    if (!call.heights || !ReadFirstLines(call.path, lines, 10) || lines.size() < 10) return false;
+    std::string line;
+    TextScanner head(text);
+    while (lines.size() < 10 && head.ReadLine(line, 1022)) lines.push_back(line);
+    if (lines.size() < 10) return false;
     TextScanner second(lines[1]);
     std::string word;
     if (second.ScanToken(word) != ScanResult::Ok || !EqualsNoCase(word, "CellView")) return false;
@@ -37,21 +43,22 @@ bool ReadCellViewFile(ProfileReadCall& call) {
     long long stated = 0;
     int header = -1;
     for (int i = 0; i < 10; ++i) {
-        const std::string& line = lines[static_cast<size_t>(i)];
-        if (ContainsNoCase(line, "Test Date")) day = SecondTabField(line);
-        if (ContainsNoCase(line, "Start Time")) time = SecondTabField(line);
-        if (ContainsNoCase(line, "Data Points")) stated = AtoI(SecondTabField(line));
-        if (header < 0 && line.find("Extn (\xC2\xB5)") != std::string::npos) header = i;
+        const std::string& l = lines[static_cast<size_t>(i)];
+        if (ContainsNoCase(l, "Test Date")) day = SecondTabField(l);
+        if (ContainsNoCase(l, "Start Time")) time = SecondTabField(l);
+        if (ContainsNoCase(l, "Data Points")) stated = AtoI(SecondTabField(l));
+        if (header < 0 && l.find("Extn (\xC2\xB5)") != std::string::npos) header = i;
     }
     if (header < 0) return false;
-    lines.clear();
-    if (!ReadAllLines(call.path, lines)) return false;
+    // The data rows start two lines below the column header.
+    TextScanner in(text);
+    for (int i = 0; i < header + 2; ++i) in.ReadLine(line, 35999);
     const int count = LimitCount(stated, call.maxPoints);
     int rows = 0;
-    for (size_t line = static_cast<size_t>(header) + 2; rows < count && line < lines.size(); ++line, ++rows) {
-        const std::vector<std::string> fields = SplitFields(WithoutLineEnd(lines[line]), '\t');
+    while (rows < count && in.ReadLine(line, 35999)) {
+        const std::vector<std::string> fields = SplitFields(WithoutLineEnd(line), '\t');
         if (fields.size() < 2) break;
-        call.heights[rows] = AtoF(fields[1]);
+        call.heights[rows++] = AtoF(fields[1]);
     }
     call.spacing = 2.115;
     call.count = rows;
@@ -61,8 +68,9 @@ bool ReadCellViewFile(ProfileReadCall& call) {
 }
 
 bool ReadProfilesOfFileText(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line;
     if (!in.ReadLine(line, 35999) || line.find("Profiles of file:") == std::string::npos) return false;
@@ -85,8 +93,9 @@ bool ReadProfilesOfFileText(ProfileReadCall& call) {
 }
 
 bool ReadPaFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string word;
     if (!NextWord(in, word) || word.find("PA") == std::string::npos) return false;
@@ -107,8 +116,9 @@ bool ReadPaFile(ProfileReadCall& call) {
 }
 
 bool ReadDateTimeMmFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string first;
     if (!in.ReadLine(first, 35999)) return false;
@@ -135,8 +145,9 @@ bool ReadDateTimeMmFile(ProfileReadCall& call) {
 }
 
 bool ReadEvalLengthFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line, word;
     if (!in.ReadLine(line, 35999) || line.find("Eval.Length") == std::string::npos) return false;
@@ -159,8 +170,9 @@ bool ReadEvalLengthFile(ProfileReadCall& call) {
 }
 
 bool ReadProfilePlotDataFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     if (LineOf(text, 1).find("Profile Plot Data") == std::string::npos) return false;
     std::string identification = LineOf(text, 0);
     TrimBuffer(identification);

@@ -55,8 +55,9 @@ bool FindColonField(TextScanner& in, std::string_view key) {
 } // namespace
 
 bool ReadProfileViewFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     const std::string first = LineOf(text, 0, 510);
     if (first.find("profileView") != std::string::npos) return ReadProfileViewDateFile(call);
     if (first.find("PVSC") == std::string::npos) return false;
@@ -99,8 +100,9 @@ bool ReadProfileViewFile(ProfileReadCall& call) {
 }
 
 bool ReadProfileViewDateFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     if (LineOf(text, 0, 510).find("profileView") == std::string::npos) return false;
     // The three words of the format line, then the identification line unless the date comes
     // first.
@@ -134,8 +136,9 @@ bool ReadProfileViewDateFile(ProfileReadCall& call) {
 }
 
 bool ReadPointCountFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     const std::string first = LineOf(text, 0), second = LineOf(text, 1), third = LineOf(text, 2);
     if (second.find("Number of points") == std::string::npos) return false;
     std::vector<std::string> items;
@@ -159,8 +162,9 @@ bool ReadPointCountFile(ProfileReadCall& call) {
 }
 
 bool ReadMesFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     long long stated = 0;
     if (!FindColonField(in, "MP") || in.ScanInteger(stated) != ScanResult::Ok) return false;
@@ -178,8 +182,9 @@ bool ReadMesFile(ProfileReadCall& call) {
 }
 
 bool ReadHeaderCsvFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string word;
     if (in.ScanToken(word) != ScanResult::Ok || word != "//") return false;
@@ -221,11 +226,13 @@ bool ReadHeaderCsvFile(ProfileReadCall& call) {
 }
 
 bool ReadS1c1File(ProfileReadCall& call) {
-    std::string text;
-    if (IsNonTextFile(call.path) || !ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string word;
-    if (in.ScanToken(word) != ScanResult::Ok || !EqualsNoCase(word, "x,s1c1")) return false;
+    if (in.ScanToken(word) != ScanResult::Ok || !EqualsNoCase(word, "x,s1c1") || IsNonTextFile(call.path))
+        return false;
     PointList points(call.maxPoints);
     while (!points.Full() && in.ScanToken(word) == ScanResult::Ok) {
         const size_t comma = word.find(',');
@@ -237,8 +244,9 @@ bool ReadS1c1File(ProfileReadCall& call) {
 }
 
 bool ReadZpxFile(ProfileReadCall& call) {
-    std::string text;
-    if (IsNonTextFile(call.path) || !ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (IsNonTextFile(call.path) || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     PointList points(call.maxPoints);
     double x = 0.0, z = 0.0;

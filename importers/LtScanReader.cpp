@@ -33,8 +33,9 @@ void Negate(PointList& side) { side.Scale(1.0, -1.0); }
 } // namespace
 
 bool ReadLtScanFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     const int perSide = call.maxPoints / 2;
     PointList left(perSide), right(perSide);
     TextScanner in(text);

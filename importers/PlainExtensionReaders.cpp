@@ -28,8 +28,9 @@ bool UnitAfterColon(const std::string& piece, std::string& unit) {
 } // namespace
 
 bool ReadNcFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     PointList points(call.maxPoints);
     std::string line;
@@ -46,8 +47,9 @@ bool ReadNcFile(ProfileReadCall& call) {
 }
 
 bool ReadTxLengthFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     double length = 0.0;
     long long stated = 0;
@@ -61,8 +63,9 @@ bool ReadTxLengthFile(ProfileReadCall& call) {
 }
 
 bool ReadXyFile(ProfileReadCall& call) {
-    std::string text;
-    if (IsNonTextFile(call.path) || !ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (IsNonTextFile(call.path) || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     long long stated = 0;
     if (in.ScanInteger(stated) != ScanResult::Ok) return false;
@@ -78,27 +81,34 @@ bool ReadXyFile(ProfileReadCall& call) {
 }
 
 bool ReadAscFileFormatFile(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || !ReadAllLines(call.path, lines) || lines.empty()) return false;
-    if (!ContainsNoCase(lines[0], "# File Format")) return false;
-    if (lines[0].find("ASCII") == std::string::npos) {
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
+    TextScanner in(text);
+    std::vector<std::string> head;  // lines 1 to 5
+    std::string line;
+    while (head.size() < 5 && in.ReadLine(line, 35999)) head.push_back(line);
+    if (head.empty() || !ContainsNoCase(head[0], "# File Format")) return false;
+    if (head[0].find("ASCII") == std::string::npos) {
         call.host().Show("ASCII data required.");
         return false;
     }
-    if (lines.size() < 5 || lines[3].find("points") == std::string::npos) return false;
-    const size_t eq = lines[3].find('=');
+    if (head.size() < 5 || head[3].find("points") == std::string::npos) return false;
+    const size_t eq = head[3].find('=');
     if (eq == std::string::npos) return false;
-    const int count = LimitCount(AtoI(lines[3].substr(eq + 1)), call.maxPoints);
-    const std::string& axes = lines[4];
+    const int count = LimitCount(AtoI(head[3].substr(eq + 1)), call.maxPoints);
+    const std::string& axes = head[4];
     if (axes.find("X-Axis") == std::string::npos || axes.find("Y-Axis") == std::string::npos) return false;
     const std::vector<std::string> pieces = SplitFields(WithoutLineEnd(axes), ';');
     std::string xUnit, zUnit;
     if (pieces.size() < 2 || !UnitAfterColon(pieces[0], xUnit) || !UnitAfterColon(pieces[1], zUnit)) return false;
     const double xFactor = xUnit.find("nm") != std::string::npos ? 0.001 : xUnit.find("mm") != std::string::npos ? 1000.0 : 1.0;
     const double zFactor = zUnit.find("nm") != std::string::npos ? 0.001 : 1.0;
+    // The data rows are lines 13 on.
+    for (int i = 5; i < 12; ++i) in.ReadLine(line, 35999);
     PointList points(count);
-    for (size_t row = 12; row < lines.size() && !points.Full(); ++row) {
-        const std::vector<std::string> fields = SplitFields(WithoutLineEnd(lines[row]), '\t');
+    while (!points.Full() && in.ReadLine(line, 35999)) {
+        const std::vector<std::string> fields = SplitFields(WithoutLineEnd(line), '\t');
         if (fields.size() < 2) break;
         points.Add(AtoF(fields[0]) * xFactor, AtoF(fields[1]) * zFactor);
     }
@@ -106,8 +116,9 @@ bool ReadAscFileFormatFile(ProfileReadCall& call) {
 }
 
 bool ReadProFallbackFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadReaderText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     for (int i = 0; i < 4; ++i) SkipLine(in);
     long long stated = 0;

@@ -11,6 +11,7 @@
 #include "importers/PlainExtensionReaders.h"
 #include "importers/RstReader.h"
 #include "importers/SdfReader.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "importers/TwkReader.h"
 #include "importers/UnitKeywordReaders.h"
@@ -153,11 +154,12 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
     const std::vector<ReaderEntry>* readers = ReadersForExtension(routes, SplitPath(path).extension, recordIndex);
     bool accepted = false;
     if (readers) {
+        LoadTextCache text;  // the readers of one chain share the file's text
         for (const ReaderEntry& entry : *readers) {
             if (!entry.read) continue;
             ProfileReadCall call{path,     fileName,  heights,    spacing,     count,   identification,
                                  date,     maxPoints, compensateTip, tipRadius, tipApplied, recordIndex,
-                                 context,  entry.options};
+                                 context,  entry.options, &text};
             if (entry.read(call)) {
                 accepted = true;
                 break;

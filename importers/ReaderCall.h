@@ -49,6 +49,7 @@ struct ImporterState {
 };
 
 class ImporterDialogs;
+struct LoadTextCache;
 
 // Everything a reader needs besides the file: the user, its remembered choices, dialog hooks.
 // Readers ask their questions through the functions of ImporterDialogs.h, never directly.
@@ -86,6 +87,8 @@ struct ProfileReadCall {
     int recordIndex;
     ImportContext& context;
     ReaderOptions options;
+    // The file's text, read once for all the readers of the chain (null: each reads it).
+    LoadTextCache* textCache = nullptr;
 
     Host& host() const { return context.host; }
     ImporterState& state() const { return context.state; }

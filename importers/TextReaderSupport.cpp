@@ -154,8 +154,22 @@ bool ReadHeights(TextScanner& in, double* heights, int count, double factor) {
     return true;
 }
 
-bool ReadReaderText(const ProfileReadCall& call, std::string& text) {
-    return call.heights && call.maxPoints >= 1 && ReadTextFile(call.path, text);
+bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text) {
+    text = {};
+    if (!call.heights || call.maxPoints < 1) return false;
+    if (!call.textCache) {
+        if (!ReadTextFile(call.path, own)) return false;
+        text = own;
+        return true;
+    }
+    LoadTextCache& cache = *call.textCache;
+    if (!cache.read || cache.path != call.path) {
+        cache.path = call.path;
+        cache.ok = ReadTextFile(call.path, cache.text);
+        cache.read = true;
+    }
+    if (cache.ok) text = cache.text;
+    return cache.ok;
 }
 
 } // namespace rg

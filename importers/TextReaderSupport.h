@@ -4,6 +4,7 @@
 #include "importers/ReaderCall.h"
 #include "importers/TextScanner.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,16 @@ bool ScanNumberThenComma(TextScanner& in, double& value);
 // count numbers into heights, each times factor; false when the text ends first or a value is
 // not a number.
 bool ReadHeights(TextScanner& in, double* heights, int count, double factor = 1.0);
-// The file's text (text mode, decoded); false when it cannot be read.
-bool ReadReaderText(const ProfileReadCall& call, std::string& text);
+// One load's file text: the readers of a chain parse the same text, so it is read once.
+struct LoadTextCache {
+    std::filesystem::path path;
+    bool read = false;
+    bool ok = false;
+    std::string text;
+};
+
+// The file's text (text mode, decoded): the load's shared copy, or read into own when the call
+// has none. False when it cannot be read.
+bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text);
 
 } // namespace rg

@@ -58,7 +58,7 @@ int CountProfiles(std::string_view text) {
     return WalkToProfile(in, -1, unit);
 }
 
-bool ReadProfileAt(ProfileReadCall& call, const std::string& text, int index) {
+bool ReadProfileAt(ProfileReadCall& call, std::string_view text, int index) {
     TextScanner in(text);
     std::string xUnit, word;
     if (WalkToProfile(in, index, xUnit) != index + 1) return false;
@@ -102,21 +102,23 @@ bool ReadProfileAt(ProfileReadCall& call, const std::string& text, int index) {
     return StoreResampled(call, points, 0.0);
 }
 
-bool ReadUnitKeywordText(const ProfileReadCall& call, std::string& text) {
-    return !IsNonTextFile(call.path) && ReadReaderText(call, text) && StartsWithUnitWord(text);
+bool ReadUnitKeywordText(const ProfileReadCall& call, std::string& own, std::string_view& text) {
+    return ReadReaderText(call, own, text) && StartsWithUnitWord(text) && !IsNonTextFile(call.path);
 }
 
 } // namespace
 
 bool ReadUnitKeywordFile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadUnitKeywordText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadUnitKeywordText(call, own, text)) return false;
     return ReadProfileAt(call, text, call.recordIndex < 0 ? 0 : call.recordIndex);
 }
 
 bool ReadUnitKeywordProfile(ProfileReadCall& call) {
-    std::string text;
-    if (!ReadUnitKeywordText(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadUnitKeywordText(call, own, text)) return false;
     const int profiles = CountProfiles(text);
     if (profiles < 2) return ReadProfileAt(call, text, 0);
     std::vector<std::string> entries;

@@ -1,8 +1,12 @@
 #include "importers/ProfileDispatcher.h"
 
+#include "importers/AxisTextReaders.h"
+#include "importers/BinaryInstrumentReaders.h"
+#include "importers/BracketedTextReaders.h"
 #include "importers/ColumnPairReaders.h"
 #include "importers/ColumnTextReaders.h"
 #include "importers/CompanionHeaderReaders.h"
+#include "importers/DirectorySetReader.h"
 #include "importers/FeatureDataReader.h"
 #include "importers/HeaderTextReaders.h"
 #include "importers/KeywordTextReaders.h"
@@ -11,10 +15,12 @@
 #include "importers/PlainExtensionReaders.h"
 #include "importers/RstReader.h"
 #include "importers/SdfReader.h"
+#include "importers/SurfaceBinaryReaders.h"
 #include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "importers/TwkReader.h"
 #include "importers/UnitKeywordReaders.h"
+#include "importers/XmlProfileReaders.h"
 
 #include <cmath>
 
@@ -29,22 +35,22 @@ ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false};
 std::vector<ExtensionRoute> BuildTable() {
     // Readers of other formats join by replacing their nullptr with the function.
     return {
-        {".PRF", {{"ReadProfileViewFile", &ReadProfileViewFile}, {"ReadPrfFile"}, {"ReadPcdFile"}, {"ReadRecordsProfile"}}, {}},
+        {".PRF", {{"ReadProfileViewFile", &ReadProfileViewFile}, {"ReadPrfFile"}, {"ReadPcdFile", &ReadPcdFile}, {"ReadRecordsProfile"}}, {}},
         {".RUF", {{"ReadRufFile"}}, {}},
-        {".QR4", {{"ReadQr4File"}}, {}},
+        {".QR4", {{"ReadQr4File", &ReadQr4File}}, {}},
         {".MOD", {{"ReadModFile"}}, {}},
         {".PR", {{"ReadPrFile"}}, {}},
-        {".NDS", {{"ReadNdsFile"}}, {}},
-        {".VXF", {{"ReadVxfFile"}}, {}},
+        {".NDS", {{"ReadNdsFile", &ReadNdsFile}}, {}},
+        {".VXF", {{"ReadVxfFile", &ReadVxfFile}}, {}},
         {".XLS", {}, {}},
         {".ZPX", {{"ReadZpxFile", &ReadZpxFile}}, {}},
-        {".PCD", {{"ReadPcdFile"}}, {}},
-        {".PDI", {{"ReadTracedProfileFile"}}, {}},
-        {".XML", {{"ReadXmlProfileFile"}}, {}},
+        {".PCD", {{"ReadPcdFile", &ReadPcdFile}}, {}},
+        {".PDI", {{"ReadTracedProfileFile", &ReadTracedProfileFile}}, {}},
+        {".XML", {{"ReadXmlProfileFile", &ReadXmlProfileFile}}, {}},
         {".MES", {{"ReadMesFile", &ReadMesFile}}, {}},
         {".RST", {{"ReadRstFile", &ReadRstFile}}, {}},
         {".RTF", {}, {}},
-        {".STR", {{"ReadStrFile"}}, {}},
+        {".STR", {{"ReadStrFile", &ReadStrFile}}, {}},
         {".SIP", {{"ReadSipFile", &ReadSipFile}}, {}},
         {".IST", {{"ReadIstFile", &ReadIstFile}}, {}},
         {".TX1", {{"ReadTxLengthFile", &ReadTxLengthFile}}, {}},
@@ -57,13 +63,13 @@ std::vector<ExtensionRoute> BuildTable() {
           {"ReadMmSemicolonFile", &ReadMmSemicolonFile},
           {"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()},
           {"ReadLinearContourFile"},
-          {"ReadZxTextFile"},
-          {"ReadTxtpdaFile"},
+          {"ReadZxTextFile", &ReadZxTextFile},
+          {"ReadTxtpdaFile", &ReadTxtpdaFile},
           {"ReadXyzuvwrFile", &ReadXyzuvwrFile},
           {"ReadEvalLengthFile", &ReadEvalLengthFile},
-          {"ReadProfileHeaderFile"},
+          {"ReadProfileHeaderFile", &ReadProfileHeaderFile},
           {"ReadProfilesOfFileText", &ReadProfilesOfFileText},
-          {"ReadQuendalTextFile"},
+          {"ReadQuendalTextFile", &ReadQuendalTextFile},
           {"ReadPaFile", &ReadPaFile},
           {"ReadDateTimeMmFile", &ReadDateTimeMmFile},
           {"ReadProfilePlotDataFile", &ReadProfilePlotDataFile},
@@ -82,32 +88,32 @@ std::vector<ExtensionRoute> BuildTable() {
         {".OUT", {{"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()}}, {}},
         {".NC", {{"ReadNcFile", &ReadNcFile}}, {}},
         {".DAT",
-         {{"ReadPHeaderDatFile"},
+         {{"ReadPHeaderDatFile", &ReadPHeaderDatFile},
           {"ReadDatWithHdrFile", &ReadDatWithHdrFile},
           {"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()},
           {"ReadCommaPairsFile", &ReadCommaPairsFile, Factor(1000.0)},
           {"ReadUnitKeywordFile", &ReadUnitKeywordFile},
-          {"ReadPointsSpacingFile"},
-          {"ReadDatCsvFile"}},
+          {"ReadPointsSpacingFile", &ReadPointsSpacingFile},
+          {"ReadDatCsvFile", &ReadDatCsvFile}},
          {{"ReadUnitKeywordFile", &ReadUnitKeywordFile}}},
-        {".DIR", {{"PickDirProfile"}}, {{"ReadDirProfile"}}},
-        {".HFM", {{"ReadHfmTestPlanFile"}, {"ReadHfmCsvFile"}}, {}},
-        {".HWP", {{"ReadHwpFile"}}, {}},
-        {".PIP", {{"ReadPipFile"}}, {}},
-        {".PRO", {{"ReadProBinaryFile"}, {"ReadProFile"}, {"ReadProFallbackFile", &ReadProFallbackFile}}, {}},
+        {".DIR", {{"PickDirProfile", &PickDirProfile}}, {{"ReadDirProfile", &ReadDirProfile}}},
+        {".HFM", {{"ReadHfmTestPlanFile", &ReadHfmTestPlanFile}, {"ReadHfmCsvFile", &ReadHfmCsvFile}}, {}},
+        {".HWP", {{"ReadHwpFile", &ReadHwpFile}}, {}},
+        {".PIP", {{"ReadPipFile", &ReadPipFile}}, {}},
+        {".PRO", {{"ReadProBinaryFile", &ReadProBinaryFile}, {"ReadProFile", &ReadProFile}, {"ReadProFallbackFile", &ReadProFallbackFile}}, {}},
         {".ASC", {{"ReadAscFileFormatFile", &ReadAscFileFormatFile}, {"ReadAscTwoColumnFile", &ReadAscTwoColumnFile}, {"ReadAscThreeColumnFile", &ReadAscThreeColumnFile}}, {}},
         {".SDF", {{"ReadSdfProfile", &ReadSdfProfile}}, {}},
         {".TWK", {{"ReadTwkProfile", &ReadTwkProfile}}, {}},
         {".TWKH", {{"ReadTwkhProfile", &ReadTwkhProfile}}, {}},
-        {".PRA", {{"ReadPraFile"}}, {}},
+        {".PRA", {{"ReadPraFile", &ReadPraFile}}, {}},
         {".TEN", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
         {".SIX", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
         {".STP", {{"ReadVentaroProfile"}}, {}},
         {".HDR", {{"ReadHdrFile", &ReadHdrFile}}, {}},
         {".CSV", {{"ImportCsvProfile"}}, {}},
         {".XY", {{"ReadXyFile", &ReadXyFile}}, {}},
-        {".YZ", {{"ReadYzFile"}}, {}},
-        {".SMD", {{"ReadSmdFile"}, {"ReadSmdAliconaFile"}}, {}},
+        {".YZ", {{"ReadYzFile", &ReadYzFile}}, {}},
+        {".SMD", {{"ReadSmdFile", &ReadSmdFile}, {"ReadSmdAliconaFile", &ReadSmdAliconaFile}}, {}},
     };
 }
 

@@ -1,8 +1,6 @@
 #include "importers/TextReaderSupport.h"
 
 #include "analysis/numeric/ArrayHelpers.h"
-#include "analysis/numeric/Resample.h"
-#include "importers/DateTexts.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/TextCase.h"
@@ -40,22 +38,10 @@ void PointList::Clear() {
 }
 
 bool StoreResampled(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor) {
-    call.count = 0;
-    call.spacing = 0.0;
-    const int n = points.Count();
-    if (n < 2 || n > call.maxPoints || !call.heights) return false;
-    double spacing = 0.0;
-    if (ResampleEquallySpaced(points.XData(), points.ZData(), call.heights, n, call.maxPoints, spacing,
-                              tipRadiusUm) != n)
-        return false;
-    call.spacing = spacing * spacingFactor;
-    call.count = n;
+    if (!call.heights || !StoreResampledPoints(call, points.Xs(), points.Zs(), tipRadiusUm)) return false;
+    call.spacing *= spacingFactor;
     SetFileDate(call);
     return true;
-}
-
-void SetFileDate(ProfileReadCall& call) {
-    if (!FileDateText(call.path, call.date) || call.date.empty()) CurrentDateText(call.date);
 }
 
 void SetContentDate(ProfileReadCall& call, std::string date) {
@@ -71,18 +57,7 @@ std::string JoinDateAndTime(const std::string& day, const std::string& time) {
     return day + " - " + time;
 }
 
-int LimitCount(long long stated, int maxPoints) {
-    if (stated < 1 || maxPoints < 1) return 0;
-    return static_cast<int>(std::min<long long>(stated, maxPoints));
-}
-
 std::string FileNameOf(const ProfileReadCall& call) { return call.path.filename().string(); }
-
-std::string WithoutLineEnd(std::string line) {
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
 
 std::string Trimmed(std::string text) {
     TrimBuffer(text);

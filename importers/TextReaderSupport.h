@@ -1,6 +1,7 @@
 #pragma once
 // What the text readers share: the points they gather on the way to the resampler, the date
 // rule, counts stated by files, and the small reads that C's stdio gave them.
+#include "importers/PointListOutput.h"
 #include "importers/ReaderCall.h"
 #include "importers/TextScanner.h"
 
@@ -26,8 +27,8 @@ public:
     void Scale(double xFactor, double zFactor);
     void DropFirst();
     void Clear();
-    double* XData() { return x_.data(); }
-    double* ZData() { return z_.data(); }
+    std::vector<double>& Xs() { return x_; }
+    std::vector<double>& Zs() { return z_; }
 
 private:
     int limit_;
@@ -39,23 +40,17 @@ private:
 // file's. False when fewer than two points or they span no length.
 bool StoreResampled(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor = 1.0);
 
-// The date of a format that carries none: the file's modification time, else the current time,
-// so that the previous profile's date never stays.
-void SetFileDate(ProfileReadCall& call);
-// A date from the file's contents; the file's time when the contents give an empty text.
+// A date from the file's contents; the file's time (SetFileDate) when the contents give an empty
+// text, so that the previous profile's date never stays.
 void SetContentDate(ProfileReadCall& call, std::string date);
 
 // "<day> - <time>" as the instruments' date and time parts are shown; the day alone without a
 // time, empty without either.
 std::string JoinDateAndTime(const std::string& day, const std::string& time);
 
-// A count stated by a file, limited to maxPoints; 0 when it is below 1.
-int LimitCount(long long stated, int maxPoints);
 // The file name of the path (last component, extension included).
 std::string FileNameOf(const ProfileReadCall& call);
 
-// The line without its trailing line feed (and a carriage return before it).
-std::string WithoutLineEnd(std::string line);
 // TrimBuffer on a copy.
 std::string Trimmed(std::string text);
 // Blank, tab, carriage return or line feed only (or nothing).

@@ -19,7 +19,7 @@ constexpr const char* kFileTime = kFixtureTimeText;
 struct ChainCase {
     const char* file;  // under tests/data/importers
     std::vector<std::string> besides;
-    const char* reader;  // nullptr: a layout of another reader family, which none of these takes
+    const char* reader;
     int count = 0;
     double spacing = 0.0;
     double first = 0.0, last = 0.0;
@@ -30,7 +30,7 @@ struct ChainCase {
     const char* unattendedIdentification = nullptr;
 };
 
-// The readers of this family: a fixture of another layout must not be taken by any of them.
+// The readers of this family: a layout of another family must not be taken by any of them.
 const std::set<std::string>& FamilyReaders() {
     static const std::set<std::string> names = {
         "ReadProfileViewFile", "ReadZpxFile", "ReadMesFile", "ReadRstFile", "ReadSipFile", "ReadIstFile",
@@ -75,11 +75,6 @@ const std::vector<ChainCase>& Cases() {
         {"txt/radius.txt", {}, "ReadRadiusFile", 12, 100.0, 1.0, 4.0, "radius"},
         {"txt/three_column.txt", {}, "ReadThreeColumnFile", 6, 100.0, 1.0, 1.5, "three_column"},
         {"txt/generic.txt", {}, "ReadGenericTextFile", 12, 100.0, 1.0, 4.0, "generic"},
-        {"txt/refused_linear_contour.txt", {}, nullptr},
-        {"txt/refused_zx_layout.txt", {}, nullptr},
-        {"txt/refused_txtpda.txt", {}, nullptr},
-        {"txt/refused_profile_header.txt", {}, nullptr},
-        {"txt/refused_quendal.txt", {}, nullptr},
         // The single-extension readers keep the identification, but never the date.
         {"prf/pvsc.prf", {}, "ReadProfileViewFile", 4, 0.5, 1.0, 0.25, "Cylinder bore 3"},
         {"prf/pvsc2.prf", {}, "ReadProfileViewFile", 3, 0.25, 1.0, 3.0, "Ident two"},
@@ -114,8 +109,6 @@ const std::vector<ChainCase>& Cases() {
         {"dat/unit_keyword_three.dat", {}, "ReadDatWithHdrFile", 4, 1.0, 1.0, 3.0, kPrevious, kFileTime,
          "ReadUnitKeywordFile", "unit_keyword_three"},
         {"dat/unit_keyword_um.dat", {}, "ReadDatWithHdrFile", 4, 1.0, 1.0, 3.0},
-        {"dat/refused_points_spacing.dat", {}, nullptr},
-        {"dat/refused_dat_csv.dat", {}, nullptr},
     };
     return cases;
 }
@@ -131,10 +124,6 @@ protected:
             if (unattended) t.host.SetUnattendedPredicate([] { return true; });
             t.host.answers = {Answer::No};  // "Invert the data?" of the two-sided scan
             const bool ok = test::TracedLoad(t, path);
-            if (!c.reader) {
-                EXPECT_EQ(FamilyReaders().count(test::g_acceptedReader), 0u) << test::g_acceptedReader;
-                continue;
-            }
             ASSERT_TRUE(ok) << "accepted by " << test::g_acceptedReader;
             EXPECT_EQ(test::g_acceptedReader, unattended && c.unattendedReader ? c.unattendedReader : c.reader);
             EXPECT_EQ(t.count, c.count);
@@ -155,6 +144,25 @@ protected:
 };
 
 TEST_F(TextChain, EachFixtureIsTakenByItsOwnReader) { CheckCases(false); }
+
+// Layouts of other reader families in the same chains: left to their own reader (once it is
+// built), never taken by one of these.
+TEST_F(TextChain, OtherFamiliesLayoutsAreLeftToTheirOwners) {
+    const std::pair<const char*, const char*> layouts[] = {
+        {"txt/other_linear_contour.txt", "ReadLinearContourFile"}, {"txt/other_zx_layout.txt", "ReadZxTextFile"},
+        {"txt/other_txtpda.txt", "ReadTxtpdaFile"},                {"txt/other_profile_header.txt", "ReadProfileHeaderFile"},
+        {"txt/other_quendal.txt", "ReadQuendalTextFile"},          {"dat/other_points_spacing.dat", "ReadPointsSpacingFile"},
+        {"dat/other_dat_csv.dat", "ReadDatCsvFile"},
+    };
+    for (const auto& [file, owner] : layouts) {
+        SCOPED_TRACE(file);
+        TempFolder dir;
+        LoadTarget t(1000);
+        const bool ok = test::TracedLoad(t, test::CopyFixture(dir, file));
+        EXPECT_EQ(FamilyReaders().count(test::g_acceptedReader), 0u) << test::g_acceptedReader;
+        if (ok) EXPECT_EQ(test::g_acceptedReader, owner);
+    }
+}
 
 TEST_F(TextChain, UnattendedLoadsOpenNoDialogAndTakeTheDefaults) { CheckCases(true); }
 

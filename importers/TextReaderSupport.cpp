@@ -1,6 +1,7 @@
 #include "importers/TextReaderSupport.h"
 
 #include "analysis/numeric/ArrayHelpers.h"
+#include "importers/AxisTextReaders.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/TextCase.h"
@@ -78,13 +79,8 @@ std::string LineOf(std::string_view text, int n, size_t maxChars) {
 
 std::vector<std::string> SplitFields(std::string_view text, char delimiter) {
     std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(delimiter, start);
-        fields.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return fields;
-        start = end + 1;
-    }
+    SplitDelimited(text, std::string_view(&delimiter, 1), fields);
+    return fields;
 }
 
 bool FirstLinesHaveItems(std::string_view text, int n, size_t items) {

@@ -57,7 +57,8 @@ std::string Trimmed(std::string text);
 bool IsBlankLine(std::string_view line);
 // Line n (0-based) of the text, line feed included; empty when the text has fewer lines.
 std::string LineOf(std::string_view text, int n, size_t maxChars = 35999);
-// The fields of the text between delimiters, empty ones included ("a,,b" gives three).
+// The fields of the text between delimiters, empty ones included ("a,,b" gives three; nothing
+// after a last delimiter is no field).
 std::vector<std::string> SplitFields(std::string_view text, char delimiter);
 // True when each of the first n lines of the text splits at blanks into exactly `items` items
 // (the line end belongs to the last item); false when the text has fewer lines.

@@ -1,6 +1,7 @@
 #include "importers/UnitKeywordReaders.h"
 
 #include "importers/ImporterDialogs.h"
+#include "importers/LoadingProgress.h"
 #include "importers/TextFile.h"
 #include "importers/TextReaderSupport.h"
 #include "platform/core/Numbers.h"
@@ -76,27 +77,16 @@ bool ReadProfileAt(ProfileReadCall& call, std::string_view text, int index) {
     // Each axis in its own unit.
     const double xFactor = UnitFactor(xUnit), zFactor = UnitFactor(zUnit);
 
-    Host& host = call.host();
-    auto progress = host.CreateProgress();
-    progress->Open(kProgramTitle, FormatC("Loading %s...", FileNameOf(call)));
     PointList points(count);
-    int shown = 0;
-    bool complete = true;
-    for (int i = 0; i < count; ++i) {
-        double x = 0.0, z = 0.0;
-        if (!ScanNumberThenComma(in, x) || in.ScanDouble(z) != ScanResult::Ok) {
-            complete = false;
-            break;
-        }
-        points.Add(x * xFactor, z * zFactor);
-        const int percent = static_cast<int>((static_cast<long long>(i) + 1) * 100 / count);
-        if (percent > shown) {
-            shown = percent;
-            progress->SetPos(percent);
+    {
+        LoadingProgress progress(call.host(), call.path);
+        for (int i = 0; i < count; ++i) {
+            double x = 0.0, z = 0.0;
+            if (!ScanNumberThenComma(in, x) || in.ScanDouble(z) != ScanResult::Ok) return false;
+            points.Add(x * xFactor, z * zFactor);
+            progress.Update(i + 1, count);
         }
     }
-    progress->OnCancel();
-    if (!complete) return false;
     const int n = points.Count();
     if (n >= 2 && points.X(0) > points.X(n - 1) && points.X(1) > points.X(n - 2)) points.Reverse();
     return StoreResampled(call, points, 0.0);

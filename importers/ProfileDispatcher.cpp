@@ -1,9 +1,14 @@
 #include "importers/ProfileDispatcher.h"
 
+#include "importers/CsvReaders.h"
+#include "importers/ModReader.h"
 #include "importers/PathUtilities.h"
+#include "importers/PrReader.h"
+#include "importers/PrfReader.h"
 #include "importers/SdfReader.h"
 #include "importers/TextUtilities.h"
 #include "importers/TwkReader.h"
+#include "importers/VentaroReader.h"
 
 #include <cmath>
 
@@ -18,11 +23,11 @@ ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false};
 std::vector<ExtensionRoute> BuildTable() {
     // Readers of other formats join by replacing their nullptr with the function.
     return {
-        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile"}, {"ReadPcdFile"}, {"ReadRecordsProfile"}}, {}},
-        {".RUF", {{"ReadRufFile"}}, {}},
+        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile", &ReadPrfFile}, {"ReadPcdFile"}, {"ReadRecordsProfile"}}, {}},
+        {".RUF", {{"ReadRufFile", &ReadRufFile}}, {}},
         {".QR4", {{"ReadQr4File"}}, {}},
-        {".MOD", {{"ReadModFile"}}, {}},
-        {".PR", {{"ReadPrFile"}}, {}},
+        {".MOD", {{"ReadModFile", &ReadModFile}}, {}},
+        {".PR", {{"ReadPrFile", &ReadPrFile}}, {}},
         {".NDS", {{"ReadNdsFile"}}, {}},
         {".VXF", {{"ReadVxfFile"}}, {}},
         {".XLS", {}, {}},
@@ -45,7 +50,7 @@ std::vector<ExtensionRoute> BuildTable() {
           {"ReadPointCountFile"},
           {"ReadMmSemicolonFile"},
           {"ReadFeatureDataFile", nullptr, Stylus()},
-          {"ReadLinearContourFile"},
+          {"ReadLinearContourFile", &ReadLinearContourFile},
           {"ReadZxTextFile"},
           {"ReadTxtpdaFile"},
           {"ReadXyzuvwrFile"},
@@ -89,11 +94,15 @@ std::vector<ExtensionRoute> BuildTable() {
         {".TWK", {{"ReadTwkProfile", &ReadTwkProfile}}, {}},
         {".TWKH", {{"ReadTwkhProfile", &ReadTwkhProfile}}, {}},
         {".PRA", {{"ReadPraFile"}}, {}},
-        {".TEN", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
-        {".SIX", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
-        {".STP", {{"ReadVentaroProfile"}}, {}},
+        {".TEN",
+         {{"ReadVentaroTenProfile", &ReadVentaroTenProfile}},
+         {{"ReadVentaroTenProfileAt", &ReadVentaroTenProfileAt}}},
+        {".SIX",
+         {{"ReadVentaroTenProfile", &ReadVentaroTenProfile}},
+         {{"ReadVentaroTenProfileAt", &ReadVentaroTenProfileAt}}},
+        {".STP", {{"ReadVentaroProfile", &ReadVentaroProfile}}, {}},
         {".HDR", {{"ReadHdrFile"}}, {}},
-        {".CSV", {{"ImportCsvProfile"}}, {}},
+        {".CSV", {{"ImportCsvProfile", &ImportCsvProfile}}, {}},
         {".XY", {{"ReadXyFile"}}, {}},
         {".YZ", {{"ReadYzFile"}}, {}},
         {".SMD", {{"ReadSmdFile"}, {"ReadSmdAliconaFile"}}, {}},

@@ -44,6 +44,18 @@ struct ImporterState {
     int lastSdfProfileIndex = 0;
     int lastSdfPointIndex = 0;
     int lastTwkColumn = 1;
+    // CSV family: the last profile length and point spacing entered, the last element load.
+    double lastProfileLengthMM = 4.8;
+    double lastPointSpacingUM = 10.0;
+    std::string lastElementPath;
+    int lastElementIndex = 0;
+    // Ventaro 6/10 picks, one memory per variant (.STP, and .TEN/.SIX).
+    struct PickMemory {
+        std::string path;
+        int index = 0;
+    };
+    PickMemory lastStpPick;
+    PickMemory lastTenPick;
 };
 
 class ImporterDialogs;

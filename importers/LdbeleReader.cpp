@@ -1,0 +1,80 @@
+// Element files: line 1 empty, then elements, each a header line holding "LDBELE" and its
+// points two lines below. With several elements the user picks one.
+#include "analysis/numeric/ArrayHelpers.h"
+#include "importers/CsvFields.h"
+#include "importers/CsvReaders.h"
+#include "importers/ImporterDialogs.h"
+#include "importers/PointList.h"
+#include "importers/ReaderHelpers.h"
+#include "importers/TextFile.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/TextCase.h"
+
+#include <algorithm>
+
+namespace rg {
+
+namespace {
+
+constexpr int kMinimumPoints = 5;
+
+std::vector<size_t> HeaderLines(const std::vector<std::string>& lines) {
+    std::vector<size_t> headers;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("LDBELE") != std::string::npos) headers.push_back(i);
+    return headers;
+}
+
+bool ReadElement(ProfileReadCall& call, const std::vector<std::string>& lines, size_t headerLine) {
+    SetFileDate(call);
+    PointList points;
+    for (size_t i = headerLine + 2; i < lines.size() && !points.Full(call.maxPoints); ++i) {
+        const std::string& line = lines[i];
+        if (line.size() <= 10) break;  // line feed included
+        const auto fields = SplitString(line, ",", true);
+        if (fields.size() <= 4) continue;
+        points.Add(AtoF(fields[1]) * 1000.0, AtoF(fields[0]) * 1000.0);
+    }
+    if (points.Count() < kMinimumPoints) return false;
+    if (points.x.back() < points.x.front()) {
+        ReverseArray(points.x.data(), points.Count());
+        ReverseArray(points.z.data(), points.Count());
+    }
+    return StoreResampled(call, points);
+}
+
+} // namespace
+
+bool ReadLdbeleElement(ProfileReadCall& call, int elementIndex) {
+    std::vector<std::string> lines;
+    if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines)) return false;
+    const std::vector<size_t> headers = HeaderLines(lines);
+    if (elementIndex < 0 || static_cast<size_t>(elementIndex) >= headers.size()) return false;
+    if (!ReadElement(call, lines, headers[static_cast<size_t>(elementIndex)])) return false;
+    call.state().lastElementPath = call.path.string();
+    call.state().lastElementIndex = elementIndex;
+    return true;
+}
+
+bool ReadLdbeleCsv(ProfileReadCall& call) {
+    std::vector<std::string> lines;
+    if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines)) return false;
+    const std::vector<size_t> headers = HeaderLines(lines);
+    if (headers.empty()) return false;
+    int index = 0;
+    if (headers.size() > 1) {
+        std::vector<std::string> entries;
+        for (size_t h : headers) entries.push_back(WithoutLineEnd(lines[h]));
+        ImporterState& state = call.state();
+        int preselect = EqualsNoCase(call.path.string(), state.lastElementPath) ? state.lastElementIndex : 0;
+        if (preselect < 0 || static_cast<size_t>(preselect) >= entries.size()) preselect = 0;
+        const auto chosen = PickProfile(call.context, entries, preselect);
+        if (!chosen) return false;
+        const auto it = std::find(entries.begin(), entries.end(), *chosen);
+        if (it == entries.end()) return false;
+        index = static_cast<int>(it - entries.begin());
+    }
+    return ReadLdbeleElement(call, index);
+}
+
+} // namespace rg

@@ -83,8 +83,12 @@ private:
 
 bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
     if (!call.heights || call.maxPoints < 1) return false;
-    std::vector<std::string> lines;
-    if (!ReadAllLines(call.path, lines) || lines.size() < 3) return false;
+    // Whole lines: a grid row may be longer than the pieces ReadAllLines hands out.
+    std::string text;
+    if (!ReadTextFile(call.path, text)) return false;
+    std::vector<std::string> lines = SplitString(text, "\n", true);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the last line end
+    if (lines.size() < 3) return false;
     Host& host = call.host();
     if (!ContainsNoCase(FirstCommaField(lines[0], 0), "Halvemark")) return false;
     const std::string pixels = FirstCommaField(lines[1], 0);

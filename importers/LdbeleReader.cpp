@@ -3,14 +3,12 @@
 #include "analysis/numeric/ArrayHelpers.h"
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
-#include "importers/ImporterDialogs.h"
 #include "importers/PointList.h"
 #include "importers/ReaderHelpers.h"
+#include "importers/RememberedPick.h"
 #include "importers/TextFile.h"
 #include "platform/core/Numbers.h"
-#include "platform/core/TextCase.h"
 
-#include <algorithm>
 
 namespace rg {
 
@@ -65,14 +63,10 @@ bool ReadLdbeleCsv(ProfileReadCall& call) {
     if (headers.size() > 1) {
         std::vector<std::string> entries;
         for (size_t h : headers) entries.push_back(WithoutLineEnd(lines[h]));
-        ImporterState& state = call.state();
-        int preselect = EqualsNoCase(call.path.string(), state.lastElementPath) ? state.lastElementIndex : 0;
-        if (preselect < 0 || static_cast<size_t>(preselect) >= entries.size()) preselect = 0;
-        const auto chosen = PickProfile(call.context, entries, preselect);
-        if (!chosen) return false;
-        const auto it = std::find(entries.begin(), entries.end(), *chosen);
-        if (it == entries.end()) return false;
-        index = static_cast<int>(it - entries.begin());
+        const ImporterState& state = call.state();
+        index = PickRememberedEntry(call.context, entries, call.path.string(), state.lastElementPath,
+                                    state.lastElementIndex);
+        if (index < 0) return false;
     }
     return ReadLdbeleElement(call, index);
 }

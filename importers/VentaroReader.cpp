@@ -1,13 +1,12 @@
 #include "importers/VentaroReader.h"
 
 #include "importers/ByteReader.h"
-#include "importers/ImporterDialogs.h"
+#include "importers/RememberedPick.h"
 #include "importers/TextUtilities.h"
 #include "importers/VentaroLayout.h"
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
-#include "platform/core/TextCase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,15 +149,9 @@ bool ReadPicked(ProfileReadCall& call, const Layout& layout, ImporterState::Pick
     std::vector<DirectoryEntry> entries;
     if (!OpenDirectory(call, layout, file, entries)) return false;
     const std::vector<std::string> texts = ListTexts(entries);
-    int preselect = EqualsNoCase(call.path.string(), memory.path) ? memory.index : 0;
-    if (preselect < 0 || static_cast<size_t>(preselect) >= texts.size()) preselect = 0;
-    const auto chosen = PickProfile(call.context, texts, preselect);
-    if (!chosen) return false;
-    const auto it = std::find(texts.begin(), texts.end(), *chosen);
-    if (it == texts.end()) return false;
-    const auto index = static_cast<size_t>(it - texts.begin());
-    if (!ReadEntry(call, file, layout, entries[index])) return false;
-    memory = {call.path.string(), static_cast<int>(index)};
+    const int index = PickRememberedEntry(call.context, texts, call.path.string(), memory.path, memory.index);
+    if (index < 0 || !ReadEntry(call, file, layout, entries[static_cast<size_t>(index)])) return false;
+    memory = {call.path.string(), index};
     return true;
 }
 

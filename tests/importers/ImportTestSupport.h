@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -47,6 +49,27 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Date texts are local time: tests that compare them run in UTC.
+class LocalTimeUtc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        hadTz_ = tz != nullptr;
+        if (tz) savedTz_ = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool hadTz_ = false;
+    std::string savedTz_;
 };
 
 // The document's side of a load: buffers sized exactly to the limit, so that a reader writing

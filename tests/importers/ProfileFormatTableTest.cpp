@@ -7,7 +7,6 @@
 #include "platform/core/FileIO.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 #include <utime.h>
 
@@ -26,20 +25,8 @@ std::string FixtureBytes(const std::string& name) {
     return bytes;
 }
 
-// Dates are local time: the table is read in UTC.
-class FormatTable : public ::testing::Test {
+class FormatTable : public test::LocalTimeUtc {
 protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) saved_ = tz, hadTz_ = true;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (hadTz_) setenv("TZ", saved_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
     // The fixture copied into a fresh folder with a known modification time.
     std::filesystem::path Place(const std::string& fixture) {
         const std::string name = std::filesystem::path(fixture).filename().string();
@@ -50,8 +37,6 @@ protected:
     }
 
     TempFolder dir_;
-    std::string saved_;
-    bool hadTz_ = false;
 };
 
 struct Row {

@@ -37,7 +37,7 @@ bool ReadCountedColumnCsv(ProfileReadCall& call) {
     if (n < 1 || static_cast<long long>(lines.size()) != n + 1) return false;
     // The stored length in full, so that OK keeps it.
     const auto answer = call.host().PromptText("Enter the trace length (mm):",
-                                                FormatC("%.15g", call.state().lastProfileLengthMM));
+                                                ShortestDouble(call.state().lastProfileLengthMM));
     if (!answer) return false;
     const double length = AtoF(*answer);
     const int count = static_cast<int>(std::min<long long>(n, call.maxPoints));

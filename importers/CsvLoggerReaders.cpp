@@ -26,7 +26,7 @@ std::string Trimmed(std::string text) {
 void AskPointSpacing(ProfileReadCall& call) {
     ImporterState& state = call.state();
     const auto answer = call.host().PromptText("Enter the data point spacing (\xC2\xB5m):",
-                                                FormatC("%.15g", state.lastPointSpacingUM));
+                                                ShortestDouble(state.lastPointSpacingUM));
     if (!answer) return;
     const double entered = AtoF(*answer);
     state.lastPointSpacingUM = entered > 0.0 && std::isfinite(entered) ? entered : kDefaultPointSpacingUM;

@@ -4,6 +4,7 @@
 
 #include "importers/CsvReaders.h"
 #include "importers/ImporterDialogs.h"
+#include "platform/core/Numbers.h"
 
 #include <cmath>
 
@@ -308,6 +309,12 @@ TEST(CsvPrompts, DefaultsShowTheStoredValueInFullAndKeepIt) {
     ASSERT_TRUE(load.Load(out1));
     EXPECT_EQ(load.host.initial.back(), "0.25");
     EXPECT_DOUBLE_EQ(load.spacing, 0.25);
+    load.state.lastPointSpacingUM = 0.1 + 0.2;  // shown with every digit it needs
+    load.host.answers = {std::nullopt};
+    ASSERT_TRUE(load.Load(out1));
+    double shown = 0.0;
+    ASSERT_TRUE(ParseDouble(load.host.initial.back(), shown));
+    EXPECT_EQ(shown, 0.1 + 0.2);
     load.host.answers = {std::string("0")};  // not above 0: 10 µm, remembered
     ASSERT_TRUE(load.Load(out1));
     EXPECT_DOUBLE_EQ(load.spacing, 10.0);

@@ -1,14 +1,20 @@
 #include "importers/ProfileDispatcher.h"
 
+#include "importers/AxisTextReaders.h"
+#include "importers/BinaryInstrumentReaders.h"
+#include "importers/BracketedTextReaders.h"
 #include "importers/CsvReaders.h"
+#include "importers/DirectorySetReader.h"
 #include "importers/ModReader.h"
 #include "importers/PathUtilities.h"
 #include "importers/PrReader.h"
 #include "importers/PrfReader.h"
 #include "importers/SdfReader.h"
+#include "importers/SurfaceBinaryReaders.h"
 #include "importers/TextUtilities.h"
 #include "importers/TwkReader.h"
 #include "importers/VentaroReader.h"
+#include "importers/XmlProfileReaders.h"
 
 #include <cmath>
 
@@ -23,22 +29,22 @@ ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false};
 std::vector<ExtensionRoute> BuildTable() {
     // Readers of other formats join by replacing their nullptr with the function.
     return {
-        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile", &ReadPrfFile}, {"ReadPcdFile"}, {"ReadRecordsProfile"}}, {}},
+        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile", &ReadPrfFile}, {"ReadPcdFile", &ReadPcdFile}, {"ReadRecordsProfile"}}, {}},
         {".RUF", {{"ReadRufFile", &ReadRufFile}}, {}},
-        {".QR4", {{"ReadQr4File"}}, {}},
+        {".QR4", {{"ReadQr4File", &ReadQr4File}}, {}},
         {".MOD", {{"ReadModFile", &ReadModFile}}, {}},
         {".PR", {{"ReadPrFile", &ReadPrFile}}, {}},
-        {".NDS", {{"ReadNdsFile"}}, {}},
-        {".VXF", {{"ReadVxfFile"}}, {}},
+        {".NDS", {{"ReadNdsFile", &ReadNdsFile}}, {}},
+        {".VXF", {{"ReadVxfFile", &ReadVxfFile}}, {}},
         {".XLS", {}, {}},
         {".ZPX", {{"ReadZpxFile"}}, {}},
-        {".PCD", {{"ReadPcdFile"}}, {}},
-        {".PDI", {{"ReadTracedProfileFile"}}, {}},
-        {".XML", {{"ReadXmlProfileFile"}}, {}},
+        {".PCD", {{"ReadPcdFile", &ReadPcdFile}}, {}},
+        {".PDI", {{"ReadTracedProfileFile", &ReadTracedProfileFile}}, {}},
+        {".XML", {{"ReadXmlProfileFile", &ReadXmlProfileFile}}, {}},
         {".MES", {{"ReadMesFile"}}, {}},
         {".RST", {{"ReadRstFile"}}, {}},
         {".RTF", {}, {}},
-        {".STR", {{"ReadStrFile"}}, {}},
+        {".STR", {{"ReadStrFile", &ReadStrFile}}, {}},
         {".SIP", {{"ReadSipFile"}}, {}},
         {".IST", {{"ReadIstFile"}}, {}},
         {".TX1", {{"ReadTxLengthFile"}}, {}},
@@ -51,13 +57,13 @@ std::vector<ExtensionRoute> BuildTable() {
           {"ReadMmSemicolonFile"},
           {"ReadFeatureDataFile", nullptr, Stylus()},
           {"ReadLinearContourFile", &ReadLinearContourFile},
-          {"ReadZxTextFile"},
-          {"ReadTxtpdaFile"},
+          {"ReadZxTextFile", &ReadZxTextFile},
+          {"ReadTxtpdaFile", &ReadTxtpdaFile},
           {"ReadXyzuvwrFile"},
           {"ReadEvalLengthFile"},
-          {"ReadProfileHeaderFile"},
+          {"ReadProfileHeaderFile", &ReadProfileHeaderFile},
           {"ReadProfilesOfFileText"},
-          {"ReadQuendalTextFile"},
+          {"ReadQuendalTextFile", &ReadQuendalTextFile},
           {"ReadPaFile"},
           {"ReadDateTimeMmFile"},
           {"ReadProfilePlotDataFile"},
@@ -76,24 +82,24 @@ std::vector<ExtensionRoute> BuildTable() {
         {".OUT", {{"ReadFeatureDataFile", nullptr, Stylus()}}, {}},
         {".NC", {{"ReadNcFile"}}, {}},
         {".DAT",
-         {{"ReadPHeaderDatFile"},
+         {{"ReadPHeaderDatFile", &ReadPHeaderDatFile},
           {"ReadDatWithHdrFile"},
           {"ReadFeatureDataFile", nullptr, Stylus()},
           {"ReadCommaPairsFile", nullptr, Factor(1000.0)},
           {"ReadUnitKeywordFile"},
-          {"ReadPointsSpacingFile"},
-          {"ReadDatCsvFile"}},
+          {"ReadPointsSpacingFile", &ReadPointsSpacingFile},
+          {"ReadDatCsvFile", &ReadDatCsvFile}},
          {{"ReadUnitKeywordFile"}}},
-        {".DIR", {{"PickDirProfile"}}, {{"ReadDirProfile"}}},
-        {".HFM", {{"ReadHfmTestPlanFile"}, {"ReadHfmCsvFile"}}, {}},
-        {".HWP", {{"ReadHwpFile"}}, {}},
-        {".PIP", {{"ReadPipFile"}}, {}},
-        {".PRO", {{"ReadProBinaryFile"}, {"ReadProFile"}, {"ReadProFallbackFile"}}, {}},
+        {".DIR", {{"PickDirProfile", &PickDirProfile}}, {{"ReadDirProfile", &ReadDirProfile}}},
+        {".HFM", {{"ReadHfmTestPlanFile", &ReadHfmTestPlanFile}, {"ReadHfmCsvFile", &ReadHfmCsvFile}}, {}},
+        {".HWP", {{"ReadHwpFile", &ReadHwpFile}}, {}},
+        {".PIP", {{"ReadPipFile", &ReadPipFile}}, {}},
+        {".PRO", {{"ReadProBinaryFile", &ReadProBinaryFile}, {"ReadProFile", &ReadProFile}, {"ReadProFallbackFile"}}, {}},
         {".ASC", {{"ReadAscFileFormatFile"}, {"ReadAscTwoColumnFile"}, {"ReadAscThreeColumnFile"}}, {}},
         {".SDF", {{"ReadSdfProfile", &ReadSdfProfile}}, {}},
         {".TWK", {{"ReadTwkProfile", &ReadTwkProfile}}, {}},
         {".TWKH", {{"ReadTwkhProfile", &ReadTwkhProfile}}, {}},
-        {".PRA", {{"ReadPraFile"}}, {}},
+        {".PRA", {{"ReadPraFile", &ReadPraFile}}, {}},
         {".TEN",
          {{"ReadVentaroTenProfile", &ReadVentaroTenProfile}},
          {{"ReadVentaroTenProfileAt", &ReadVentaroTenProfileAt}}},
@@ -104,8 +110,8 @@ std::vector<ExtensionRoute> BuildTable() {
         {".HDR", {{"ReadHdrFile"}}, {}},
         {".CSV", {{"ImportCsvProfile", &ImportCsvProfile}}, {}},
         {".XY", {{"ReadXyFile"}}, {}},
-        {".YZ", {{"ReadYzFile"}}, {}},
-        {".SMD", {{"ReadSmdFile"}, {"ReadSmdAliconaFile"}}, {}},
+        {".YZ", {{"ReadYzFile", &ReadYzFile}}, {}},
+        {".SMD", {{"ReadSmdFile", &ReadSmdFile}, {"ReadSmdAliconaFile", &ReadSmdAliconaFile}}, {}},
     };
 }
 

@@ -38,9 +38,11 @@ public:
         return p;
     }
 
-    // Without the atomic writer's flush to disk: for loops that write thousands of files.
+    // Without the atomic writer's flush to disk: for loops that write thousands of files. The
+    // name may hold folders, which are made.
     std::filesystem::path WriteQuick(const std::string& name, const std::string& bytes) const {
         const std::filesystem::path p = path_ / name;
+        std::filesystem::create_directories(p.parent_path());
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         EXPECT_TRUE(out.good()) << p;

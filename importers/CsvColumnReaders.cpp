@@ -3,7 +3,7 @@
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointList.h"
-#include "importers/ReaderHelpers.h"
+#include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
@@ -25,7 +25,7 @@ bool ReadSevenColumnCsv(ProfileReadCall& call) {
         if (fields.size() < 7) break;
         points.Add(AtoF(fields[0]) * 1000.0, AtoF(fields[6]) * 1000.0);
     }
-    if (!StoreResampled(call, points)) return false;
+    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
     SetFileDate(call);
     return true;
 }
@@ -58,7 +58,7 @@ bool ReadSemicolonPairsCsv(ProfileReadCall& call) {
         const auto fields = SplitString(WithoutLineEnd(lines[i]), ";", true);
         points.Add(AtoF(fields[0]) * 1000.0, AtoF(fields.size() > 1 ? fields[1] : std::string()) * 1000.0);
     }
-    if (!StoreResampled(call, points)) return false;
+    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
     call.identification = call.fileName;
     SetFileDate(call);
     return true;

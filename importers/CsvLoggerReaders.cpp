@@ -2,7 +2,7 @@
 // are equally spaced; two of them take the spacing from the last one entered.
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
-#include "importers/ReaderHelpers.h"
+#include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"

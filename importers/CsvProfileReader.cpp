@@ -2,8 +2,8 @@
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointList.h"
+#include "importers/PointListOutput.h"
 #include "importers/ProfileCsvLayout.h"
-#include "importers/ReaderHelpers.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
@@ -55,7 +55,7 @@ bool ReadProfileCsv(ProfileReadCall& call) {
         if (!in.Next(xField) || in.LastEnd() == FieldEnd::EndOfText || !in.Next(field)) return false;
         points.Add(AtoF(xField) * 1000.0, AtoF(field) * heightFactor);
     }
-    if (!StoreResampled(call, points)) return false;
+    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
     call.identification = identification;
     SetFileDate(call);
     return true;

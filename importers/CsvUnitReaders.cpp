@@ -3,7 +3,7 @@
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointList.h"
-#include "importers/ReaderHelpers.h"
+#include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
@@ -56,7 +56,7 @@ bool ReadPairLines(ProfileReadCall& call, const std::vector<std::string>& lines,
     }
     if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);
     if (u.xInMillimetres && !points.x.empty() && points.x.back() > kSpanLimit) ScaleValues(points.x, 0.001);
-    if (!StoreResampled(call, points)) return false;
+    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
     SetFileDate(call);
     return true;
 }
@@ -101,7 +101,7 @@ bool ReadRufFile(ProfileReadCall& call) {
     }
     if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);
     if (!points.x.empty() && points.x.back() > 100000.0) ScaleValues(points.x, 0.001);
-    if (!StoreResampled(call, points)) return false;
+    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
     SetFileDate(call);
     return true;
 }

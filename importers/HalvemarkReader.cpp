@@ -5,7 +5,7 @@
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
 #include "importers/ImporterDialogs.h"
-#include "importers/ReaderHelpers.h"
+#include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"

@@ -4,9 +4,10 @@
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointList.h"
-#include "importers/ReaderHelpers.h"
+#include "importers/PointListOutput.h"
 #include "importers/RememberedPick.h"
 #include "importers/TextFile.h"
+#include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 
 
@@ -38,7 +39,7 @@ bool ReadElement(ProfileReadCall& call, const std::vector<std::string>& lines, s
         ReverseArray(points.x.data(), points.Count());
         ReverseArray(points.z.data(), points.Count());
     }
-    return StoreResampled(call, points);
+    return StoreResampledPoints(call, points.x, points.z, 0.0);
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointList.h"
-#include "importers/ReaderHelpers.h"
+#include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ bool ReadLinearContourFile(ProfileReadCall& call) {
         ReverseArray(points.x.data(), n);
         ReverseArray(points.z.data(), n);
     }
-    if (!StoreResampled(call, points)) return false;
+    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
     call.identification = identification;
     SetFileDate(call);
     return true;

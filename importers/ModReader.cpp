@@ -2,10 +2,11 @@
 
 #include "importers/DateTexts.h"
 #include "importers/Decimation.h"
+#include "importers/PointListOutput.h"
 #include "importers/PrfRecords.h"
-#include "importers/ReaderHelpers.h"
 #include "importers/TextFile.h"
 #include "importers/TextScanner.h"
+#include "importers/TextUtilities.h"
 #include "importers/WexmoorLayout.h"
 #include "platform/core/TextCase.h"
 

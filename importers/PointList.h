@@ -1,7 +1,7 @@
 #pragma once
-// x–z points gathered by a reader, handed to the equal-spacing resampler into the caller's
-// height buffer.
-#include "importers/ReaderCall.h"
+// x–z points gathered by a reader before StoreResampledPoints (PointListOutput.h) puts them into
+// the caller's height buffer, and the scalings some readers apply to them first.
+#include "importers/PointListOutput.h"
 
 #include <vector>
 
@@ -16,16 +16,7 @@ struct PointList {
     }
     int Count() const { return static_cast<int>(x.size()); }
     bool Full(int maxPoints) const { return Count() >= maxPoints; }
-    void Clear() {
-        x.clear();
-        z.clear();
-    }
 };
-
-// Resamples the points (µm, tip radius in µm; 0 or below: no tip) into the call's heights and
-// sets count and spacing. False, outputs untouched, when there are fewer than 2 points, more than
-// the buffer holds, or the points span no length.
-bool StoreResampled(ProfileReadCall& call, PointList& points, double tipRadiusUm = 0.0);
 
 // Multiplies every value by the factor.
 void ScaleValues(std::vector<double>& values, double factor);

@@ -1,8 +1,8 @@
 #include "importers/PrReader.h"
 
 #include "importers/DateTexts.h"
+#include "importers/PointListOutput.h"
 #include "importers/PrLayout.h"
-#include "importers/ReaderHelpers.h"
 #include "importers/TextFile.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"

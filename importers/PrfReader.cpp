@@ -61,7 +61,7 @@ bool Finish(ProfileReadCall& call, PointList& points, const PrfRecord1& r1, cons
     // Only a radius the file really gives is compensated; none (-1) leaves the heights as they are.
     const bool compensate = call.compensateTip && r2.radiusUm > 0.0 && std::isfinite(r2.radiusUm);
     call.tipApplied = compensate;
-    if (!StoreResampled(call, points, compensate ? r2.radiusUm : 0.0)) {
+    if (!StoreResampledPoints(call, points.x, points.z, compensate ? r2.radiusUm : 0.0)) {
         call.count = 0;
         return false;
     }

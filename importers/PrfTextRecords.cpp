@@ -1,7 +1,8 @@
 // The ASCII PRF records: lines of items separated by blanks, commas, tabs and line ends.
+#include "importers/PointListOutput.h"
 #include "importers/PrfRecords.h"
-#include "importers/ReaderHelpers.h"
 #include "importers/TextScanner.h"
+#include "importers/TextUtilities.h"
 #include "importers/WexmoorLayout.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"

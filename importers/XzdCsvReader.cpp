@@ -2,7 +2,7 @@
 // separated; the heights are taken as equally spaced at the pitch.
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
-#include "importers/ReaderHelpers.h"
+#include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"

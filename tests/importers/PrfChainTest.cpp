@@ -1,6 +1,7 @@
 // The .PRF extension is shared by four families, tried in a fixed order: profile-view text, the
 // Wexmoor PRF (ASCII and binary), PCD binary, and records files. The PCD reader is third: it must
 // claim its own files and no file of the others.
+#include "FormatBuilders.h"
 #include "ImportTestSupport.h"
 #include "InstrumentFixtures.h"
 
@@ -27,12 +28,12 @@ std::string AsciiPrfFile(const std::string& name, size_t padTo = 0) {
 }
 
 std::string BinaryPrfFile() {
-    test::ByteImage b;
-    b.AppendText("0 2  PCD_01 ").Append(7.0).AppendText(" PRF  CZ").AppendText(" M ").Append(3.0);
-    b.AppendText(" MM ").Append(1e-8).AppendText(" D  ").AppendText(std::string(5, '\0'));
-    b.AppendText("STYLUS_RADIUS ").Append(0.002).AppendText(" MM\r\n");
-    while (b.bytes().size() < 900) b.Append<uint8_t>(0);
-    return b.bytes();
+    test::BinaryPrf prf;
+    prf.name = "PCD_01";
+    prf.samples = {1, 2, 3};
+    std::string bytes = prf.Bytes();
+    bytes.resize(900, '\0');
+    return bytes;
 }
 
 // A records-library file stands for itself by its signature; its layout is the library's.
@@ -67,18 +68,27 @@ TEST(PrfChain, PcdReaderClaimsOnlyItsOwnFiles) {
     EXPECT_DOUBLE_EQ(t.spacing, 1.0);
 }
 
-// Stand-ins for the readers of the other families, each recognising its family's first bytes.
+// The readers of the other families where they are built, else stand-ins that recognise their
+// family's first bytes; either way the claim is recorded.
 std::string g_claimedBy;
-template <int Family>
-bool StandIn(ProfileReadCall& call) {
-    std::string bytes;
-    ReadFileBytes(call.path, bytes);
-    static const char* const kSignatures[] = {"PVSC", "1 2\n", "0 2 ", "RECORDS"};
-    static const char* const kNames[] = {"ReadProfileViewFile", "ReadPrfFile", "ReadPrfFile", "ReadRecordsProfile"};
-    if (bytes.rfind(kSignatures[Family], 0) != 0) return false;
-    g_claimedBy = kNames[Family];
-    call.count = 3, call.spacing = 1.0;
-    return true;
+ProfileReader g_built[4] = {};
+template <int Slot>
+bool Claim(ProfileReadCall& call) {
+    static const char* const kNames[] = {"ReadProfileViewFile", "ReadPrfFile", "ReadPcdFile", "ReadRecordsProfile"};
+    bool claimed = false;
+    if (g_built[Slot]) {
+        claimed = g_built[Slot](call);
+    } else {
+        std::string bytes;
+        ReadFileBytes(call.path, bytes);
+        const std::vector<const char*> signatures = Slot == 0 ? std::vector<const char*>{"PVSC"}
+                                                    : Slot == 1 ? std::vector<const char*>{"1 2\n", "0 2 "}
+                                                                : std::vector<const char*>{"RECORDS"};
+        for (const char* s : signatures) claimed = claimed || bytes.rfind(s, 0) == 0;
+        if (claimed) call.count = 3, call.spacing = 1.0;
+    }
+    if (claimed) g_claimedBy = kNames[Slot];
+    return claimed;
 }
 
 TEST(PrfChain, EachFamilyIsClaimedByItsOwnReader) {
@@ -89,16 +99,11 @@ TEST(PrfChain, EachFamilyIsClaimedByItsOwnReader) {
     ASSERT_TRUE(prf);
     ASSERT_EQ(prf->readers.size(), 4u);
     ASSERT_EQ(prf->readers[2].read, &ReadPcdFile);
-    // Keep what is built; stand in for what another part of the program provides.
-    if (!prf->readers[0].read) prf->readers[0].read = &StandIn<0>;
-    if (!prf->readers[1].read) prf->readers[1].read = [](ProfileReadCall& c) { return StandIn<1>(c) || StandIn<2>(c); };
-    if (!prf->readers[3].read) prf->readers[3].read = &StandIn<3>;
-    auto pcdMarker = [](ProfileReadCall& c) {
-        if (!ReadPcdFile(c)) return false;
-        g_claimedBy = "ReadPcdFile";
-        return true;
-    };
-    prf->readers[2].read = pcdMarker;
+    for (int i = 0; i < 4; ++i) g_built[i] = prf->readers[static_cast<size_t>(i)].read;
+    prf->readers[0].read = &Claim<0>;
+    prf->readers[1].read = &Claim<1>;
+    prf->readers[2].read = &Claim<2>;
+    prf->readers[3].read = &Claim<3>;
 
     TempFolder dir;
     const std::pair<std::string, const char*> files[] = {

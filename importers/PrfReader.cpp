@@ -143,8 +143,11 @@ bool ReadPrfFile(ProfileReadCall& call) {
     call.count = 0;
     if (!call.heights || call.maxPoints < 1) return false;
     const PrfMessages m{call.host(), call.path.string()};
+    // A file that cannot be opened is refused silently, as by every reader of the chain; one that
+    // opens but yields no first byte is a read error.
     std::string bytes;
-    if (!ReadFileBytes(call.path, bytes) || bytes.empty()) {
+    if (!ReadFileBytes(call.path, bytes)) return false;
+    if (bytes.empty()) {
         m.Warn("Error Reading File!!");
         return false;
     }

@@ -232,6 +232,9 @@ TEST(PrfReader, BrokenRecordsShowTheirMessages) {
         {"zero byte first", std::string("\0 2\r\n", 5), {}},
     };
     TempFolder dir;
+    PrfLoad missing;
+    EXPECT_FALSE(missing.Read(dir.path() / "missing.prf"));
+    EXPECT_TRUE(missing.t.host.messages.empty());  // not opened: the next reader tries
     for (const Case& c : cases) {
         const auto path = dir.Write("m.prf", c.bytes);
         PrfLoad load;

@@ -39,7 +39,6 @@ ReaderOptions NoSeparator(double factor) { return ReaderOptions{factor, false, f
 ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false}; }
 
 std::vector<ExtensionRoute> BuildTable() {
-    // Readers of other formats join by replacing their nullptr with the function.
     return {
         {".PRF",
          {{"ReadProfileViewFile", &ReadProfileViewFile},

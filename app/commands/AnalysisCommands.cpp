@@ -11,19 +11,29 @@
 
 namespace rg {
 
+namespace {
+
+// While a settings dialog is open the document counts as busy, so that a profile arriving
+// meanwhile waits instead of being analysed with settings the dialog is about to replace.
+template <class Data>
+bool RunWhileBusy(CRugolithDoc& doc, bool (CommandDialogs::*dialog)(Data&), CommandDialogs& dialogs, Data& data) {
+    const CRugolithDoc::BusyScope busy(doc);
+    return (dialogs.*dialog)(data);
+}
+
+} // namespace
+
 void DocumentCommands::OnFiltering() {
     FilterCutoffDialogData d = FillFilterCutoffDialog(doc_);
-    if (dialogs_->FilterCutoff(d)) {
-        StoreFilterCutoffDialog(doc_, d);
-        if (doc_.DataLoaded) doc_.RunAnalysis();
-    }
-    // Opening the dialog may already have changed the user cutoffs the views show.
+    if (!RunWhileBusy(doc_, &CommandDialogs::FilterCutoff, *dialogs_, d)) return;
+    StoreFilterCutoffDialog(doc_, d);
+    if (doc_.DataLoaded) doc_.RunAnalysis();
     doc_.GetHost().UpdateAllViews();
 }
 
 void DocumentCommands::OnFormRemoval() {
     FormRemovalDialogData d = FillFormRemovalDialog(doc_);
-    if (!dialogs_->FormRemoval(d)) return;
+    if (!RunWhileBusy(doc_, &CommandDialogs::FormRemoval, *dialogs_, d)) return;
     StoreFormRemovalDialog(doc_, d);
     if (doc_.DataLoaded) doc_.RunAnalysis();
     doc_.GetHost().UpdateAllViews();

@@ -29,9 +29,17 @@ PreviewGraphLayout LayoutGraph(const PixelRect& client);
 // Pixel of x on a plot starting at origin, span pixels wide: (x − lo)(span + 1)/(hi − lo) + origin.
 // Pixel of y: (hi − y)(span + 1)/(hi − lo) + origin, the top being the maximum. False, and no
 // pixel, when a value is not finite or the range is empty; far-off pixels are held within
-// ±kPreviewPixelLimit so that they convert to int.
-inline constexpr int kPreviewPixelLimit = 10000000;
+// ±kPreviewPixelLimit, far off every device yet within what a painter draws.
+inline constexpr int kPreviewPixelLimit = 1000000;
 bool PreviewPixelX(double x, double lo, double hi, int origin, int span, int& pixel);
 bool PreviewPixelY(double y, double lo, double hi, int origin, int span, int& pixel);
+// The same positions before rounding (not held within the limit).
+bool PreviewPositionX(double x, double lo, double hi, int origin, int span, double& position);
+bool PreviewPositionY(double y, double lo, double hi, int origin, int span, double& position);
+
+// Cuts the segment (x1, y1)-(x2, y2) to the rectangle left..right, top..bottom (edges included);
+// false when no part of it lies inside. A painter is then never handed coordinates it cannot
+// draw, however far off a point lies.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right, double bottom);
 
 } // namespace rg

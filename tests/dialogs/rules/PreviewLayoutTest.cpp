@@ -61,5 +61,29 @@ TEST(PreviewLayout, PixelsRoundHalvesAwayFromZeroAndRefuseWhatCannotBeDrawn) {
     }
 }
 
+TEST(PreviewLayout, SegmentsAreCutToThePlotKeepingTheirDirection) {
+    struct Case {
+        double x1, y1, x2, y2;
+        bool inside;
+        double cx1, cy1, cx2, cy2;
+    } cases[] = {
+        {2, 2, 8, 8, true, 2, 2, 8, 8},                      // wholly inside
+        {-10, 5, 20, 5, true, 0, 5, 10, 5},                  // through both sides
+        {5, -1e12, 5, 1e12, true, 5, 0, 5, 10},              // far off both ways
+        {0, 0, 1e9, 1e9, true, 0, 0, 10, 10},                // toward a far corner
+        {-5, -5, -1, 20, false, 0, 0, 0, 0},                 // left of the rectangle
+        {11, 3, 11, 4, false, 0, 0, 0, 0},                   // parallel, outside
+    };
+    for (const Case& c : cases) {
+        double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        EXPECT_EQ(ClipSegment(x1, y1, x2, y2, 0, 0, 10, 10), c.inside) << c.x1 << "," << c.y1;
+        if (!c.inside) continue;
+        EXPECT_NEAR(x1, c.cx1, 1e-9);
+        EXPECT_NEAR(y1, c.cy1, 1e-9);
+        EXPECT_NEAR(x2, c.cx2, 1e-9);
+        EXPECT_NEAR(y2, c.cy2, 1e-9);
+    }
+}
+
 } // namespace
 } // namespace rg

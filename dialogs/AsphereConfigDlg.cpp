@@ -1,5 +1,6 @@
 #include "dialogs/AsphereConfigDlg.h"
 
+#include "dialogs/DialogParts.h"
 #include "dialogs/KeptNumberFields.h"
 #include "dialogs/ReceivingProfileWnd.h"
 #include "dialogs/SagTableExportDlg.h"
@@ -11,7 +12,6 @@
 #include "resources/FormDialogIds.h"
 
 #include <QDesktopServices>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -167,20 +167,19 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
     gridButtons->addWidget(flip);
     cg->addLayout(gridButtons);
 
-    auto* buttons = new QDialogButtonBox(this);
-    SetControlId(buttons->addButton(QDialogButtonBox::Ok), ids::kOk);
-    SetControlId(buttons->addButton(QDialogButtonBox::Cancel), ids::kCancel);
-    auto* exportButton = WithId(buttons->addButton(QStringLiteral("Export &Sag Table"), QDialogButtonBox::ActionRole),
-                                id::kExportSagTable);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(previewBox, 0, 0);
-    layout->addWidget(conicBox, 0, 1);
-    layout->addWidget(xBox, 1, 0);
-    layout->addWidget(coefficientBox, 0, 2, 2, 1);
-    layout->addWidget(buttons, 2, 0, 1, 3);
+    auto* layout = new QVBoxLayout(this);
+    auto* groups = new QGridLayout;
+    groups->addWidget(previewBox, 0, 0);
+    groups->addWidget(conicBox, 0, 1);
+    groups->addWidget(xBox, 1, 0);
+    groups->addWidget(coefficientBox, 0, 2, 2, 1);
+    layout->addLayout(groups);
+    auto* bottom = new QHBoxLayout;
+    auto* exportButton = WithId(new QPushButton(QStringLiteral("Export &Sag Table"), this), id::kExportSagTable);
+    exportButton->setAutoDefault(false);
+    bottom->addWidget(exportButton);
+    AddOkCancel(*this, *bottom);
+    layout->addLayout(bottom);
 
     // Controls from the settings.
     const double c = CurvatureToDisplay(settings_.curvatureMM, metric);
@@ -199,14 +198,7 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
     xReference_->setCurrentRow(settings_.xReference);
     FillGrid();
 
-    preview_->metric = metric;
-    preview_->automaticXRange = false;
-    preview_->Graph().xMaximum = values_.previewMaxXMM;
-    preview_->Graph().xMinimum = values_.previewMinXMM;
-    preview_->Graph().autoXGrid = true;
-    preview_->Graph().autoYGrid = true;
-    preview_->yMaximum = values_.previewMaxYUM;
-    preview_->yMinimum = values_.previewMinYUM;
+    preview_->ShowLimits(metric, values_.previewMaxXMM, values_.previewMinXMM, values_.previewMaxYUM, values_.previewMinYUM);
 
     // Typing changes the value behind the field and its companions (never the program's writes).
     connect(c_, &QLineEdit::textEdited, this, [this](const QString& text) { OnRadiusTyped(0, text); });
@@ -391,10 +383,7 @@ void AsphereConfigDlg::RefreshPreview() {
 }
 
 void AsphereConfigDlg::AskLimits(PreviewAxis axis) {
-    CClickableProfileGraph& graph = preview_->Graph();
-    double& maximum = axis == PreviewAxis::X ? graph.xMaximum : preview_->yMaximum;
-    double& minimum = axis == PreviewAxis::X ? graph.xMinimum : preview_->yMinimum;
-    AskPreviewAxisLimits(this, services_.axisLimits, axis, values_.metric, maximum, minimum);
+    AskPreviewAxisLimits(this, services_.axisLimits, axis, *preview_);
     RefreshPreview();
 }
 

@@ -1,57 +1,23 @@
 #include "dialogs/AxisLimitsPrompt.h"
 
-#include "dialogs/DialogKit.h"
+#include "dialogs/AxisLimitsDlg.h"
+#include "dialogs/ReceivingProfileWnd.h"
 #include "platform/core/Host.h"
-#include "resources/DialogIds.h"
-#include "resources/FormDialogIds.h"
 
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rg {
 
 bool RunAxisLimitsPrompt(QWidget* parent, AxisLimitsTexts& texts) {
-    namespace id = ids::limitsprompt;
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Scaling"));
-    SetControlId(&dialog, id::kDialog);
-    auto* group = new QGroupBox(ToQt(texts.title), &dialog);
-    SetControlId(group, id::kGroup);
-    auto* grid = new QGridLayout(group);
-    auto* maximum = new QLineEdit(ToQt(texts.maximum), group);
-    auto* minimum = new QLineEdit(ToQt(texts.minimum), group);
-    SetControlId(maximum, id::kMaximum);
-    SetControlId(minimum, id::kMinimum);
-    auto* maxLabel = new QLabel(QStringLiteral("Ma&ximum"), group);
-    auto* minLabel = new QLabel(QStringLiteral("Mi&nimum"), group);
-    maxLabel->setBuddy(maximum);
-    minLabel->setBuddy(minimum);
-    auto* maxUnit = new QLabel(ToQt(texts.maximumUnit), group);
-    auto* minUnit = new QLabel(ToQt(texts.minimumUnit), group);
-    SetControlId(maxUnit, id::kMaximumUnit);
-    SetControlId(minUnit, id::kMinimumUnit);
-    grid->addWidget(maxLabel, 0, 0);
-    grid->addWidget(maximum, 0, 1);
-    grid->addWidget(maxUnit, 0, 2);
-    grid->addWidget(minLabel, 1, 0);
-    grid->addWidget(minimum, 1, 1);
-    grid->addWidget(minUnit, 1, 2);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    SetControlId(buttons->button(QDialogButtonBox::Ok), ids::kOk);
-    SetControlId(buttons->button(QDialogButtonBox::Cancel), ids::kCancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
-    if (!RunModal(dialog)) return false;
-    texts.maximum = FromQt(maximum->text());
-    texts.minimum = FromQt(minimum->text());
+    CAxisLimitsDlg dialog(parent);
+    dialog.m_strTitle = texts.title;
+    dialog.m_strMaximum = texts.maximum;
+    dialog.m_strMinimum = texts.minimum;
+    dialog.m_strMaximumUnit = texts.maximumUnit;
+    dialog.m_strMinimumUnit = texts.minimumUnit;
+    if (!dialog.DoModal()) return false;
+    texts.maximum = dialog.m_strMaximum;
+    texts.minimum = dialog.m_strMinimum;
     return true;
 }
 
@@ -68,6 +34,13 @@ bool AskPreviewAxisLimits(QWidget* parent, const AxisLimitsPrompt& prompt, Previ
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     return AxisLimitsFromTexts(axis, texts, metric, negate, maximum, minimum);
+}
+
+bool AskPreviewAxisLimits(QWidget* parent, const AxisLimitsPrompt& prompt, PreviewAxis axis, CReceivingProfileWnd& preview) {
+    const bool x = axis == PreviewAxis::X;
+    double& maximum = x ? preview.Graph().xMaximum : preview.yMaximum;
+    double& minimum = x ? preview.Graph().xMinimum : preview.yMinimum;
+    return AskPreviewAxisLimits(parent, prompt, axis, preview.metric, maximum, minimum);
 }
 
 } // namespace rg

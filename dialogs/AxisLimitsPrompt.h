@@ -1,7 +1,7 @@
 #pragma once
 // How the asphere and free-form dialogs ask for the limits of a preview axis: the opener's
-// title, both limit texts and their units go in, the edited texts come back on OK. The shell can
-// plug in its own axis-limits dialog; until then a plain two-field prompt serves.
+// title, both limit texts and their units go in, the edited texts come back on OK. The axis
+// limits dialog ("Scaling") serves unless a caller (a test) plugs in another.
 #include "dialogs/rules/AxisLimitsRules.h"
 
 #include <functional>
@@ -10,10 +10,11 @@ class QWidget;
 
 namespace rg {
 
+class CReceivingProfileWnd;
+
 using AxisLimitsPrompt = std::function<bool(QWidget* parent, AxisLimitsTexts& texts)>;
 
-// The plain prompt: caption "Scaling", a group titled by the texts' title with "Ma&ximum" and
-// "Mi&nimum" and their units, OK and Cancel.
+// The axis limits dialog on the texts.
 bool RunAxisLimitsPrompt(QWidget* parent, AxisLimitsTexts& texts);
 // The prompt the dialogs use when none is given.
 AxisLimitsPrompt DefaultAxisLimitsPrompt();
@@ -22,5 +23,7 @@ AxisLimitsPrompt DefaultAxisLimitsPrompt();
 // negative?" when the minimum is above 0. True when new limits (mm for x, µm for y) came back.
 bool AskPreviewAxisLimits(QWidget* parent, const AxisLimitsPrompt& prompt, PreviewAxis axis, bool metric,
                           double& maximum, double& minimum);
+// The same for the preview's own limits: its graph's x range or its y limits.
+bool AskPreviewAxisLimits(QWidget* parent, const AxisLimitsPrompt& prompt, PreviewAxis axis, CReceivingProfileWnd& preview);
 
 } // namespace rg

@@ -1,12 +1,12 @@
 #include "dialogs/FilterCutoffDlg.h"
 
+#include "dialogs/DialogParts.h"
 #include "dialogs/KeptNumberFields.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/rules/FilterCutoffRules.h"
 #include "resources/DialogIds.h"
 #include "resources/FormDialogIds.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,20 +92,16 @@ FilterCutoffDlg::FilterCutoffDlg(QWidget* parent, const FilterCutoffDialogData& 
     discardLayout->addWidget(discardLength_, 4, 1);
     discardLayout->addWidget(AddLabel(discardBox, id::kDiscardUnit, ToQt(LcUnitText(metric))), 4, 2);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetControlId(buttons->button(QDialogButtonBox::Ok), ids::kOk);
-    SetControlId(buttons->button(QDialogButtonBox::Cancel), ids::kCancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* grid = new QGridLayout(this);
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
     grid->addWidget(lsBox, 0, 0, 2, 1);
     grid->addWidget(lcBox, 0, 1, 2, 1);
     grid->addWidget(bandBox, 2, 0, 1, 2);
     grid->addWidget(typeBox, 0, 2);
     grid->addWidget(tensionGroup_, 1, 2);
     grid->addWidget(discardBox, 2, 2);
-    grid->addWidget(buttons, 3, 0, 1, 3);
+    AddOkCancel(*this, *layout);
 
     ls_.SetIndex(data_.lsChoice);
     lc_.SetIndex(data_.lcChoice);

@@ -1,6 +1,7 @@
 #include "dialogs/FormRemovalDlg.h"
 
 #include "dialogs/FreeFormDlg.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/KeptNumberFields.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/rules/FormRemovalRules.h"
@@ -9,7 +10,6 @@
 #include "resources/FormDialogIds.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -104,17 +104,13 @@ FormRemovalDlg::FormRemovalDlg(QWidget* parent, const FormRemovalDialogData& dat
     spacingUnit_ = WithId(new QLabel(ToQt(data_.spacingUnit), reductionBox), id::kSpacingUnit);
     d->addWidget(spacingUnit_, 2, 2);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetControlId(buttons->button(QDialogButtonBox::Ok), ids::kOk);
-    SetControlId(buttons->button(QDialogButtonBox::Cancel), ids::kCancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(geometryBox, 0, 0, 2, 1);
-    layout->addWidget(residualBox, 0, 1);
-    layout->addWidget(reductionBox, 1, 1);
-    layout->addWidget(buttons, 2, 0, 1, 2);
+    auto* layout = new QVBoxLayout(this);
+    auto* groups = new QGridLayout;
+    groups->addWidget(geometryBox, 0, 0, 2, 1);
+    groups->addWidget(residualBox, 0, 1);
+    groups->addWidget(reductionBox, 1, 1);
+    layout->addLayout(groups);
+    AddOkCancel(*this, *layout);
 
     geometry_.SetIndex(data_.formRemovalType);
     residuals_.SetIndex(data_.residualType);

@@ -1,12 +1,12 @@
 #include "dialogs/FreeFormDlg.h"
 
+#include "dialogs/DialogParts.h"
 #include "dialogs/KeptNumberFields.h"
 #include "dialogs/ReceivingProfileWnd.h"
 #include "dialogs/rules/FreeFormRules.h"
 #include "resources/DialogIds.h"
 #include "resources/FormDialogIds.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,17 +100,13 @@ FreeFormDlg::FreeFormDlg(QWidget* parent, const FreeFormDialogValues& values, Ax
     s->addWidget(firstX_, 2, 1);
     s->addWidget(new QLabel(QStringLiteral("mm"), startBox), 2, 2);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetControlId(buttons->button(QDialogButtonBox::Ok), ids::kOk);
-    SetControlId(buttons->button(QDialogButtonBox::Cancel), ids::kCancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(geometryBox, 0, 0, 1, 2);
-    layout->addWidget(filterBox, 1, 0);
-    layout->addWidget(startBox, 1, 1);
-    layout->addWidget(buttons, 2, 0, 1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(geometryBox, 1);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(filterBox);
+    lower->addWidget(startBox);
+    layout->addLayout(lower);
+    AddOkCancel(*this, *layout);
 
     // The table: the points' texts, each cell keeping the exact value behind its text.
     const int count = std::min({static_cast<int>(values_.xMM.size()), static_cast<int>(values_.zUM.size()), kNominalTableRows});
@@ -135,14 +131,7 @@ FreeFormDlg::FreeFormDlg(QWidget* parent, const FreeFormDialogValues& values, Ax
     ShowKeptNumber(firstX_, values_.firstDataPointXMM);
     noRotation_->setChecked(!values_.allowTilt);
 
-    preview_->metric = metric;
-    preview_->automaticXRange = false;
-    preview_->Graph().xMaximum = values_.previewMaxXMM;
-    preview_->Graph().xMinimum = values_.previewMinXMM;
-    preview_->Graph().autoXGrid = true;
-    preview_->Graph().autoYGrid = true;
-    preview_->yMaximum = values_.previewMaxYUM;
-    preview_->yMinimum = values_.previewMinYUM;
+    preview_->ShowLimits(metric, values_.previewMaxXMM, values_.previewMinXMM, values_.previewMaxYUM, values_.previewMinYUM);
 
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnCellChanged(item); });
     connect(update, &QPushButton::clicked, this, [this] { ReadTable(); });
@@ -189,10 +178,7 @@ void FreeFormDlg::OnCellChanged(QTableWidgetItem* item) {
 }
 
 void FreeFormDlg::AskLimits(bool xAxis) {
-    CClickableProfileGraph& graph = preview_->Graph();
-    double& maximum = xAxis ? graph.xMaximum : preview_->yMaximum;
-    double& minimum = xAxis ? graph.xMinimum : preview_->yMinimum;
-    AskPreviewAxisLimits(this, axisLimits_, xAxis ? PreviewAxis::X : PreviewAxis::Y, values_.metric, maximum, minimum);
+    AskPreviewAxisLimits(this, axisLimits_, xAxis ? PreviewAxis::X : PreviewAxis::Y, *preview_);
     ReadTable();
 }
 

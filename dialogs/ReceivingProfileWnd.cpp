@@ -23,6 +23,17 @@ CReceivingProfileWnd::CReceivingProfileWnd(QWidget* parent) : QWidget(parent) {
     setMinimumSize(120, 80);
 }
 
+void CReceivingProfileWnd::ShowLimits(bool metricDisplay, double maxXMM, double minXMM, double maxYUM, double minYUM) {
+    metric = metricDisplay;
+    automaticXRange = false;
+    graph_.xMaximum = maxXMM;
+    graph_.xMinimum = minXMM;
+    graph_.autoXGrid = true;
+    graph_.autoYGrid = true;
+    yMaximum = maxYUM;
+    yMinimum = minYUM;
+}
+
 void CReceivingProfileWnd::LayoutGraphArea() {
     layout_ = LayoutGraph({0, 0, width(), height()});
     graph_.plotRect = ToGraphRect(layout_.plot);

@@ -23,6 +23,10 @@ public:
     // (mm, µm). Points whose pixel cannot be worked out (not finite, empty range) are left out.
     void PlotCurve(const double* x, const double* y, int n);
 
+    // Fixed limits (x mm, y µm) with automatic grids, as the asphere and free-form dialogs show
+    // their curves.
+    void ShowLimits(bool metricDisplay, double maxXMM, double minXMM, double maxYUM, double minYUM);
+
     // Set directly by the dialogs.
     bool metric = true;
     bool automaticXRange = true;  // x from 0 to spacing × capacity × 0.001 mm

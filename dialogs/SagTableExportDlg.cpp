@@ -1,10 +1,10 @@
 #include "dialogs/SagTableExportDlg.h"
 
+#include "dialogs/DialogParts.h"
 #include "dialogs/KeptNumberFields.h"
 #include "resources/DialogIds.h"
 #include "resources/FormDialogIds.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -65,16 +65,10 @@ SagTableExportDlg::SagTableExportDlg(QWidget* parent, const Values& values, File
     d->addWidget(browse, 0, 1);
     connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetControlId(buttons->button(QDialogButtonBox::Ok), ids::kOk);
-    SetControlId(buttons->button(QDialogButtonBox::Cancel), ids::kCancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(controls);
     layout->addWidget(destination);
-    layout->addWidget(buttons);
+    AddOkCancel(*this, *layout);
 
     ShowKeptNumber(spacing_, values_.spacing);
     ShowKeptNumber(length_, values_.length);

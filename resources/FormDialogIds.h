@@ -99,14 +99,4 @@ inline constexpr int kNoRotation = 1166;
 inline constexpr int kFirstDataPointX = 1167;
 } // namespace freeform
 
-// The plain two-field prompt that asks for axis limits where no other dialog is plugged in.
-namespace limitsprompt {
-inline constexpr int kDialog = 118;
-inline constexpr int kGroup = 1020;
-inline constexpr int kMaximum = 1021;
-inline constexpr int kMaximumUnit = 1022;
-inline constexpr int kMinimum = 1023;
-inline constexpr int kMinimumUnit = 1024;
-} // namespace limitsprompt
-
 } // namespace rg::ids

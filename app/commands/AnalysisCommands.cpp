@@ -11,21 +11,9 @@
 
 namespace rg {
 
-namespace {
-
-// While a settings dialog is open the document counts as busy, so that a profile arriving
-// meanwhile waits instead of being analysed with settings the dialog is about to replace.
-template <class Data>
-bool RunWhileBusy(CRugolithDoc& doc, bool (CommandDialogs::*dialog)(Data&), CommandDialogs& dialogs, Data& data) {
-    const CRugolithDoc::BusyScope busy(doc);
-    return (dialogs.*dialog)(data);
-}
-
-} // namespace
-
 void DocumentCommands::OnFiltering() {
     FilterCutoffDialogData d = FillFilterCutoffDialog(doc_);
-    if (!RunWhileBusy(doc_, &CommandDialogs::FilterCutoff, *dialogs_, d)) return;
+    if (!Dialogs()->FilterCutoff(d)) return;
     StoreFilterCutoffDialog(doc_, d);
     if (doc_.DataLoaded) doc_.RunAnalysis();
     doc_.GetHost().UpdateAllViews();
@@ -33,7 +21,7 @@ void DocumentCommands::OnFiltering() {
 
 void DocumentCommands::OnFormRemoval() {
     FormRemovalDialogData d = FillFormRemovalDialog(doc_);
-    if (!RunWhileBusy(doc_, &CommandDialogs::FormRemoval, *dialogs_, d)) return;
+    if (!Dialogs()->FormRemoval(d)) return;
     StoreFormRemovalDialog(doc_, d);
     if (doc_.DataLoaded) doc_.RunAnalysis();
     doc_.GetHost().UpdateAllViews();
@@ -47,7 +35,7 @@ void DocumentCommands::OnComputeOverRegion() {
     d.leftDiscard = units::LengthToDisplay(doc_.RegionStartMM, metric);
     d.validLength = units::LengthToDisplay(doc_.RegionLengthMM, metric);
     d.rightDiscard = units::LengthToDisplay(doc_.RegionEndMM, metric);
-    if (!dialogs_->Region(d)) return;
+    if (!Dialogs()->Region(d)) return;
     const auto stored = [metric](double shown, double old) {
         const double mm = std::fabs(units::LengthFromDisplay(shown, metric));
         return std::isfinite(mm) ? mm : old;
@@ -69,7 +57,7 @@ void DocumentCommands::OnComputeOverClearAperture() {
     d.diameter = FormatC("%.3lf", units::LengthToDisplay(doc_.AsphereClearApertureDiameterMM, metric));
     d.centralDiscard = FormatC("%.3lf", units::LengthToDisplay(doc_.AsphereClearApertureCentralDiscardMM, metric));
     d.unit = units::LengthUnit(metric);
-    if (!dialogs_->ClearAperture(d)) return;
+    if (!Dialogs()->ClearAperture(d)) return;
 
     if (d.regionChoice == 1) {
         doc_.AsphereUseClearAperture = false;

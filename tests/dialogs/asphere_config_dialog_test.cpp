@@ -10,6 +10,7 @@
 #include "platform/core/FileIO.h"
 #include "resources/FormDialogIds.h"
 #include "tests/dialogs/FormDialogsTestSupport.h"
+#include "tests/dialogs/rules/AsphereRecords.h"
 
 #include <QTemporaryDir>
 
@@ -29,26 +30,11 @@ class AsphereConfigDialogTest : public test::QtTest {};
 AsphereDialogValues Sample(bool metric) {
     AsphereDialogValues v;
     v.metric = metric;
-    v.asphere.Coefficients[3] = -1.32128878e-06;
-    v.asphere.Coefficients[5] = 1.037349451e-10;
-    v.asphere.Coefficients[7] = -2.759186935e-14;
-    v.asphere.Coefficients[9] = 3.902915782e-18;
-    v.asphere.AsphereXStartMM = 1.0 / 3.0;
-    v.asphere.AsphereXFixed = true;
+    v.asphere = test::SampleRecord();
     return v;
 }
 
-void ExpectSameRecord(const AsphereRecord& a, const AsphereRecord& b) {
-    EXPECT_EQ(a.C_CurvatureMM, b.C_CurvatureMM);
-    EXPECT_EQ(a.E_ConicConstant, b.E_ConicConstant);
-    EXPECT_EQ(a.NumCoefficients, b.NumCoefficients);
-    for (int i = 0; i < kAsphereCoefficientCapacity; ++i) EXPECT_EQ(a.Coefficients[i], b.Coefficients[i]) << i;
-    EXPECT_EQ(a.RadiusMethod, b.RadiusMethod);
-    EXPECT_EQ(a.ConicMethod, b.ConicMethod);
-    EXPECT_EQ(a.EvenTermsOnly, b.EvenTermsOnly);
-    EXPECT_EQ(a.AsphereXFixed, b.AsphereXFixed);
-    EXPECT_EQ(a.AsphereXStartMM, b.AsphereXStartMM);
-}
+using test::ExpectSameRecord;
 
 TEST_F(AsphereConfigDialogTest, AcceptingWithoutAnEditGivesBackEveryStoredValue) {
     for (bool metric : {true, false}) {
@@ -204,16 +190,13 @@ TEST_F(AsphereConfigDialogTest, SagTableExportWritesTheGoldenLayoutAndOffersToSh
     v.asphere.Coefficients.fill(0.0);
     std::string opened;
     QString question;
-    AsphereConfigDlg dialog(nullptr, v,
-                            {{},
-                             {nullptr,
-                              [&](QWidget*, const QString&, const std::string& filter, const std::string&, const QString& suffix) {
-                                  EXPECT_EQ(filter, kSagTableFileFilter);
-                                  EXPECT_EQ(suffix, QStringLiteral("csv"));
-                                  return path;
-                              },
-                              nullptr},
-                             [&](const std::string& p) { opened = p; }});
+    FileDialogs files;
+    files.saveFile = [&](QWidget*, const QString&, const std::string& filter, const std::string&, const QString& suffix) {
+        EXPECT_EQ(filter, kSagTableFileFilter);
+        EXPECT_EQ(suffix, QStringLiteral("csv"));
+        return path;
+    };
+    AsphereConfigDlg dialog(nullptr, v, {{}, files, [&](const std::string& p) { opened = p; }});
     test::WhenModalOpens([&](QWidget* modal) {
         EXPECT_EQ(modal->objectName(), QString::number(ids::kSagTableExportDialog));
         EXPECT_EQ(TextOf(modal, ids::sagtable::kLengthUnit), QStringLiteral("in"));

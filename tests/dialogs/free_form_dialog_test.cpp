@@ -5,8 +5,10 @@
 #include "dialogs/ReceivingProfileWnd.h"
 #include "dialogs/rules/FreeFormRules.h"
 #include "resources/FormDialogIds.h"
+#include "resources/ProfileDialogIds.h"
 #include "tests/dialogs/FormDialogsTestSupport.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
 
 #include <cmath>
@@ -122,6 +124,25 @@ TEST_F(FreeFormDialogTest, CutoffAbove1000IsRefusedAndTheSwitchesComeBack) {
     EXPECT_EQ(out.firstDataPointXMM, 1.5);
     EXPECT_FALSE(out.allowTilt);
     EXPECT_FALSE(out.leastSquares);
+}
+
+TEST_F(FreeFormDialogTest, YScalingAsksTheAxisLimitsDialogAndKeepsTheLimitsInMicrometres) {
+    FreeFormDlg dialog(nullptr, Construction(false), {});
+    QString title;
+    test::WhenModalOpens([&](QWidget* modal) {
+        EXPECT_EQ(modal->objectName(), QString::number(ids::kAxisLimitsDialog));
+        if (auto* group = test::Control<QGroupBox>(modal, ids::kAxisLimitsGroup)) title = group->title();
+        EXPECT_EQ(test::TextOf(modal, ids::kAxisLimitsMaximum), QStringLiteral("393.70"));  // 10 µm in µin
+        EXPECT_EQ(test::TextOf(modal, ids::kAxisLimitsMaximumUnit), QStringLiteral("µin"));
+        test::Type(modal, ids::kAxisLimitsMaximum, QStringLiteral("100"));
+        test::Type(modal, ids::kAxisLimitsMinimum, QStringLiteral("-200"));
+        Click(modal, ids::kOk);
+    });
+    Click(&dialog, id::kYScaling);
+    EXPECT_EQ(title, QStringLiteral("Y Axis Limits"));
+    dialog.accept();
+    EXPECT_DOUBLE_EQ(dialog.Values().previewMaxYUM, 2.54);
+    EXPECT_DOUBLE_EQ(dialog.Values().previewMinYUM, -5.08);
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #pragma once
-// Temporary folders, fixture files and one profile's worth of load outputs for the reader tests.
+// Temporary folders, fixture files, one profile's worth of load outputs and local time fixed to
+// UTC for the reader tests.
 #include "importers/ProfileDispatcher.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/ScriptedHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -80,6 +83,27 @@ struct LoadTarget {
         return reader(call);
     }
     std::string LastMessage() const { return host.messages.empty() ? std::string() : host.messages.back().text; }
+};
+
+// Local time is UTC while the test runs.
+class UtcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        hadTz_ = tz != nullptr;
+        if (tz) savedTz_ = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool hadTz_ = false;
+    std::string savedTz_;
 };
 
 } // namespace rg::test

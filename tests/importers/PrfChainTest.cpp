@@ -5,6 +5,7 @@
 #include "InstrumentFixtures.h"
 
 #include "importers/BinaryInstrumentReaders.h"
+#include "importers/KeywordTextReaders.h"
 
 namespace rg {
 namespace {
@@ -13,7 +14,7 @@ using test::LoadTarget;
 using test::TempFolder;
 
 std::string ProfileViewFile() {
-    return "PVSC2 export\n2 header lines\nBore 7\nsecond\nskip\nskip\n0 0 0 0.5\n0 1\n0 0 0 0\n3\n1.0\n2.0\n3.0\n";
+    return "PVSC2 2 header lines\nBore 7\nsecond\nskip\nskip\n0 0 0 0.5\n0 1\n0 0 0 0\n3\n1.0\n2.0\n3.0\n";
 }
 
 // The ASCII PRF as the program writes it; name is the six-character name field.

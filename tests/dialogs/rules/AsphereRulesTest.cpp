@@ -3,12 +3,17 @@
 // stored value back; and the curve of the settings against closed-form sags.
 #include "dialogs/rules/AsphereRules.h"
 
+#include "tests/dialogs/rules/AsphereRecords.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace rg {
 namespace {
+
+using test::ExpectSameRecord;
+using test::SampleRecord;
 
 TEST(AsphereConversions, RadiusAndCurvatureInvertAndZeroStaysZero) {
     struct Case {
@@ -71,32 +76,6 @@ TEST(AsphereHighestTerm, ScanFromTheLastRow) {
     EXPECT_EQ(CoefficientRowCount(true), 25);
     EXPECT_EQ(CoefficientText(-1.32128878e-06), "-1.321288780e-006");
     EXPECT_EQ(CompanionFieldText(0.5), "0.500000000");
-}
-
-AsphereRecord SampleRecord() {
-    AsphereRecord r;  // the sample asphere: convex, even terms A4 … A10
-    r.Coefficients[3] = -1.32128878e-06;
-    r.Coefficients[5] = 1.037349451e-10;
-    r.Coefficients[7] = -2.759186935e-14;
-    r.Coefficients[9] = 3.902915782e-18;
-    r.NumCoefficients = 10;
-    r.AsphereXFixed = true;
-    r.AsphereXPositionMethod = 2;
-    r.AsphereXStartMM = 1.0 / 3.0;
-    return r;
-}
-
-void ExpectSameRecord(const AsphereRecord& a, const AsphereRecord& b) {
-    EXPECT_EQ(a.NumCoefficients, b.NumCoefficients);
-    EXPECT_EQ(a.C_CurvatureMM, b.C_CurvatureMM);
-    EXPECT_EQ(a.E_ConicConstant, b.E_ConicConstant);
-    for (int i = 0; i < kAsphereCoefficientCapacity; ++i) EXPECT_EQ(a.Coefficients[i], b.Coefficients[i]) << i;
-    EXPECT_EQ(a.RadiusMethod, b.RadiusMethod);
-    EXPECT_EQ(a.ConicMethod, b.ConicMethod);
-    EXPECT_EQ(a.EvenTermsOnly, b.EvenTermsOnly);
-    EXPECT_EQ(a.AsphereXFixed, b.AsphereXFixed);
-    EXPECT_EQ(a.AsphereXPositionMethod, b.AsphereXPositionMethod);
-    EXPECT_EQ(a.AsphereXStartMM, b.AsphereXStartMM);
 }
 
 TEST(AsphereSettings, OpeningAndAcceptingGivesEveryStoredValueBack) {

@@ -156,6 +156,9 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
     grid_->verticalHeader()->hide();
     grid_->setColumnWidth(0, 40);
     grid_->setColumnWidth(1, 105);
+    grid_->setWordWrap(false);
+    grid_->horizontalHeader()->setStretchLastSection(true);  // a wider dialog shows whole exponents
+    grid_->setMinimumWidth(200);
     QPalette cells = grid_->palette();
     cells.setColor(QPalette::Base, kCellColour);
     grid_->setPalette(cells);

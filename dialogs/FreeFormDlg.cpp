@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -49,6 +50,9 @@ FreeFormDlg::FreeFormDlg(QWidget* parent, const FreeFormDialogValues& values, Ax
     grid_->verticalHeader()->hide();
     grid_->setColumnWidth(0, 110);
     grid_->setColumnWidth(1, 110);
+    grid_->setWordWrap(false);
+    // Both columns and the scroll bar in view.
+    grid_->setMinimumWidth(2 * 110 + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
     QPalette cells = grid_->palette();
     cells.setColor(QPalette::Base, kCellColour);
     grid_->setPalette(cells);

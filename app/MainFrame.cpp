@@ -526,10 +526,10 @@ void CMainFrame::UpdateAllViews() {
 
 // ---------------------------------------------------------------- job command lines
 
-void CMainFrame::OnCopyData(const std::string& commandLine) {
-    if (commandLine.empty()) return;
+std::uint64_t CMainFrame::OnCopyData(const std::string& commandLine, const std::filesystem::path& workingFolder) {
+    if (commandLine.empty()) return 0;
     showMinimized();
-    jobs_.Enqueue(commandLine);
+    return jobs_.Enqueue(commandLine, workingFolder);
 }
 
 // ---------------------------------------------------------------- command route

@@ -317,3 +317,40 @@ TEST(JobRun, AFilterThatCannotRunGivesNoRoughnessValues) {
 
 } // namespace
 } // namespace rg
+
+namespace rg {
+namespace {
+
+// Two callers in their own folders with the same relative arguments: each job reads its own
+// caller's files and writes its results and status there, whatever the current folder is.
+TEST(JobRun, RelativeArgumentsAndTheStatusBelongToTheCallersFolder) {
+    test::JobWorkingFolder();
+    std::vector<std::filesystem::path> callers = {test::FreshFolder("callerA"), test::FreshFolder("callerB")};
+    for (size_t i = 0; i < callers.size(); ++i) {
+        test::WriteText(callers[i] / "job.ini", "[Parameters]\nPt_Checked=1\n");
+        test::WriteTestProfile(callers[i] / "data.twk", i == 0 ? 2000 : 3000);
+    }
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    const auto importers = MakeImporterState();
+    ConnectDocumentServices(doc, *importers);
+    for (const auto& caller : callers)
+        EXPECT_TRUE(ProcessCommandLine(doc, "\"job.ini\" \"data.twk\" \"out\"", caller)) << caller;
+    for (size_t i = 0; i < callers.size(); ++i) {
+        const auto primary = test::SplitLines(test::ReadText(callers[i] / "out" / "PRIMARY.da"));
+        ASSERT_GE(primary.size(), 2u);
+        int n = 0;
+        std::sscanf(primary[1].c_str(), "NumPoints=%d", &n);
+        EXPECT_GT(n, i == 0 ? 1000 : 2000) << "the caller's own data";
+        EXPECT_LE(n, i == 0 ? 2000 : 3000);
+        EXPECT_TRUE(std::filesystem::exists(callers[i] / "out" / "RESULTS.da"));
+        EXPECT_EQ(test::ReadText(callers[i] / kCommandLineStatusFileName), kStatusResultsWritten);
+    }
+    EXPECT_FALSE(std::filesystem::exists(test::JobWorkingFolder() / "out"));
+    std::error_code ec;
+    for (const auto& caller : callers) std::filesystem::remove_all(caller, ec);
+}
+
+} // namespace
+} // namespace rg

@@ -180,8 +180,9 @@ TEST_F(InstanceCheckerTest, MalformedTruncatedAndOversizedMessagesAreRefused) {
         {"NUL byte", withNul},
         {"truncated", truncated},
     };
-    for (const auto& [what, bytes] : cases) {
+    for (const auto& [what, message] : cases) {
         SCOPED_TRACE(what);
+        const std::string& bytes = message;  // clang 14 lets no lambda capture a structured binding
         const pid_t client = RunChild([&] {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address{};

@@ -23,19 +23,37 @@ PathParts SplitPath(const std::filesystem::path& path) {
     return parts;
 }
 
-std::optional<std::filesystem::path> FindSiblingNoCase(const std::filesystem::path& folder,
-                                                       const std::string& fileName) {
+namespace {
+
+// The entry of the folder of the wanted kind whose name equals name without regard to case.
+std::optional<std::filesystem::path> FindEntryNoCase(const std::filesystem::path& folder, const std::string& name,
+                                                     bool directory) {
     std::error_code ec;
+    auto isWanted = [directory](const std::filesystem::path& p, std::error_code& e) {
+        return directory ? std::filesystem::is_directory(p, e) : std::filesystem::is_regular_file(p, e);
+    };
     const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
-    const std::filesystem::path exact = dir / fileName;
-    if (std::filesystem::is_regular_file(exact, ec)) return folder.empty() ? std::filesystem::path(fileName) : exact;
+    const std::filesystem::path exact = dir / name;
+    if (isWanted(exact, ec)) return folder.empty() ? std::filesystem::path(name) : exact;
     std::filesystem::directory_iterator it(dir, ec);
     if (ec) return std::nullopt;
     for (const auto& entry : it) {
-        if (EqualsNoCase(entry.path().filename().string(), fileName) && entry.is_regular_file(ec))
+        if (EqualsNoCase(entry.path().filename().string(), name) && isWanted(entry.path(), ec))
             return folder.empty() ? entry.path().filename() : entry.path();
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> FindSiblingNoCase(const std::filesystem::path& folder,
+                                                       const std::string& fileName) {
+    return FindEntryNoCase(folder, fileName, false);
+}
+
+std::optional<std::filesystem::path> FindSubfolderNoCase(const std::filesystem::path& folder,
+                                                         const std::string& name) {
+    return FindEntryNoCase(folder, name, true);
 }
 
 std::optional<std::filesystem::path> FindCompanionNoCase(const std::filesystem::path& path,

@@ -20,6 +20,10 @@ PathParts SplitPath(const std::filesystem::path& path);
 std::optional<std::filesystem::path> FindSiblingNoCase(const std::filesystem::path& folder,
                                                        const std::string& fileName);
 
+// The same for a folder inside the folder.
+std::optional<std::filesystem::path> FindSubfolderNoCase(const std::filesystem::path& folder,
+                                                         const std::string& name);
+
 // The companion of a file: same folder and base name, the given extension, any case.
 std::optional<std::filesystem::path> FindCompanionNoCase(const std::filesystem::path& path,
                                                          const std::string& extension);

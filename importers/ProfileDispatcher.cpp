@@ -1,9 +1,27 @@
 #include "importers/ProfileDispatcher.h"
 
+#include "importers/AxisTextReaders.h"
+#include "importers/BinaryInstrumentReaders.h"
+#include "importers/BracketedTextReaders.h"
+#include "importers/ColumnPairReaders.h"
+#include "importers/ColumnTextReaders.h"
+#include "importers/CompanionHeaderReaders.h"
+#include "importers/DirectorySetReader.h"
+#include "importers/FeatureDataReader.h"
+#include "importers/HeaderTextReaders.h"
+#include "importers/KeywordTextReaders.h"
+#include "importers/LtScanReader.h"
 #include "importers/PathUtilities.h"
+#include "importers/PlainExtensionReaders.h"
+#include "importers/RecordsReader.h"
+#include "importers/RstReader.h"
 #include "importers/SdfReader.h"
+#include "importers/SurfaceBinaryReaders.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "importers/TwkReader.h"
+#include "importers/UnitKeywordReaders.h"
+#include "importers/XmlProfileReaders.h"
 
 #include <cmath>
 
@@ -18,85 +36,90 @@ ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false};
 std::vector<ExtensionRoute> BuildTable() {
     // Readers of other formats join by replacing their nullptr with the function.
     return {
-        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile"}, {"ReadPcdFile"}, {"ReadRecordsProfile"}}, {}},
+        {".PRF",
+         {{"ReadProfileViewFile", &ReadProfileViewFile},
+          {"ReadPrfFile"},
+          {"ReadPcdFile", &ReadPcdFile},
+          {"ReadRecordsProfile", &ReadRecordsProfile}},
+         {}},
         {".RUF", {{"ReadRufFile"}}, {}},
-        {".QR4", {{"ReadQr4File"}}, {}},
+        {".QR4", {{"ReadQr4File", &ReadQr4File}}, {}},
         {".MOD", {{"ReadModFile"}}, {}},
         {".PR", {{"ReadPrFile"}}, {}},
-        {".NDS", {{"ReadNdsFile"}}, {}},
-        {".VXF", {{"ReadVxfFile"}}, {}},
+        {".NDS", {{"ReadNdsFile", &ReadNdsFile}}, {}},
+        {".VXF", {{"ReadVxfFile", &ReadVxfFile}}, {}},
         {".XLS", {}, {}},
-        {".ZPX", {{"ReadZpxFile"}}, {}},
-        {".PCD", {{"ReadPcdFile"}}, {}},
-        {".PDI", {{"ReadTracedProfileFile"}}, {}},
-        {".XML", {{"ReadXmlProfileFile"}}, {}},
-        {".MES", {{"ReadMesFile"}}, {}},
-        {".RST", {{"ReadRstFile"}}, {}},
+        {".ZPX", {{"ReadZpxFile", &ReadZpxFile}}, {}},
+        {".PCD", {{"ReadPcdFile", &ReadPcdFile}}, {}},
+        {".PDI", {{"ReadTracedProfileFile", &ReadTracedProfileFile}}, {}},
+        {".XML", {{"ReadXmlProfileFile", &ReadXmlProfileFile}}, {}},
+        {".MES", {{"ReadMesFile", &ReadMesFile}}, {}},
+        {".RST", {{"ReadRstFile", &ReadRstFile}}, {}},
         {".RTF", {}, {}},
-        {".STR", {{"ReadStrFile"}}, {}},
-        {".SIP", {{"ReadSipFile"}}, {}},
-        {".IST", {{"ReadIstFile"}}, {}},
-        {".TX1", {{"ReadTxLengthFile"}}, {}},
-        {".TX2", {{"ReadTxLengthFile"}}, {}},
+        {".STR", {{"ReadStrFile", &ReadStrFile}}, {}},
+        {".SIP", {{"ReadSipFile", &ReadSipFile}}, {}},
+        {".IST", {{"ReadIstFile", &ReadIstFile}}, {}},
+        {".TX1", {{"ReadTxLengthFile", &ReadTxLengthFile}}, {}},
+        {".TX2", {{"ReadTxLengthFile", &ReadTxLengthFile}}, {}},
         {".TXT",
-         {{"ReadHeaderCsvFile"},
-          {"ReadCellViewFile"},
-          {"ReadS1c1File"},
-          {"ReadPointCountFile"},
-          {"ReadMmSemicolonFile"},
-          {"ReadFeatureDataFile", nullptr, Stylus()},
+         {{"ReadHeaderCsvFile", &ReadHeaderCsvFile},
+          {"ReadCellViewFile", &ReadCellViewFile},
+          {"ReadS1c1File", &ReadS1c1File},
+          {"ReadPointCountFile", &ReadPointCountFile},
+          {"ReadMmSemicolonFile", &ReadMmSemicolonFile},
+          {"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()},
           {"ReadLinearContourFile"},
-          {"ReadZxTextFile"},
-          {"ReadTxtpdaFile"},
-          {"ReadXyzuvwrFile"},
-          {"ReadEvalLengthFile"},
-          {"ReadProfileHeaderFile"},
-          {"ReadProfilesOfFileText"},
-          {"ReadQuendalTextFile"},
-          {"ReadPaFile"},
-          {"ReadDateTimeMmFile"},
-          {"ReadProfilePlotDataFile"},
-          {"ReadLtScanFile"},
-          {"ReadDistanceUmFile", nullptr, NoSeparator(1.0)},
-          {"ReadCommaPairsFile", nullptr, Factor(1.0)},
-          {"ReadTabPairsFile", nullptr, NoSeparator(1.0)},
-          {"ReadDecimalCommaFile"},
-          {"ReadXactFile"},
-          {"ReadRadiusFile"},
-          {"ReadThreeColumnFile", nullptr, Stylus()},
-          {"ReadGenericTextFile"}},
+          {"ReadZxTextFile", &ReadZxTextFile},
+          {"ReadTxtpdaFile", &ReadTxtpdaFile},
+          {"ReadXyzuvwrFile", &ReadXyzuvwrFile},
+          {"ReadEvalLengthFile", &ReadEvalLengthFile},
+          {"ReadProfileHeaderFile", &ReadProfileHeaderFile},
+          {"ReadProfilesOfFileText", &ReadProfilesOfFileText},
+          {"ReadQuendalTextFile", &ReadQuendalTextFile},
+          {"ReadPaFile", &ReadPaFile},
+          {"ReadDateTimeMmFile", &ReadDateTimeMmFile},
+          {"ReadProfilePlotDataFile", &ReadProfilePlotDataFile},
+          {"ReadLtScanFile", &ReadLtScanFile},
+          {"ReadDistanceUmFile", &ReadDistanceUmFile, NoSeparator(1.0)},
+          {"ReadCommaPairsFile", &ReadCommaPairsFile, Factor(1.0)},
+          {"ReadTabPairsFile", &ReadTabPairsFile, NoSeparator(1.0)},
+          {"ReadDecimalCommaFile", &ReadDecimalCommaFile},
+          {"ReadXactFile", &ReadXactFile},
+          {"ReadRadiusFile", &ReadRadiusFile},
+          {"ReadThreeColumnFile", &ReadThreeColumnFile, Stylus()},
+          {"ReadGenericTextFile", &ReadGenericTextFile}},
          {}},
-        {".YNZ", {{"ReadYnzFile"}}, {}},
-        {".RSF", {{"ReadFeatureDataFile", nullptr, Stylus()}}, {}},
-        {".OUT", {{"ReadFeatureDataFile", nullptr, Stylus()}}, {}},
-        {".NC", {{"ReadNcFile"}}, {}},
+        {".YNZ", {{"ReadYnzFile", &ReadYnzFile}}, {}},
+        {".RSF", {{"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()}}, {}},
+        {".OUT", {{"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()}}, {}},
+        {".NC", {{"ReadNcFile", &ReadNcFile}}, {}},
         {".DAT",
-         {{"ReadPHeaderDatFile"},
-          {"ReadDatWithHdrFile"},
-          {"ReadFeatureDataFile", nullptr, Stylus()},
-          {"ReadCommaPairsFile", nullptr, Factor(1000.0)},
-          {"ReadUnitKeywordFile"},
-          {"ReadPointsSpacingFile"},
-          {"ReadDatCsvFile"}},
-         {{"ReadUnitKeywordFile"}}},
-        {".DIR", {{"PickDirProfile"}}, {{"ReadDirProfile"}}},
-        {".HFM", {{"ReadHfmTestPlanFile"}, {"ReadHfmCsvFile"}}, {}},
-        {".HWP", {{"ReadHwpFile"}}, {}},
-        {".PIP", {{"ReadPipFile"}}, {}},
-        {".PRO", {{"ReadProBinaryFile"}, {"ReadProFile"}, {"ReadProFallbackFile"}}, {}},
-        {".ASC", {{"ReadAscFileFormatFile"}, {"ReadAscTwoColumnFile"}, {"ReadAscThreeColumnFile"}}, {}},
+         {{"ReadPHeaderDatFile", &ReadPHeaderDatFile},
+          {"ReadDatWithHdrFile", &ReadDatWithHdrFile},
+          {"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()},
+          {"ReadCommaPairsFile", &ReadCommaPairsFile, Factor(1000.0)},
+          {"ReadUnitKeywordFile", &ReadUnitKeywordFile},
+          {"ReadPointsSpacingFile", &ReadPointsSpacingFile},
+          {"ReadDatCsvFile", &ReadDatCsvFile}},
+         {{"ReadUnitKeywordFile", &ReadUnitKeywordFile}}},
+        {".DIR", {{"PickDirProfile", &PickDirProfile}}, {{"ReadDirProfile", &ReadDirProfile}}},
+        {".HFM", {{"ReadHfmTestPlanFile", &ReadHfmTestPlanFile}, {"ReadHfmCsvFile", &ReadHfmCsvFile}}, {}},
+        {".HWP", {{"ReadHwpFile", &ReadHwpFile}}, {}},
+        {".PIP", {{"ReadPipFile", &ReadPipFile}}, {}},
+        {".PRO", {{"ReadProBinaryFile", &ReadProBinaryFile}, {"ReadProFile", &ReadProFile}, {"ReadProFallbackFile", &ReadProFallbackFile}}, {}},
+        {".ASC", {{"ReadAscFileFormatFile", &ReadAscFileFormatFile}, {"ReadAscTwoColumnFile", &ReadAscTwoColumnFile}, {"ReadAscThreeColumnFile", &ReadAscThreeColumnFile}}, {}},
         {".SDF", {{"ReadSdfProfile", &ReadSdfProfile}}, {}},
         {".TWK", {{"ReadTwkProfile", &ReadTwkProfile}}, {}},
         {".TWKH", {{"ReadTwkhProfile", &ReadTwkhProfile}}, {}},
-        {".PRA", {{"ReadPraFile"}}, {}},
+        {".PRA", {{"ReadPraFile", &ReadPraFile}}, {}},
         {".TEN", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
         {".SIX", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
         {".STP", {{"ReadVentaroProfile"}}, {}},
-        {".HDR", {{"ReadHdrFile"}}, {}},
+        {".HDR", {{"ReadHdrFile", &ReadHdrFile}}, {}},
         {".CSV", {{"ImportCsvProfile"}}, {}},
-        {".XY", {{"ReadXyFile"}}, {}},
-        {".YZ", {{"ReadYzFile"}}, {}},
-        {".SMD", {{"ReadSmdFile"}, {"ReadSmdAliconaFile"}}, {}},
+        {".XY", {{"ReadXyFile", &ReadXyFile}}, {}},
+        {".YZ", {{"ReadYzFile", &ReadYzFile}}, {}},
+        {".SMD", {{"ReadSmdFile", &ReadSmdFile}, {"ReadSmdAliconaFile", &ReadSmdAliconaFile}}, {}},
     };
 }
 
@@ -143,11 +166,12 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
     const std::vector<ReaderEntry>* readers = ReadersForExtension(routes, SplitPath(path).extension, recordIndex);
     bool accepted = false;
     if (readers) {
+        LoadTextCache text;  // the readers of one chain share the file's text
         for (const ReaderEntry& entry : *readers) {
             if (!entry.read) continue;
             ProfileReadCall call{path,     fileName,  heights,    spacing,     count,   identification,
                                  date,     maxPoints, compensateTip, tipRadius, tipApplied, recordIndex,
-                                 context,  entry.options};
+                                 context,  entry.options, &text};
             if (entry.read(call)) {
                 accepted = true;
                 break;
@@ -157,6 +181,11 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
     if (accepted) {
         ReplaceChar(identification, ',', ';');
         ReplaceChar(date, ',', ';');
+        // A line end would split the parameter CSV row and the heading.
+        for (std::string* text : {&identification, &date}) {
+            ReplaceChar(*text, '\r', ' ');
+            ReplaceChar(*text, '\n', ' ');
+        }
         accepted = UsableProfile(heights, spacing, count, maxPoints);
     }
     if (!accepted) count = 0;

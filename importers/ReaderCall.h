@@ -44,9 +44,12 @@ struct ImporterState {
     int lastSdfProfileIndex = 0;
     int lastSdfPointIndex = 0;
     int lastTwkColumn = 1;
+    std::string lastUnitKeywordPath;  // the multi-profile text last read through the pick
+    int lastUnitKeywordIndex = 0;
 };
 
 class ImporterDialogs;
+struct LoadTextCache;
 
 // Everything a reader needs besides the file: the user, its remembered choices, dialog hooks.
 // Readers ask their questions through the functions of ImporterDialogs.h, never directly.
@@ -84,6 +87,8 @@ struct ProfileReadCall {
     int recordIndex;
     ImportContext& context;
     ReaderOptions options;
+    // The file's text, read once for all the readers of the chain (null: each reads it).
+    LoadTextCache* textCache = nullptr;
 
     Host& host() const { return context.host; }
     ImporterState& state() const { return context.state; }

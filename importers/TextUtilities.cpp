@@ -93,4 +93,9 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
 
 bool ContainsNoCaseText(std::string text, std::string_view part) { return ContainsNoCase(text, part); }
 
+std::string WithoutLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
 } // namespace rg

@@ -32,4 +32,7 @@ void SplitAtAnyOf(std::string text, std::string delimiters, std::vector<std::str
 bool ContainsNoCase(std::string_view text, std::string_view part);
 bool ContainsNoCaseText(std::string text, std::string_view part);
 
+// The line without the line feeds and carriage returns at its end.
+std::string WithoutLineEnd(std::string line);
+
 } // namespace rg

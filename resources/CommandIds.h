@@ -125,5 +125,6 @@ inline constexpr int kIdentification = 32780;
 inline constexpr int kCompanyName = 32817;
 inline constexpr int kLogoFile = 32804;
 inline constexpr int kAutoExportAfterLoading = 32864;
+inline constexpr int kProperties = 32822;
 
 } // namespace rg::ids

@@ -64,9 +64,11 @@ struct FuzzRun {
 };
 
 // Mutates the fixtures in turn for at most the given time and iterations; the checks are gtest
-// assertions, so a failing load stops the loop with the mutated bytes' fixture named.
+// assertions, so a failing load stops the loop with the mutated bytes' fixture named. A load
+// shows at most maxMessages boxes (formats whose readers warn and read on may show more than one).
 inline FuzzRun RunMutationFuzz(const std::vector<FuzzFixture>& fixtures, unsigned seed, int iterations = 5000,
-                               std::chrono::milliseconds budget = std::chrono::seconds(3), int limit = 64) {
+                               std::chrono::milliseconds budget = std::chrono::seconds(3), int limit = 64,
+                               size_t maxMessages = 1) {
     TempFolder dir;
     LoadTarget t(limit);
     std::mt19937 rng(seed);
@@ -97,7 +99,7 @@ inline FuzzRun RunMutationFuzz(const std::vector<FuzzFixture>& fixtures, unsigne
         } else {
             EXPECT_EQ(t.count, 0) << f.name;
         }
-        EXPECT_LE(t.host.messages.size(), 1u) << f.name;
+        EXPECT_LE(t.host.messages.size(), maxMessages) << f.name;
         EXPECT_TRUE(t.state.lastTwkColumn >= 1);
         EXPECT_TRUE(t.state.lastSdfProfileIndex >= 0 && t.state.lastSdfPointIndex >= 0);
         if (::testing::Test::HasFailure()) break;

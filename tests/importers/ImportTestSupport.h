@@ -1,11 +1,14 @@
 #pragma once
-// Temporary folders, fixture files and one profile's worth of load outputs for the reader tests.
+// Temporary folders, fixture files, one profile's worth of load outputs and local time fixed to
+// UTC for the reader tests.
 #include "importers/ProfileDispatcher.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/ScriptedHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -36,9 +39,11 @@ public:
         return p;
     }
 
-    // Without the atomic writer's flush to disk: for loops that write thousands of files.
+    // Without the atomic writer's flush to disk: for loops that write thousands of files. The
+    // name may hold folders, which are made.
     std::filesystem::path WriteQuick(const std::string& name, const std::string& bytes) const {
         const std::filesystem::path p = path_ / name;
+        std::filesystem::create_directories(p.parent_path());
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         EXPECT_TRUE(out.good()) << p;
@@ -78,6 +83,27 @@ struct LoadTarget {
         return reader(call);
     }
     std::string LastMessage() const { return host.messages.empty() ? std::string() : host.messages.back().text; }
+};
+
+// Local time is UTC while the test runs.
+class UtcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        hadTz_ = tz != nullptr;
+        if (tz) savedTz_ = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool hadTz_ = false;
+    std::string savedTz_;
 };
 
 } // namespace rg::test

@@ -170,23 +170,7 @@ TEST(TextScanner, BoundedLines) {
     EXPECT_FALSE(in.ReadLine(line, 4));
 }
 
-class LocalTimeUtc : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (tz) savedTz_ = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-    bool hadTz_ = false;
-    std::string savedTz_;
-};
+class LocalTimeUtc : public test::UtcTest {};
 
 TEST_F(LocalTimeUtc, DateTextsUseEnglishMonthsAndTwoBlanks) {
     const char* previous = std::setlocale(LC_ALL, nullptr);

@@ -1,0 +1,25 @@
+#pragma once
+// Text formats that describe their axes in a header or in column heads: .YZ label tables, the
+// two .HFM variants ("Test plan" and "X;Y;valid"), .PRO unit-pair files, and .SMD files in the
+// style of ISO 5436-2 (generic with a Hommelwerke variant, and Alicona).
+#include "importers/ReaderCall.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rg {
+
+bool ReadYzFile(ProfileReadCall& call);
+bool ReadHfmTestPlanFile(ProfileReadCall& call);
+bool ReadHfmCsvFile(ProfileReadCall& call);
+bool ReadProFile(ProfileReadCall& call);
+// Shows its own message for a header without CX, TIME or the block terminator.
+bool ReadSmdFile(ProfileReadCall& call);
+bool ReadSmdAliconaFile(ProfileReadCall& call);
+
+// Empties parts, then appends every piece between delimiters, empty middle pieces included (no
+// empty piece after a final delimiter); true when at least one piece was appended.
+bool SplitDelimited(std::string_view text, std::string_view delimiter, std::vector<std::string>& parts);
+
+} // namespace rg

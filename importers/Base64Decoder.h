@@ -1,0 +1,29 @@
+#pragma once
+// Standard Base64 (RFC 4648 alphabet, "=" padding). White space between the characters is
+// skipped, so line-broken text decodes as the unbroken text; anything else that is not of the
+// alphabet, padding that is not at the very end, or a last group of fewer than four characters
+// refuses the text. Output never goes past the buffer given.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace rg {
+
+class Base64Decoder {
+public:
+    // (length ÷ 4) × 3, less 1 for a final "=" and 1 more for a final "==": an upper bound of the
+    // decoded bytes of a valid text.
+    static size_t DecodedSize(std::string_view text);
+    // A zero-filled buffer of DecodedSize bytes.
+    static std::vector<unsigned char> AllocateOutput(std::string_view text);
+    // The number of bytes written; nothing when the text is not valid Base64 or the bytes do not
+    // fit the buffer.
+    static std::optional<size_t> Decode(std::string_view text, std::span<unsigned char> buffer);
+    // One group of four alphabet characters ("xx==" and "xxx=" padded): 1, 2 or 3 bytes to out;
+    // 0 when the group is not valid.
+    static int DecodeGroup(const char group[4], unsigned char out[3]);
+};
+
+} // namespace rg

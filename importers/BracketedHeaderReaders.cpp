@@ -1,0 +1,213 @@
+// The bracketed-header readers: txtpda, qr4da0, PROFILE_HEADER, Quendal and the .PRA export.
+#include "importers/BracketedTextReaders.h"
+
+#include "importers/LoadingProgress.h"
+#include "importers/PointListOutput.h"
+#include "importers/TextFile.h"
+#include "importers/TextScanner.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/Numbers.h"
+
+#include <string>
+#include <vector>
+
+namespace rg {
+
+namespace {
+
+constexpr size_t kLineChars = 1023;
+
+// The token's text after its first `skip` characters; false when it is shorter.
+bool TokenAfter(TextScanner& in, size_t skip, std::string& value) {
+    std::string token;
+    if (in.ScanToken(token) != ScanResult::Ok || token.size() < skip) return false;
+    value = token.substr(skip);
+    return true;
+}
+
+// The text after the first "=" (empty when there is none).
+std::string AfterEquals(const std::string& text) {
+    const size_t eq = text.find('=');
+    return eq == std::string::npos ? std::string() : text.substr(eq + 1);
+}
+
+bool FirstTokenIs(TextScanner& in, std::string_view keyword) {
+    std::string token;
+    return in.ScanToken(token) == ScanResult::Ok && EqualsNoCase(token, keyword);
+}
+
+bool SkipLines(TextScanner& in, int lines) {
+    std::string line;
+    for (int i = 0; i < lines; ++i)
+        if (!in.ReadLine(line, kLineChars)) return false;
+    return true;
+}
+
+// The next token containing part; false at the end of the text.
+bool FindToken(TextScanner& in, std::string_view part, std::string& token) {
+    while (in.ScanToken(token) == ScanResult::Ok)
+        if (token.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// count reals times factor into heights; false when the text holds fewer.
+bool ReadReals(TextScanner& in, double* heights, int count, double factor, LoadingProgress* progress = nullptr) {
+    for (int i = 0; i < count; ++i) {
+        double v = 0.0;
+        if (in.ScanDouble(v) != ScanResult::Ok) return false;
+        heights[i] = v * factor;
+        if (progress) progress->Update(i + 1, count);
+    }
+    return true;
+}
+
+// The header of txtpda and qr4da0 files: length (mm), date, time and the number of heights.
+struct LengthHeader {
+    std::string length, date, time, points;
+};
+
+// Heights in nm stored after the header, with the spacing from the length over the stored count.
+bool StoreNanometreHeights(ProfileReadCall& call, TextScanner& in, const LengthHeader& h) {
+    const long long n = AtoI(h.points);
+    const int count = LimitedPointCount(n, call.maxPoints);
+    if (count < 1 || !ReadReals(in, call.heights, count, 0.001)) return false;
+    call.date = h.date + " - " + h.time;
+    call.spacing = AtoF(h.length) * 1000.0 / static_cast<double>(n);
+    call.count = count;
+    return true;
+}
+
+} // namespace
+
+bool ReadTxtpdaFile(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    TextScanner in(text);
+    LengthHeader h;
+    if (!FirstTokenIs(in, "[txtpda]") || !TokenAfter(in, 3, h.length) || !TokenAfter(in, 5, h.date) ||
+        !TokenAfter(in, 5, h.time) || !TokenAfter(in, 4, h.points))
+        return false;
+    // Ten lines, the rest of the current one first.
+    if (!SkipLines(in, 10)) return false;
+    return StoreNanometreHeights(call, in, h);
+}
+
+bool ReadQr4File(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    TextScanner in(text);
+    std::string unused, line;
+    if (!FirstTokenIs(in, "[qr4da0]") || in.ScanToken(unused) != ScanResult::Ok) return false;
+    // The rest of line 1 and three lines; the last of them holds the length as its first field.
+    for (int i = 0; i < 4; ++i)
+        if (!in.ReadLine(line, kLineChars)) return false;
+    std::vector<std::string> fields;
+    if (SplitIntoTokens(line, ';', fields) <= 2 || fields[0].size() < 3) return false;
+    LengthHeader h;
+    h.length = fields[0].substr(3);
+    if (!SkipLines(in, 1) || !TokenAfter(in, 5, h.date) || !TokenAfter(in, 5, h.time) || !TokenAfter(in, 4, h.points) ||
+        in.ScanToken(unused) != ScanResult::Ok || in.ScanToken(unused) != ScanResult::Ok)
+        return false;
+    return StoreNanometreHeights(call, in, h);
+}
+
+bool ReadProfileHeaderFile(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    TextScanner in(text);
+    std::string token, dateTime, dateTail;
+    if (!FirstTokenIs(in, "[PROFILE_HEADER]") || !FindToken(in, "NO_TOT_POINTS", token)) return false;
+    const long long rows = AtoI(AfterEquals(token));
+    if (!FindToken(in, "DateTime", dateTime) || in.ScanToken(dateTail) != ScanResult::Ok) return false;
+
+    std::string identification, number, line;
+    for (;;) {
+        if (!in.ReadLine(line, kLineChars)) return false;
+        if (line.find("[PROFILE_VALUES]") != std::string::npos) break;
+        if (const size_t at = line.find("OBJECT="); at != std::string::npos) identification = line.substr(at + 7);
+        else if (const size_t at2 = line.find("NUMBER="); at2 != std::string::npos) number = line.substr(at2 + 7);
+    }
+    if (!SkipLines(in, 1)) return false;
+
+    // Rows of five tokens: "X=<x>", a word, z, a word, a flag; rows flagged 1 are left out.
+    std::vector<double> x, z;
+    LoadingProgress progress(call.host(), call.path);
+    std::string first, word, zText, flag;
+    for (long long r = 0; r < rows; ++r) {
+        if (in.ScanToken(first) != ScanResult::Ok || in.ScanToken(word) != ScanResult::Ok ||
+            in.ScanToken(zText) != ScanResult::Ok || in.ScanToken(word) != ScanResult::Ok ||
+            in.ScanToken(flag) != ScanResult::Ok)
+            return false;  // fewer rows than the header states: truncated
+        if (AtoI(flag) != 1 && x.size() < static_cast<size_t>(call.maxPoints)) {
+            x.push_back(AtoF(AfterEquals(first)) * 1000.0);
+            z.push_back(AtoF(zText) * 1000.0);
+        }
+        progress.Update(r + 1, rows);
+    }
+    if (!StoreResampledPoints(call, x, z, -1.0)) return false;
+    TrimText(identification);
+    TrimText(number);
+    call.identification = number.empty() ? identification : identification + " (" + number + ")";
+    call.date = AfterEquals(dateTime) + " " + dateTail;
+    return true;
+}
+
+bool ReadQuendalTextFile(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    TextScanner in(text);
+    std::string token, skipped;
+    if (in.ScanToken(token) != ScanResult::Ok || token.size() < 8 || !EqualsNoCase(token.substr(0, 8), "[Quendal"))
+        return false;
+    if (!SkipLines(in, 1) || !FindToken(in, "NPRF", token) || in.ScanToken(skipped) != ScanResult::Ok) return false;
+    // "KEY=value", or "KEY=" with the value as the next token.
+    auto valueAfterEquals = [&in](std::string& value) {
+        std::string t;
+        if (in.ScanToken(t) != ScanResult::Ok || t.find('=') == std::string::npos) return false;
+        value = AfterEquals(t);
+        return !value.empty() || in.ScanToken(value) == ScanResult::Ok;
+    };
+    std::string length, points;
+    if (!valueAfterEquals(length) || !valueAfterEquals(points)) return false;
+    const long long n = AtoI(points);
+    const int count = LimitedPointCount(n, call.maxPoints);
+    LoadingProgress progress(call.host(), call.path);
+    if (count < 1 || !ReadReals(in, call.heights, count, 1.0, &progress)) return false;
+    SetFileDate(call);
+    call.spacing = AtoF(length) * 1000.0 / static_cast<double>(n);
+    call.count = count;
+    return true;
+}
+
+bool ReadPraFile(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    TextScanner in(text);
+    std::string line;
+    if (!in.ReadLine(line, kLineChars) || line.find("[EXPORTHEADER]") == std::string::npos) return false;
+    in = TextScanner(text);
+    std::string token, rate;
+    long long start = 0, end = 0;
+    for (;;) {
+        if (in.ScanToken(token) != ScanResult::Ok) return false;
+        if (token.find("[PROFIL]") != std::string::npos) break;
+        if (token.find("MEASSAMPLERATE") != std::string::npos) rate = AfterEquals(token);
+        else if (token.find("MEASINDEXSTART") != std::string::npos) start = AtoI(AfterEquals(token));
+        else if (token.find("MEASINDEXEND") != std::string::npos) end = AtoI(AfterEquals(token));
+    }
+    // Tokens are numbered from 1: a start below 1 would place heights before the buffer.
+    if (start < 1 || start >= end) return false;
+    if (end - start + 1 > call.maxPoints) end = start + call.maxPoints - 1;
+    for (long long i = 1; i <= end; ++i) {
+        if (in.ScanToken(token) != ScanResult::Ok) return false;
+        if (i >= start) call.heights[i - start] = AtoF(token) * 0.001;
+    }
+    SetFileDate(call);
+    call.spacing = AtoF(rate) * 1000.0;
+    call.count = static_cast<int>(end - start + 1);
+    if (call.host().AskYesNo("PRA data loaded.  Do you want to invert?", false))
+        for (int i = 0; i < call.count; ++i) call.heights[i] = -call.heights[i];
+    return true;
+}
+
+} // namespace rg

@@ -1,0 +1,29 @@
+#pragma once
+// Directory sets of the Vantry instruments: a small .DIR index lists the data sets, and data set
+// N is the folder "D" + three digits of N + 1 beside it, holding the binary header "datafpc" and
+// the 16-bit samples "datafpc.p". Folder and file names are found without regard to case.
+#include "importers/ReaderCall.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rg {
+
+// Data set call.recordIndex; false when the index is not one of the listed records.
+bool ReadDirProfile(ProfileReadCall& call);
+// Lets the user choose the data set from the record texts; anything but a choice gives false.
+bool PickDirProfile(ProfileReadCall& call);
+// Reads "datafpc" and "datafpc.p" of one data-set folder: equally spaced heights in µm.
+bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, double& spacing, int& count,
+                         std::string& date, int maxPoints, Host& host);
+// The number of complete records of a .DIR index; 0 when it cannot be read or has no header.
+int CountDirProfiles(const std::filesystem::path& path);
+
+// The record texts of a .DIR index (each up to its first zero byte, decoded as file text); false
+// when the file cannot be read or is shorter than its header.
+bool ReadDirIndex(const std::filesystem::path& path, std::vector<std::string>& records);
+// "D001" for record 0.
+std::string DirDataSetFolderName(int recordIndex);
+
+} // namespace rg

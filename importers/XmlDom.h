@@ -1,0 +1,66 @@
+#pragma once
+// A small DOM over pugixml with the operations the XML profile readers use: load a file, walk
+// child nodes, and read base names and texts. Element names are compared by base name (any
+// "prefix:" dropped); texts are the raw concatenation of every text and CDATA node below, never
+// trimmed. The parser resolves no DTD and fetches nothing.
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace rg {
+
+class CXmlDomNode {
+public:
+    CXmlDomNode() = default;
+    explicit CXmlDomNode(pugi::xml_node node) : node_(node) {}
+
+    void Attach(pugi::xml_node node) { node_ = node; }
+    bool HasNode() const { return static_cast<bool>(node_); }
+    // Every child node (elements, texts, comments); 0 without a node.
+    int GetChildCount() const;
+    // Child i (from 0); no node when there is none.
+    CXmlDomNode GetChild(int index) const;
+    CXmlDomNode FirstChild() const { return CXmlDomNode(node_.first_child()); }
+    CXmlDomNode NextSibling() const { return CXmlDomNode(node_.next_sibling()); }
+    // The name without its namespace prefix; empty for text nodes and without a node.
+    std::string GetBaseName() const;
+    // The text of the node and everything below it, in document order; empty without a node.
+    std::string GetText() const;
+
+private:
+    pugi::xml_node node_;
+};
+
+class CXmlDomDoc {
+public:
+    CXmlDomDoc() = default;
+    CXmlDomDoc(const CXmlDomDoc&) = delete;
+    CXmlDomDoc& operator=(const CXmlDomDoc&) = delete;
+
+    // Always true: the parser needs no outside service.
+    bool HasDocument() const { return true; }
+    // True only when the whole file parsed; after a failure the document is empty (no partial
+    // tree) and ErrorText says why.
+    bool Load(const std::filesystem::path& path);
+    // The document element; no node when nothing is loaded.
+    CXmlDomNode GetRootElement() const;
+    const std::string& ErrorText() const { return error_; }
+
+private:
+    std::string bytes_;  // the parsed text lives in this buffer
+    pugi::xml_document document_;
+    std::string error_;
+};
+
+// The first child whose base name equals name without regard to case.
+bool FindXmlChild(const CXmlDomNode& parent, std::string_view name, CXmlDomNode& found);
+// FindXmlChild name after name from start; false as soon as one is missing.
+bool FindXmlPath(const CXmlDomNode& start, std::initializer_list<std::string_view> names, CXmlDomNode& found);
+// The text of parent / group / key.
+bool FindXmlGrandchildText(const CXmlDomNode& parent, std::string_view group, std::string_view key,
+                           std::string& text);
+
+} // namespace rg

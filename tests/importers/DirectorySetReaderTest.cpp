@@ -1,0 +1,112 @@
+#include "ImportTestSupport.h"
+#include "InstrumentFixtures.h"
+
+#include "importers/DirectorySetReader.h"
+
+namespace rg {
+namespace {
+
+using test::DataFpc;
+using test::DirIndex;
+using test::LoadTarget;
+using test::TempFolder;
+
+// A set of data sets D001 … Dn, data set i holding the samples i + 1, 2 (i + 1), …
+std::filesystem::path WriteSet(const TempFolder& dir, const std::vector<std::string>& records, int samples = 2) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string folder = DirDataSetFolderName(static_cast<int>(i));
+        std::filesystem::create_directories(dir.path() / folder);
+        test::ByteImage values;
+        for (int k = 1; k <= samples; ++k) values.Append(static_cast<int16_t>((static_cast<int>(i) + 1) * k));
+        dir.Write(folder + "/datafpc", DataFpc(1, 1.0f, 1.0f, 1.0f, samples));
+        dir.Write(folder + "/datafpc.p", values.bytes());
+    }
+    return dir.Write("set.DIR", DirIndex(records));
+}
+
+TEST(DirectorySet, RecordCountAndFolderNames) {
+    TempFolder dir;
+    EXPECT_EQ(CountDirProfiles(dir.Write("three.dir", DirIndex({"a", "b", "c"}, 5))), 3);  // 14 + 3 × 18 + 5 bytes
+    EXPECT_EQ(CountDirProfiles(dir.Write("empty.dir", DirIndex({}))), 0);
+    EXPECT_EQ(CountDirProfiles(dir.Write("short.dir", "0123456789")), 0);
+    EXPECT_EQ(CountDirProfiles(dir.path() / "missing.dir"), 0);
+    EXPECT_EQ(DirDataSetFolderName(0), "D001");
+    EXPECT_EQ(DirDataSetFolderName(9), "D010");
+    EXPECT_EQ(DirDataSetFolderName(122), "D123");
+}
+
+TEST(DirectorySet, RecordTextEndsAtItsFirstZeroOrAfter18Bytes) {
+    TempFolder dir;
+    std::string index = DirIndex({"Bore 1", "Tip 2 \xB5m"});
+    index += std::string(18, 'X');  // no terminator inside the record
+    std::vector<std::string> records;
+    ASSERT_TRUE(ReadDirIndex(dir.Write("r.dir", index), records));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0], "Bore 1");
+    EXPECT_EQ(records[1], "Tip 2 \xC2\xB5m");  // Windows-1252 in the file, UTF-8 inside
+    EXPECT_EQ(records[2], std::string(18, 'X'));
+}
+
+TEST(DirectorySet, GivenIndexReadsWithoutAsking) {
+    TempFolder dir;
+    const auto path = WriteSet(dir, {"one", "two", "three"});
+    for (int index = 0; index < 3; ++index) {
+        LoadTarget t(10);
+        ASSERT_TRUE(t.Load(path, index)) << index;
+        EXPECT_TRUE(t.host.choices.empty());
+        EXPECT_EQ(t.heights[0], index + 1.0);
+        EXPECT_EQ(t.identification, (std::vector<std::string>{"one", "two", "three"})[static_cast<size_t>(index)]);
+        EXPECT_EQ(t.fileName, "file");  // the file name stays as the document had it
+    }
+}
+
+TEST(DirectorySet, ChoiceInTheDataSetList) {
+    TempFolder dir;
+    const auto path = WriteSet(dir, {"one", "two"});
+    struct Case {
+        int answer;
+        bool loads;
+        double first;
+    } cases[] = {{1, true, 2.0}, {0, true, 1.0}, {-1, false, 0.0}, {2, false, 0.0}};
+    for (const Case& c : cases) {
+        LoadTarget t(10);
+        t.host.choiceAnswers = {c.answer};
+        EXPECT_EQ(t.Load(path), c.loads) << c.answer;
+        ASSERT_EQ(t.host.choices, std::vector<std::string>{"Vantry Profile Selection"});
+        if (c.loads) {
+            EXPECT_EQ(t.heights[0], c.first);
+        }
+    }
+}
+
+TEST(DirectorySet, UnattendedPickAsksNothingAndRefuses) {
+    TempFolder dir;
+    const auto path = WriteSet(dir, {"one"});
+    LoadTarget t(10);
+    t.host.SetUnattendedPredicate([] { return true; });
+    EXPECT_FALSE(t.Load(path));
+    EXPECT_TRUE(t.host.choices.empty());
+    EXPECT_TRUE(t.host.messages.empty());
+    EXPECT_TRUE(t.Load(path, 0));  // the batch form still reads
+}
+
+TEST(DirectorySet, EmptyIndexNeverIndexesARecord) {
+    TempFolder dir;
+    const auto path = dir.Write("none.dir", DirIndex({}));
+    LoadTarget t(10);
+    t.host.choiceAnswers = {0};
+    EXPECT_FALSE(t.Load(path));
+    EXPECT_FALSE(t.Load(path, 0));
+}
+
+TEST(DirectorySet, SamplesBeyondOneBlockAllArrive) {
+    TempFolder dir;
+    const auto path = WriteSet(dir, {"long"}, 2500);
+    LoadTarget t(3000);
+    ASSERT_TRUE(t.Load(path, 0));
+    ASSERT_EQ(t.count, 2500);
+    for (int i : {0, 1023, 1024, 2047, 2048, 2499}) EXPECT_EQ(t.heights[static_cast<size_t>(i)], i + 1.0) << i;
+}
+
+} // namespace
+} // namespace rg

@@ -1,0 +1,182 @@
+#include "ImportTestSupport.h"
+#include "InstrumentFixtures.h"
+
+#include "importers/Base64Decoder.h"
+#include "importers/XmlDom.h"
+#include "importers/XmlProfileReaders.h"
+
+#include <random>
+
+namespace rg {
+namespace {
+
+using test::LoadTarget;
+using test::TempFolder;
+
+std::optional<std::string> Decoded(std::string_view text) {
+    std::vector<unsigned char> buffer = Base64Decoder::AllocateOutput(text);
+    const auto n = Base64Decoder::Decode(text, buffer);
+    if (!n) return std::nullopt;
+    return std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(*n));
+}
+
+TEST(Base64Decoder, StandardVectors) {
+    const std::pair<const char*, const char*> vectors[] = {
+        {"", ""},         {"Zg==", "f"},         {"Zm8=", "fo"},          {"Zm9v", "foo"},
+        {"Zm9vYg==", "foob"}, {"Zm9vYmE=", "fooba"}, {"Zm9vYmFy", "foobar"},
+        {"Zm9v\r\nYmFy\n", "foobar"}, {"  Zm 9v Ym Fy  ", "foobar"},
+    };
+    for (const auto& [text, bytes] : vectors) {
+        const auto d = Decoded(text);
+        ASSERT_TRUE(d) << text;
+        EXPECT_EQ(*d, bytes) << text;
+    }
+}
+
+TEST(Base64Decoder, RefusesWhatIsNotBase64) {
+    for (const char* text : {"AAAA==AAAA", "A=AA", "AA=A", "Zg=", "Zm9", "Zg==Zg==", "Zm9v!", "Zm-v", "====", "Zg\x80="})
+        EXPECT_FALSE(Decoded(text)) << text;
+}
+
+TEST(Base64Decoder, SizeAndBufferBound) {
+    EXPECT_EQ(Base64Decoder::DecodedSize("Zg=="), 1u);
+    EXPECT_EQ(Base64Decoder::DecodedSize("Zm8="), 2u);
+    EXPECT_EQ(Base64Decoder::DecodedSize("Zm9vYmFy"), 6u);
+    EXPECT_EQ(Base64Decoder::DecodedSize("=="), 0u);
+    std::vector<unsigned char> small(2);
+    EXPECT_FALSE(Base64Decoder::Decode("Zm9v", small));
+    unsigned char out[3] = {};
+    const char group[4] = {'Z', 'm', '8', '='};
+    EXPECT_EQ(Base64Decoder::DecodeGroup(group, out), 2);
+    EXPECT_EQ(out[0], 'f');
+    EXPECT_EQ(out[1], 'o');
+}
+
+TEST(Base64Decoder, RandomBytesRoundTripThroughAnIndependentEncoder) {
+    std::mt19937 rng(1804);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes(rng() % 80, '\0');
+        for (char& c : bytes) c = static_cast<char>(rng() & 0xFF);
+        std::string text = test::EncodeBase64(bytes);
+        for (size_t at = 76; at < text.size(); at += 77) text.insert(at, "\n");
+        const auto d = Decoded(text);
+        ASSERT_TRUE(d) << text;
+        EXPECT_EQ(*d, bytes);
+    }
+}
+
+TEST(XmlDom, LookupByBaseNameAndRawText) {
+    TempFolder dir;
+    const auto path = dir.Write("d.xml",
+                                "<?xml version=\"1.0\"?>\n<a:Root xmlns:a=\"urn:x\">\n  <!-- note -->\n"
+                                "  <a:Group><KEY> 1<b>2</b><![CDATA[<3>]]> </KEY></a:Group>\n  <group/>\n</a:Root>\n");
+    CXmlDomDoc doc;
+    ASSERT_TRUE(doc.Load(path));
+    const CXmlDomNode root = doc.GetRootElement();
+    EXPECT_EQ(root.GetBaseName(), "Root");
+    EXPECT_GE(root.GetChildCount(), 3);
+    std::string text;
+    ASSERT_TRUE(FindXmlGrandchildText(root, "group", "key", text));
+    EXPECT_EQ(text, " 12<3> ");  // every text below, in order, untrimmed
+    CXmlDomNode found;
+    EXPECT_FALSE(FindXmlPath(root, {"Group", "KEY", "missing"}, found));
+    EXPECT_FALSE(FindXmlChild(CXmlDomNode(), "Root", found));
+    EXPECT_FALSE(root.GetChild(99).HasNode());
+}
+
+TEST(XmlDom, FileThatDoesNotParseLeavesNoTree) {
+    TempFolder dir;
+    CXmlDomDoc doc;
+    EXPECT_FALSE(doc.Load(dir.Write("bad.xml", "<Root><Open></Root>")));
+    EXPECT_FALSE(doc.GetRootElement().HasNode());
+    EXPECT_FALSE(doc.ErrorText().empty());
+    EXPECT_FALSE(doc.Load(dir.path() / "missing.xml"));
+}
+
+TEST(XmlProfileReader, VersionAndRequiredElements) {
+    TempFolder dir;
+    const std::string points = test::EncodeBase64(test::PointRecords({{0.001, 0.0}, {0.002, 0.001}}));
+    struct Case {
+        const char* label;
+        std::string version;
+        bool equidistant;
+        bool loads;
+        bool versionMessage;
+    } cases[] = {
+        {"100", "100", true, true, false},
+        {"trailing blank", "100 ", true, false, true},
+        {"1.00", "1.00", true, false, true},
+        {"empty", "", true, false, true},
+        {"without IsEquidistantSpaced", "100", false, false, false},
+    };
+    for (const Case& c : cases) {
+        test::XmlProfileLayout x;
+        x.version = c.version, x.equidistant = c.equidistant, x.points = points;
+        LoadTarget t(10);
+        EXPECT_EQ(t.Load(dir.Write("v.xml", test::XmlProfile(x))), c.loads) << c.label;
+        EXPECT_EQ(t.host.Said("Wrong file version.  Contact Brevanta"), c.versionMessage) << c.label;
+        EXPECT_EQ(t.host.messages.size(), c.versionMessage ? 1u : 0u) << c.label;
+    }
+}
+
+TEST(XmlProfileReader, PointCountIsWholeRecordsOfTheDecodedBytes) {
+    TempFolder dir;
+    std::string records = test::PointRecords({{0.001, 0.0}, {0.002, 0.001}, {0.003, 0.0}, {0.004, 0.002}});
+    for (const size_t extra : {size_t{0}, size_t{10}}) {
+        test::XmlProfileLayout x;
+        x.points = test::EncodeBase64(records + std::string(extra, 'z'));  // 100 and 110 bytes
+        LoadTarget t(10);
+        ASSERT_TRUE(t.Load(dir.Write("n.xml", test::XmlProfile(x)))) << extra;
+        EXPECT_EQ(t.count, 4) << extra;
+        EXPECT_DOUBLE_EQ(t.heights[3], 2.0);
+    }
+}
+
+TEST(XmlProfileReader, ProbeTipRadius) {
+    TempFolder dir;
+    test::XmlProfileLayout x;
+    x.tipRadius = "0.25";
+    x.points = test::EncodeBase64(test::PointRecords({{0.0, 0.0}, {0.1, 0.1}, {0.2, 0.0}, {0.3, 0.1}, {0.4, 0.0}}));
+    const auto path = dir.Write("tip.xml", test::XmlProfile(x));
+    for (const bool compensate : {false, true}) {
+        LoadTarget t(10);
+        ASSERT_TRUE(LoadProfileByExtension(path, t.fileName, t.heights.data(), t.spacing, t.count, t.identification,
+                                           t.date, t.limit, t.tipRadius, t.tipApplied, compensate, -1, t.context));
+        EXPECT_EQ(t.tipRadius, 0.25);
+        EXPECT_EQ(t.tipApplied, compensate);
+        if (compensate) {
+            EXPECT_NE(t.heights[1], 100.0);
+        } else {
+            EXPECT_DOUBLE_EQ(t.heights[1], 100.0);
+        }
+    }
+}
+
+TEST(NdsReader, HexWords) {
+    const std::pair<const char*, int> words[] = {{"FF7F", 32767}, {"0080", -32768}, {"ff7f", 28672},
+                                                 {"0100", 1},     {"FFFF", -1},     {"zz12", 0x1200}};
+    for (const auto& [text, value] : words) EXPECT_EQ(ParseHexWord(text), value) << text;
+}
+
+TEST(NdsReader, PolarityGainAndSpacing) {
+    TempFolder dir;
+    struct Case {
+        const char* polarity;
+        const char* gain;
+        double gainValue;
+        double sign;
+    } cases[] = {{"Positive", "1", 1.0, 1.0}, {"positive", "2", 2.0, 1.0}, {"NEGATIVE", "1", 1.0, -1.0}, {"", "1", 1.0, -1.0}};
+    for (const Case& c : cases) {
+        test::NdsLayout n;
+        n.polarity = c.polarity, n.gain = c.gain, n.zeroShift = "0", n.samples = "FF7F0080";
+        LoadTarget t(10);
+        ASSERT_TRUE(t.Load(dir.Write("p.nds", test::Nds(n)))) << c.polarity;
+        const double factor = 3276.8 * 0.00030517578125 / c.gainValue * c.sign * 25.4;
+        EXPECT_DOUBLE_EQ(t.heights[0], 32767 * factor) << c.polarity;
+        EXPECT_DOUBLE_EQ(t.heights[1], -32768 * factor) << c.polarity;
+        EXPECT_DOUBLE_EQ(t.spacing, 2.54);
+    }
+}
+
+} // namespace
+} // namespace rg

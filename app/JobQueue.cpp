@@ -12,13 +12,14 @@ JobQueue::JobQueue(CRugolithDoc& doc, Processor processor, QObject* parent)
     : QObject(parent), doc_(doc), processor_(std::move(processor)) {}
 
 JobQueue::JobQueue(CRugolithDoc& doc, LineProcessor processor, QObject* parent)
-    : JobQueue(doc,
-               Processor([line = std::move(processor)](CRugolithDoc& d, const std::string& text,
-                                                      const std::filesystem::path&) {
-                   if (line) line(d, text);
-                   return true;
-               }),
-               parent) {}
+    : JobQueue(doc, FromLineProcessor(std::move(processor)), parent) {}
+
+JobQueue::Processor JobQueue::FromLineProcessor(LineProcessor processor) {
+    return [line = std::move(processor)](CRugolithDoc& d, const std::string& text, const std::filesystem::path&) {
+        if (line) line(d, text);
+        return true;
+    };
+}
 
 std::uint64_t JobQueue::Enqueue(std::string commandLine, std::filesystem::path workingFolder) {
     pending_.push_back(Job{++lastId_, std::move(commandLine), std::move(workingFolder)});

@@ -25,6 +25,7 @@ public:
     JobQueue(CRugolithDoc& doc, Processor processor, QObject* parent = nullptr);
     // A processor that takes the line alone and whose jobs count as succeeded.
     JobQueue(CRugolithDoc& doc, LineProcessor processor, QObject* parent = nullptr);
+    static Processor FromLineProcessor(LineProcessor processor);
 
     // Queues the line and schedules a run from the event loop; the job's number (from 1).
     std::uint64_t Enqueue(std::string commandLine, std::filesystem::path workingFolder = {});

@@ -42,7 +42,7 @@ public:
         std::filesystem::path defaultSettingsPath;  // empty: DefaultSettingsFilePath()
         PaneFactory paneFactory;                    // empty: the result views
         FileDialogs dialogs;                        // empty members: DefaultFileDialogs()
-        JobQueue::Processor jobProcessor;           // empty: RunJobCommandLine
+        JobQueue::LineProcessor jobProcessor;       // empty: RunJobCommandLine
         AxisDialogs axisDialogs;                    // empty members: the X-axis and Y-axis dialogs
     };
 

@@ -60,6 +60,10 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::siz
     return true;
 }
 
+bool ReadProfileFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
+    return ReadFileBytesUpTo(path, bytes, kMaxTextFileBytes, error);
+}
+
 bool ReadAllLines(std::filesystem::path path, std::vector<std::string>& lines) {
     return AppendLinePieces(path, lines, 35999, kMaxTextLines, true);
 }

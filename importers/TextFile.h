@@ -22,6 +22,9 @@ inline constexpr std::size_t kMaxTextFileBytes = static_cast<std::size_t>(kMaxPr
 // The most lines ReadAllLines hands out: each becomes a string of its own.
 inline constexpr std::size_t kMaxTextLines = static_cast<std::size_t>(kMaxProfilePoints) * 16;
 
+// A profile file read whole as it is (the binary formats): refused unread above the same size.
+bool ReadProfileFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error = nullptr);
+
 // CR LF to LF, and the text ends at the first byte 0x1A. No decoding.
 std::string ApplyTextMode(std::string_view bytes);
 void ApplyTextModeInPlace(std::string& text);

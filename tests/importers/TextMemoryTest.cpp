@@ -103,7 +103,7 @@ TEST(TextMemory, ALargeColumnFileCostsItsSizeOnce) {
 }
 
 TEST(TextMemory, TextModeAndDecodingInPlaceMatchTheCopyingForms) {
-    for (const std::string bytes : {std::string("a\r\nb\rc\r\n\r\n"), std::string("\r\n\r\r\n\x1A\r\n"),
+    for (const std::string& bytes : {std::string("a\r\nb\rc\r\n\r\n"), std::string("\r\n\r\r\n\x1A\r\n"),
                                     std::string("caf\xE9\r\n\x1Atail"), std::string("\r"), std::string()}) {
         std::string inPlace = bytes;
         ApplyTextModeInPlace(inPlace);

@@ -1,6 +1,8 @@
 // The memory a text profile costs while it is read: the peak of heap bytes during a load through
 // the dispatcher, beside the file's size. The height buffer is the caller's and is allocated
 // before; what the load adds should be the file's size once (its text) and little else.
+#include "BenchLoad.h"
+
 #include "importers/ProfileDispatcher.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
@@ -69,22 +71,13 @@ std::string Heights(int count, bool columns) {
 void MeasureLoad(benchmark::State& state, const std::filesystem::path& path, std::size_t fileBytes,
                  const std::string& prompt) {
     rg::ScriptedHost host;
-    rg::ImporterState importerState;
-    rg::ImportContext context{host, importerState, {}};
-    std::vector<double> heights(rg::kMaxProfilePoints);
-    std::string fileName = path.filename().string(), identification, date;
-    double spacing = 0.0, tipRadius = -1.0;
-    int count = 0;
-    bool tipApplied = false;
+    rg::bench::BenchLoad load(host);  // the height buffer is allocated before anything is counted
     std::size_t extra = 0;
     for (auto _ : state) {
         host.promptAnswers = {prompt};
         const std::size_t before = g_current.load();
         g_peak.store(before);
-        const bool ok = rg::LoadProfileByExtension(path, fileName, heights.data(), spacing, count, identification,
-                                                   date, rg::kMaxProfilePoints, tipRadius, tipApplied, false, -1,
-                                                   context);
-        if (!ok || count != rg::kMaxProfilePoints) state.SkipWithError("load failed");
+        if (!load.Load(path) || load.count != rg::kMaxProfilePoints) state.SkipWithError("load failed");
         extra = g_peak.load() - before;
     }
     state.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;

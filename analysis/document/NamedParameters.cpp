@@ -443,7 +443,7 @@ Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t
         return From(DominantWavelengthOfSpectrum(work_.spectrumLines.data(), count, transformLength, spacingUM_,
                                                  &value));
     }
-    if (Same(t, "cl")) return From(ParamCorrelationLength(z, n, spacingUM_, 37.0, &value));
+    if (Same(t, "cl")) return From(ParamCorrelationLength(z, n, spacingUM_, 37.0, &value, &work_.kernels));
     if (Same(t, "dq")) return From(ParamRmsSlopeAngle(z, n, spacingUM_, &value));
     if (Same(t, "dmd")) return From(ParamMedianSlopeAngle(z, n, spacingUM_, &value));
     if (Same(t, "dmn")) return From(ParamMeanSlopeAngle(z, n, spacingUM_, &value));

@@ -59,6 +59,16 @@ int LongestAcceptedFftLength(int n, int minimum) {
     return 0;
 }
 
+int SmoothEvenFftLength(int minimum) {
+    if (minimum < 1) return 0;
+    for (long long m = minimum + (minimum % 2); m <= 2147483646LL; m += 2) {
+        long long r = m;
+        for (int p : {2, 3, 5}) while (r % p == 0) r /= p;
+        if (r == 1) return static_cast<int>(m);
+    }
+    return 0;
+}
+
 namespace {
 
 // e^(−2πi·k/N) for k = 0 … count−1 through a coarse and a fine table, so that a whole stage costs
@@ -350,15 +360,26 @@ bool RealFftPlan::Prepare(int n) {
 }
 
 void RealFftPlan::Forward(const double* input, double* outRe, double* outIm, double* work) const {
+    ForwardZeroPadded(input, n_, outRe, outIm, work);
+}
+
+void RealFftPlan::ForwardZeroPadded(const double* input, int count, double* outRe, double* outIm,
+                                    double* work) const {
     const int N = n_ / 2;
     double* zr = work;
     double* zi = work + N;
     double* Zr = work + 2 * static_cast<std::size_t>(N);
     double* Zi = work + 3 * static_cast<std::size_t>(N);
     // Even samples as real parts, odd samples as imaginary parts.
-    for (int k = 0; k < N; ++k) {
+    count = count < 0 ? 0 : (count > n_ ? n_ : count);
+    const int pairs = count / 2;
+    for (int k = 0; k < pairs; ++k) {
         zr[k] = input[2 * k];
         zi[k] = input[2 * k + 1];
+    }
+    for (int k = pairs; k < N; ++k) {
+        zr[k] = 2 * k < count ? input[2 * k] : 0.0;
+        zi[k] = 0.0;
     }
     half_.Forward(zr, zi, Zr, Zi);
     // Untangle: E_k = (Z_k + conj Z_(N−k))/2 is the spectrum of the even samples, O_k =

@@ -16,6 +16,9 @@ bool FactorFftLength(int n, std::vector<int>& factors);
 bool IsAcceptedFftLength(int n);
 // The longest length ≤ n that the transform accepts and that is at least minimum; 0 when none.
 int LongestAcceptedFftLength(int n, int minimum);
+// The shortest even length ≥ minimum whose only prime factors are 2, 3 and 5 (the fast radices);
+// 0 when minimum < 1 or no such length fits an int.
+int SmoothEvenFftLength(int minimum);
 
 class FftPlan {
 public:
@@ -53,8 +56,11 @@ public:
     int Length() const { return n_; }
     // X_k for k = 0 … n/2 (n/2 + 1 values each) of the n real inputs. work holds 2·n doubles.
     void Forward(const double* input, double* outRe, double* outIm, double* work) const;
+    // The same for count ≤ n inputs followed by n − count zeros, which need not be stored.
+    void ForwardZeroPadded(const double* input, int count, double* outRe, double* outIm, double* work) const;
     // The n real values whose spectrum has the lines 0 … n/2 given (the imaginary parts of lines 0
-    // and n/2 are ignored), scaled by 1/n. work holds 2·n doubles.
+    // and n/2 are ignored), scaled by 1/n. work holds 2·n doubles; output may be work itself (the
+    // result then occupies its first n doubles).
     void Inverse(const double* inRe, const double* inIm, double* output, double* work) const;
 
 private:

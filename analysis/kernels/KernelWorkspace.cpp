@@ -1,5 +1,7 @@
 #include "analysis/kernels/KernelWorkspace.h"
 
+#include <algorithm>
+
 namespace rg {
 
 double* KernelWorkspace::Doubles(WorkSlot slot, std::size_t n) {
@@ -39,11 +41,19 @@ const FftPlan* KernelWorkspace::Plan(int n) {
 }
 
 const RealFftPlan* KernelWorkspace::RealPlan(int n) {
-    if (realPlan_ && realPlan_->Length() == n) return realPlan_.get();
+    for (std::size_t i = 0; i < realPlans_.size(); ++i) {
+        if (realPlans_[i] && realPlans_[i]->Length() == n) {
+            std::rotate(realPlans_.begin(), realPlans_.begin() + i, realPlans_.begin() + i + 1);
+            return realPlans_.front().get();
+        }
+    }
     if (n % 2 != 0 || !IsAcceptedFftLength(n)) return nullptr;
-    if (!realPlan_) realPlan_ = std::make_unique<RealFftPlan>();
-    if (!realPlan_->Prepare(n)) return nullptr;
-    return realPlan_.get();
+    // The least recently used plan is prepared anew for this length.
+    std::rotate(realPlans_.begin(), realPlans_.end() - 1, realPlans_.end());
+    auto& plan = realPlans_.front();
+    if (!plan) plan = std::make_unique<RealFftPlan>();
+    if (!plan->Prepare(n)) return nullptr;
+    return plan.get();
 }
 
 } // namespace rg

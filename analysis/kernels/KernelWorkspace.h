@@ -31,7 +31,8 @@ public:
     int* Ints(std::size_t n);
     // The transform plan for length n, built once per length; null when n is refused.
     const FftPlan* Plan(int n);
-    // The real-input plan for an even length n; null when n is odd or refused.
+    // The real-input plan for an even length n; null when n is odd or refused. The two lengths
+    // used last keep their plans (the profile's own length and the correlation length's padded one).
     const RealFftPlan* RealPlan(int n);
 
 private:
@@ -39,7 +40,7 @@ private:
     std::vector<long double> bands_;
     std::vector<int> ints_;
     std::unique_ptr<FftPlan> plan_;
-    std::unique_ptr<RealFftPlan> realPlan_;
+    std::array<std::unique_ptr<RealFftPlan>, 2> realPlans_;  // most recently used first
 };
 
 // The caller's workspace, or a local one when the caller passed none.

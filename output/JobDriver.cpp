@@ -78,8 +78,29 @@ std::string JobOutputExtensionFor(const std::string& dataFile) {
     return FirstCharacter(base) + LastCharacter(base);
 }
 
+namespace {
+
+// While a pass analyses, nothing but its own results reads the bearing curves: they are built
+// only where a result asks for them. The closing analysis of the job builds them for the views.
+class CurvesOnDemandScope {
+public:
+    explicit CurvesOnDemandScope(CRugolithDoc& doc) : doc_(doc), saved_(doc.BearingCurvesOnDemand) {
+        doc_.BearingCurvesOnDemand = true;
+    }
+    ~CurvesOnDemandScope() { doc_.BearingCurvesOnDemand = saved_; }
+    CurvesOnDemandScope(const CurvesOnDemandScope&) = delete;
+    CurvesOnDemandScope& operator=(const CurvesOnDemandScope&) = delete;
+
+private:
+    CRugolithDoc& doc_;
+    bool saved_;
+};
+
+} // namespace
+
 bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
                     bool first) {
+    const CurvesOnDemandScope curvesOnDemand(doc);
     doc.ProfileType = 1;
     doc.ProfileAutoScale = true;
     doc.MotifRProfile = doc.MotifWProfile = false;

@@ -5,9 +5,11 @@
 // what has grown.
 #include "analysis/form/FormWorkspace.h"
 #include "analysis/kernels/KernelWorkspace.h"
+#include "analysis/numeric/LargeArray.h"
 #include "analysis/params/ProbabilityFit.h"
 #include "analysis/params/RkFamily.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace rg {
@@ -18,6 +20,7 @@ struct DocumentWorkspace {
     RkWorkspace rk;                     // Rk family
     ProbabilityWorkspace probability;   // Rpq, Rvq, Rmq
     std::vector<double> bearingDensity; // amplitude density of the bearing curves
+    LargeArray<std::uint64_t> sortScratch;  // the radix sort of the bearing curves
     std::vector<double> twiSorted;      // Rtwi
     std::vector<double> openingScratch; // the negated waviness of the opening envelope
     std::vector<double> spectrumLines;  // Pdsm: amplitudes

@@ -287,7 +287,13 @@ Outcome ParameterPass::ComputeHeightFamily(const Stretch& s, std::string_view t,
     if (Same(t, "tc")) return From(ParamLocalPeakToValley(z, n, value));
     if (Same(t, "pl")) return From(ParamLeftEndPeak(z, n, spacingUM_, d.WxpEndRegionsMM, value));
     if (Same(t, "pr")) return From(ParamRightEndPeak(z, n, spacingUM_, d.WxpEndRegionsMM, value));
-    if (Same(t, "twi")) return From(ParamTwi(z, n, value, &work_.twiSorted));
+    if (Same(t, "twi")) {
+        // The roughness is sorted once per analysis, for its bearing curve.
+        CRugolithDoc::SortedCurve curve;
+        if (s.letter == 'R' && doc_.RoughnessCurveOf(z, n, false, curve))
+            return From(ParamTwiOfSorted(z, curve.heights, n, value));
+        return From(ParamTwi(z, n, value, &work_.twiSorted));
+    }
     if (Same(t, "hsc")) {
         if (s.letter == 'P') return From(CountUpCrossings(z, n, d.PrimaryHSCHeight, value));
         if (s.letter == 'R') return From(CountUpCrossings(z, n, d.RoughnessHSCHeight, value));
@@ -512,7 +518,9 @@ void ParameterPass::EnsureRk(const Stretch& s) {
     if (rkDone_) return;
     rkDone_ = true;
     RkValues rk;
-    doc_.RkValid = ComputeRkFamily(rk, s.z, s.n, &work_.rk);
+    CRugolithDoc::SortedCurve curve;
+    if (doc_.RoughnessCurveOf(s.z, s.n, false, curve)) doc_.RkValid = ComputeRkFromCurve(rk, curve.ratios, curve.heights, s.n);
+    else doc_.RkValid = ComputeRkFamily(rk, s.z, s.n, &work_.rk);
     if (!doc_.RkValid) rk = RkValues{};
     doc_.RkResults = {rk.rk, rk.rpk, rk.rvk, rk.mr1, rk.mr2, rk.upperCore, rk.lowerCore};
 }
@@ -582,7 +590,11 @@ Outcome ParameterPass::ComputeProbabilityRow(const Stretch& s, std::string_view 
         settings.LowerValleyCountPercent = d.RxqLowerValleyCountPercent;
         settings.Method = d.RqFittingMethod;
         ProbabilityResults results;
-        d.RxqValid = ComputeProbabilityParams(results, settings, s.z, s.n, &d.GetHost(), &work_.probability);
+        CRugolithDoc::SortedCurve curve;
+        d.RxqValid = d.RoughnessCurveOf(s.z, s.n, true, curve)
+                             ? ComputeProbabilityParamsOnCurve(results, settings, s.z, curve.heights, curve.quantiles,
+                                                               s.n, &d.GetHost(), &work_.probability)
+                             : ComputeProbabilityParams(results, settings, s.z, s.n, &d.GetHost(), &work_.probability);
         d.RxqMethodUsed = d.RqFittingMethod;
         d.RxqDone = true;
         d.RxqRpq = results.Rpq;

@@ -263,6 +263,7 @@ void CRugolithDoc::RunAnalysis() {
 bool CRugolithDoc::FilterProfiles() {
     // Only a form-removed profile over a range inside the buffers can be filtered.
     if (!DataLoaded || !FormRemoved || !EvaluationRangeIsSound()) return false;
+    ++filterGeneration_;  // the profiles change: no bearing curve describes them yet
     LsFilterApplied = false;
     WavinessComputed = false;
     ClearParameterValues();

@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/numeric/LargeArray.h"
 #include "analysis/numeric/ProfileLimits.h"
 // The single document: the loaded profile, every analysis setting, every derived profile and
 // result, the parameter tables and the names of the export files. Dialogs work on copies of its
@@ -122,6 +123,22 @@ public:
     void ComputeNamedParameter(std::string_view name);
     // The work memory of the analysis stages, made on first use and kept for later runs.
     DocumentWorkspace& Workspace();
+
+    // While set, an analysis builds the bearing curves only as far as a result of its own asks
+    // for them (bearing-ratio and Htp rows, Rk, Rtwi, the probability parameters): the passes of a
+    // job set it, since nothing else reads the curves before the job ends. Otherwise every
+    // analysis builds them whole, for the views and the exports.
+    bool BearingCurvesOnDemand = false;
+    // The roughness bearing curve of the current analysis when it describes exactly the n heights
+    // at z (the roughness stretch): heights sorted descending, their material-ratio axis and, when
+    // asked for, the normal quantiles; built now if the analysis left them for later. False when the
+    // document holds no such curve, so that the caller sorts the heights itself.
+    struct SortedCurve {
+        const double* heights = nullptr;
+        const double* ratios = nullptr;
+        const double* quantiles = nullptr;
+    };
+    bool RoughnessCurveOf(const double* z, int n, bool withQuantiles, SortedCurve& curve);
 
     // ---- Parameter tables --------------------------------------------------------------------
     void InitParameterTables();
@@ -454,8 +471,6 @@ public:
     double MotifBMM = 0.5;
 
 private:
-    struct FreeDeleter { void operator()(double* p) const; };
-
     void AllocateProfileBuffers();
     void FreeProfileBuffers();
     bool LoadedProfileIsSound() const;
@@ -465,10 +480,13 @@ private:
     int ReductionStep(int count) const;
     void SetLinearExtent();
     void SetAsphereExtent();
+    // The parts of the bearing curves built for the current filtering (see ComputeRxq).
+    enum class CurvePart { PrimaryHeights, PrimaryDensity, RoughnessHeights, RoughnessDensity, RoughnessQuantiles };
+    bool EnsureCurvePart(CurvePart part);
     std::string DescribeForm() const;
     std::string DescribeCutoff() const;
 
-    std::unique_ptr<double, FreeDeleter> buffers_;
+    LargeArray<double> buffers_;
     std::shared_ptr<DocumentWorkspace> workspace_;  // shared_ptr: its type stays incomplete here
     SilentHost silentHost_;
     Host* host_ = &silentHost_;
@@ -478,6 +496,12 @@ private:
     std::shared_ptr<CRugolithDoc*> selfToken_ = std::make_shared<CRugolithDoc*>(this);
     std::function<bool()> UnattendedPredicate() const;
     int busyDepth_ = 0;
+    // Counts the runs of FilterProfiles; the bearing curves remember the run they belong to.
+    int filterGeneration_ = 0;
+    struct CurveParts {
+        int generation = -1;
+        bool built[5] = {};
+    } curveParts_;
 };
 
 } // namespace rg

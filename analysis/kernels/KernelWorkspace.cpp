@@ -1,36 +1,20 @@
 #include "analysis/kernels/KernelWorkspace.h"
 
 #include <algorithm>
+#include <new>
 
 namespace rg {
 
 double* KernelWorkspace::Doubles(WorkSlot slot, std::size_t n) {
-    auto& v = doubles_[static_cast<std::size_t>(slot)];
-    if (v.size() < n) {
-        v.clear();
-        v.shrink_to_fit();
-        v.resize(n);
-    }
-    return v.data();
+    return doubles_[static_cast<std::size_t>(slot)].Ensure(n);
 }
 
 long double* KernelWorkspace::Bands(std::size_t n) {
-    if (bands_.size() < 3 * n) {
-        bands_.clear();
-        bands_.shrink_to_fit();
-        bands_.resize(3 * n);
-    }
-    return bands_.data();
+    if (n > static_cast<std::size_t>(-1) / 3) throw std::bad_alloc();
+    return bands_.Ensure(3 * n);
 }
 
-int* KernelWorkspace::Ints(std::size_t n) {
-    if (ints_.size() < n) {
-        ints_.clear();
-        ints_.shrink_to_fit();
-        ints_.resize(n);
-    }
-    return ints_.data();
-}
+int* KernelWorkspace::Ints(std::size_t n) { return ints_.Ensure(n); }
 
 const FftPlan* KernelWorkspace::Plan(int n) {
     if (plan_ && plan_->Length() == n) return plan_.get();

@@ -3,6 +3,7 @@
 // keeps one workspace and passes it in, so that the work arrays are allocated once and only grow;
 // a kernel called without one makes a local workspace, i.e. one set of allocations per call.
 #include "analysis/kernels/Fft.h"
+#include "analysis/numeric/LargeArray.h"
 
 #include <array>
 #include <cstddef>
@@ -23,7 +24,8 @@ enum class WorkSlot : int {
 
 class KernelWorkspace {
 public:
-    // An array of at least n doubles (contents undefined); throws std::bad_alloc when memory is short.
+    // An array of at least n doubles (contents undefined: every kernel writes its arrays before it
+    // reads them); throws std::bad_alloc when memory is short.
     double* Doubles(WorkSlot slot, std::size_t n);
     // The spline filter's band factors, in extended precision (three arrays of n).
     long double* Bands(std::size_t n);
@@ -36,9 +38,9 @@ public:
     const RealFftPlan* RealPlan(int n);
 
 private:
-    std::array<std::vector<double>, static_cast<std::size_t>(WorkSlot::Count)> doubles_;
-    std::vector<long double> bands_;
-    std::vector<int> ints_;
+    std::array<LargeArray<double>, static_cast<std::size_t>(WorkSlot::Count)> doubles_;
+    LargeArray<long double> bands_;
+    LargeArray<int> ints_;
     std::unique_ptr<FftPlan> plan_;
     std::array<std::unique_ptr<RealFftPlan>, 2> realPlans_;  // most recently used first
 };

@@ -328,12 +328,22 @@ bool ComputeProbabilityParams(ProbabilityResults& results, ProbabilitySettings& 
     const double dp = 1.0 / (n + 1.0);
     double p = dp;
     for (int j = 0; j < n; ++j, p += dp) w.quantiles[j] = InverseNormalCdf(p);
+    return ComputeProbabilityParamsOnCurve(results, settings, heights, w.sorted.data(), w.quantiles.data(), n, host,
+                                           &w);
+}
 
+bool ComputeProbabilityParamsOnCurve(ProbabilityResults& results, ProbabilitySettings& settings,
+                                     const double* heights, const double* sortedDescending, const double* quantiles,
+                                     int n, Host* host, ProbabilityWorkspace* work) {
+    results = ProbabilityResults{};
+    if (n < 1 || !heights || !sortedDescending || !quantiles) return false;
+    ProbabilityWorkspace local;
+    ProbabilityWorkspace& w = work ? *work : local;
     ProbabilityFitState st;
     st.Count = n;
     st.Heights = heights;
-    st.SortedHeights = w.sorted.data();
-    st.Quantiles = w.quantiles.data();
+    st.SortedHeights = sortedDescending;
+    st.Quantiles = quantiles;
     st.UplPercent = settings.UplPercent;
     st.LplPercent = settings.LplPercent;
     st.UvlPercent = settings.UvlPercent;

@@ -80,4 +80,11 @@ struct ProbabilityWorkspace {
 bool ComputeProbabilityParams(ProbabilityResults& results, ProbabilitySettings& settings, const double* heights,
                               int n, Host* host = nullptr, ProbabilityWorkspace* work = nullptr);
 
+// The same on a curve already built: the heights in profile order, their copy sorted descending
+// and the quantiles InverseNormalCdf((j + 1) / (n + 1)) (a bearing curve of the same stretch). The
+// fit only reads them.
+bool ComputeProbabilityParamsOnCurve(ProbabilityResults& results, ProbabilitySettings& settings,
+                                     const double* heights, const double* sortedDescending, const double* quantiles,
+                                     int n, Host* host = nullptr, ProbabilityWorkspace* work = nullptr);
+
 } // namespace rg

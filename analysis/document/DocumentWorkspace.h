@@ -8,6 +8,7 @@
 #include "analysis/numeric/LargeArray.h"
 #include "analysis/params/ProbabilityFit.h"
 #include "analysis/params/RkFamily.h"
+#include "analysis/spatial/SlopeParams.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,15 +20,18 @@ struct DocumentWorkspace {
     FormWorkspace form;                 // form removal
     RkWorkspace rk;                     // Rk family
     ProbabilityWorkspace probability;   // Rpq, Rvq, Rmq
-    std::vector<double> bearingDensity; // amplitude density of the bearing curves
+    LargeArray<double> bearingDensity;      // amplitude density of the bearing curves
     LargeArray<std::uint64_t> sortScratch;  // the radix sort of the bearing curves
-    std::vector<double> twiSorted;      // Rtwi
-    std::vector<double> openingScratch; // the negated waviness of the opening envelope
-    std::vector<double> spectrumLines;  // Pdsm: amplitudes
-    std::vector<double> spectrumPhases; // Pdsm: phases (unused, the transform writes them)
+    SlopeWorkspace slopes;                  // Pm2, Pm4
+    LargeArray<double> slopeAngles;         // slope angles of a stretch, shared in one pass
+    LargeArray<double> slopeAnglesCopy;     // the median's copy of them
+    std::vector<double> twiSorted;          // Rtwi of a stretch without a bearing curve
+    LargeArray<double> openingScratch;      // the negated waviness of the opening envelope
+    LargeArray<double> spectrumLines;       // Pdsm: amplitudes
+    LargeArray<double> spectrumPhases;      // Pdsm: phases (unused, the transform writes them)
 };
 
-// Grows v to at least n elements; false when memory is short.
-bool EnsureWorkLength(std::vector<double>& v, int n);
+// At least n elements of the array (contents undefined); null when n < 0 or memory is short.
+double* EnsureWorkLength(LargeArray<double>& a, int n);
 
 } // namespace rg

@@ -92,6 +92,9 @@ private:
         return fromFirstMM + s.first * spacingMM_ + doc_.XOriginMM;
     }
     void EnsureRk(const Stretch& s);
+    // The slope angles of a stretch, formed once per pass for Rdq, Rdmn, Rdmd and Rdsk; null when
+    // the stretch has 8 points or fewer.
+    const double* AnglesOf(const Stretch& s);
 
     CRugolithDoc& doc_;
     DocumentWorkspace& work_;
@@ -105,6 +108,7 @@ private:
     bool ra7Done_ = false;
     bool rpm7Done_ = false;
     bool rkDone_ = false;
+    char anglesOf_ = 0;  // letter of the stretch whose angles the workspace holds in this pass
 };
 
 bool ParameterPass::SelectStretch(char letter, Stretch& s) const {
@@ -282,8 +286,8 @@ Outcome ParameterPass::ComputeHeightFamily(const Stretch& s, std::string_view t,
     if (Same(t, "sk")) return From(ParamSkewness(z, n, value));
     if (Same(t, "ku")) return From(ParamKurtosis(z, n, value));
     if (Same(t, "m0")) return From(ParamZerothMoment(z, n, value));
-    if (Same(t, "m2")) return From(ParamSecondMoment(z, n, spacingUM_, &value));
-    if (Same(t, "m4")) return From(ParamFourthMoment(z, n, spacingUM_, &value));
+    if (Same(t, "m2")) return From(ParamSecondMoment(z, n, spacingUM_, &value, &work_.slopes));
+    if (Same(t, "m4")) return From(ParamFourthMoment(z, n, spacingUM_, &value, &work_.slopes));
     if (Same(t, "tc")) return From(ParamLocalPeakToValley(z, n, value));
     if (Same(t, "pl")) return From(ParamLeftEndPeak(z, n, spacingUM_, d.WxpEndRegionsMM, value));
     if (Same(t, "pr")) return From(ParamRightEndPeak(z, n, spacingUM_, d.WxpEndRegionsMM, value));
@@ -440,20 +444,33 @@ Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t
         if (s.letter != 'P') return Outcome::Invalid;
         // The primary's spectrum through the document's transform memory.
         const int lines = n / 2 + 1;
-        if (!EnsureWorkLength(work_.spectrumLines, lines) || !EnsureWorkLength(work_.spectrumPhases, lines))
-            return Outcome::Invalid;
+        double* amplitudes = EnsureWorkLength(work_.spectrumLines, lines);
+        double* phases = EnsureWorkLength(work_.spectrumPhases, lines);
+        if (!amplitudes || !phases) return Outcome::Invalid;
         int count = 0, transformLength = 0;
-        if (!ComputeAmplitudeSpectrum(z, work_.spectrumLines.data(), work_.spectrumPhases.data(), n, count,
+        if (!ComputeAmplitudeSpectrum(z, amplitudes, phases, n, count,
                                       transformLength, &work_.kernels))
             return Outcome::Invalid;
-        return From(DominantWavelengthOfSpectrum(work_.spectrumLines.data(), count, transformLength, spacingUM_,
+        return From(DominantWavelengthOfSpectrum(amplitudes, count, transformLength, spacingUM_,
                                                  &value));
     }
     if (Same(t, "cl")) return From(ParamCorrelationLength(z, n, spacingUM_, 37.0, &value, &work_.kernels));
-    if (Same(t, "dq")) return From(ParamRmsSlopeAngle(z, n, spacingUM_, &value));
-    if (Same(t, "dmd")) return From(ParamMedianSlopeAngle(z, n, spacingUM_, &value));
-    if (Same(t, "dmn")) return From(ParamMeanSlopeAngle(z, n, spacingUM_, &value));
-    if (Same(t, "dsk")) return From(ParamSlopeAngleSkewness(z, n, spacingUM_, &value));
+    const bool dq = Same(t, "dq"), dmd = Same(t, "dmd"), dmn = Same(t, "dmn"), dsk = Same(t, "dsk");
+    if (dq || dmd || dmn || dsk) {
+        const double* angles = AnglesOf(s);
+        if (!angles) return Outcome::Invalid;
+        const int count = n - 6;
+        if (dq) value = RmsOfSlopeAngles(angles, count);
+        else if (dmn) value = MeanOfSlopeAngles(angles, count);
+        else if (dsk) value = SkewnessOfSlopeAngles(angles, count);
+        else {
+            // The median reorders what it is given: a copy, so that the sums above see the angles in order.
+            double* copy = work_.slopeAnglesCopy.Ensure(static_cast<std::size_t>(count));
+            std::copy(angles, angles + count, copy);
+            value = MedianOfSlopeAngles(copy, count);
+        }
+        return Outcome::Valid;
+    }
     return Outcome::UnknownTail;
 }
 
@@ -499,8 +516,9 @@ Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view 
     }
 
     double* e = d.OpeningProfile + s.first;
-    if (!d.OpeningEnvelopeValid && !EnsureWorkLength(work_.openingScratch, n)) return Outcome::Invalid;
-    d.OpeningEnvelopeValid = EnsureOpeningEnvelope(z, e, work_.openingScratch.data(), n, spacingUM_,
+    double* scratch = d.OpeningEnvelopeValid ? nullptr : EnsureWorkLength(work_.openingScratch, n);
+    if (!d.OpeningEnvelopeValid && !scratch) return Outcome::Invalid;
+    d.OpeningEnvelopeValid = EnsureOpeningEnvelope(z, e, scratch, n, spacingUM_,
                                                    d.OpeningRadiusForWcvx * 1000.0, d.OpeningEnvelopeValid, build);
     if (!d.OpeningEnvelopeValid) return Outcome::Invalid;
     switch (opening) {
@@ -512,6 +530,16 @@ Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view 
         return From(ok);
     }
     }
+}
+
+const double* ParameterPass::AnglesOf(const Stretch& s) {
+    if (s.n <= 8) return nullptr;
+    double* angles = work_.slopeAngles.Ensure(static_cast<std::size_t>(s.n - 6));
+    if (anglesOf_ != s.letter) {
+        SlopeAngles(s.z, s.n, spacingUM_, angles);
+        anglesOf_ = s.letter;
+    }
+    return angles;
 }
 
 void ParameterPass::EnsureRk(const Stretch& s) {

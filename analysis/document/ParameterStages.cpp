@@ -15,15 +15,13 @@
 
 namespace rg {
 
-bool EnsureWorkLength(std::vector<double>& v, int n) {
-    if (n < 0) return false;
-    if (v.size() >= static_cast<std::size_t>(n)) return true;
+double* EnsureWorkLength(LargeArray<double>& a, int n) {
+    if (n < 0) return nullptr;
     try {
-        v.resize(static_cast<std::size_t>(n));
+        return a.Ensure(static_cast<std::size_t>(n));
     } catch (const std::bad_alloc&) {
-        return false;
+        return nullptr;
     }
-    return true;
 }
 
 DocumentWorkspace& CRugolithDoc::Workspace() {

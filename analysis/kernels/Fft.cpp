@@ -3,6 +3,7 @@
 #include "analysis/kernels/FftButterflies.h"
 #include "analysis/kernels/FftSimd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -266,13 +267,18 @@ bool FftPlan::Prepare(int n) {
         twOffset_[s] = static_cast<int>(total);
         total += static_cast<std::size_t>(before_[s]) * (factors_[s] - 1);
     }
-    twRe_.assign(total, 0.0);
-    twIm_.assign(total, 0.0);
+    double* const twRe = twRe_.Ensure(total);
+    double* const twIm = twIm_.Ensure(total);
+    // The first pass reads the input in digit-reversed order and needs no twiddles.
+    if (stages > 0) {
+        std::fill(twRe, twRe + (factors_[0] - 1), 0.0);
+        std::fill(twIm, twIm + (factors_[0] - 1), 0.0);
+    }
     for (int s = 1; s < stages; ++s) {
         const int P = before_[s], r = factors_[s];
         UnitRoots roots(static_cast<long long>(P) * r);
-        double* tr = twRe_.data() + twOffset_[s];
-        double* ti = twIm_.data() + twOffset_[s];
+        double* tr = twRe + twOffset_[s];
+        double* ti = twIm + twOffset_[s];
         for (int j = 1; j < r; ++j)
             for (int m = 0; m < P; ++m, ++tr, ++ti) roots.Get(static_cast<long long>(m) * j, *tr, *ti);
     }
@@ -351,10 +357,10 @@ bool RealFftPlan::Prepare(int n) {
     n_ = 0;
     if (n < 2 || n % 2 != 0 || !half_.Prepare(n / 2)) return false;
     const int N = n / 2;
-    wRe_.resize(N + 1);
-    wIm_.resize(N + 1);
+    double* const wRe = wRe_.Ensure(static_cast<std::size_t>(N) + 1);
+    double* const wIm = wIm_.Ensure(static_cast<std::size_t>(N) + 1);
     UnitRoots roots(n);
-    for (int k = 0; k <= N; ++k) roots.Get(k, wRe_[k], wIm_[k]);
+    for (int k = 0; k <= N; ++k) roots.Get(k, wRe[k], wIm[k]);
     n_ = n;
     return true;
 }
@@ -388,8 +394,8 @@ void RealFftPlan::ForwardZeroPadded(const double* input, int count, double* outR
         const int a = k % N, b = (N - k) % N;
         const double er = 0.5 * (Zr[a] + Zr[b]), ei = 0.5 * (Zi[a] - Zi[b]);
         const double or_ = 0.5 * (Zi[a] + Zi[b]), oi = -0.5 * (Zr[a] - Zr[b]);
-        outRe[k] = er + wRe_[k] * or_ - wIm_[k] * oi;
-        outIm[k] = ei + wRe_[k] * oi + wIm_[k] * or_;
+        outRe[k] = er + wRe_.data()[k] * or_ - wIm_.data()[k] * oi;
+        outIm[k] = ei + wRe_.data()[k] * oi + wIm_.data()[k] * or_;
     }
 }
 
@@ -406,7 +412,7 @@ void RealFftPlan::Inverse(const double* inRe, const double* inIm, double* output
         // E_k = (X_k + conj X_(N−k))/2, O_k = (X_k − conj X_(N−k))·W^(−k)/2, Z_k = E_k + i·O_k
         const double er = 0.5 * (xr + yr), ei = 0.5 * (xi - yi);
         const double dr = 0.5 * (xr - yr), di = 0.5 * (xi + yi);
-        const double or_ = dr * wRe_[k] + di * wIm_[k], oi = di * wRe_[k] - dr * wIm_[k];
+        const double or_ = dr * wRe_.data()[k] + di * wIm_.data()[k], oi = di * wRe_.data()[k] - dr * wIm_.data()[k];
         Zr[k] = er - oi;
         Zi[k] = ei + or_;
     }

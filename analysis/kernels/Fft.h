@@ -3,6 +3,8 @@
 // two separate arrays (real parts, imaginary parts). The transform keeps no global state: a plan
 // holds the factors and twiddle factors of one length and may be reused for any number of
 // transforms of that length.
+#include "analysis/numeric/LargeArray.h"
+
 #include <vector>
 
 namespace rg {
@@ -42,7 +44,8 @@ private:
     std::vector<int> before_;    // product of the factors before each position
     std::vector<int> after_;     // product of the factors after each position
     std::vector<int> twOffset_;  // start of each stage's twiddles in twRe_/twIm_
-    std::vector<double> twRe_, twIm_;
+    // Twiddles in blocks with huge pages: a plan for 750,000 points holds 6 MB of them.
+    LargeArray<double> twRe_, twIm_;
     // cos(2πk/r) and sin(2πk/r) for the general odd butterfly, per stage (empty for dedicated radices)
     std::vector<std::vector<double>> oddCos_, oddSin_;
 };
@@ -66,7 +69,7 @@ public:
 private:
     int n_ = 0;
     FftPlan half_;
-    std::vector<double> wRe_, wIm_;  // e^(−2πi·k/n), k = 0 … n/2
+    LargeArray<double> wRe_, wIm_;  // e^(−2πi·k/n), k = 0 … n/2
 };
 
 // 1 on success, 0 when n has a prime factor above 500 (or n < 1). Input and output arrays are

@@ -15,7 +15,6 @@ namespace rg {
 // Slots of the double work arrays. Kernels that call each other use disjoint slots.
 enum class WorkSlot : int {
     FftZeroImag, FftRe, FftIm, FftOutIm,       // forward/inverse transform arrays
-    FirstMeanLine, SuppressedProfile,          // the two-pass filter
     WeightedRhs,                               // the weighted spline's right-hand side
     RobustInput, RobustWeights, RobustResiduals, // the robust filter
     EnvelopeNegated,                           // the opening envelope

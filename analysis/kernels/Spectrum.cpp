@@ -15,13 +15,18 @@ bool ComputeAmplitudeSpectrum(const double* heights, double* amplitudes, double*
     if (length < kMinimumPoints) return false;
     try {
         WorkspaceRef ws(workspace);
-        double* re = ws->Doubles(WorkSlot::FftRe, length);
-        double* im = ws->Doubles(WorkSlot::FftIm, length);
+        double* re = nullptr;
+        double* im = nullptr;
         if (const RealFftPlan* real = ws->RealPlan(length)) {
+            // A real transform gives only the lines 0 … n/2 that the spectrum reads.
+            re = ws->Doubles(WorkSlot::FftRe, length / 2 + 1);
+            im = ws->Doubles(WorkSlot::FftIm, length / 2 + 1);
             real->Forward(heights, re, im, ws->Doubles(WorkSlot::FftZeroImag, 2 * static_cast<std::size_t>(length)));
         } else {
             const FftPlan* plan = ws->Plan(length);
             if (!plan) return false;
+            re = ws->Doubles(WorkSlot::FftRe, length);
+            im = ws->Doubles(WorkSlot::FftIm, length);
             double* zero = ws->Doubles(WorkSlot::FftZeroImag, length);
             std::fill(zero, zero + length, 0.0);
             plan->Forward(heights, zero, re, im);

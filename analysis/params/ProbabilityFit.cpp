@@ -77,14 +77,14 @@ bool FindRegions(ProbabilityFitState& st, int trim, FitProgress& progress, Proba
     if (b <= 10 || b >= n - 10) return false;
 
     progress.Set(30);
+    double* d1 = nullptr;
+    double* d2 = nullptr;
     try {
-        work.d1.resize(static_cast<size_t>(n));
-        work.d2.resize(static_cast<size_t>(n));
+        d1 = work.d1.Ensure(static_cast<size_t>(n));
+        d2 = work.d2.Ensure(static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
         return false;
     }
-    double* d1 = work.d1.data();
-    double* d2 = work.d2.data();
     LocalSecantSlopes(x, y, n, kSecantHalfWidth, d1);
     progress.Set(60);
     LocalSecantSlopes(x, d1, n, kSecantHalfWidth, d2);

@@ -3,6 +3,8 @@
 // normal quantile of their plotting position; a line fitted to the plateau region and one to the
 // valley region give Rpq and Rvq (their sign-reversed slopes) and Rmq (the material ratio at
 // their crossing).
+#include "analysis/numeric/LargeArray.h"
+
 #include <vector>
 
 namespace rg {
@@ -32,7 +34,7 @@ struct ProbabilityFitState {
 
 // Work arrays of one fit (derivatives, valley-count index), kept by the caller between runs.
 struct ProbabilityFitWork {
-    std::vector<double> d1, d2;
+    LargeArray<double> d1, d2;  // the two derivatives of the curve, one value per point
     std::vector<double> valleyLowerEnds, valleyUpperEnds;
 };
 

@@ -2,10 +2,10 @@
 
 #include "analysis/spatial/SpatialSupport.h"
 
-#include <cstddef>
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstddef>
+#include <new>
 
 namespace rg {
 
@@ -13,14 +13,29 @@ namespace {
 
 const double kPi = 4.0 * std::atan(1.0);
 
-// Slope angles in degrees of the n - 6 local slopes, or empty when n <= 8.
-std::vector<double> SlopeAngles(const double* z, int n, double spacingUM) {
-    std::vector<double> angles;
-    if (n <= 8) return angles;
-    angles.resize(static_cast<std::size_t>(n - 6));
-    LocalSlopes(z, n, spacingUM, angles.data());
-    for (double& a : angles) a = std::atan(a) * 180.0 / kPi;
-    return angles;
+std::size_t Size(int n) { return static_cast<std::size_t>(n); }
+
+// The angles of z into the workspace's first array; null when n <= 8 or memory is short.
+double* AnglesIn(SlopeWorkspace& w, const double* z, int n, double spacingUM) {
+    if (n <= 8) return nullptr;
+    try {
+        double* angles = w.slopes.Ensure(Size(n - 6));
+        SlopeAngles(z, n, spacingUM, angles);
+        return angles;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+template <class Statistic>
+bool FromAngles(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work, Statistic statistic) {
+    *value = 0.0;
+    SlopeWorkspace local;
+    SlopeWorkspace& w = work ? *work : local;
+    double* angles = AnglesIn(w, z, n, spacingUM);
+    if (!angles) return false;
+    *value = statistic(angles, n - 6);
+    return true;
 }
 
 } // namespace
@@ -33,65 +48,83 @@ bool LocalSlopes(const double* z, int n, double spacingUM, double* out) {
     return true;
 }
 
-bool ParamRmsSlopeAngle(const double* z, int n, double spacingUM, double* value) {
-    *value = 0.0;
-    const std::vector<double> a = SlopeAngles(z, n, spacingUM);
-    if (a.empty()) return false;
+bool SlopeAngles(const double* z, int n, double spacingUM, double* out) {
+    if (n <= 8) return false;
+    LocalSlopes(z, n, spacingUM, out);
+    for (int i = 0; i < n - 6; ++i) out[i] = std::atan(out[i]) * 180.0 / kPi;
+    return true;
+}
+
+double RmsOfSlopeAngles(const double* a, int count) {
     double sum = 0.0;
-    for (double v : a) sum += v * v;
-    *value = std::sqrt(sum / a.size());
-    return true;
+    for (int i = 0; i < count; ++i) sum += a[i] * a[i];
+    return std::sqrt(sum / Size(count));
 }
 
-bool ParamMeanSlopeAngle(const double* z, int n, double spacingUM, double* value) {
-    *value = 0.0;
-    const std::vector<double> a = SlopeAngles(z, n, spacingUM);
-    if (a.empty()) return false;
+double MeanOfSlopeAngles(const double* a, int count) {
     double sum = 0.0;
-    for (double v : a) sum += v;
-    *value = sum / a.size();
-    return true;
+    for (int i = 0; i < count; ++i) sum += a[i];
+    return sum / Size(count);
 }
 
-bool ParamMedianSlopeAngle(const double* z, int n, double spacingUM, double* value) {
-    *value = 0.0;
-    std::vector<double> a = SlopeAngles(z, n, spacingUM);
-    if (a.empty()) return false;
-    // The element at (n - 6) / 2 of the ascending order (the upper one of an even count).
-    const auto middle = a.begin() + static_cast<long>(a.size() / 2);
-    std::nth_element(a.begin(), middle, a.end());
-    *value = *middle;
-    return true;
+double SkewnessOfSlopeAngles(const double* a, int count) { return spatial_detail::Skewness(a, count); }
+
+double MedianOfSlopeAngles(double* a, int count) {
+    // The element at count / 2 of the ascending order (the upper one of an even count).
+    double* middle = a + count / 2;
+    std::nth_element(a, middle, a + count);
+    return *middle;
 }
 
-bool ParamSlopeAngleSkewness(const double* z, int n, double spacingUM, double* value) {
-    *value = 0.0;
-    const std::vector<double> a = SlopeAngles(z, n, spacingUM);
-    if (a.empty()) return false;
-    *value = spatial_detail::Skewness(a.data(), static_cast<int>(a.size()));
-    return true;
+bool ParamRmsSlopeAngle(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
+    return FromAngles(z, n, spacingUM, value, work, RmsOfSlopeAngles);
 }
 
-bool ParamSecondMoment(const double* z, int n, double spacingUM, double* value) {
+bool ParamMeanSlopeAngle(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
+    return FromAngles(z, n, spacingUM, value, work, MeanOfSlopeAngles);
+}
+
+bool ParamMedianSlopeAngle(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
+    return FromAngles(z, n, spacingUM, value, work, MedianOfSlopeAngles);
+}
+
+bool ParamSlopeAngleSkewness(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
+    return FromAngles(z, n, spacingUM, value, work, SkewnessOfSlopeAngles);
+}
+
+bool ParamSecondMoment(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
     *value = 0.0;
     if (n <= 8) return false;
-    std::vector<double> s(static_cast<std::size_t>(n - 6));
-    LocalSlopes(z, n, spacingUM, s.data());
-    double sum = 0.0;
-    for (double v : s) sum += v * v;
-    *value = sum / s.size();
+    try {
+        SlopeWorkspace local;
+        SlopeWorkspace& w = work ? *work : local;
+        double* s = w.slopes.Ensure(Size(n - 6));
+        LocalSlopes(z, n, spacingUM, s);
+        double sum = 0.0;
+        for (int i = 0; i < n - 6; ++i) sum += s[i] * s[i];
+        *value = sum / Size(n - 6);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
-bool ParamFourthMoment(const double* z, int n, double spacingUM, double* value) {
+bool ParamFourthMoment(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
     *value = 0.0;
     if (n <= 12) return false;
-    std::vector<double> s(static_cast<std::size_t>(n - 6)), c(static_cast<std::size_t>(n - 12));
-    LocalSlopes(z, n, spacingUM, s.data());
-    LocalSlopes(s.data(), n - 6, spacingUM, c.data());
-    double sum = 0.0;
-    for (double v : c) sum += v * v;
-    *value = sum / c.size();
+    try {
+        SlopeWorkspace local;
+        SlopeWorkspace& w = work ? *work : local;
+        double* s = w.slopes.Ensure(Size(n - 6));
+        double* c = w.second.Ensure(Size(n - 12));
+        LocalSlopes(z, n, spacingUM, s);
+        LocalSlopes(s, n - 6, spacingUM, c);
+        double sum = 0.0;
+        for (int i = 0; i < n - 12; ++i) sum += c[i] * c[i];
+        *value = sum / Size(n - 12);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 

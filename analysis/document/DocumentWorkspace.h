@@ -8,9 +8,7 @@
 #include "analysis/numeric/LargeArray.h"
 #include "analysis/params/ProbabilityFit.h"
 #include "analysis/params/RkFamily.h"
-#include "analysis/spatial/SlopeParams.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace rg {
@@ -20,18 +18,9 @@ struct DocumentWorkspace {
     FormWorkspace form;                 // form removal
     RkWorkspace rk;                     // Rk family
     ProbabilityWorkspace probability;   // Rpq, Rvq, Rmq
-    LargeArray<double> bearingDensity;      // amplitude density of the bearing curves
-    LargeArray<std::uint64_t> sortScratch;  // the radix sort of the bearing curves
-    SlopeWorkspace slopes;                  // Pm2, Pm4
     LargeArray<double> slopeAngles;         // slope angles of a stretch, shared in one pass
-    LargeArray<double> slopeAnglesCopy;     // the median's copy of them
     std::vector<double> twiSorted;          // Rtwi of a stretch without a bearing curve
-    LargeArray<double> openingScratch;      // the negated waviness of the opening envelope
-    LargeArray<double> spectrumLines;       // Pdsm: amplitudes
-    LargeArray<double> spectrumPhases;      // Pdsm: phases (unused, the transform writes them)
+    // Sorts, derivatives and copies that last one routine take the kernels' ScratchPair.
 };
-
-// At least n elements of the array (contents undefined); null when n < 0 or memory is short.
-double* EnsureWorkLength(LargeArray<double>& a, int n);
 
 } // namespace rg

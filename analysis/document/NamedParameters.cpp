@@ -286,8 +286,13 @@ Outcome ParameterPass::ComputeHeightFamily(const Stretch& s, std::string_view t,
     if (Same(t, "sk")) return From(ParamSkewness(z, n, value));
     if (Same(t, "ku")) return From(ParamKurtosis(z, n, value));
     if (Same(t, "m0")) return From(ParamZerothMoment(z, n, value));
-    if (Same(t, "m2")) return From(ParamSecondMoment(z, n, spacingUM_, &value, &work_.slopes));
-    if (Same(t, "m4")) return From(ParamFourthMoment(z, n, spacingUM_, &value, &work_.slopes));
+    if (Same(t, "m2") || Same(t, "m4")) {
+        if (n <= 8) return Outcome::Invalid;
+        double* second = nullptr;
+        double* slopes = work_.kernels.ScratchPair(static_cast<std::size_t>(n), second);
+        if (Same(t, "m2")) return From(SecondMomentWith(z, n, spacingUM_, slopes, &value));
+        return From(FourthMomentWith(z, n, spacingUM_, slopes, second, &value));
+    }
     if (Same(t, "tc")) return From(ParamLocalPeakToValley(z, n, value));
     if (Same(t, "pl")) return From(ParamLeftEndPeak(z, n, spacingUM_, d.WxpEndRegionsMM, value));
     if (Same(t, "pr")) return From(ParamRightEndPeak(z, n, spacingUM_, d.WxpEndRegionsMM, value));
@@ -444,9 +449,8 @@ Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t
         if (s.letter != 'P') return Outcome::Invalid;
         // The primary's spectrum through the document's transform memory.
         const int lines = n / 2 + 1;
-        double* amplitudes = EnsureWorkLength(work_.spectrumLines, lines);
-        double* phases = EnsureWorkLength(work_.spectrumPhases, lines);
-        if (!amplitudes || !phases) return Outcome::Invalid;
+        double* phases = nullptr;
+        double* amplitudes = work_.kernels.ScratchPair(static_cast<std::size_t>(lines), phases);
         int count = 0, transformLength = 0;
         if (!ComputeAmplitudeSpectrum(z, amplitudes, phases, n, count,
                                       transformLength, &work_.kernels))
@@ -465,7 +469,8 @@ Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t
         else if (dsk) value = SkewnessOfSlopeAngles(angles, count);
         else {
             // The median reorders what it is given: a copy, so that the sums above see the angles in order.
-            double* copy = work_.slopeAnglesCopy.Ensure(static_cast<std::size_t>(count));
+            double* unused = nullptr;
+            double* copy = work_.kernels.ScratchPair(static_cast<std::size_t>(count), unused);
             std::copy(angles, angles + count, copy);
             value = MedianOfSlopeAngles(copy, count);
         }
@@ -516,8 +521,8 @@ Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view 
     }
 
     double* e = d.OpeningProfile + s.first;
-    double* scratch = d.OpeningEnvelopeValid ? nullptr : EnsureWorkLength(work_.openingScratch, n);
-    if (!d.OpeningEnvelopeValid && !scratch) return Outcome::Invalid;
+    double* unused = nullptr;
+    double* scratch = d.OpeningEnvelopeValid ? nullptr : kernels.ScratchPair(static_cast<std::size_t>(n), unused);
     d.OpeningEnvelopeValid = EnsureOpeningEnvelope(z, e, scratch, n, spacingUM_,
                                                    d.OpeningRadiusForWcvx * 1000.0, d.OpeningEnvelopeValid, build);
     if (!d.OpeningEnvelopeValid) return Outcome::Invalid;
@@ -619,6 +624,7 @@ Outcome ParameterPass::ComputeProbabilityRow(const Stretch& s, std::string_view 
         settings.Method = d.RqFittingMethod;
         ProbabilityResults results;
         CRugolithDoc::SortedCurve curve;
+        work_.probability.fit.shared = &work_.kernels;
         d.RxqValid = d.RoughnessCurveOf(s.z, s.n, true, curve)
                              ? ComputeProbabilityParamsOnCurve(results, settings, s.z, curve.heights, curve.quantiles,
                                                                s.n, &d.GetHost(), &work_.probability)

@@ -15,15 +15,6 @@
 
 namespace rg {
 
-double* EnsureWorkLength(LargeArray<double>& a, int n) {
-    if (n < 0) return nullptr;
-    try {
-        return a.Ensure(static_cast<std::size_t>(n));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 DocumentWorkspace& CRugolithDoc::Workspace() {
     if (!workspace_) workspace_ = std::make_shared<DocumentWorkspace>();
     return *workspace_;
@@ -70,7 +61,12 @@ bool CRugolithDoc::EnsureCurvePart(CurvePart part) {
         const int n = primary ? PrimaryCount : RoughnessCount;
         if (!exists || !StretchInBuffers(first, n)) return false;
         const double* z = (primary ? PrimaryProfile : RoughnessProfile) + first;
-        built = CopySortedDescending(z, n, heights, &work.sortScratch);
+        try {
+            double* unused = nullptr;
+            built = CopySortedDescending(z, n, heights, work.kernels.ScratchPair(static_cast<std::size_t>(n), unused));
+        } catch (const std::bad_alloc&) {
+            built = false;
+        }
         if (built) FillMaterialRatioAxis(n, ratios);
         valid = built;
         count = built ? n : 0;
@@ -80,8 +76,9 @@ bool CRugolithDoc::EnsureCurvePart(CurvePart part) {
     case CurvePart::RoughnessDensity: {
         if (!EnsureCurvePart(primary ? CurvePart::PrimaryHeights : CurvePart::RoughnessHeights) || !valid) return false;
         try {
+            double* unused = nullptr;
             ComputeAmplitudeDensity(ratios, heights, count, primary ? PrimaryAmplitudeDensity : RoughnessAmplitudeDensity,
-                                    &work.bearingDensity);
+                                    work.kernels.ScratchPair(static_cast<std::size_t>(count), unused));
             built = true;
         } catch (const std::bad_alloc&) {
             valid = false;

@@ -104,6 +104,10 @@ void CRugolithDoc::AllocateProfileBuffers() {
         &SpectrumAmplitude, &SpectrumWavelength, &RoughnessMotifX, &RoughnessMotifZ, &WavinessMotifX,
         &WavinessMotifZ};
     for (int i = 0; i < kProfileBufferCount; ++i) *roles[i] = block + static_cast<std::size_t>(i) * kBufferStride;
+    // The motif polylines hold a few thousand points and the polynomial work array a hundred
+    // coefficients: whole huge pages would be memory spent on nothing.
+    for (double* sparse : {PolynomialWork, RoughnessMotifX, RoughnessMotifZ, WavinessMotifX, WavinessMotifZ})
+        PreferSmallPages(sparse, kBufferStride * sizeof(double));
 }
 
 void CRugolithDoc::FreeProfileBuffers() {

@@ -1,6 +1,5 @@
 #include "analysis/kernels/KernelWorkspace.h"
 
-#include <algorithm>
 #include <new>
 
 namespace rg {
@@ -10,8 +9,17 @@ double* KernelWorkspace::Doubles(WorkSlot slot, std::size_t n) {
 }
 
 long double* KernelWorkspace::Bands(std::size_t n) {
-    if (n > static_cast<std::size_t>(-1) / 3) throw std::bad_alloc();
-    return bands_.Ensure(3 * n);
+    if (n > static_cast<std::size_t>(-1) / (3 * sizeof(long double))) throw std::bad_alloc();
+    return reinterpret_cast<long double*>(shared_.Ensure(3 * n * sizeof(long double)));
+}
+
+double* KernelWorkspace::ScratchPair(std::size_t n, double*& second) {
+    // The second array starts on a 64-byte boundary after the first.
+    const std::size_t stride = (n + 7) / 8 * 8;
+    if (stride > static_cast<std::size_t>(-1) / (2 * sizeof(double))) throw std::bad_alloc();
+    double* first = reinterpret_cast<double*>(shared_.Ensure(2 * stride * sizeof(double)));
+    second = first + stride;
+    return first;
 }
 
 int* KernelWorkspace::Ints(std::size_t n) { return ints_.Ensure(n); }
@@ -25,19 +33,11 @@ const FftPlan* KernelWorkspace::Plan(int n) {
 }
 
 const RealFftPlan* KernelWorkspace::RealPlan(int n) {
-    for (std::size_t i = 0; i < realPlans_.size(); ++i) {
-        if (realPlans_[i] && realPlans_[i]->Length() == n) {
-            std::rotate(realPlans_.begin(), realPlans_.begin() + i, realPlans_.begin() + i + 1);
-            return realPlans_.front().get();
-        }
-    }
+    if (realPlan_ && realPlan_->Length() == n) return realPlan_.get();
     if (n % 2 != 0 || !IsAcceptedFftLength(n)) return nullptr;
-    // The least recently used plan is prepared anew for this length.
-    std::rotate(realPlans_.begin(), realPlans_.end() - 1, realPlans_.end());
-    auto& plan = realPlans_.front();
-    if (!plan) plan = std::make_unique<RealFftPlan>();
-    if (!plan->Prepare(n)) return nullptr;
-    return plan.get();
+    if (!realPlan_) realPlan_ = std::make_unique<RealFftPlan>();
+    if (!realPlan_->Prepare(n)) return nullptr;
+    return realPlan_.get();
 }
 
 } // namespace rg

@@ -28,20 +28,25 @@ public:
     double* Doubles(WorkSlot slot, std::size_t n);
     // The spline filter's band factors, in extended precision (three arrays of n).
     long double* Bands(std::size_t n);
+    // Two arrays of n doubles for one routine's passing use (a sort, a derivative, a copy). They
+    // share their memory with the spline's bands, which only the filters need, so that the 36 MB
+    // of a 750,000-point spline serve the parameter stages as well: what is written there lasts
+    // only until the next call of Bands or ScratchPair, and a routine holding them must not call
+    // a spline filter.
+    double* ScratchPair(std::size_t n, double*& second);
     // An array of at least n ints (the contact list of the envelope).
     int* Ints(std::size_t n);
     // The transform plan for length n, built once per length; null when n is refused.
     const FftPlan* Plan(int n);
-    // The real-input plan for an even length n; null when n is odd or refused. The two lengths
-    // used last keep their plans (the profile's own length and the correlation length's padded one).
+    // The real-input plan for an even length n, built once per length; null when n is odd or refused.
     const RealFftPlan* RealPlan(int n);
 
 private:
     std::array<LargeArray<double>, static_cast<std::size_t>(WorkSlot::Count)> doubles_;
-    LargeArray<long double> bands_;
+    LargeArray<unsigned char> shared_;  // the bands, or the scratch pair
     LargeArray<int> ints_;
     std::unique_ptr<FftPlan> plan_;
-    std::array<std::unique_ptr<RealFftPlan>, 2> realPlans_;  // most recently used first
+    std::unique_ptr<RealFftPlan> realPlan_;
 };
 
 // The caller's workspace, or a local one when the caller passed none.

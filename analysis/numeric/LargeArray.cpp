@@ -49,6 +49,12 @@ void* MapLargeBlock(std::size_t bytes, std::size_t& mappedBytes) {
     return block;
 }
 
+void PreferSmallPages(void* part, std::size_t bytes) {
+#ifdef MADV_NOHUGEPAGE
+    if (part != nullptr && bytes > 0) ::madvise(part, bytes, MADV_NOHUGEPAGE);
+#endif
+}
+
 void UnmapLargeBlock(void* block, std::size_t mappedBytes) {
     if (block != nullptr && mappedBytes > 0) ::munmap(block, mappedBytes);
 }

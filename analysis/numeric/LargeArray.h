@@ -15,6 +15,9 @@ namespace rg {
 // enough for huge pages); mappedBytes receives what must be handed back. Throws std::bad_alloc.
 void* MapLargeBlock(std::size_t bytes, std::size_t& mappedBytes);
 void UnmapLargeBlock(void* block, std::size_t mappedBytes);
+// Withdraws the huge-page request for a part of a block (whole 2 MiB units) that is written only
+// sparsely, so that a few points cost a few small pages rather than whole huge ones.
+void PreferSmallPages(void* part, std::size_t bytes);
 
 // An array of T that only grows. Its contents are undefined after it grew.
 template <class T>

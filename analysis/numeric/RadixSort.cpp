@@ -91,20 +91,28 @@ void FromKeys(double* values, int n, bool descending) {
     }
 }
 
-void Sort(double* values, int n, LargeArray<std::uint64_t>& scratch, bool descending) {
+template <class Scratch>
+void Sort(double* values, int n, Scratch scratch, bool descending) {
     if (n < 2) return;
     if (n < kRadixSortFrom || !ToKeys(values, n, descending)) {
         if (descending) std::sort(values, values + n, std::greater<double>());
         else std::sort(values, values + n);
         return;
     }
-    RadixSortKeys(values, scratch.Ensure(static_cast<std::size_t>(n)), n);
+    RadixSortKeys(values, scratch(), n);
     FromKeys(values, n, descending);
 }
 
 } // namespace
 
-void SortDescending(double* values, int n, LargeArray<std::uint64_t>& scratch) { Sort(values, n, scratch, true); }
-void SortAscending(double* values, int n, LargeArray<std::uint64_t>& scratch) { Sort(values, n, scratch, false); }
+void SortDescending(double* values, int n, LargeArray<std::uint64_t>& scratch) {
+    Sort(values, n, [&] { return scratch.Ensure(static_cast<std::size_t>(n)); }, true);
+}
+void SortAscending(double* values, int n, LargeArray<std::uint64_t>& scratch) {
+    Sort(values, n, [&] { return scratch.Ensure(static_cast<std::size_t>(n)); }, false);
+}
+void SortDescending(double* values, int n, void* scratch) {
+    Sort(values, n, [scratch] { return scratch; }, true);
+}
 
 } // namespace rg

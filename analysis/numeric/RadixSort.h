@@ -13,5 +13,7 @@ namespace rg {
 // Sorts n finite values (no NaN) in place; scratch grows to n words and is kept for later calls.
 void SortDescending(double* values, int n, LargeArray<std::uint64_t>& scratch);
 void SortAscending(double* values, int n, LargeArray<std::uint64_t>& scratch);
+// The same with the caller's scratch memory of at least n 8-byte words.
+void SortDescending(double* values, int n, void* scratch);
 
 } // namespace rg

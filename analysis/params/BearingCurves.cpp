@@ -94,6 +94,11 @@ void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n,
     AmplitudeDensityWith(ratios, heights, n, output, (work ? *work : local).Ensure(static_cast<std::size_t>(n)));
 }
 
+void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output, double* scratch) {
+    if (n <= 0 || scratch == nullptr) return;
+    AmplitudeDensityWith(ratios, heights, n, output, scratch);
+}
+
 void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output,
                              std::vector<double>* work) {
     if (n <= 0) return;

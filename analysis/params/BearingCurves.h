@@ -27,6 +27,8 @@ void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n,
                              LargeArray<double>* work = nullptr);
 void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output,
                              std::vector<double>* work);
+// The same with the caller's scratch memory of at least n doubles.
+void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output, double* scratch);
 
 // The ratio step of a bearing curve of n points (100 / n), the value of its ratios[1].
 double BearingRatioStep(int n);

@@ -1,5 +1,7 @@
 #include "analysis/params/ProbabilityFit.h"
 
+#include "analysis/kernels/KernelWorkspace.h"
+
 #include "analysis/params/CountParams.h"
 #include "analysis/params/NormalDistribution.h"
 #include "analysis/params/ProbabilitySupport.h"
@@ -80,8 +82,12 @@ bool FindRegions(ProbabilityFitState& st, int trim, FitProgress& progress, Proba
     double* d1 = nullptr;
     double* d2 = nullptr;
     try {
-        d1 = work.d1.Ensure(static_cast<size_t>(n));
-        d2 = work.d2.Ensure(static_cast<size_t>(n));
+        if (work.shared) {
+            d1 = work.shared->ScratchPair(static_cast<size_t>(n), d2);
+        } else {
+            d1 = work.d1.Ensure(static_cast<size_t>(n));
+            d2 = work.d2.Ensure(static_cast<size_t>(n));
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }

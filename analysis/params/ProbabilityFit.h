@@ -10,6 +10,7 @@
 namespace rg {
 
 class Host;
+class KernelWorkspace;
 class ProgressWindow;
 
 // The record the fits work on (the probability dialog holds one too). The arrays belong to the
@@ -35,6 +36,8 @@ struct ProbabilityFitState {
 // Work arrays of one fit (derivatives, valley-count index), kept by the caller between runs.
 struct ProbabilityFitWork {
     LargeArray<double> d1, d2;  // the two derivatives of the curve, one value per point
+    // When set, the derivatives take its scratch pair instead of d1 and d2.
+    KernelWorkspace* shared = nullptr;
     std::vector<double> valleyLowerEnds, valleyUpperEnds;
 };
 

@@ -20,6 +20,16 @@ bool CopySortedDescending(const double* z, int n, double* out, LargeArray<std::u
     return true;
 }
 
+bool CopySortedDescending(const double* z, int n, double* out, void* scratch) {
+    if (n < 1 || scratch == nullptr) return false;
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(z[i])) return false;
+        out[i] = z[i];
+    }
+    SortDescending(out, n, scratch);
+    return true;
+}
+
 bool CopySortedDescending(const double* z, int n, std::vector<double>& out, LargeArray<std::uint64_t>* scratch) {
     if (n < 1) return false;
     try {

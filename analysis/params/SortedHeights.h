@@ -17,6 +17,8 @@ bool CopySortedDescending(const double* z, int n, std::vector<double>& out,
 
 // The same into a caller's buffer of at least n doubles.
 bool CopySortedDescending(const double* z, int n, double* out, LargeArray<std::uint64_t>* scratch = nullptr);
+// The same with the caller's scratch memory of at least n 8-byte words.
+bool CopySortedDescending(const double* z, int n, double* out, void* scratch);
 
 // Material-ratio axis: ratios[0] = 0, ratios[i] = ratios[i-1] + 100 / n (built by adding).
 void FillMaterialRatioAxis(int n, double* ratios);

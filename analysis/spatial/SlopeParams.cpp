@@ -1,5 +1,6 @@
 #include "analysis/spatial/SlopeParams.h"
 
+#include "analysis/numeric/LargeArray.h"
 #include "analysis/spatial/SpatialSupport.h"
 
 #include <algorithm>
@@ -15,26 +16,18 @@ const double kPi = 4.0 * std::atan(1.0);
 
 std::size_t Size(int n) { return static_cast<std::size_t>(n); }
 
-// The angles of z into the workspace's first array; null when n <= 8 or memory is short.
-double* AnglesIn(SlopeWorkspace& w, const double* z, int n, double spacingUM) {
-    if (n <= 8) return nullptr;
-    try {
-        double* angles = w.slopes.Ensure(Size(n - 6));
-        SlopeAngles(z, n, spacingUM, angles);
-        return angles;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 template <class Statistic>
-bool FromAngles(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work, Statistic statistic) {
+bool FromAngles(const double* z, int n, double spacingUM, double* value, Statistic statistic) {
     *value = 0.0;
-    SlopeWorkspace local;
-    SlopeWorkspace& w = work ? *work : local;
-    double* angles = AnglesIn(w, z, n, spacingUM);
-    if (!angles) return false;
-    *value = statistic(angles, n - 6);
+    if (n <= 8) return false;
+    try {
+        LargeArray<double> angles;
+        double* a = angles.Ensure(Size(n - 6));
+        SlopeAngles(z, n, spacingUM, a);
+        *value = statistic(a, n - 6);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -76,56 +69,63 @@ double MedianOfSlopeAngles(double* a, int count) {
     return *middle;
 }
 
-bool ParamRmsSlopeAngle(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
-    return FromAngles(z, n, spacingUM, value, work, RmsOfSlopeAngles);
+bool ParamRmsSlopeAngle(const double* z, int n, double spacingUM, double* value) {
+    return FromAngles(z, n, spacingUM, value, RmsOfSlopeAngles);
 }
 
-bool ParamMeanSlopeAngle(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
-    return FromAngles(z, n, spacingUM, value, work, MeanOfSlopeAngles);
+bool ParamMeanSlopeAngle(const double* z, int n, double spacingUM, double* value) {
+    return FromAngles(z, n, spacingUM, value, MeanOfSlopeAngles);
 }
 
-bool ParamMedianSlopeAngle(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
-    return FromAngles(z, n, spacingUM, value, work, MedianOfSlopeAngles);
+bool ParamMedianSlopeAngle(const double* z, int n, double spacingUM, double* value) {
+    return FromAngles(z, n, spacingUM, value, MedianOfSlopeAngles);
 }
 
-bool ParamSlopeAngleSkewness(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
-    return FromAngles(z, n, spacingUM, value, work, SkewnessOfSlopeAngles);
+bool ParamSlopeAngleSkewness(const double* z, int n, double spacingUM, double* value) {
+    return FromAngles(z, n, spacingUM, value, SkewnessOfSlopeAngles);
 }
 
-bool ParamSecondMoment(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
+bool SecondMomentWith(const double* z, int n, double spacingUM, double* s, double* value) {
+    *value = 0.0;
+    if (n <= 8) return false;
+    LocalSlopes(z, n, spacingUM, s);
+    double sum = 0.0;
+    for (int i = 0; i < n - 6; ++i) sum += s[i] * s[i];
+    *value = sum / Size(n - 6);
+    return true;
+}
+
+bool FourthMomentWith(const double* z, int n, double spacingUM, double* s, double* c, double* value) {
+    *value = 0.0;
+    if (n <= 12) return false;
+    LocalSlopes(z, n, spacingUM, s);
+    LocalSlopes(s, n - 6, spacingUM, c);
+    double sum = 0.0;
+    for (int i = 0; i < n - 12; ++i) sum += c[i] * c[i];
+    *value = sum / Size(n - 12);
+    return true;
+}
+
+bool ParamSecondMoment(const double* z, int n, double spacingUM, double* value) {
     *value = 0.0;
     if (n <= 8) return false;
     try {
-        SlopeWorkspace local;
-        SlopeWorkspace& w = work ? *work : local;
-        double* s = w.slopes.Ensure(Size(n - 6));
-        LocalSlopes(z, n, spacingUM, s);
-        double sum = 0.0;
-        for (int i = 0; i < n - 6; ++i) sum += s[i] * s[i];
-        *value = sum / Size(n - 6);
+        LargeArray<double> slopes;
+        return SecondMomentWith(z, n, spacingUM, slopes.Ensure(Size(n - 6)), value);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return true;
 }
 
-bool ParamFourthMoment(const double* z, int n, double spacingUM, double* value, SlopeWorkspace* work) {
+bool ParamFourthMoment(const double* z, int n, double spacingUM, double* value) {
     *value = 0.0;
     if (n <= 12) return false;
     try {
-        SlopeWorkspace local;
-        SlopeWorkspace& w = work ? *work : local;
-        double* s = w.slopes.Ensure(Size(n - 6));
-        double* c = w.second.Ensure(Size(n - 12));
-        LocalSlopes(z, n, spacingUM, s);
-        LocalSlopes(s, n - 6, spacingUM, c);
-        double sum = 0.0;
-        for (int i = 0; i < n - 12; ++i) sum += c[i] * c[i];
-        *value = sum / Size(n - 12);
+        LargeArray<double> slopes, second;
+        return FourthMomentWith(z, n, spacingUM, slopes.Ensure(Size(n - 6)), second.Ensure(Size(n - 12)), value);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return true;
 }
 
 } // namespace rg

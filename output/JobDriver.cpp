@@ -80,19 +80,16 @@ std::string JobOutputExtensionFor(const std::string& dataFile) {
 
 namespace {
 
-// While a pass analyses, nothing but its own results reads the bearing curves: they are built
-// only where a result asks for them. The closing analysis of the job builds them for the views.
-class CurvesOnDemandScope {
+// Sets one of the document's run switches for a scope.
+class SwitchScope {
 public:
-    explicit CurvesOnDemandScope(CRugolithDoc& doc) : doc_(doc), saved_(doc.BearingCurvesOnDemand) {
-        doc_.BearingCurvesOnDemand = true;
-    }
-    ~CurvesOnDemandScope() { doc_.BearingCurvesOnDemand = saved_; }
-    CurvesOnDemandScope(const CurvesOnDemandScope&) = delete;
-    CurvesOnDemandScope& operator=(const CurvesOnDemandScope&) = delete;
+    SwitchScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~SwitchScope() { flag_ = saved_; }
+    SwitchScope(const SwitchScope&) = delete;
+    SwitchScope& operator=(const SwitchScope&) = delete;
 
 private:
-    CRugolithDoc& doc_;
+    bool& flag_;
     bool saved_;
 };
 
@@ -100,7 +97,9 @@ private:
 
 bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
                     bool first) {
-    const CurvesOnDemandScope curvesOnDemand(doc);
+    // While a pass analyses, nothing but its own results reads the bearing curves: they are built
+    // only where a result asks for them. The closing analysis of the job builds them for the views.
+    const SwitchScope curvesOnDemand(doc.BearingCurvesOnDemand, true);
     doc.ProfileType = 1;
     doc.ProfileAutoScale = true;
     doc.MotifRProfile = doc.MotifWProfile = false;
@@ -128,6 +127,9 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
 
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) {
     const CRugolithDoc::BusyScope busy(doc);
+    // The passes and the closing analysis share the one profile the job loads, and no command
+    // runs while the job keeps the document busy: what a pass leaves unchanged, the next reuses.
+    const SwitchScope reuse(doc.ReuseUnchangedStages, true);
     ClearJobLists(doc);
     std::vector<std::string> pieces;
     SplitIntoTokens(commandLine, '"', pieces);

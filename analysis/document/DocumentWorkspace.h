@@ -19,6 +19,7 @@ struct DocumentWorkspace {
     RkWorkspace rk;                     // Rk family
     ProbabilityWorkspace probability;   // Rpq, Rvq, Rmq
     LargeArray<double> slopeAngles;         // slope angles of a stretch, shared in one pass
+    LargeArray<double> lsOutput;            // the λs filter's last output, for the next pass of a job
     std::vector<double> twiSorted;          // Rtwi of a stretch without a bearing curve
     // Sorts, derivatives and copies that last one routine take the kernels' ScratchPair.
 };

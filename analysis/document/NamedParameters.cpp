@@ -449,10 +449,10 @@ Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t
         if (s.letter != 'P') return Outcome::Invalid;
         // The primary's spectrum through the document's transform memory.
         const int lines = n / 2 + 1;
-        double* phases = nullptr;
-        double* amplitudes = work_.kernels.ScratchPair(static_cast<std::size_t>(lines), phases);
+        double* unused = nullptr;
+        double* amplitudes = work_.kernels.ScratchPair(static_cast<std::size_t>(lines), unused);
         int count = 0, transformLength = 0;
-        if (!ComputeAmplitudeSpectrum(z, amplitudes, phases, n, count,
+        if (!ComputeAmplitudeSpectrum(z, amplitudes, nullptr, n, count,
                                       transformLength, &work_.kernels))
             return Outcome::Invalid;
         return From(DominantWavelengthOfSpectrum(amplitudes, count, transformLength, spacingUM_,

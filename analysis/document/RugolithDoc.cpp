@@ -128,6 +128,7 @@ void CRugolithDoc::RefuseStore() { GetHost().Show("Serialized storing not availa
 
 void CRugolithDoc::ResetResults() {
     ClearParameterValues();
+    memo_ = StageMemo{};  // a new profile (or none): nothing of the last analysis can be taken over
     ProfileXMinMM = 0.0;
     ProfileXMaxMM = 10.0;
     DisplayXMinMM = 0.0;

@@ -70,39 +70,36 @@ int SmoothEvenFftLength(int minimum) {
     return 0;
 }
 
+FftUnitRoots::FftUnitRoots(long long N) { Reset(N); }
+
+void FftUnitRoots::Reset(long long N) {
+    N_ = N < 1 ? 1 : N;
+    block_ = static_cast<long long>(std::ceil(std::sqrt(static_cast<double>(N_))));
+    if (block_ < 1) block_ = 1;
+    const long long coarseCount = N_ / block_ + 1;
+    fineRe_.resize(block_); fineIm_.resize(block_);
+    coarseRe_.resize(coarseCount); coarseIm_.resize(coarseCount);
+    const double step = -2.0 * std::numbers::pi / static_cast<double>(N_);
+    for (long long b = 0; b < block_; ++b) {
+        fineRe_[b] = std::cos(step * static_cast<double>(b));
+        fineIm_[b] = std::sin(step * static_cast<double>(b));
+    }
+    for (long long a = 0; a < coarseCount; ++a) {
+        coarseRe_[a] = std::cos(step * static_cast<double>(a * block_));
+        coarseIm_[a] = std::sin(step * static_cast<double>(a * block_));
+    }
+}
+
+void FftUnitRoots::Get(long long k, double& re, double& im) const {
+    k %= N_;
+    const long long a = k / block_, b = k % block_;
+    re = coarseRe_[a] * fineRe_[b] - coarseIm_[a] * fineIm_[b];
+    im = coarseRe_[a] * fineIm_[b] + coarseIm_[a] * fineRe_[b];
+}
+
 namespace {
 
-// e^(−2πi·k/N) for k = 0 … count−1 through a coarse and a fine table, so that a whole stage costs
-// about 2·√N sin/cos evaluations and every entry is within a few ulps.
-class UnitRoots {
-public:
-    explicit UnitRoots(long long N) : N_(N) {
-        block_ = static_cast<long long>(std::ceil(std::sqrt(static_cast<double>(N))));
-        if (block_ < 1) block_ = 1;
-        const long long coarseCount = N / block_ + 1;
-        fineRe_.resize(block_); fineIm_.resize(block_);
-        coarseRe_.resize(coarseCount); coarseIm_.resize(coarseCount);
-        const double step = -2.0 * std::numbers::pi / static_cast<double>(N);
-        for (long long b = 0; b < block_; ++b) {
-            fineRe_[b] = std::cos(step * static_cast<double>(b));
-            fineIm_[b] = std::sin(step * static_cast<double>(b));
-        }
-        for (long long a = 0; a < coarseCount; ++a) {
-            coarseRe_[a] = std::cos(step * static_cast<double>(a * block_));
-            coarseIm_[a] = std::sin(step * static_cast<double>(a * block_));
-        }
-    }
-    void Get(long long k, double& re, double& im) const {
-        k %= N_;
-        const long long a = k / block_, b = k % block_;
-        re = coarseRe_[a] * fineRe_[b] - coarseIm_[a] * fineIm_[b];
-        im = coarseRe_[a] * fineIm_[b] + coarseIm_[a] * fineRe_[b];
-    }
-
-private:
-    long long N_, block_;
-    std::vector<double> fineRe_, fineIm_, coarseRe_, coarseIm_;
-};
+using UnitRoots = FftUnitRoots;
 
 bool HasDedicatedButterfly(int r) { return r == 2 || r == 3 || r == 4 || r == 5 || r == 8 || r == 10; }
 
@@ -356,11 +353,7 @@ void FftPlan::Inverse(const double* inRe, const double* inIm, double* outRe, dou
 bool RealFftPlan::Prepare(int n) {
     n_ = 0;
     if (n < 2 || n % 2 != 0 || !half_.Prepare(n / 2)) return false;
-    const int N = n / 2;
-    double* const wRe = wRe_.Ensure(static_cast<std::size_t>(N) + 1);
-    double* const wIm = wIm_.Ensure(static_cast<std::size_t>(N) + 1);
-    UnitRoots roots(n);
-    for (int k = 0; k <= N; ++k) roots.Get(k, wRe[k], wIm[k]);
+    roots_.Reset(n);
     n_ = n;
     return true;
 }
@@ -390,12 +383,14 @@ void RealFftPlan::ForwardZeroPadded(const double* input, int count, double* outR
     half_.Forward(zr, zi, Zr, Zi);
     // Untangle: E_k = (Z_k + conj Z_(N−k))/2 is the spectrum of the even samples, O_k =
     // (Z_k − conj Z_(N−k))/(2i) that of the odd ones; X_k = E_k + W^k·O_k.
-    for (int k = 0; k <= N; ++k) {
+    FftUnitRoots::Walk w(roots_);
+    for (int k = 0; k <= N; ++k, w.Next()) {
         const int a = k % N, b = (N - k) % N;
         const double er = 0.5 * (Zr[a] + Zr[b]), ei = 0.5 * (Zi[a] - Zi[b]);
         const double or_ = 0.5 * (Zi[a] + Zi[b]), oi = -0.5 * (Zr[a] - Zr[b]);
-        outRe[k] = er + wRe_.data()[k] * or_ - wIm_.data()[k] * oi;
-        outIm[k] = ei + wRe_.data()[k] * oi + wIm_.data()[k] * or_;
+        const double wr = w.Re(), wi = w.Im();
+        outRe[k] = er + wr * or_ - wi * oi;
+        outIm[k] = ei + wr * oi + wi * or_;
     }
 }
 
@@ -405,14 +400,16 @@ void RealFftPlan::Inverse(const double* inRe, const double* inIm, double* output
     double* Zi = work + N;
     double* zr = work + 2 * static_cast<std::size_t>(N);
     double* zi = work + 3 * static_cast<std::size_t>(N);
-    for (int k = 0; k < N; ++k) {
+    FftUnitRoots::Walk w(roots_);
+    for (int k = 0; k < N; ++k, w.Next()) {
         // Lines 0 and N of a real sequence are real.
         const double xr = inRe[k], xi = k == 0 ? 0.0 : inIm[k];
         const double yr = inRe[N - k], yi = (N - k == N || N - k == 0) ? 0.0 : inIm[N - k];
         // E_k = (X_k + conj X_(N−k))/2, O_k = (X_k − conj X_(N−k))·W^(−k)/2, Z_k = E_k + i·O_k
         const double er = 0.5 * (xr + yr), ei = 0.5 * (xi - yi);
         const double dr = 0.5 * (xr - yr), di = 0.5 * (xi + yi);
-        const double or_ = dr * wRe_.data()[k] + di * wIm_.data()[k], oi = di * wRe_.data()[k] - dr * wIm_.data()[k];
+        const double wr = w.Re(), wi = w.Im();
+        const double or_ = dr * wr + di * wi, oi = di * wr - dr * wi;
         Zr[k] = er - oi;
         Zi[k] = ei + or_;
     }

@@ -50,6 +50,44 @@ private:
     std::vector<std::vector<double>> oddCos_, oddSin_;
 };
 
+// e^(−2πi·k/N) through a coarse and a fine table of about √N entries each (every value within a
+// few ulps, and the same value however it is reached): the plans' twiddle factors.
+class FftUnitRoots {
+public:
+    FftUnitRoots() = default;
+    explicit FftUnitRoots(long long N);
+    void Reset(long long N);
+    void Get(long long k, double& re, double& im) const;
+
+    // The roots for k = 0, 1, 2, … in turn, without a division per step.
+    class Walk {
+    public:
+        explicit Walk(const FftUnitRoots& r) : r_(r) { Form(); }
+        void Next() {
+            if (++b_ == r_.block_) {
+                b_ = 0;
+                ++a_;
+            }
+            Form();
+        }
+        double Re() const { return re_; }
+        double Im() const { return im_; }
+
+    private:
+        void Form() {
+            re_ = r_.coarseRe_[a_] * r_.fineRe_[b_] - r_.coarseIm_[a_] * r_.fineIm_[b_];
+            im_ = r_.coarseRe_[a_] * r_.fineIm_[b_] + r_.coarseIm_[a_] * r_.fineRe_[b_];
+        }
+        const FftUnitRoots& r_;
+        long long a_ = 0, b_ = 0;
+        double re_ = 0.0, im_ = 0.0;
+    };
+
+private:
+    long long N_ = 1, block_ = 1;
+    std::vector<double> fineRe_, fineIm_, coarseRe_, coarseIm_;
+};
+
 // Transform of real sequences of even length n through one complex transform of length n/2, half
 // the work of the complex transform. The spectrum is Hermitian, so only lines 0 … n/2 are kept.
 class RealFftPlan {
@@ -69,7 +107,7 @@ public:
 private:
     int n_ = 0;
     FftPlan half_;
-    LargeArray<double> wRe_, wIm_;  // e^(−2πi·k/n), k = 0 … n/2
+    FftUnitRoots roots_;  // e^(−2πi·k/n), formed where the untangling needs them
 };
 
 // 1 on success, 0 when n has a prime factor above 500 (or n < 1). Input and output arrays are

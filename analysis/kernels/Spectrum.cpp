@@ -35,11 +35,9 @@ bool ComputeAmplitudeSpectrum(const double* heights, double* amplitudes, double*
         const double scale = 1.0 / length;
         const int half = length / 2;
         amplitudes[0] = re[0] * scale;
-        phases[0] = std::atan2(im[0], re[0]);
-        for (int k = 1; k <= half; ++k) {
-            amplitudes[k] = 2.0 * std::hypot(re[k], im[k]) * scale;
-            phases[k] = std::atan2(im[k], re[k]);
-        }
+        for (int k = 1; k <= half; ++k) amplitudes[k] = 2.0 * std::hypot(re[k], im[k]) * scale;
+        if (phases)
+            for (int k = 0; k <= half; ++k) phases[k] = std::atan2(im[k], re[k]);
         // The Nyquist line of an even length has no mirror partner: a cosine of amplitude a there
         // gives |X| = n·a, so its amplitude is |X|/n.
         if (length % 2 == 0) amplitudes[half] = std::hypot(re[half], im[half]) * scale;

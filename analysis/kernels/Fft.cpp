@@ -101,16 +101,37 @@ namespace {
 
 using UnitRoots = FftUnitRoots;
 
+// Points of one block of the blocked passes: real and imaginary parts together take 512 KiB.
+constexpr int kCacheBlockPoints = 32768;
+
 bool HasDedicatedButterfly(int r) { return r == 2 || r == 3 || r == 4 || r == 5 || r == 8 || r == 10; }
 
+// The input index of the first point of output block `base` (a multiple of the first radix): the
+// mixed-radix digits of base / R over the factors after the first, least significant first.
+void StartDigits(int base, int radix, const std::vector<int>& factors, const std::vector<int>& after,
+                 std::vector<int>& digit, long long& idx) {
+    const int stages = static_cast<int>(factors.size());
+    digit.assign(stages, 0);
+    idx = 0;
+    long long q = base / radix;
+    for (int s = 1; s < stages && q > 0; ++s) {
+        digit[s] = static_cast<int>(q % factors[s]);
+        q /= factors[s];
+        idx += static_cast<long long>(digit[s]) * after[s];
+    }
+}
+
+// The first pass over the outputs begin … end − 1 (whole blocks of R), reading the input in
+// digit-reversed order.
 template <int R>
-void FirstStageFixed(int n, int stride, const std::vector<int>& factors, const std::vector<int>& after,
+void FirstStageFixed(int begin, int end, int stride, const std::vector<int>& factors, const std::vector<int>& after,
                      const double* inRe, const double* inIm, double* outRe, double* outIm) {
     const int stages = static_cast<int>(factors.size());
-    std::vector<int> digit(stages, 0);
+    std::vector<int> digit;
     long long idx = 0;
+    StartDigits(begin, R, factors, after, digit, idx);
     double xr[R], xi[R];
-    for (int base = 0; base < n; base += R) {
+    for (int base = begin; base < end; base += R) {
         for (int j = 0; j < R; ++j) {
             xr[j] = inRe[idx + static_cast<long long>(j) * stride];
             xi[j] = inIm[idx + static_cast<long long>(j) * stride];
@@ -130,14 +151,48 @@ void FirstStageFixed(int n, int stride, const std::vector<int>& factors, const s
     }
 }
 
-void FirstStageOdd(int n, int r, int stride, const std::vector<int>& factors, const std::vector<int>& after,
-                   const double* cosT, const double* sinT, const double* inRe, const double* inIm, double* outRe,
-                   double* outIm) {
+// The whole first pass with the butterflies taken in the order of their inputs: the digit of the
+// last factor (input step 1) counts fastest, so each of the R input streams is read in sequence and
+// only the writes jump, a whole block of R outputs at a time.
+template <int R>
+void FirstStageFixedInInputOrder(int n, int stride, const std::vector<int>& factors, const std::vector<int>& after,
+                                 const std::vector<int>& before, const double* inRe, const double* inIm,
+                                 double* outRe, double* outIm) {
     const int stages = static_cast<int>(factors.size());
     std::vector<int> digit(stages, 0);
     long long idx = 0;
+    long long base = 0;
+    double xr[R], xi[R];
+    for (int count = 0; count < n; count += R) {
+        for (int j = 0; j < R; ++j) {
+            xr[j] = inRe[idx + static_cast<long long>(j) * stride];
+            xi[j] = inIm[idx + static_cast<long long>(j) * stride];
+        }
+        Butterfly<R>::Run(xr, xi);
+        for (int q = 0; q < R; ++q) {
+            outRe[base + q] = xr[q];
+            outIm[base + q] = xi[q];
+        }
+        for (int s = stages - 1; s >= 1; --s) {
+            idx += after[s];
+            base += before[s];
+            if (++digit[s] < factors[s]) break;
+            digit[s] = 0;
+            idx -= static_cast<long long>(factors[s]) * after[s];
+            base -= static_cast<long long>(factors[s]) * before[s];
+        }
+    }
+}
+
+void FirstStageOdd(int begin, int end, int r, int stride, const std::vector<int>& factors,
+                   const std::vector<int>& after, const double* cosT, const double* sinT, const double* inRe,
+                   const double* inIm, double* outRe, double* outIm) {
+    const int stages = static_cast<int>(factors.size());
+    std::vector<int> digit;
+    long long idx = 0;
+    StartDigits(begin, r, factors, after, digit, idx);
     double xr[kLargestFftFactor], xi[kLargestFftFactor];
-    for (int base = 0; base < n; base += r) {
+    for (int base = begin; base < end; base += r) {
         for (int j = 0; j < r; ++j) {
             xr[j] = inRe[idx + static_cast<long long>(j) * stride];
             xi[j] = inIm[idx + static_cast<long long>(j) * stride];
@@ -296,34 +351,48 @@ bool FftPlan::Prepare(int n) {
     return true;
 }
 
-void FftPlan::FirstStage(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+void FftPlan::FirstStage(int begin, int end, const double* inRe, const double* inIm, double* outRe,
+                         double* outIm) const {
     const int r = factors_[0];
     const int stride = after_[0];
     switch (r) {
-    case 2: FirstStageFixed<2>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 3: FirstStageFixed<3>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 4: FirstStageFixed<4>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 5: FirstStageFixed<5>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 8: FirstStageFixed<8>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 10: FirstStageFixed<10>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 2: FirstStageFixed<2>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 3: FirstStageFixed<3>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 4: FirstStageFixed<4>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 5: FirstStageFixed<5>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 8: FirstStageFixed<8>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 10: FirstStageFixed<10>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
     default:
-        FirstStageOdd(n_, r, stride, factors_, after_, oddCos_[0].data(), oddSin_[0].data(), inRe, inIm, outRe,
-                      outIm);
+        FirstStageOdd(begin, end, r, stride, factors_, after_, oddCos_[0].data(), oddSin_[0].data(), inRe, inIm,
+                      outRe, outIm);
     }
 }
 
-void FftPlan::Stage(int s, double* re, double* im) const {
+bool FftPlan::FirstStageInInputOrder(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+    const int stride = after_[0];
+    switch (factors_[0]) {
+    case 2: FirstStageFixedInInputOrder<2>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 3: FirstStageFixedInInputOrder<3>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 4: FirstStageFixedInInputOrder<4>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 5: FirstStageFixedInInputOrder<5>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 8: FirstStageFixedInInputOrder<8>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 10: FirstStageFixedInInputOrder<10>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    default: return false;
+    }
+}
+
+void FftPlan::Stage(int s, int n, double* re, double* im) const {
     const int P = before_[s], r = factors_[s];
     const double* tr = twRe_.data() + twOffset_[s];
     const double* ti = twIm_.data() + twOffset_[s];
     switch (r) {
-    case 2: StageFixed<2>(n_, P, tr, ti, re, im); break;
-    case 3: StageFixed<3>(n_, P, tr, ti, re, im); break;
-    case 4: StageFixed<4>(n_, P, tr, ti, re, im); break;
-    case 5: StageFixed<5>(n_, P, tr, ti, re, im); break;
-    case 8: StageFixed<8>(n_, P, tr, ti, re, im); break;
-    case 10: StageFixed<10>(n_, P, tr, ti, re, im); break;
-    default: StageOdd(n_, P, r, tr, ti, oddCos_[s].data(), oddSin_[s].data(), re, im);
+    case 2: StageFixed<2>(n, P, tr, ti, re, im); break;
+    case 3: StageFixed<3>(n, P, tr, ti, re, im); break;
+    case 4: StageFixed<4>(n, P, tr, ti, re, im); break;
+    case 5: StageFixed<5>(n, P, tr, ti, re, im); break;
+    case 8: StageFixed<8>(n, P, tr, ti, re, im); break;
+    case 10: StageFixed<10>(n, P, tr, ti, re, im); break;
+    default: StageOdd(n, P, r, tr, ti, oddCos_[s].data(), oddSin_[s].data(), re, im);
     }
 }
 
@@ -335,8 +404,19 @@ void FftPlan::Forward(const double* inRe, const double* inIm, double* outRe, dou
         return;
     }
     // The first pass reads the input in digit-reversed order, so no separate permutation is needed.
-    FirstStage(inRe, inIm, outRe, outIm);
-    for (int s = 1; s < static_cast<int>(factors_.size()); ++s) Stage(s, outRe, outIm);
+    // The passes whose butterflies stay within blocks that fit the cache run block by block, all of
+    // them on one block before the next; only the last, long-span passes sweep the whole array.
+    // Every butterfly sees the same values either way.
+    const int stages = static_cast<int>(factors_.size());
+    int blocked = 0;  // passes 0 … blocked run block by block
+    while (blocked + 1 < stages && before_[blocked + 1] * factors_[blocked + 1] <= kCacheBlockPoints) ++blocked;
+    const int block = blocked > 0 ? before_[blocked] * factors_[blocked] : n_;
+    const bool firstDone = n_ > kCacheBlockPoints && FirstStageInInputOrder(inRe, inIm, outRe, outIm);
+    for (int begin = 0; begin < n_; begin += block) {
+        if (!firstDone) FirstStage(begin, begin + block, inRe, inIm, outRe, outIm);
+        for (int s = 1; s <= blocked; ++s) Stage(s, block, outRe + begin, outIm + begin);
+    }
+    for (int s = blocked + 1; s < stages; ++s) Stage(s, n_, outRe, outIm);
 }
 
 void FftPlan::Inverse(const double* inRe, const double* inIm, double* outRe, double* outIm) const {

@@ -36,8 +36,11 @@ public:
     void Inverse(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
 
 private:
-    void FirstStage(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
-    void Stage(int s, double* re, double* im) const;
+    // The first pass for the outputs begin … end − 1; a later pass over the n points at re, im.
+    void FirstStage(int begin, int end, const double* inRe, const double* inIm, double* outRe, double* outIm) const;
+    void Stage(int s, int n, double* re, double* im) const;
+    // The whole first pass with the inputs read in sequence; false for the general odd radices.
+    bool FirstStageInInputOrder(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
 
     int n_ = 0;
     std::vector<int> factors_;

@@ -6,6 +6,7 @@
 #include "analysis/document/ParameterTables.h"
 #include "output/JobNames.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/FixedDecimals.h"
 #include "platform/core/Numbers.h"
 
 #include <cmath>
@@ -46,7 +47,7 @@ inline bool WriteSdfProfile(const std::filesystem::path& path, const std::vector
     s += "Zresolution = -1\nCompression = 0\nDataType    = 7\nCheckType   = 0\n*\n";
     s.reserve(s.size() + heightsUM.size() * 12);
     for (double h : heightsUM) {
-        s += FormatC("%.6lf", h);
+        AppendFixed6(s, h);  // the text of "%.6lf"
         s += '\n';
     }
     s += "*\n";

@@ -3,6 +3,8 @@
 // run through the same sequence of settings; every buffer and value must be the same to the bit.
 #include "DocTestSupport.h"
 
+#include "analysis/spatial/SlopeParams.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +96,45 @@ TEST(StageReuse, EveryPassAsIfComputedAfresh) {
         ASSERT_TRUE(f->Load());
     }
     ExpectSameAnalysis(*reused.doc, *fresh.doc, "new profile");
+}
+
+// Within one pass the slope angles of a stretch are formed once and shared by Rdq, Rdmn, Rdmd
+// and Rdsk (the median on a copy, whatever the order of the rows): the values of the routines
+// that form them for themselves.
+TEST(StageReuse, SharedSlopeAnglesGiveTheRoutinesValues) {
+    DocFixture f;
+    f.MakeProfile(20000, 0.5);
+    for (int i = 0; i < 20000; ++i) f.profile.heights[i] += 0.2 * std::sin(1.3 * i);
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    // The median first, so that the sums after it would see reordered angles if it had no copy.
+    const char* order[] = {"Rdmd", "Rdq", "Rdmn", "Rdsk", "Rm2", "Wdq", "Rm4"};
+    std::vector<ParameterEntry> rows;
+    for (const char* name : order) {
+        int index = -1;
+        ASSERT_TRUE(d.FindWorkingParameter(name, index)) << name;
+        rows.push_back(d.WorkingParameters[index]);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) d.StoreWorkingParameter(static_cast<int>(i), rows[i]);
+    d.WorkingParameterCount = static_cast<int>(rows.size());
+    d.ComputeSelectedParameters();
+    const double* r = d.RoughnessProfile + d.RoughnessFirst;
+    const double* w = d.WavinessProfile + d.RoughnessFirst;
+    const int n = d.RoughnessCount;
+    const double s = d.WorkingSpacingUM;
+    double v = 0.0;
+    const auto expect = [&](int row, bool ok) {
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(d.WorkingParameters[row].Computed) << order[row];
+        EXPECT_EQ(d.WorkingParameters[row].Value, v) << order[row];
+    };
+    expect(0, ParamMedianSlopeAngle(r, n, s, &v));
+    expect(1, ParamRmsSlopeAngle(r, n, s, &v));
+    expect(2, ParamMeanSlopeAngle(r, n, s, &v));
+    expect(3, ParamSlopeAngleSkewness(r, n, s, &v));
+    expect(4, ParamSecondMoment(r, n, s, &v));
+    expect(5, ParamRmsSlopeAngle(w, n, s, &v));
+    expect(6, ParamFourthMoment(r, n, s, &v));
 }
 
 } // namespace

@@ -121,33 +121,45 @@ void StartDigits(int base, int radix, const std::vector<int>& factors, const std
     }
 }
 
+// The next output block's input index: the mixed-radix counter of the digits 1 … stages−1, least
+// significant first.
+void NextInputBlock(const std::vector<int>& factors, const std::vector<int>& after, std::vector<int>& digit,
+                    long long& idx) {
+    for (int s = 1; s < static_cast<int>(factors.size()); ++s) {
+        idx += after[s];
+        if (++digit[s] < factors[s]) break;
+        digit[s] = 0;
+        idx -= static_cast<long long>(factors[s]) * after[s];
+    }
+}
+
+// One butterfly of the first pass: the R inputs from idx on, stride apart, to the outputs from base on.
+template <int R>
+void FirstButterfly(const double* inRe, const double* inIm, long long idx, int stride, double* outRe, double* outIm,
+                    long long base) {
+    double xr[R], xi[R];
+    for (int j = 0; j < R; ++j) {
+        xr[j] = inRe[idx + static_cast<long long>(j) * stride];
+        xi[j] = inIm[idx + static_cast<long long>(j) * stride];
+    }
+    Butterfly<R>::Run(xr, xi);
+    for (int q = 0; q < R; ++q) {
+        outRe[base + q] = xr[q];
+        outIm[base + q] = xi[q];
+    }
+}
+
 // The first pass over the outputs begin … end − 1 (whole blocks of R), reading the input in
 // digit-reversed order.
 template <int R>
 void FirstStageFixed(int begin, int end, int stride, const std::vector<int>& factors, const std::vector<int>& after,
                      const double* inRe, const double* inIm, double* outRe, double* outIm) {
-    const int stages = static_cast<int>(factors.size());
     std::vector<int> digit;
     long long idx = 0;
     StartDigits(begin, R, factors, after, digit, idx);
-    double xr[R], xi[R];
     for (int base = begin; base < end; base += R) {
-        for (int j = 0; j < R; ++j) {
-            xr[j] = inRe[idx + static_cast<long long>(j) * stride];
-            xi[j] = inIm[idx + static_cast<long long>(j) * stride];
-        }
-        Butterfly<R>::Run(xr, xi);
-        for (int q = 0; q < R; ++q) {
-            outRe[base + q] = xr[q];
-            outIm[base + q] = xi[q];
-        }
-        // Next block: the mixed-radix counter of the digits 1 … stages−1, least significant first.
-        for (int s = 1; s < stages; ++s) {
-            idx += after[s];
-            if (++digit[s] < factors[s]) break;
-            digit[s] = 0;
-            idx -= static_cast<long long>(factors[s]) * after[s];
-        }
+        FirstButterfly<R>(inRe, inIm, idx, stride, outRe, outIm, base);
+        NextInputBlock(factors, after, digit, idx);
     }
 }
 
@@ -162,17 +174,8 @@ void FirstStageFixedInInputOrder(int n, int stride, const std::vector<int>& fact
     std::vector<int> digit(stages, 0);
     long long idx = 0;
     long long base = 0;
-    double xr[R], xi[R];
     for (int count = 0; count < n; count += R) {
-        for (int j = 0; j < R; ++j) {
-            xr[j] = inRe[idx + static_cast<long long>(j) * stride];
-            xi[j] = inIm[idx + static_cast<long long>(j) * stride];
-        }
-        Butterfly<R>::Run(xr, xi);
-        for (int q = 0; q < R; ++q) {
-            outRe[base + q] = xr[q];
-            outIm[base + q] = xi[q];
-        }
+        FirstButterfly<R>(inRe, inIm, idx, stride, outRe, outIm, base);
         for (int s = stages - 1; s >= 1; --s) {
             idx += after[s];
             base += before[s];
@@ -187,7 +190,6 @@ void FirstStageFixedInInputOrder(int n, int stride, const std::vector<int>& fact
 void FirstStageOdd(int begin, int end, int r, int stride, const std::vector<int>& factors,
                    const std::vector<int>& after, const double* cosT, const double* sinT, const double* inRe,
                    const double* inIm, double* outRe, double* outIm) {
-    const int stages = static_cast<int>(factors.size());
     std::vector<int> digit;
     long long idx = 0;
     StartDigits(begin, r, factors, after, digit, idx);
@@ -201,12 +203,7 @@ void FirstStageOdd(int begin, int end, int r, int stride, const std::vector<int>
             outRe[base + q] = vr;
             outIm[base + q] = vi;
         });
-        for (int s = 1; s < stages; ++s) {
-            idx += after[s];
-            if (++digit[s] < factors[s]) break;
-            digit[s] = 0;
-            idx -= static_cast<long long>(factors[s]) * after[s];
-        }
+        NextInputBlock(factors, after, digit, idx);
     }
 }
 

@@ -32,9 +32,13 @@ bool WriteProfileLines(const std::filesystem::path& path, const double* heights,
     const std::string header = ProfileHeader(count);
     constexpr std::size_t kLongestLine = 2 * kFixed6MaxChars + 2;
     constexpr std::size_t kUsualLine = 40;  // two numbers below 10^4 with six decimals and a sign
-    LargeArray<char> block;
+    // Below the size of a huge page the heap serves better: its memory has been touched before.
+    constexpr std::size_t kHeapBelow = std::size_t{2} << 20;
     std::size_t capacity = header.size() + static_cast<std::size_t>(count) * kUsualLine + kLongestLine;
-    char* text = block.Ensure(capacity);
+    std::string small;
+    LargeArray<char> block;
+    if (capacity < kHeapBelow) small.resize(capacity);
+    char* text = capacity < kHeapBelow ? small.data() : block.Ensure(capacity);
     std::memcpy(text, header.data(), header.size());
     std::size_t used = header.size();
     for (int i = 0; i < count; ++i) {

@@ -86,8 +86,28 @@ std::string JobOutputExtensionFor(const std::string& dataFile) {
     return FirstCharacter(base) + LastCharacter(base);
 }
 
+namespace {
+
+// Sets one of the document's run switches for a scope.
+class SwitchScope {
+public:
+    SwitchScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~SwitchScope() { flag_ = saved_; }
+    SwitchScope(const SwitchScope&) = delete;
+    SwitchScope& operator=(const SwitchScope&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
+} // namespace
+
 bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
                     bool first, const std::filesystem::path& statusFolder) {
+    // While a pass analyses, nothing but its own results reads the bearing curves: they are built
+    // only where a result asks for them. The closing analysis of the job builds them for the views.
+    const SwitchScope curvesOnDemand(doc.BearingCurvesOnDemand, true);
     doc.ProfileType = 1;
     doc.ProfileAutoScale = true;
     doc.MotifRProfile = doc.MotifWProfile = false;
@@ -118,6 +138,9 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) { retur
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder) {
     const CRugolithDoc::BusyScope busy(doc);
     const auto status = [&workingFolder](std::string_view message) { WriteCommandLineStatus(workingFolder, message); };
+    // The passes and the closing analysis share the one profile the job loads, and no command
+    // runs while the job keeps the document busy: what a pass leaves unchanged, the next reuses.
+    const SwitchScope reuse(doc.ReuseUnchangedStages, true);
     ClearJobLists(doc);
     std::vector<std::string> pieces;
     SplitIntoTokens(commandLine, '"', pieces);

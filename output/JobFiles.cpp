@@ -1,24 +1,20 @@
 #include "output/JobFiles.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "analysis/numeric/LargeArray.h"
 #include "output/JobNames.h"
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/FixedDecimals.h"
 #include "platform/core/Numbers.h"
 
-#include <charconv>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace rg {
 
 namespace {
-
-void AppendFixed6(std::string& out, double value) {
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-    if (r.ec == std::errc()) out.append(buf, r.ptr);
-    else out += FormatC("%.6lf", value);
-}
 
 std::string ProfileHeader(int count) { return "Ventalon Surface\n" + FormatC("NumPoints=%d\n", count) + "mm mm\n"; }
 
@@ -29,34 +25,53 @@ std::filesystem::path OutputPath(const std::filesystem::path& folder, std::strin
 
 bool InBuffer(int first, int count) { return first >= 0 && count >= 0 && count <= kMaxProfilePoints - first; }
 
+// The header and one line "%.6lf %.6lf" per point: position (mm) and height / 1000 (mm), formatted
+// straight into one block sized for the usual lengths of the numbers (grown when one is longer).
+template <class Position>
+bool WriteProfileLines(const std::filesystem::path& path, const double* heights, int count, Position position) {
+    const std::string header = ProfileHeader(count);
+    constexpr std::size_t kLongestLine = 2 * kFixed6MaxChars + 2;
+    constexpr std::size_t kUsualLine = 40;  // two numbers below 10^4 with six decimals and a sign
+    // Below the size of a huge page the heap serves better: its memory has been touched before.
+    constexpr std::size_t kHeapBelow = std::size_t{2} << 20;
+    std::size_t capacity = header.size() + static_cast<std::size_t>(count) * kUsualLine + kLongestLine;
+    std::string small;
+    LargeArray<char> block;
+    if (capacity < kHeapBelow) small.resize(capacity);
+    char* text = capacity < kHeapBelow ? small.data() : block.Ensure(capacity);
+    std::memcpy(text, header.data(), header.size());
+    std::size_t used = header.size();
+    for (int i = 0; i < count; ++i) {
+        if (capacity - used < kLongestLine) {
+            LargeArray<char> larger;
+            capacity = capacity * 2;
+            char* grown = larger.Ensure(capacity);
+            std::memcpy(grown, text, used);
+            block = std::move(larger);
+            text = grown;
+        }
+        char* end = WriteFixed6(text + used, position(i));
+        *end++ = ' ';
+        end = WriteFixed6(end, heights[i] / 1000.0);
+        *end++ = '\n';
+        used = static_cast<std::size_t>(end - text);
+    }
+    return WriteFileAtomically(path, std::string_view(text, used));
+}
+
 } // namespace
 
 bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
                       const double* heights, int count, double spacingUM, int firstIndex) {
     if (heights == nullptr || count < 0) return false;
-    std::string text = ProfileHeader(count);
-    text.reserve(text.size() + static_cast<size_t>(count) * 24);
-    for (int i = 0; i < count; ++i) {
-        AppendFixed6(text, (firstIndex + i) * spacingUM / 1000.0);
-        text.push_back(' ');
-        AppendFixed6(text, heights[i] / 1000.0);
-        text.push_back('\n');
-    }
-    return WriteFileAtomically(OutputPath(folder, prefix, extension), text);
+    return WriteProfileLines(OutputPath(folder, prefix, extension), heights, count,
+                             [&](int i) { return (firstIndex + i) * spacingUM / 1000.0; });
 }
 
 bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
                         const double* x, const double* z, int count) {
     if (x == nullptr || z == nullptr || count < 0) return false;
-    std::string text = ProfileHeader(count);
-    text.reserve(text.size() + static_cast<size_t>(count) * 24);
-    for (int i = 0; i < count; ++i) {
-        AppendFixed6(text, x[i]);
-        text.push_back(' ');
-        AppendFixed6(text, z[i] / 1000.0);
-        text.push_back('\n');
-    }
-    return WriteFileAtomically(OutputPath(folder, prefix, extension), text);
+    return WriteProfileLines(OutputPath(folder, prefix, extension), z, count, [&](int i) { return x[i]; });
 }
 
 void WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass) {

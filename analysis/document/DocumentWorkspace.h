@@ -5,6 +5,7 @@
 // what has grown.
 #include "analysis/form/FormWorkspace.h"
 #include "analysis/kernels/KernelWorkspace.h"
+#include "analysis/numeric/LargeArray.h"
 #include "analysis/params/ProbabilityFit.h"
 #include "analysis/params/RkFamily.h"
 
@@ -17,14 +18,10 @@ struct DocumentWorkspace {
     FormWorkspace form;                 // form removal
     RkWorkspace rk;                     // Rk family
     ProbabilityWorkspace probability;   // Rpq, Rvq, Rmq
-    std::vector<double> bearingDensity; // amplitude density of the bearing curves
-    std::vector<double> twiSorted;      // Rtwi
-    std::vector<double> openingScratch; // the negated waviness of the opening envelope
-    std::vector<double> spectrumLines;  // Pdsm: amplitudes
-    std::vector<double> spectrumPhases; // Pdsm: phases (unused, the transform writes them)
+    LargeArray<double> slopeAngles;         // slope angles of a stretch, shared in one pass
+    LargeArray<double> lsOutput;            // the λs filter's last output, for the next pass of a job
+    std::vector<double> twiSorted;          // Rtwi of a stretch without a bearing curve
+    // Sorts, derivatives and copies that last one routine take the kernels' ScratchPair.
 };
-
-// Grows v to at least n elements; false when memory is short.
-bool EnsureWorkLength(std::vector<double>& v, int n);
 
 } // namespace rg

@@ -100,6 +100,9 @@ private:
         return fromFirstMM + s.first * spacingMM_ + doc_.XOriginMM;
     }
     void EnsureRk(const Stretch& s);
+    // The slope angles of a stretch, formed once per pass for Rdq, Rdmn, Rdmd and Rdsk; null when
+    // the stretch has 8 points or fewer.
+    const double* AnglesOf(const Stretch& s);
 
     CRugolithDoc& doc_;
     DocumentWorkspace& work_;
@@ -113,6 +116,7 @@ private:
     bool ra7Done_ = false;
     bool rpm7Done_ = false;
     bool rkDone_ = false;
+    char anglesOf_ = 0;  // letter of the stretch whose angles the workspace holds in this pass
 };
 
 bool ParameterPass::SelectStretch(char letter, Stretch& s) const {
@@ -290,12 +294,23 @@ Outcome ParameterPass::ComputeHeightFamily(const Stretch& s, std::string_view t,
     if (Same(t, "sk")) return From(ParamSkewness(z, n, value));
     if (Same(t, "ku")) return From(ParamKurtosis(z, n, value));
     if (Same(t, "m0")) return From(ParamZerothMoment(z, n, value));
-    if (Same(t, "m2")) return From(ParamSecondMoment(z, n, spacingUM_, &value));
-    if (Same(t, "m4")) return From(ParamFourthMoment(z, n, spacingUM_, &value));
+    if (Same(t, "m2") || Same(t, "m4")) {
+        if (n <= 8) return Outcome::Invalid;
+        double* second = nullptr;
+        double* slopes = work_.kernels.ScratchPair(static_cast<std::size_t>(n), second);
+        if (Same(t, "m2")) return From(SecondMomentWith(z, n, spacingUM_, slopes, &value));
+        return From(FourthMomentWith(z, n, spacingUM_, slopes, second, &value));
+    }
     if (Same(t, "tc")) return From(ParamLocalPeakToValley(z, n, value));
     if (Same(t, "pl")) return From(ParamLeftEndPeak(z, n, spacingUM_, d.WxpEndRegionsMM, value));
     if (Same(t, "pr")) return From(ParamRightEndPeak(z, n, spacingUM_, d.WxpEndRegionsMM, value));
-    if (Same(t, "twi")) return From(ParamTwi(z, n, value, &work_.twiSorted));
+    if (Same(t, "twi")) {
+        // The roughness is sorted once per analysis, for its bearing curve.
+        CRugolithDoc::SortedCurve curve;
+        if (s.letter == 'R' && doc_.RoughnessCurveOf(z, n, false, curve))
+            return From(ParamTwiOfSorted(z, curve.heights, n, value));
+        return From(ParamTwi(z, n, value, &work_.twiSorted));
+    }
     if (Same(t, "hsc")) {
         if (s.letter == 'P') return From(CountUpCrossings(z, n, d.PrimaryHSCHeight, value));
         if (s.letter == 'R') return From(CountUpCrossings(z, n, d.RoughnessHSCHeight, value));
@@ -442,20 +457,33 @@ Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t
         if (s.letter != 'P') return Outcome::Invalid;
         // The primary's spectrum through the document's transform memory.
         const int lines = n / 2 + 1;
-        if (!EnsureWorkLength(work_.spectrumLines, lines) || !EnsureWorkLength(work_.spectrumPhases, lines))
-            return Outcome::Invalid;
+        double* unused = nullptr;
+        double* amplitudes = work_.kernels.ScratchPair(static_cast<std::size_t>(lines), unused);
         int count = 0, transformLength = 0;
-        if (!ComputeAmplitudeSpectrum(z, work_.spectrumLines.data(), work_.spectrumPhases.data(), n, count,
+        if (!ComputeAmplitudeSpectrum(z, amplitudes, nullptr, n, count,
                                       transformLength, &work_.kernels))
             return Outcome::Invalid;
-        return From(DominantWavelengthOfSpectrum(work_.spectrumLines.data(), count, transformLength, spacingUM_,
+        return From(DominantWavelengthOfSpectrum(amplitudes, count, transformLength, spacingUM_,
                                                  &value));
     }
-    if (Same(t, "cl")) return From(ParamCorrelationLength(z, n, spacingUM_, 37.0, &value));
-    if (Same(t, "dq")) return From(ParamRmsSlopeAngle(z, n, spacingUM_, &value));
-    if (Same(t, "dmd")) return From(ParamMedianSlopeAngle(z, n, spacingUM_, &value));
-    if (Same(t, "dmn")) return From(ParamMeanSlopeAngle(z, n, spacingUM_, &value));
-    if (Same(t, "dsk")) return From(ParamSlopeAngleSkewness(z, n, spacingUM_, &value));
+    if (Same(t, "cl")) return From(ParamCorrelationLength(z, n, spacingUM_, 37.0, &value, &work_.kernels));
+    const bool dq = Same(t, "dq"), dmd = Same(t, "dmd"), dmn = Same(t, "dmn"), dsk = Same(t, "dsk");
+    if (dq || dmd || dmn || dsk) {
+        const double* angles = AnglesOf(s);
+        if (!angles) return Outcome::Invalid;
+        const int count = n - 6;
+        if (dq) value = RmsOfSlopeAngles(angles, count);
+        else if (dmn) value = MeanOfSlopeAngles(angles, count);
+        else if (dsk) value = SkewnessOfSlopeAngles(angles, count);
+        else {
+            // The median reorders what it is given: a copy, so that the sums above see the angles in order.
+            double* unused = nullptr;
+            double* copy = work_.kernels.ScratchPair(static_cast<std::size_t>(count), unused);
+            std::copy(angles, angles + count, copy);
+            value = MedianOfSlopeAngles(copy, count);
+        }
+        return Outcome::Valid;
+    }
     return Outcome::UnknownTail;
 }
 
@@ -500,8 +528,9 @@ Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view 
     }
 
     double* e = d.OpeningProfile + s.first;
-    if (!d.OpeningEnvelopeValid && !EnsureWorkLength(work_.openingScratch, n)) return Outcome::Invalid;
-    d.OpeningEnvelopeValid = EnsureOpeningEnvelope(z, e, work_.openingScratch.data(), n, spacingUM_,
+    double* unused = nullptr;
+    double* scratch = d.OpeningEnvelopeValid ? nullptr : kernels.ScratchPair(static_cast<std::size_t>(n), unused);
+    d.OpeningEnvelopeValid = EnsureOpeningEnvelope(z, e, scratch, n, spacingUM_,
                                                    d.OpeningRadiusForWcvx * 1000.0, d.OpeningEnvelopeValid, build);
     if (!d.OpeningEnvelopeValid) return Outcome::Invalid;
     switch (opening) {
@@ -515,11 +544,23 @@ Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view 
     }
 }
 
+const double* ParameterPass::AnglesOf(const Stretch& s) {
+    if (s.n <= 8) return nullptr;
+    double* angles = work_.slopeAngles.Ensure(static_cast<std::size_t>(s.n - 6));
+    if (anglesOf_ != s.letter) {
+        SlopeAngles(s.z, s.n, spacingUM_, angles);
+        anglesOf_ = s.letter;
+    }
+    return angles;
+}
+
 void ParameterPass::EnsureRk(const Stretch& s) {
     if (rkDone_) return;
     rkDone_ = true;
     RkValues rk;
-    doc_.RkValid = ComputeRkFamily(rk, s.z, s.n, &work_.rk);
+    CRugolithDoc::SortedCurve curve;
+    if (doc_.RoughnessCurveOf(s.z, s.n, false, curve)) doc_.RkValid = ComputeRkFromCurve(rk, curve.ratios, curve.heights, s.n);
+    else doc_.RkValid = ComputeRkFamily(rk, s.z, s.n, &work_.rk);
     if (!doc_.RkValid) rk = RkValues{};
     doc_.RkResults = {rk.rk, rk.rpk, rk.rvk, rk.mr1, rk.mr2, rk.upperCore, rk.lowerCore};
 }
@@ -589,7 +630,12 @@ Outcome ParameterPass::ComputeProbabilityRow(const Stretch& s, std::string_view 
         settings.LowerValleyCountPercent = d.RxqLowerValleyCountPercent;
         settings.Method = d.RqFittingMethod;
         ProbabilityResults results;
-        d.RxqValid = ComputeProbabilityParams(results, settings, s.z, s.n, &d.GetHost(), &work_.probability);
+        CRugolithDoc::SortedCurve curve;
+        work_.probability.fit.shared = &work_.kernels;
+        d.RxqValid = d.RoughnessCurveOf(s.z, s.n, true, curve)
+                             ? ComputeProbabilityParamsOnCurve(results, settings, s.z, curve.heights, curve.quantiles,
+                                                               s.n, &d.GetHost(), &work_.probability)
+                             : ComputeProbabilityParams(results, settings, s.z, s.n, &d.GetHost(), &work_.probability);
         d.RxqMethodUsed = d.RqFittingMethod;
         d.RxqDone = true;
         d.RxqRpq = results.Rpq;

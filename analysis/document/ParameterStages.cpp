@@ -7,23 +7,13 @@
 
 #include "analysis/params/BearingCurves.h"
 #include "analysis/params/BearingTables.h"
+#include "analysis/params/SortedHeights.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 namespace rg {
-
-bool EnsureWorkLength(std::vector<double>& v, int n) {
-    if (n < 0) return false;
-    if (v.size() >= static_cast<std::size_t>(n)) return true;
-    try {
-        v.resize(static_cast<std::size_t>(n));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
 
 DocumentWorkspace& CRugolithDoc::Workspace() {
     if (!workspace_) workspace_ = std::make_shared<DocumentWorkspace>();
@@ -40,40 +30,107 @@ bool StretchInBuffers(int first, int count) {
 } // namespace
 
 void CRugolithDoc::ComputeRxq() {
-    DocumentWorkspace& work = Workspace();
-
     // A curve that cannot be built in this run is marked invalid rather than left from the last one.
     PrimaryBearingValid = false;
-    if (ProfilesFiltered && StretchInBuffers(PrimaryFirst, PrimaryCount)) {
-        PrimaryBearingValid =
-                BuildBearingCurve(PrimaryProfile + PrimaryFirst, PrimaryCount, PrimaryBearingCurveHeights,
-                                  PrimaryBearingCurveRatios, PrimaryAmplitudeDensity, nullptr, &work.bearingDensity);
-        PrimaryBearingCount = PrimaryBearingValid ? PrimaryCount : 0;
-    }
-
     RoughnessBearingValid = false;
-    if (WavinessAvailable && StretchInBuffers(RoughnessFirst, RoughnessCount)) {
-        RoughnessBearingValid = BuildBearingCurve(RoughnessProfile + RoughnessFirst, RoughnessCount,
-                                                  RoughnessBearingCurveHeights, RoughnessBearingCurveRatios,
-                                                  RoughnessAmplitudeDensity, RoughnessNormalQuantiles,
-                                                  &work.bearingDensity);
-        RoughnessBearingCount = RoughnessBearingValid ? RoughnessCount : 0;
+    curveParts_ = CurveParts{};
+    curveParts_.generation = filterGeneration_;
+    if (BearingCurvesOnDemand) return;  // the results that need a part build it (EnsureCurvePart)
+    for (const CurvePart part : {CurvePart::PrimaryHeights, CurvePart::PrimaryDensity, CurvePart::RoughnessHeights,
+                                 CurvePart::RoughnessDensity, CurvePart::RoughnessQuantiles})
+        EnsureCurvePart(part);
+}
+
+bool CRugolithDoc::EnsureCurvePart(CurvePart part) {
+    // Parts belong to the filtering they were started for; after a later FilterProfiles only the
+    // next ComputeRxq may build curves again.
+    if (curveParts_.generation != filterGeneration_) return false;
+    bool& built = curveParts_.built[static_cast<int>(part)];
+    if (built) return true;
+    DocumentWorkspace& work = Workspace();
+    const bool primary = part == CurvePart::PrimaryHeights || part == CurvePart::PrimaryDensity;
+    double* const heights = primary ? PrimaryBearingCurveHeights : RoughnessBearingCurveHeights;
+    double* const ratios = primary ? PrimaryBearingCurveRatios : RoughnessBearingCurveRatios;
+    bool& valid = primary ? PrimaryBearingValid : RoughnessBearingValid;
+    int& count = primary ? PrimaryBearingCount : RoughnessBearingCount;
+    switch (part) {
+    case CurvePart::PrimaryHeights:
+    case CurvePart::RoughnessHeights: {
+        const bool exists = primary ? ProfilesFiltered : WavinessAvailable;
+        const int first = primary ? PrimaryFirst : RoughnessFirst;
+        const int n = primary ? PrimaryCount : RoughnessCount;
+        if (!exists || !StretchInBuffers(first, n)) return false;
+        const double* z = (primary ? PrimaryProfile : RoughnessProfile) + first;
+        try {
+            double* unused = nullptr;
+            built = CopySortedDescending(z, n, heights, work.kernels.ScratchPair(static_cast<std::size_t>(n), unused));
+        } catch (const std::bad_alloc&) {
+            built = false;
+        }
+        if (built) FillMaterialRatioAxis(n, ratios);
+        valid = built;
+        count = built ? n : 0;
+        return built;
     }
+    case CurvePart::PrimaryDensity:
+    case CurvePart::RoughnessDensity: {
+        if (!EnsureCurvePart(primary ? CurvePart::PrimaryHeights : CurvePart::RoughnessHeights) || !valid) return false;
+        try {
+            double* unused = nullptr;
+            ComputeAmplitudeDensity(ratios, heights, count, primary ? PrimaryAmplitudeDensity : RoughnessAmplitudeDensity,
+                                    work.kernels.ScratchPair(static_cast<std::size_t>(count), unused));
+            built = true;
+        } catch (const std::bad_alloc&) {
+            valid = false;
+            count = 0;
+        }
+        return built;
+    }
+    case CurvePart::RoughnessQuantiles:
+        if (!EnsureCurvePart(CurvePart::RoughnessHeights) || !valid) return false;
+        FillNormalQuantiles(count, RoughnessNormalQuantiles);
+        built = true;
+        return true;
+    }
+    return false;
+}
+
+bool CRugolithDoc::RoughnessCurveOf(const double* z, int n, bool withQuantiles, SortedCurve& curve) {
+    curve = SortedCurve{};
+    if (!WavinessAvailable || z != RoughnessProfile + RoughnessFirst || n != RoughnessCount) return false;
+    if (!EnsureCurvePart(CurvePart::RoughnessHeights) || !RoughnessBearingValid || RoughnessBearingCount != n)
+        return false;
+    if (withQuantiles && !EnsureCurvePart(CurvePart::RoughnessQuantiles)) return false;
+    curve.heights = RoughnessBearingCurveHeights;
+    curve.ratios = RoughnessBearingCurveRatios;
+    curve.quantiles = withQuantiles ? RoughnessNormalQuantiles : nullptr;
+    return true;
 }
 
 void CRugolithDoc::ComputeBearingRatioTables() {
-    const BearingCurveView primary{PrimaryBearingCurveHeights, PrimaryBearingCount, PrimaryBearingValid};
-    const BearingCurveView roughness{RoughnessBearingCurveHeights, RoughnessBearingCount, RoughnessBearingValid};
     // The row counts come from settings: never more rows than the tables hold.
     const auto rows = [](int count, int capacity) { return std::clamp(count, 0, capacity); };
+    const int primaryRatioRows = rows(PrimaryBearingRatioCount, kBearingRatioRows);
+    const int roughnessRatioRows = rows(RoughnessBearingRatioCount, kBearingRatioRows);
+    const int primaryHtpRows = rows(PrimaryHtpCount, kHtpRows);
+    const int roughnessHtpRows = rows(RoughnessHtpCount, kHtpRows);
+    const auto anySelected = [](const auto& table, int count) {
+        for (int i = 0; i < count; ++i)
+            if (table[i].Selected) return true;
+        return false;
+    };
+    // A curve left for later by this analysis is built now when a selected row reads it.
+    if (anySelected(PrimaryBearingRatios, primaryRatioRows) || anySelected(PrimaryHtps, primaryHtpRows))
+        EnsureCurvePart(CurvePart::PrimaryHeights);
+    if (anySelected(RoughnessBearingRatios, roughnessRatioRows) || anySelected(RoughnessHtps, roughnessHtpRows))
+        EnsureCurvePart(CurvePart::RoughnessHeights);
 
-    SelectedBearingRatioCount =
-            EvaluateBearingRatioRows(PrimaryBearingRatios.data(), rows(PrimaryBearingRatioCount, kBearingRatioRows),
-                                     primary) +
-            EvaluateBearingRatioRows(RoughnessBearingRatios.data(),
-                                     rows(RoughnessBearingRatioCount, kBearingRatioRows), roughness);
-    SelectedHtpCount = EvaluateHtpRows(PrimaryHtps.data(), rows(PrimaryHtpCount, kHtpRows), primary) +
-                       EvaluateHtpRows(RoughnessHtps.data(), rows(RoughnessHtpCount, kHtpRows), roughness);
+    const BearingCurveView primary{PrimaryBearingCurveHeights, PrimaryBearingCount, PrimaryBearingValid};
+    const BearingCurveView roughness{RoughnessBearingCurveHeights, RoughnessBearingCount, RoughnessBearingValid};
+    SelectedBearingRatioCount = EvaluateBearingRatioRows(PrimaryBearingRatios.data(), primaryRatioRows, primary) +
+                                EvaluateBearingRatioRows(RoughnessBearingRatios.data(), roughnessRatioRows, roughness);
+    SelectedHtpCount = EvaluateHtpRows(PrimaryHtps.data(), primaryHtpRows, primary) +
+                       EvaluateHtpRows(RoughnessHtps.data(), roughnessHtpRows, roughness);
 }
 
 namespace pipeline {

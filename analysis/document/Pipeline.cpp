@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 namespace rg {
@@ -181,6 +182,49 @@ static void WithdrawResults(CRugolithDoc& doc) {
     doc.RoughnessCount = 0;
 }
 
+CRugolithDoc::FormInputs CRugolithDoc::CurrentFormInputs(int step) const {
+    FormInputs in;
+    in.type = FormRemovalType;
+    in.residualType = ResidualType;
+    in.step = step;
+    in.first = EvalFirst;
+    in.count = EvalCount;
+    in.pointCount = PointCount;
+    in.exclusionActive = ExclusionActive;
+    in.exclusionFirst = ExclusionFirst;
+    in.exclusionLast = ExclusionLast;
+    in.fileSpacingUM = FileSpacingUM;
+    return in;
+}
+
+// The form of the analysis before, when its inputs are this one's: the form buffers still hold
+// it (nothing else writes them), so only its results are put back.
+bool CRugolithDoc::TakeOverForm(int step) {
+    const bool simpleForm = FormRemovalType == 0 || FormRemovalType == 1;
+    if (!ReuseUnchangedStages || !simpleForm || !memo_.formKept || !(memo_.form == CurrentFormInputs(step)))
+        return false;
+    AppliedFormType = memo_.appliedFormType;
+    WorkingSpacingUM = memo_.workingSpacingUM;
+    FormMeanUM = memo_.formMeanUM;
+    LineSlope = memo_.lineSlope;
+    LineInterceptUM = memo_.lineInterceptUM;
+    return true;
+}
+
+// A form computed anew: the later stages' results belong to the old one.
+void CRugolithDoc::KeepForm(int step) {
+    memo_ = StageMemo{};
+    const bool simpleForm = FormRemovalType == 0 || FormRemovalType == 1;
+    if (!ReuseUnchangedStages || !simpleForm) return;
+    memo_.formKept = true;
+    memo_.form = CurrentFormInputs(step);
+    memo_.appliedFormType = AppliedFormType;
+    memo_.workingSpacingUM = WorkingSpacingUM;
+    memo_.formMeanUM = FormMeanUM;
+    memo_.lineSlope = LineSlope;
+    memo_.lineInterceptUM = LineInterceptUM;
+}
+
 void CRugolithDoc::RunAnalysis() {
     if (!DataLoaded || PointCount < 1 || PointCount > kMaxProfilePoints) return;
     const BusyScope busy(*this);
@@ -230,15 +274,21 @@ void CRugolithDoc::RunAnalysis() {
         ExclusionActive = false;
     }
 
-    AppliedFormType = -99;
-    if (pipeline::RemoveSelectedForm(*this, step)) {
-        if (AppliedFormType == 6) SetAsphereExtent();
-        else SetLinearExtent();
-    }
-    if (AppliedFormType == -99) {
-        pipeline::RemoveMeanOverRange(*this);
+    formTakenOver_ = TakeOverForm(step);
+    if (formTakenOver_) {
         SetLinearExtent();
-        AppliedFormType = 0;
+    } else {
+        AppliedFormType = -99;
+        if (pipeline::RemoveSelectedForm(*this, step)) {
+            if (AppliedFormType == 6) SetAsphereExtent();
+            else SetLinearExtent();
+        }
+        if (AppliedFormType == -99) {
+            pipeline::RemoveMeanOverRange(*this);
+            SetLinearExtent();
+            AppliedFormType = 0;
+        }
+        KeepForm(step);
     }
 
     if (FormOverWholeProfile) {
@@ -257,11 +307,13 @@ void CRugolithDoc::RunAnalysis() {
         ComputeSelectedParameters();
         ComputeBearingRatioTables();
     }
+    formTakenOver_ = false;  // FilterProfiles and ComputeSpectrum on their own compute everything
 }
 
 bool CRugolithDoc::FilterProfiles() {
     // Only a form-removed profile over a range inside the buffers can be filtered.
     if (!DataLoaded || !FormRemoved || !EvaluationRangeIsSound()) return false;
+    ++filterGeneration_;  // the profiles change: no bearing curve describes them yet
     LsFilterApplied = false;
     WavinessComputed = false;
     MeanLineFilterFailed = false;
@@ -271,15 +323,39 @@ bool CRugolithDoc::FilterProfiles() {
     bool lsDone = false;
     if (LsCutoffMM > 0.0) {
         int first = 0, last = 0, count = 0;
-        if (pipeline::ApplyLsSplineFilter(FormRemovedProfile + EvalFirst, PrimaryProfile + EvalFirst,
-                                          WorkingSpacingUM, EvalCount, LsCutoffMM, kLsSplineTension, first, last,
-                                          count, &Workspace().kernels) &&
-            StretchInside(first, last, count, EvalCount)) {
+        const RangeInputs inputs{EvalFirst, EvalCount, WorkingSpacingUM, LsCutoffMM};
+        LargeArray<double>& kept = Workspace().lsOutput;
+        if (formTakenOver_ && memo_.lsKept && memo_.ls == inputs) {
+            // The same form-removed stretch and cutoff as the analysis before: its output again.
+            first = memo_.lsFirst;
+            last = memo_.lsLast;
+            count = memo_.lsCount;
+            std::copy(kept.data(), kept.data() + count, PrimaryProfile + EvalFirst + first);
+            lsDone = true;
+        } else {
+            memo_.lsKept = false;
+            lsDone = pipeline::ApplyLsSplineFilter(FormRemovedProfile + EvalFirst, PrimaryProfile + EvalFirst,
+                                                   WorkingSpacingUM, EvalCount, LsCutoffMM, kLsSplineTension, first,
+                                                   last, count, &Workspace().kernels) &&
+                     StretchInside(first, last, count, EvalCount);
+            if (lsDone && memo_.formKept) {
+                try {
+                    const double* out = PrimaryProfile + EvalFirst + first;
+                    std::copy(out, out + count, kept.Ensure(static_cast<std::size_t>(count)));
+                    memo_.lsKept = true;
+                    memo_.ls = inputs;
+                    memo_.lsFirst = first;
+                    memo_.lsLast = last;
+                    memo_.lsCount = count;
+                } catch (const std::bad_alloc&) {
+                }
+            }
+        }
+        if (lsDone) {
             LsFilterApplied = true;
             PrimaryCount = count;
             PrimaryFirst = EvalFirst + first;
             PrimaryLast = PrimaryFirst + PrimaryCount - 1;
-            lsDone = true;
         }
     }
     if (!lsDone) {
@@ -351,11 +427,21 @@ void CRugolithDoc::ComputeSpectrum() {
     const bool showWait = !SilentMode;
     if (showWait) GetHost().BeginWaitCursor();
 
+    const RangeInputs inputs{EvalFirst, EvalCount, WorkingSpacingUM, 0.0};
+    if (formTakenOver_ && memo_.spectrumKept && memo_.spectrum == inputs) {
+        // The same form-removed stretch as the analysis before: its lines are still in the buffers.
+        SpectrumCount = memo_.spectrumCount;
+        SpectrumMaxAmplitude = memo_.spectrumMaxAmplitude;
+        SpectrumValid = true;
+        if (showWait) GetHost().EndWaitCursor();
+        return;
+    }
+    memo_.spectrumKept = false;
     int lines = 0;
     int transformLength = 0;
     const bool done = EvaluationRangeIsSound() &&
                       pipeline::ComputeAmplitudeSpectrum(GetHost(), FormRemovedProfile + EvalFirst, EvalCount,
-                                                         SpectrumAmplitude, SpectrumWavelength, lines,
+                                                         SpectrumAmplitude, nullptr, lines,
                                                          transformLength, &Workspace().kernels) &&
                       lines > 0 && lines <= EvalCount && transformLength > 0;
     if (done) {
@@ -364,6 +450,12 @@ void CRugolithDoc::ComputeSpectrum() {
         SpectrumMaxAmplitude = 0.0;
         for (int i = 1; i < SpectrumCount; ++i) SpectrumMaxAmplitude = std::max(SpectrumMaxAmplitude, SpectrumAmplitude[i]);
         pipeline::FillSpectrumWavelengths(SpectrumWavelength, SpectrumCount, transformLength, WorkingSpacingUM);
+        if (memo_.formKept) {
+            memo_.spectrumKept = true;
+            memo_.spectrum = inputs;
+            memo_.spectrumCount = SpectrumCount;
+            memo_.spectrumMaxAmplitude = SpectrumMaxAmplitude;
+        }
     } else {
         SpectrumCount = 0;
     }

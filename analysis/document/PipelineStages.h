@@ -45,8 +45,8 @@ bool ApplyMeanLineFilter(Host& host, int filterType, double splineTension, const
                          KernelWorkspace* workspace = nullptr);
 
 // ---- Spectrum (SpectrumStage.cpp) -----------------------------------------------------------
-// Amplitude spectrum of count heights: amplitudes and phases (capacity count each), out the number
-// of lines and the length of the transform they come from. True when done.
+// Amplitude spectrum of count heights: amplitudes and phases (capacity count each; phases may be
+// null), out the number of lines and the length of the transform they come from. True when done.
 bool ComputeAmplitudeSpectrum(Host& host, const double* heights, int count, double* amplitude, double* phase,
                               int& lineCount, int& transformLength, KernelWorkspace* workspace = nullptr);
 

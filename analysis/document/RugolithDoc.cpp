@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <new>
 
-#include <sys/mman.h>
 
 namespace rg {
 
@@ -41,10 +40,10 @@ bool ExtensionIsIni(const std::string& path) {
 } // namespace
 
 namespace {
-constexpr std::size_t kBufferBlockBytes = sizeof(double) * kProfileBufferCount * static_cast<std::size_t>(kMaxProfilePoints);
+// Each buffer starts on a 2 MiB boundary of the block, so that the huge pages of one buffer are
+// never shared with its neighbour and a buffer that is never written costs no memory at all.
+constexpr std::size_t kBufferStride = (static_cast<std::size_t>(kMaxProfilePoints) + 262143) / 262144 * 262144;
 }
-
-void CRugolithDoc::FreeDeleter::operator()(double* p) const { munmap(p, kBufferBlockBytes); }
 
 CRugolithDoc::CRugolithDoc() {
     // Strings, arrays and the tables are built by their member initialisers; what remains are
@@ -93,13 +92,10 @@ void CRugolithDoc::SetHost(Host* host) {
 }
 
 void CRugolithDoc::AllocateProfileBuffers() {
-    if (buffers_) return;
-    // One anonymous mapping: zero-filled, and pages are only committed once a stage writes them,
-    // so a document costs nothing until a profile is loaded.
-    void* mapped = mmap(nullptr, kBufferBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    double* block = static_cast<double*>(mapped);
-    buffers_.reset(block);
+    if (buffers_.data()) return;
+    // One block from the system: zero-filled, and pages are only committed once a stage writes
+    // them, so a document costs nothing until a profile is loaded.
+    double* block = buffers_.Ensure(kBufferStride * kProfileBufferCount);
     double** const roles[kProfileBufferCount] = {
         &OpeningProfile, &ClosingProfile, &PrimaryProfile, &WavinessProfile, &RoughnessProfile, &RawProfile,
         &FormCurve, &FormRemovedProfile, &PolynomialWork, &PrimaryBearingCurveHeights,
@@ -107,12 +103,15 @@ void CRugolithDoc::AllocateProfileBuffers() {
         &RoughnessBearingCurveHeights, &RoughnessNormalQuantiles, &RoughnessBearingCurveRatios,
         &SpectrumAmplitude, &SpectrumWavelength, &RoughnessMotifX, &RoughnessMotifZ, &WavinessMotifX,
         &WavinessMotifZ};
-    for (int i = 0; i < kProfileBufferCount; ++i)
-        *roles[i] = block + static_cast<std::size_t>(i) * kMaxProfilePoints;
+    for (int i = 0; i < kProfileBufferCount; ++i) *roles[i] = block + static_cast<std::size_t>(i) * kBufferStride;
+    // The motif polylines hold a few thousand points and the polynomial work array a hundred
+    // coefficients: whole huge pages would be memory spent on nothing.
+    for (double* sparse : {PolynomialWork, RoughnessMotifX, RoughnessMotifZ, WavinessMotifX, WavinessMotifZ})
+        PreferSmallPages(sparse, kBufferStride * sizeof(double));
 }
 
 void CRugolithDoc::FreeProfileBuffers() {
-    buffers_.reset();
+    buffers_ = LargeArray<double>();
     OpeningProfile = ClosingProfile = PrimaryProfile = WavinessProfile = RoughnessProfile = nullptr;
     RawProfile = FormCurve = FormRemovedProfile = PolynomialWork = nullptr;
     PrimaryBearingCurveHeights = PrimaryBearingCurveRatios = PrimaryAmplitudeDensity = nullptr;
@@ -129,6 +128,7 @@ void CRugolithDoc::RefuseStore() { GetHost().Show("Serialized storing not availa
 
 void CRugolithDoc::ResetResults() {
     ClearParameterValues();
+    memo_ = StageMemo{};  // a new profile (or none): nothing of the last analysis can be taken over
     ProfileXMinMM = 0.0;
     ProfileXMaxMM = 10.0;
     DisplayXMinMM = 0.0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/numeric/LargeArray.h"
 #include "analysis/numeric/ProfileLimits.h"
 // The single document: the loaded profile, every analysis setting, every derived profile and
 // result, the parameter tables and the names of the export files. Dialogs work on copies of its
@@ -122,6 +123,27 @@ public:
     void ComputeNamedParameter(std::string_view name);
     // The work memory of the analysis stages, made on first use and kept for later runs.
     DocumentWorkspace& Workspace();
+
+    // While set, an analysis builds the bearing curves only as far as a result of its own asks
+    // for them (bearing-ratio and Htp rows, Rk, Rtwi, the probability parameters): the passes of a
+    // job set it, since nothing else reads the curves before the job ends. Otherwise every
+    // analysis builds them whole, for the views and the exports.
+    bool BearingCurvesOnDemand = false;
+    // While set, an analysis takes over the form removal, the λs filter and the spectrum of the
+    // analysis before it wherever their inputs are the same: the job driver sets it for a job,
+    // during which nothing but the job's own load changes the raw profile (commands wait while
+    // the document is busy). Only the mean and the line, the forms of jobs, are taken over.
+    bool ReuseUnchangedStages = false;
+    // The roughness bearing curve of the current analysis when it describes exactly the n heights
+    // at z (the roughness stretch): heights sorted descending, their material-ratio axis and, when
+    // asked for, the normal quantiles; built now if the analysis left them for later. False when the
+    // document holds no such curve, so that the caller sorts the heights itself.
+    struct SortedCurve {
+        const double* heights = nullptr;
+        const double* ratios = nullptr;
+        const double* quantiles = nullptr;
+    };
+    bool RoughnessCurveOf(const double* z, int n, bool withQuantiles, SortedCurve& curve);
 
     // ---- Parameter tables --------------------------------------------------------------------
     void InitParameterTables();
@@ -457,8 +479,6 @@ public:
     double MotifBMM = 0.5;
 
 private:
-    struct FreeDeleter { void operator()(double* p) const; };
-
     void AllocateProfileBuffers();
     void FreeProfileBuffers();
     bool LoadedProfileIsSound() const;
@@ -468,10 +488,13 @@ private:
     int ReductionStep(int count) const;
     void SetLinearExtent();
     void SetAsphereExtent();
+    // The parts of the bearing curves built for the current filtering (see ComputeRxq).
+    enum class CurvePart { PrimaryHeights, PrimaryDensity, RoughnessHeights, RoughnessDensity, RoughnessQuantiles };
+    bool EnsureCurvePart(CurvePart part);
     std::string DescribeForm() const;
     std::string DescribeCutoff() const;
 
-    std::unique_ptr<double, FreeDeleter> buffers_;
+    LargeArray<double> buffers_;
     std::shared_ptr<DocumentWorkspace> workspace_;  // shared_ptr: its type stays incomplete here
     SilentHost silentHost_;
     Host* host_ = &silentHost_;
@@ -481,6 +504,43 @@ private:
     std::shared_ptr<CRugolithDoc*> selfToken_ = std::make_shared<CRugolithDoc*>(this);
     std::function<bool()> UnattendedPredicate() const;
     int busyDepth_ = 0;
+    // Counts the runs of FilterProfiles; the bearing curves remember the run they belong to.
+    int filterGeneration_ = 0;
+    // What the last analysis computed, for ReuseUnchangedStages: each stage's inputs and results.
+    // A stage that is computed anew withdraws what was kept of the stages after it.
+    struct FormInputs {
+        int type = 0, residualType = 0, step = 0, first = 0, count = 0, pointCount = 0;
+        bool exclusionActive = false;
+        int exclusionFirst = 0, exclusionLast = 0;
+        double fileSpacingUM = 0.0;
+        bool operator==(const FormInputs&) const = default;
+    };
+    struct RangeInputs {  // the λs filter's and the spectrum's: the form-removed stretch
+        int first = 0, count = 0;
+        double spacingUM = 0.0, cutoffMM = 0.0;
+        bool operator==(const RangeInputs&) const = default;
+    };
+    struct StageMemo {
+        bool formKept = false;
+        FormInputs form;
+        int appliedFormType = 0;
+        double workingSpacingUM = 0.0, formMeanUM = 0.0, lineSlope = 0.0, lineInterceptUM = 0.0;
+        bool lsKept = false;
+        RangeInputs ls;
+        int lsFirst = 0, lsLast = 0, lsCount = 0;  // the filter's stretch, its output in the workspace
+        bool spectrumKept = false;
+        RangeInputs spectrum;
+        int spectrumCount = 0;
+        double spectrumMaxAmplitude = 0.0;
+    } memo_;
+    bool formTakenOver_ = false;  // the current analysis took its form over from the memo
+    FormInputs CurrentFormInputs(int step) const;
+    bool TakeOverForm(int step);
+    void KeepForm(int step);
+    struct CurveParts {
+        int generation = -1;
+        bool built[5] = {};
+    } curveParts_;
 };
 
 } // namespace rg

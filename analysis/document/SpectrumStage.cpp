@@ -13,7 +13,7 @@ bool ComputeAmplitudeSpectrum(Host& host, const double* heights, int count, doub
     (void)host;  // the transform shows no progress
     lineCount = 0;
     transformLength = 0;
-    if (heights == nullptr || amplitude == nullptr || phase == nullptr || count < 1) return false;
+    if (heights == nullptr || amplitude == nullptr || count < 1) return false;
     try {
         if (rg::ComputeAmplitudeSpectrum(heights, amplitude, phase, count, lineCount, transformLength, workspace))
             return true;

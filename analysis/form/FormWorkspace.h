@@ -27,7 +27,7 @@ public:
     KernelWorkspace& Kernels() { return kernels_; }
 
 private:
-    std::array<std::vector<double>, static_cast<std::size_t>(FormSlot::Count)> doubles_;
+    std::array<LargeArray<double>, static_cast<std::size_t>(FormSlot::Count)> doubles_;
     KernelWorkspace kernels_;
 };
 

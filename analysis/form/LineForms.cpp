@@ -10,6 +10,45 @@
 
 namespace rg {
 
+namespace {
+
+// FitLine over the fit set of CollectFitSet (x = i × spacing, z = the height) without collecting
+// it: the same sums over the same points in the same order, so the same line.
+bool FitLineOverFitSet(const double* raw, int count, int step, const FormExclusion& exclusion, double spacingUM,
+                       double& slope, double& intercept) {
+    slope = 0.0;
+    intercept = 0.0;
+    const int s = EffectiveStep(step);
+    const auto forEachPoint = [&](auto visit) {
+        for (int i = 0; i < count; i += s) {
+            if (exclusion.Excludes(i)) continue;
+            visit(i * spacingUM + 0.0, raw[i] * 1.0);
+        }
+    };
+    int n = 0;
+    double mx = 0.0, mz = 0.0;
+    forEachPoint([&](double x, double z) {
+        mx += x;
+        mz += z;
+        ++n;
+    });
+    if (n < 2) return false;
+    mx /= n;
+    mz /= n;
+    double sxx = 0.0, sxz = 0.0;
+    forEachPoint([&](double x, double z) {
+        const double dx = x - mx;
+        sxx += dx * dx;
+        sxz += dx * (z - mz);
+    });
+    if (!(sxx > 0.0)) return false;
+    slope = sxz / sxx;
+    intercept = mz - mx * slope;
+    return std::isfinite(slope) && std::isfinite(intercept);
+}
+
+} // namespace
+
 bool RemoveMeanForm(const double* raw, double* form, double* residual, int count, int /*step*/, double spacingUM,
                     double& workingSpacingUM, double& meanUM) {
     meanUM = 0.0;
@@ -28,15 +67,11 @@ bool RemoveMeanForm(const double* raw, double* form, double* residual, int count
 
 bool RemoveLineForm(const double* raw, double* form, double* residual, int count, int step, double spacingUM,
                     double& workingSpacingUM, double& slope, double& interceptUM, bool verticalResidual,
-                    const FormExclusion& exclusion, FormWorkspace* ws) {
+                    const FormExclusion& exclusion, FormWorkspace* /*ws: the fit needs no work arrays*/) {
     try {
-        FormWorkspaceRef work(ws);
         if (count < 2) return false;
-        double* x = work->Doubles(FormSlot::FitX, count);
-        double* z = work->Doubles(FormSlot::FitZ, count);
-        const int m = CollectFitSet(raw, count, step, exclusion, spacingUM, 0.0, 1.0, x, z);
         double m1 = 0.0, b = 0.0;
-        if (!FitLine(x, z, m, m1, b)) return false;
+        if (!FitLineOverFitSet(raw, count, step, exclusion, spacingUM, m1, b)) return false;
         slope = m1;
         interceptUM = b;
         for (int i = 0; i < count; ++i) form[i] = i * spacingUM * m1 + b;

@@ -3,6 +3,7 @@
 #include "analysis/kernels/FftButterflies.h"
 #include "analysis/kernels/FftSimd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -59,77 +60,141 @@ int LongestAcceptedFftLength(int n, int minimum) {
     return 0;
 }
 
+int SmoothEvenFftLength(int minimum) {
+    if (minimum < 1) return 0;
+    for (long long m = minimum + (minimum % 2); m <= 2147483646LL; m += 2) {
+        long long r = m;
+        for (int p : {2, 3, 5}) while (r % p == 0) r /= p;
+        if (r == 1) return static_cast<int>(m);
+    }
+    return 0;
+}
+
+FftUnitRoots::FftUnitRoots(long long N) { Reset(N); }
+
+void FftUnitRoots::Reset(long long N) {
+    N_ = N < 1 ? 1 : N;
+    block_ = static_cast<long long>(std::ceil(std::sqrt(static_cast<double>(N_))));
+    if (block_ < 1) block_ = 1;
+    const long long coarseCount = N_ / block_ + 1;
+    fineRe_.resize(block_); fineIm_.resize(block_);
+    coarseRe_.resize(coarseCount); coarseIm_.resize(coarseCount);
+    const double step = -2.0 * std::numbers::pi / static_cast<double>(N_);
+    for (long long b = 0; b < block_; ++b) {
+        fineRe_[b] = std::cos(step * static_cast<double>(b));
+        fineIm_[b] = std::sin(step * static_cast<double>(b));
+    }
+    for (long long a = 0; a < coarseCount; ++a) {
+        coarseRe_[a] = std::cos(step * static_cast<double>(a * block_));
+        coarseIm_[a] = std::sin(step * static_cast<double>(a * block_));
+    }
+}
+
+void FftUnitRoots::Get(long long k, double& re, double& im) const {
+    k %= N_;
+    const long long a = k / block_, b = k % block_;
+    re = coarseRe_[a] * fineRe_[b] - coarseIm_[a] * fineIm_[b];
+    im = coarseRe_[a] * fineIm_[b] + coarseIm_[a] * fineRe_[b];
+}
+
 namespace {
 
-// e^(−2πi·k/N) for k = 0 … count−1 through a coarse and a fine table, so that a whole stage costs
-// about 2·√N sin/cos evaluations and every entry is within a few ulps.
-class UnitRoots {
-public:
-    explicit UnitRoots(long long N) : N_(N) {
-        block_ = static_cast<long long>(std::ceil(std::sqrt(static_cast<double>(N))));
-        if (block_ < 1) block_ = 1;
-        const long long coarseCount = N / block_ + 1;
-        fineRe_.resize(block_); fineIm_.resize(block_);
-        coarseRe_.resize(coarseCount); coarseIm_.resize(coarseCount);
-        const double step = -2.0 * std::numbers::pi / static_cast<double>(N);
-        for (long long b = 0; b < block_; ++b) {
-            fineRe_[b] = std::cos(step * static_cast<double>(b));
-            fineIm_[b] = std::sin(step * static_cast<double>(b));
-        }
-        for (long long a = 0; a < coarseCount; ++a) {
-            coarseRe_[a] = std::cos(step * static_cast<double>(a * block_));
-            coarseIm_[a] = std::sin(step * static_cast<double>(a * block_));
-        }
-    }
-    void Get(long long k, double& re, double& im) const {
-        k %= N_;
-        const long long a = k / block_, b = k % block_;
-        re = coarseRe_[a] * fineRe_[b] - coarseIm_[a] * fineIm_[b];
-        im = coarseRe_[a] * fineIm_[b] + coarseIm_[a] * fineRe_[b];
-    }
+using UnitRoots = FftUnitRoots;
 
-private:
-    long long N_, block_;
-    std::vector<double> fineRe_, fineIm_, coarseRe_, coarseIm_;
-};
+// Points of one block of the blocked passes: real and imaginary parts together take 512 KiB.
+constexpr int kCacheBlockPoints = 32768;
 
 bool HasDedicatedButterfly(int r) { return r == 2 || r == 3 || r == 4 || r == 5 || r == 8 || r == 10; }
 
+// The input index of the first point of output block `base` (a multiple of the first radix): the
+// mixed-radix digits of base / R over the factors after the first, least significant first.
+void StartDigits(int base, int radix, const std::vector<int>& factors, const std::vector<int>& after,
+                 std::vector<int>& digit, long long& idx) {
+    const int stages = static_cast<int>(factors.size());
+    digit.assign(stages, 0);
+    idx = 0;
+    long long q = base / radix;
+    for (int s = 1; s < stages && q > 0; ++s) {
+        digit[s] = static_cast<int>(q % factors[s]);
+        q /= factors[s];
+        idx += static_cast<long long>(digit[s]) * after[s];
+    }
+}
+
+// The next output block's input index: the mixed-radix counter of the digits 1 … stages−1, least
+// significant first.
+void NextInputBlock(const std::vector<int>& factors, const std::vector<int>& after, std::vector<int>& digit,
+                    long long& idx) {
+    for (int s = 1; s < static_cast<int>(factors.size()); ++s) {
+        idx += after[s];
+        if (++digit[s] < factors[s]) break;
+        digit[s] = 0;
+        idx -= static_cast<long long>(factors[s]) * after[s];
+    }
+}
+
+// One butterfly of the first pass: the R inputs from idx on, stride apart, to the outputs from base on.
 template <int R>
-void FirstStageFixed(int n, int stride, const std::vector<int>& factors, const std::vector<int>& after,
+void FirstButterfly(const double* inRe, const double* inIm, long long idx, int stride, double* outRe, double* outIm,
+                    long long base) {
+    double xr[R], xi[R];
+    for (int j = 0; j < R; ++j) {
+        xr[j] = inRe[idx + static_cast<long long>(j) * stride];
+        xi[j] = inIm[idx + static_cast<long long>(j) * stride];
+    }
+    Butterfly<R>::Run(xr, xi);
+    for (int q = 0; q < R; ++q) {
+        outRe[base + q] = xr[q];
+        outIm[base + q] = xi[q];
+    }
+}
+
+// The first pass over the outputs begin … end − 1 (whole blocks of R), reading the input in
+// digit-reversed order.
+template <int R>
+void FirstStageFixed(int begin, int end, int stride, const std::vector<int>& factors, const std::vector<int>& after,
                      const double* inRe, const double* inIm, double* outRe, double* outIm) {
+    std::vector<int> digit;
+    long long idx = 0;
+    StartDigits(begin, R, factors, after, digit, idx);
+    for (int base = begin; base < end; base += R) {
+        FirstButterfly<R>(inRe, inIm, idx, stride, outRe, outIm, base);
+        NextInputBlock(factors, after, digit, idx);
+    }
+}
+
+// The whole first pass with the butterflies taken in the order of their inputs: the digit of the
+// last factor (input step 1) counts fastest, so each of the R input streams is read in sequence and
+// only the writes jump, a whole block of R outputs at a time.
+template <int R>
+void FirstStageFixedInInputOrder(int n, int stride, const std::vector<int>& factors, const std::vector<int>& after,
+                                 const std::vector<int>& before, const double* inRe, const double* inIm,
+                                 double* outRe, double* outIm) {
     const int stages = static_cast<int>(factors.size());
     std::vector<int> digit(stages, 0);
     long long idx = 0;
-    double xr[R], xi[R];
-    for (int base = 0; base < n; base += R) {
-        for (int j = 0; j < R; ++j) {
-            xr[j] = inRe[idx + static_cast<long long>(j) * stride];
-            xi[j] = inIm[idx + static_cast<long long>(j) * stride];
-        }
-        Butterfly<R>::Run(xr, xi);
-        for (int q = 0; q < R; ++q) {
-            outRe[base + q] = xr[q];
-            outIm[base + q] = xi[q];
-        }
-        // Next block: the mixed-radix counter of the digits 1 … stages−1, least significant first.
-        for (int s = 1; s < stages; ++s) {
+    long long base = 0;
+    for (int count = 0; count < n; count += R) {
+        FirstButterfly<R>(inRe, inIm, idx, stride, outRe, outIm, base);
+        for (int s = stages - 1; s >= 1; --s) {
             idx += after[s];
+            base += before[s];
             if (++digit[s] < factors[s]) break;
             digit[s] = 0;
             idx -= static_cast<long long>(factors[s]) * after[s];
+            base -= static_cast<long long>(factors[s]) * before[s];
         }
     }
 }
 
-void FirstStageOdd(int n, int r, int stride, const std::vector<int>& factors, const std::vector<int>& after,
-                   const double* cosT, const double* sinT, const double* inRe, const double* inIm, double* outRe,
-                   double* outIm) {
-    const int stages = static_cast<int>(factors.size());
-    std::vector<int> digit(stages, 0);
+void FirstStageOdd(int begin, int end, int r, int stride, const std::vector<int>& factors,
+                   const std::vector<int>& after, const double* cosT, const double* sinT, const double* inRe,
+                   const double* inIm, double* outRe, double* outIm) {
+    std::vector<int> digit;
     long long idx = 0;
+    StartDigits(begin, r, factors, after, digit, idx);
     double xr[kLargestFftFactor], xi[kLargestFftFactor];
-    for (int base = 0; base < n; base += r) {
+    for (int base = begin; base < end; base += r) {
         for (int j = 0; j < r; ++j) {
             xr[j] = inRe[idx + static_cast<long long>(j) * stride];
             xi[j] = inIm[idx + static_cast<long long>(j) * stride];
@@ -138,12 +203,7 @@ void FirstStageOdd(int n, int r, int stride, const std::vector<int>& factors, co
             outRe[base + q] = vr;
             outIm[base + q] = vi;
         });
-        for (int s = 1; s < stages; ++s) {
-            idx += after[s];
-            if (++digit[s] < factors[s]) break;
-            digit[s] = 0;
-            idx -= static_cast<long long>(factors[s]) * after[s];
-        }
+        NextInputBlock(factors, after, digit, idx);
     }
 }
 
@@ -256,13 +316,18 @@ bool FftPlan::Prepare(int n) {
         twOffset_[s] = static_cast<int>(total);
         total += static_cast<std::size_t>(before_[s]) * (factors_[s] - 1);
     }
-    twRe_.assign(total, 0.0);
-    twIm_.assign(total, 0.0);
+    double* const twRe = twRe_.Ensure(total);
+    double* const twIm = twIm_.Ensure(total);
+    // The first pass reads the input in digit-reversed order and needs no twiddles.
+    if (stages > 0) {
+        std::fill(twRe, twRe + (factors_[0] - 1), 0.0);
+        std::fill(twIm, twIm + (factors_[0] - 1), 0.0);
+    }
     for (int s = 1; s < stages; ++s) {
         const int P = before_[s], r = factors_[s];
         UnitRoots roots(static_cast<long long>(P) * r);
-        double* tr = twRe_.data() + twOffset_[s];
-        double* ti = twIm_.data() + twOffset_[s];
+        double* tr = twRe + twOffset_[s];
+        double* ti = twIm + twOffset_[s];
         for (int j = 1; j < r; ++j)
             for (int m = 0; m < P; ++m, ++tr, ++ti) roots.Get(static_cast<long long>(m) * j, *tr, *ti);
     }
@@ -283,34 +348,48 @@ bool FftPlan::Prepare(int n) {
     return true;
 }
 
-void FftPlan::FirstStage(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+void FftPlan::FirstStage(int begin, int end, const double* inRe, const double* inIm, double* outRe,
+                         double* outIm) const {
     const int r = factors_[0];
     const int stride = after_[0];
     switch (r) {
-    case 2: FirstStageFixed<2>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 3: FirstStageFixed<3>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 4: FirstStageFixed<4>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 5: FirstStageFixed<5>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 8: FirstStageFixed<8>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 10: FirstStageFixed<10>(n_, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 2: FirstStageFixed<2>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 3: FirstStageFixed<3>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 4: FirstStageFixed<4>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 5: FirstStageFixed<5>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 8: FirstStageFixed<8>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 10: FirstStageFixed<10>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
     default:
-        FirstStageOdd(n_, r, stride, factors_, after_, oddCos_[0].data(), oddSin_[0].data(), inRe, inIm, outRe,
-                      outIm);
+        FirstStageOdd(begin, end, r, stride, factors_, after_, oddCos_[0].data(), oddSin_[0].data(), inRe, inIm,
+                      outRe, outIm);
     }
 }
 
-void FftPlan::Stage(int s, double* re, double* im) const {
+bool FftPlan::FirstStageInInputOrder(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+    const int stride = after_[0];
+    switch (factors_[0]) {
+    case 2: FirstStageFixedInInputOrder<2>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 3: FirstStageFixedInInputOrder<3>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 4: FirstStageFixedInInputOrder<4>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 5: FirstStageFixedInInputOrder<5>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 8: FirstStageFixedInInputOrder<8>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 10: FirstStageFixedInInputOrder<10>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    default: return false;
+    }
+}
+
+void FftPlan::Stage(int s, int n, double* re, double* im) const {
     const int P = before_[s], r = factors_[s];
     const double* tr = twRe_.data() + twOffset_[s];
     const double* ti = twIm_.data() + twOffset_[s];
     switch (r) {
-    case 2: StageFixed<2>(n_, P, tr, ti, re, im); break;
-    case 3: StageFixed<3>(n_, P, tr, ti, re, im); break;
-    case 4: StageFixed<4>(n_, P, tr, ti, re, im); break;
-    case 5: StageFixed<5>(n_, P, tr, ti, re, im); break;
-    case 8: StageFixed<8>(n_, P, tr, ti, re, im); break;
-    case 10: StageFixed<10>(n_, P, tr, ti, re, im); break;
-    default: StageOdd(n_, P, r, tr, ti, oddCos_[s].data(), oddSin_[s].data(), re, im);
+    case 2: StageFixed<2>(n, P, tr, ti, re, im); break;
+    case 3: StageFixed<3>(n, P, tr, ti, re, im); break;
+    case 4: StageFixed<4>(n, P, tr, ti, re, im); break;
+    case 5: StageFixed<5>(n, P, tr, ti, re, im); break;
+    case 8: StageFixed<8>(n, P, tr, ti, re, im); break;
+    case 10: StageFixed<10>(n, P, tr, ti, re, im); break;
+    default: StageOdd(n, P, r, tr, ti, oddCos_[s].data(), oddSin_[s].data(), re, im);
     }
 }
 
@@ -322,8 +401,19 @@ void FftPlan::Forward(const double* inRe, const double* inIm, double* outRe, dou
         return;
     }
     // The first pass reads the input in digit-reversed order, so no separate permutation is needed.
-    FirstStage(inRe, inIm, outRe, outIm);
-    for (int s = 1; s < static_cast<int>(factors_.size()); ++s) Stage(s, outRe, outIm);
+    // The passes whose butterflies stay within blocks that fit the cache run block by block, all of
+    // them on one block before the next; only the last, long-span passes sweep the whole array.
+    // Every butterfly sees the same values either way.
+    const int stages = static_cast<int>(factors_.size());
+    int blocked = 0;  // passes 0 … blocked run block by block
+    while (blocked + 1 < stages && before_[blocked + 1] * factors_[blocked + 1] <= kCacheBlockPoints) ++blocked;
+    const int block = blocked > 0 ? before_[blocked] * factors_[blocked] : n_;
+    const bool firstDone = n_ > kCacheBlockPoints && FirstStageInInputOrder(inRe, inIm, outRe, outIm);
+    for (int begin = 0; begin < n_; begin += block) {
+        if (!firstDone) FirstStage(begin, begin + block, inRe, inIm, outRe, outIm);
+        for (int s = 1; s <= blocked; ++s) Stage(s, block, outRe + begin, outIm + begin);
+    }
+    for (int s = blocked + 1; s < stages; ++s) Stage(s, n_, outRe, outIm);
 }
 
 void FftPlan::Inverse(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
@@ -340,35 +430,44 @@ void FftPlan::Inverse(const double* inRe, const double* inIm, double* outRe, dou
 bool RealFftPlan::Prepare(int n) {
     n_ = 0;
     if (n < 2 || n % 2 != 0 || !half_.Prepare(n / 2)) return false;
-    const int N = n / 2;
-    wRe_.resize(N + 1);
-    wIm_.resize(N + 1);
-    UnitRoots roots(n);
-    for (int k = 0; k <= N; ++k) roots.Get(k, wRe_[k], wIm_[k]);
+    roots_.Reset(n);
     n_ = n;
     return true;
 }
 
 void RealFftPlan::Forward(const double* input, double* outRe, double* outIm, double* work) const {
+    ForwardZeroPadded(input, n_, outRe, outIm, work);
+}
+
+void RealFftPlan::ForwardZeroPadded(const double* input, int count, double* outRe, double* outIm,
+                                    double* work) const {
     const int N = n_ / 2;
     double* zr = work;
     double* zi = work + N;
     double* Zr = work + 2 * static_cast<std::size_t>(N);
     double* Zi = work + 3 * static_cast<std::size_t>(N);
     // Even samples as real parts, odd samples as imaginary parts.
-    for (int k = 0; k < N; ++k) {
+    count = count < 0 ? 0 : (count > n_ ? n_ : count);
+    const int pairs = count / 2;
+    for (int k = 0; k < pairs; ++k) {
         zr[k] = input[2 * k];
         zi[k] = input[2 * k + 1];
+    }
+    for (int k = pairs; k < N; ++k) {
+        zr[k] = 2 * k < count ? input[2 * k] : 0.0;
+        zi[k] = 0.0;
     }
     half_.Forward(zr, zi, Zr, Zi);
     // Untangle: E_k = (Z_k + conj Z_(N−k))/2 is the spectrum of the even samples, O_k =
     // (Z_k − conj Z_(N−k))/(2i) that of the odd ones; X_k = E_k + W^k·O_k.
-    for (int k = 0; k <= N; ++k) {
+    FftUnitRoots::Walk w(roots_);
+    for (int k = 0; k <= N; ++k, w.Next()) {
         const int a = k % N, b = (N - k) % N;
         const double er = 0.5 * (Zr[a] + Zr[b]), ei = 0.5 * (Zi[a] - Zi[b]);
         const double or_ = 0.5 * (Zi[a] + Zi[b]), oi = -0.5 * (Zr[a] - Zr[b]);
-        outRe[k] = er + wRe_[k] * or_ - wIm_[k] * oi;
-        outIm[k] = ei + wRe_[k] * oi + wIm_[k] * or_;
+        const double wr = w.Re(), wi = w.Im();
+        outRe[k] = er + wr * or_ - wi * oi;
+        outIm[k] = ei + wr * oi + wi * or_;
     }
 }
 
@@ -378,14 +477,16 @@ void RealFftPlan::Inverse(const double* inRe, const double* inIm, double* output
     double* Zi = work + N;
     double* zr = work + 2 * static_cast<std::size_t>(N);
     double* zi = work + 3 * static_cast<std::size_t>(N);
-    for (int k = 0; k < N; ++k) {
+    FftUnitRoots::Walk w(roots_);
+    for (int k = 0; k < N; ++k, w.Next()) {
         // Lines 0 and N of a real sequence are real.
         const double xr = inRe[k], xi = k == 0 ? 0.0 : inIm[k];
         const double yr = inRe[N - k], yi = (N - k == N || N - k == 0) ? 0.0 : inIm[N - k];
         // E_k = (X_k + conj X_(N−k))/2, O_k = (X_k − conj X_(N−k))·W^(−k)/2, Z_k = E_k + i·O_k
         const double er = 0.5 * (xr + yr), ei = 0.5 * (xi - yi);
         const double dr = 0.5 * (xr - yr), di = 0.5 * (xi + yi);
-        const double or_ = dr * wRe_[k] + di * wIm_[k], oi = di * wRe_[k] - dr * wIm_[k];
+        const double wr = w.Re(), wi = w.Im();
+        const double or_ = dr * wr + di * wi, oi = di * wr - dr * wi;
         Zr[k] = er - oi;
         Zi[k] = ei + or_;
     }

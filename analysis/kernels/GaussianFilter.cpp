@@ -97,13 +97,14 @@ bool ValleySuppressedFilter(const double* input, double* output, double spacing,
     try {
         WorkspaceRef ws(workspace);
         if (!CutoffSpansThreePoints(spacing, lambdaC) || count < kMinimumPoints) return false;
-        double* m1 = ws->Doubles(WorkSlot::FirstMeanLine, count);
-        double* u = ws->Doubles(WorkSlot::SuppressedProfile, count);
+        // Both passes work in the output: the first mean line, then the profile with its valleys
+        // filled up to it (each point needs only its own two values), then the second mean line,
+        // which the transform may write over its own input since it reads all of it first.
         int f1 = 0, l1 = 0, c1 = 0;
-        if (!GaussianFilterFFT(input, m1, spacing, count, lambdaC, f1, l1, c1, ws.get())) return false;
-        for (int i = f1; i <= l1; ++i) u[i] = m1[i] > input[i] ? m1[i] : input[i];
+        if (!GaussianFilterFFT(input, output, spacing, count, lambdaC, f1, l1, c1, ws.get())) return false;
+        for (int i = f1; i <= l1; ++i) output[i] = output[i] > input[i] ? output[i] : input[i];
         int f2 = 0, l2 = 0, c2 = 0;
-        if (!GaussianFilterFFT(u + f1, output + f1, spacing, c1, lambdaC, f2, l2, c2, ws.get())) return false;
+        if (!GaussianFilterFFT(output + f1, output + f1, spacing, c1, lambdaC, f2, l2, c2, ws.get())) return false;
         // Trim one cutoff at each end of the stretch both passes actually produced (the transform
         // may have dropped tail points), and refuse when nothing is left. The cutoff in points is
         // compared as a double: at a tiny spacing it exceeds any int.

@@ -13,7 +13,7 @@ double GaussianMeanLineTransmission(double lambda, double lambdaC);
 // The Gaussian mean line, the profile taken as periodic. Trailing points are dropped until the
 // transform accepts the length (at least 5 points), so the valid stretch is 0 … accepted length − 1
 // and output points beyond it are not written. False when λc/3 < spacing/1000, when fewer than 5
-// points remain, or when memory is short.
+// points remain, or when memory is short. The output may be the input array itself.
 bool GaussianFilterFFT(const double* input, double* output, double spacing, int count, double lambdaC, int& first,
                        int& last, int& outCount, KernelWorkspace* workspace = nullptr);
 

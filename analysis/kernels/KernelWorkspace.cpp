@@ -1,34 +1,28 @@
 #include "analysis/kernels/KernelWorkspace.h"
 
+#include <new>
+
 namespace rg {
 
 double* KernelWorkspace::Doubles(WorkSlot slot, std::size_t n) {
-    auto& v = doubles_[static_cast<std::size_t>(slot)];
-    if (v.size() < n) {
-        v.clear();
-        v.shrink_to_fit();
-        v.resize(n);
-    }
-    return v.data();
+    return doubles_[static_cast<std::size_t>(slot)].Ensure(n);
 }
 
 long double* KernelWorkspace::Bands(std::size_t n) {
-    if (bands_.size() < 3 * n) {
-        bands_.clear();
-        bands_.shrink_to_fit();
-        bands_.resize(3 * n);
-    }
-    return bands_.data();
+    if (n > static_cast<std::size_t>(-1) / (3 * sizeof(long double))) throw std::bad_alloc();
+    return reinterpret_cast<long double*>(shared_.Ensure(3 * n * sizeof(long double)));
 }
 
-int* KernelWorkspace::Ints(std::size_t n) {
-    if (ints_.size() < n) {
-        ints_.clear();
-        ints_.shrink_to_fit();
-        ints_.resize(n);
-    }
-    return ints_.data();
+double* KernelWorkspace::ScratchPair(std::size_t n, double*& second) {
+    // The second array starts on a 64-byte boundary after the first.
+    const std::size_t stride = (n + 7) / 8 * 8;
+    if (stride > static_cast<std::size_t>(-1) / (2 * sizeof(double))) throw std::bad_alloc();
+    double* first = reinterpret_cast<double*>(shared_.Ensure(2 * stride * sizeof(double)));
+    second = first + stride;
+    return first;
 }
+
+int* KernelWorkspace::Ints(std::size_t n) { return ints_.Ensure(n); }
 
 const FftPlan* KernelWorkspace::Plan(int n) {
     if (plan_ && plan_->Length() == n) return plan_.get();

@@ -3,6 +3,7 @@
 // keeps one workspace and passes it in, so that the work arrays are allocated once and only grow;
 // a kernel called without one makes a local workspace, i.e. one set of allocations per call.
 #include "analysis/kernels/Fft.h"
+#include "analysis/numeric/LargeArray.h"
 
 #include <array>
 #include <cstddef>
@@ -14,7 +15,6 @@ namespace rg {
 // Slots of the double work arrays. Kernels that call each other use disjoint slots.
 enum class WorkSlot : int {
     FftZeroImag, FftRe, FftIm, FftOutIm,       // forward/inverse transform arrays
-    FirstMeanLine, SuppressedProfile,          // the two-pass filter
     WeightedRhs,                               // the weighted spline's right-hand side
     RobustInput, RobustWeights, RobustResiduals, // the robust filter
     EnvelopeNegated,                           // the opening envelope
@@ -23,21 +23,28 @@ enum class WorkSlot : int {
 
 class KernelWorkspace {
 public:
-    // An array of at least n doubles (contents undefined); throws std::bad_alloc when memory is short.
+    // An array of at least n doubles (contents undefined: every kernel writes its arrays before it
+    // reads them); throws std::bad_alloc when memory is short.
     double* Doubles(WorkSlot slot, std::size_t n);
     // The spline filter's band factors, in extended precision (three arrays of n).
     long double* Bands(std::size_t n);
+    // Two arrays of n doubles for one routine's passing use (a sort, a derivative, a copy). They
+    // share their memory with the spline's bands, which only the filters need, so that the 36 MB
+    // of a 750,000-point spline serve the parameter stages as well: what is written there lasts
+    // only until the next call of Bands or ScratchPair, and a routine holding them must not call
+    // a spline filter.
+    double* ScratchPair(std::size_t n, double*& second);
     // An array of at least n ints (the contact list of the envelope).
     int* Ints(std::size_t n);
     // The transform plan for length n, built once per length; null when n is refused.
     const FftPlan* Plan(int n);
-    // The real-input plan for an even length n; null when n is odd or refused.
+    // The real-input plan for an even length n, built once per length; null when n is odd or refused.
     const RealFftPlan* RealPlan(int n);
 
 private:
-    std::array<std::vector<double>, static_cast<std::size_t>(WorkSlot::Count)> doubles_;
-    std::vector<long double> bands_;
-    std::vector<int> ints_;
+    std::array<LargeArray<double>, static_cast<std::size_t>(WorkSlot::Count)> doubles_;
+    LargeArray<unsigned char> shared_;  // the bands, or the scratch pair
+    LargeArray<int> ints_;
     std::unique_ptr<FftPlan> plan_;
     std::unique_ptr<RealFftPlan> realPlan_;
 };

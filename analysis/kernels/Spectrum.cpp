@@ -15,13 +15,18 @@ bool ComputeAmplitudeSpectrum(const double* heights, double* amplitudes, double*
     if (length < kMinimumPoints) return false;
     try {
         WorkspaceRef ws(workspace);
-        double* re = ws->Doubles(WorkSlot::FftRe, length);
-        double* im = ws->Doubles(WorkSlot::FftIm, length);
+        double* re = nullptr;
+        double* im = nullptr;
         if (const RealFftPlan* real = ws->RealPlan(length)) {
+            // A real transform gives only the lines 0 … n/2 that the spectrum reads.
+            re = ws->Doubles(WorkSlot::FftRe, length / 2 + 1);
+            im = ws->Doubles(WorkSlot::FftIm, length / 2 + 1);
             real->Forward(heights, re, im, ws->Doubles(WorkSlot::FftZeroImag, 2 * static_cast<std::size_t>(length)));
         } else {
             const FftPlan* plan = ws->Plan(length);
             if (!plan) return false;
+            re = ws->Doubles(WorkSlot::FftRe, length);
+            im = ws->Doubles(WorkSlot::FftIm, length);
             double* zero = ws->Doubles(WorkSlot::FftZeroImag, length);
             std::fill(zero, zero + length, 0.0);
             plan->Forward(heights, zero, re, im);
@@ -30,11 +35,9 @@ bool ComputeAmplitudeSpectrum(const double* heights, double* amplitudes, double*
         const double scale = 1.0 / length;
         const int half = length / 2;
         amplitudes[0] = re[0] * scale;
-        phases[0] = std::atan2(im[0], re[0]);
-        for (int k = 1; k <= half; ++k) {
-            amplitudes[k] = 2.0 * std::hypot(re[k], im[k]) * scale;
-            phases[k] = std::atan2(im[k], re[k]);
-        }
+        for (int k = 1; k <= half; ++k) amplitudes[k] = 2.0 * std::hypot(re[k], im[k]) * scale;
+        if (phases)
+            for (int k = 0; k <= half; ++k) phases[k] = std::atan2(im[k], re[k]);
         // The Nyquist line of an even length has no mirror partner: a cosine of amplitude a there
         // gives |X| = n·a, so its amplitude is |X|/n.
         if (length % 2 == 0) amplitudes[half] = std::hypot(re[half], im[half]) * scale;

@@ -9,7 +9,8 @@ namespace rg {
 // Trailing points are dropped until the transform accepts the length; that length goes to
 // transformLength (the record length is transformLength × spacing, and line k has the wavelength
 // transformLength × spacing / k). count = transformLength / 2 + 1 lines. False (count 0) when
-// fewer than 5 points remain or memory is short. Heights are not changed.
+// fewer than 5 points remain or memory is short. Heights are not changed. phases may be null
+// when the caller has no use for them (their arc tangents cost a tenth of the spectrum).
 bool ComputeAmplitudeSpectrum(const double* heights, double* amplitudes, double* phases, int n, int& count,
                               int& transformLength, KernelWorkspace* workspace = nullptr);
 

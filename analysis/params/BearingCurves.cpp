@@ -55,19 +55,18 @@ void FillNormalQuantiles(int n, double* quantiles) {
     }
 }
 
-void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output,
-                             std::vector<double>* work) {
-    if (n <= 0) return;
+namespace {
+
+// t: n doubles for the spread copy of the heights.
+void AmplitudeDensityWith(const double* ratios, const double* heights, int n, double* output, double* t) {
     const auto [lowIt, highIt] = std::minmax_element(heights, heights + n);
     const double hmax = *highIt, hmin = *lowIt;
     if (hmax == hmin) {
         std::fill(output, output + n, 1.0);
         return;
     }
-    std::vector<double> local;
-    std::vector<double>& t = work ? *work : local;
-    t.assign(heights, heights + n);
-    SpreadEqualRuns(t.data(), n, hmax - hmin);
+    std::copy(heights, heights + n, t);
+    SpreadEqualRuns(t, n, hmax - hmin);
 
     // n >= 2 here, since a single point is flat.
     const int w = std::max(1, RoundHalfAway(0.5 / (ratios[1] - ratios[0])));
@@ -86,8 +85,34 @@ void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n,
     output[0] = output[n - 1] = kEndValue;
 }
 
-bool BuildBearingCurve(const double* heights, int n, double* sortedHeights, double* ratios,
-                       double* amplitudeDensity, double* normalQuantiles, std::vector<double>* work) {
+} // namespace
+
+void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output,
+                             LargeArray<double>* work) {
+    if (n <= 0) return;
+    LargeArray<double> local;
+    AmplitudeDensityWith(ratios, heights, n, output, (work ? *work : local).Ensure(static_cast<std::size_t>(n)));
+}
+
+void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output, double* scratch) {
+    if (n <= 0 || scratch == nullptr) return;
+    AmplitudeDensityWith(ratios, heights, n, output, scratch);
+}
+
+void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output,
+                             std::vector<double>* work) {
+    if (n <= 0) return;
+    std::vector<double> local;
+    std::vector<double>& t = work ? *work : local;
+    t.resize(static_cast<std::size_t>(n));
+    AmplitudeDensityWith(ratios, heights, n, output, t.data());
+}
+
+namespace {
+
+template <class Work>
+bool BuildCurve(const double* heights, int n, double* sortedHeights, double* ratios, double* amplitudeDensity,
+                double* normalQuantiles, Work* work) {
     if (!CopySortedDescending(heights, n, sortedHeights)) return false;
     FillMaterialRatioAxis(n, ratios);
     try {
@@ -97,6 +122,18 @@ bool BuildBearingCurve(const double* heights, int n, double* sortedHeights, doub
     }
     if (normalQuantiles) FillNormalQuantiles(n, normalQuantiles);
     return true;
+}
+
+} // namespace
+
+bool BuildBearingCurve(const double* heights, int n, double* sortedHeights, double* ratios,
+                       double* amplitudeDensity, double* normalQuantiles, LargeArray<double>* work) {
+    return BuildCurve(heights, n, sortedHeights, ratios, amplitudeDensity, normalQuantiles, work);
+}
+
+bool BuildBearingCurve(const double* heights, int n, double* sortedHeights, double* ratios,
+                       double* amplitudeDensity, double* normalQuantiles, std::vector<double>* work) {
+    return BuildCurve(heights, n, sortedHeights, ratios, amplitudeDensity, normalQuantiles, work);
 }
 
 bool FindNearestIndexDescendingClamped(const double* a, int n, double x, int& index) {

@@ -2,6 +2,8 @@
 // Bearing (material-ratio) curves, their amplitude density, the normal quantiles of the
 // probability plot and the two table computations read from the curves. The curve buffers belong
 // to the document; these routines fill and read them.
+#include "analysis/numeric/LargeArray.h"
+
 #include <vector>
 
 namespace rg {
@@ -12,7 +14,9 @@ namespace rg {
 // array holds n doubles. `work` (n doubles, kept by the caller) serves the amplitude density.
 // False, with nothing valid, for n < 1 or heights that are not finite.
 bool BuildBearingCurve(const double* heights, int n, double* sortedHeights, double* ratios,
-                       double* amplitudeDensity, double* normalQuantiles, std::vector<double>* work = nullptr);
+                       double* amplitudeDensity, double* normalQuantiles, LargeArray<double>* work = nullptr);
+bool BuildBearingCurve(const double* heights, int n, double* sortedHeights, double* ratios,
+                       double* amplitudeDensity, double* normalQuantiles, std::vector<double>* work);
 
 // x[j] = InverseNormalCdf(p) with p = 1/(n+1), 2/(n+1), ... accumulated by adding 1/(n+1).
 void FillNormalQuantiles(int n, double* quantiles);
@@ -20,7 +24,11 @@ void FillNormalQuantiles(int n, double* quantiles);
 // The derivative of the bearing curve, inverted and scaled for display (ratio axis, descending
 // heights, n, output of n values). `work` holds the spread copy of the heights.
 void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output,
-                             std::vector<double>* work = nullptr);
+                             LargeArray<double>* work = nullptr);
+void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output,
+                             std::vector<double>* work);
+// The same with the caller's scratch memory of at least n doubles.
+void ComputeAmplitudeDensity(const double* ratios, const double* heights, int n, double* output, double* scratch);
 
 // The ratio step of a bearing curve of n points (100 / n), the value of its ratios[1].
 double BearingRatioStep(int n);

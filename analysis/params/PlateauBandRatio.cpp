@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 
 namespace rg {
@@ -84,24 +85,20 @@ bool ParamTwiByBandWalk(const double* z, int n, double& value) {
     return true;
 }
 
-bool ParamTwi(const double* z, int n, double& value, std::vector<double>* sortedWork) {
+namespace {
+
+// The band walk over the heights counted in an ascending copy [first, last) by the same comparisons.
+template <class Ascending>
+bool TwiFromAscending(const double* z, int n, Ascending first, Ascending last, double& value) {
     value = 0.0;
     double maxZ, minZ;
     BandSearch search;
     if (!Extremes(z, n, maxZ, minZ) || !PrepareBandSearch(z, n, maxZ, minZ, search)) return false;
-    std::vector<double> local;
-    std::vector<double>& sorted = sortedWork ? *sortedWork : local;
-    try {
-        sorted.assign(z, z + n);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    std::sort(sorted.begin(), sorted.end());
-    // Heights with lower <= z <= upper, counted in the ascending copy by the same comparisons.
+    // Heights with lower <= z <= upper.
     const auto inBand = [&](double upper, double lower) {
-        const auto first = std::lower_bound(sorted.begin(), sorted.end(), lower);
-        const auto last = std::upper_bound(sorted.begin(), sorted.end(), upper);
-        return last > first ? static_cast<int>(last - first) : 0;
+        const auto from = std::lower_bound(first, last, lower);
+        const auto to = std::upper_bound(first, last, upper);
+        return to > from ? static_cast<int>(to - from) : 0;
     };
     int bestCount = -1;
     double bestLower = BandLower(search, 0);
@@ -112,9 +109,33 @@ bool ParamTwi(const double* z, int n, double& value, std::vector<double>* sorted
             bestLower = BandLower(search, k);
         }
     }
-    const auto firstAtOrAbove = std::lower_bound(sorted.begin(), sorted.end(), bestLower);
-    value = 100.0 * static_cast<double>(sorted.end() - firstAtOrAbove) / n;
+    const auto firstAtOrAbove = std::lower_bound(first, last, bestLower);
+    value = 100.0 * static_cast<double>(last - firstAtOrAbove) / n;
     return true;
+}
+
+} // namespace
+
+bool ParamTwi(const double* z, int n, double& value, std::vector<double>* sortedWork) {
+    value = 0.0;
+    double maxZ, minZ;
+    if (!Extremes(z, n, maxZ, minZ)) return false;
+    std::vector<double> local;
+    std::vector<double>& sorted = sortedWork ? *sortedWork : local;
+    try {
+        sorted.assign(z, z + n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    return TwiFromAscending(z, n, sorted.begin(), sorted.end(), value);
+}
+
+bool ParamTwiOfSorted(const double* z, const double* sortedDescending, int n, double& value) {
+    value = 0.0;
+    if (n < 1 || sortedDescending == nullptr) return false;
+    return TwiFromAscending(z, n, std::make_reverse_iterator(sortedDescending + n),
+                            std::make_reverse_iterator(sortedDescending), value);
 }
 
 } // namespace rg

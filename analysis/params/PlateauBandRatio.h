@@ -9,6 +9,10 @@ namespace rg {
 // is reused for the sorted copy of the heights (the caller keeps it between runs).
 bool ParamTwi(const double* z, int n, double& value, std::vector<double>* sortedWork = nullptr);
 
+// The same from the heights and their copy sorted descending (a bearing curve of the same
+// stretch), without sorting again.
+bool ParamTwiOfSorted(const double* z, const double* sortedDescending, int n, double& value);
+
 // The same value by the literal band walk (one pass over all heights per band position): the
 // reference that the fast form is tested against.
 bool ParamTwiByBandWalk(const double* z, int n, double& value);

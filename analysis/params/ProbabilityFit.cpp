@@ -1,5 +1,7 @@
 #include "analysis/params/ProbabilityFit.h"
 
+#include "analysis/kernels/KernelWorkspace.h"
+
 #include "analysis/params/CountParams.h"
 #include "analysis/params/NormalDistribution.h"
 #include "analysis/params/ProbabilitySupport.h"
@@ -77,14 +79,18 @@ bool FindRegions(ProbabilityFitState& st, int trim, FitProgress& progress, Proba
     if (b <= 10 || b >= n - 10) return false;
 
     progress.Set(30);
+    double* d1 = nullptr;
+    double* d2 = nullptr;
     try {
-        work.d1.resize(static_cast<size_t>(n));
-        work.d2.resize(static_cast<size_t>(n));
+        if (work.shared) {
+            d1 = work.shared->ScratchPair(static_cast<size_t>(n), d2);
+        } else {
+            d1 = work.d1.Ensure(static_cast<size_t>(n));
+            d2 = work.d2.Ensure(static_cast<size_t>(n));
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
-    double* d1 = work.d1.data();
-    double* d2 = work.d2.data();
     LocalSecantSlopes(x, y, n, kSecantHalfWidth, d1);
     progress.Set(60);
     LocalSecantSlopes(x, d1, n, kSecantHalfWidth, d2);
@@ -328,12 +334,22 @@ bool ComputeProbabilityParams(ProbabilityResults& results, ProbabilitySettings& 
     const double dp = 1.0 / (n + 1.0);
     double p = dp;
     for (int j = 0; j < n; ++j, p += dp) w.quantiles[j] = InverseNormalCdf(p);
+    return ComputeProbabilityParamsOnCurve(results, settings, heights, w.sorted.data(), w.quantiles.data(), n, host,
+                                           &w);
+}
 
+bool ComputeProbabilityParamsOnCurve(ProbabilityResults& results, ProbabilitySettings& settings,
+                                     const double* heights, const double* sortedDescending, const double* quantiles,
+                                     int n, Host* host, ProbabilityWorkspace* work) {
+    results = ProbabilityResults{};
+    if (n < 1 || !heights || !sortedDescending || !quantiles) return false;
+    ProbabilityWorkspace local;
+    ProbabilityWorkspace& w = work ? *work : local;
     ProbabilityFitState st;
     st.Count = n;
     st.Heights = heights;
-    st.SortedHeights = w.sorted.data();
-    st.Quantiles = w.quantiles.data();
+    st.SortedHeights = sortedDescending;
+    st.Quantiles = quantiles;
     st.UplPercent = settings.UplPercent;
     st.LplPercent = settings.LplPercent;
     st.UvlPercent = settings.UvlPercent;

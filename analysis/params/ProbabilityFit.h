@@ -3,11 +3,14 @@
 // normal quantile of their plotting position; a line fitted to the plateau region and one to the
 // valley region give Rpq and Rvq (their sign-reversed slopes) and Rmq (the material ratio at
 // their crossing).
+#include "analysis/numeric/LargeArray.h"
+
 #include <vector>
 
 namespace rg {
 
 class Host;
+class KernelWorkspace;
 class ProgressWindow;
 
 // The record the fits work on (the probability dialog holds one too). The arrays belong to the
@@ -32,7 +35,9 @@ struct ProbabilityFitState {
 
 // Work arrays of one fit (derivatives, valley-count index), kept by the caller between runs.
 struct ProbabilityFitWork {
-    std::vector<double> d1, d2;
+    LargeArray<double> d1, d2;  // the two derivatives of the curve, one value per point
+    // When set, the derivatives take its scratch pair instead of d1 and d2.
+    KernelWorkspace* shared = nullptr;
     std::vector<double> valleyLowerEnds, valleyUpperEnds;
 };
 
@@ -79,5 +84,12 @@ struct ProbabilityWorkspace {
 // shows the fits' progress window.
 bool ComputeProbabilityParams(ProbabilityResults& results, ProbabilitySettings& settings, const double* heights,
                               int n, Host* host = nullptr, ProbabilityWorkspace* work = nullptr);
+
+// The same on a curve already built: the heights in profile order, their copy sorted descending
+// and the quantiles InverseNormalCdf((j + 1) / (n + 1)) (a bearing curve of the same stretch). The
+// fit only reads them.
+bool ComputeProbabilityParamsOnCurve(ProbabilityResults& results, ProbabilitySettings& settings,
+                                     const double* heights, const double* sortedDescending, const double* quantiles,
+                                     int n, Host* host = nullptr, ProbabilityWorkspace* work = nullptr);
 
 } // namespace rg

@@ -1,30 +1,43 @@
 #include "analysis/params/SortedHeights.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <new>
 
 namespace rg {
 
-bool CopySortedDescending(const double* z, int n, double* out) {
+bool CopySortedDescending(const double* z, int n, double* out, LargeArray<std::uint64_t>* scratch) {
     if (n < 1) return false;
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(z[i])) return false;
         out[i] = z[i];
     }
-    std::sort(out, out + n, std::greater<double>());
+    try {
+        LargeArray<std::uint64_t> local;
+        SortDescending(out, n, scratch ? *scratch : local);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
-bool CopySortedDescending(const double* z, int n, std::vector<double>& out) {
+bool CopySortedDescending(const double* z, int n, double* out, void* scratch) {
+    if (n < 1 || scratch == nullptr) return false;
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(z[i])) return false;
+        out[i] = z[i];
+    }
+    SortDescending(out, n, scratch);
+    return true;
+}
+
+bool CopySortedDescending(const double* z, int n, std::vector<double>& out, LargeArray<std::uint64_t>* scratch) {
     if (n < 1) return false;
     try {
         out.resize(static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return CopySortedDescending(z, n, out.data());
+    return CopySortedDescending(z, n, out.data(), scratch);
 }
 
 void FillMaterialRatioAxis(int n, double* ratios) {

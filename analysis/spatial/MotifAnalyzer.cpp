@@ -46,22 +46,22 @@ void MergeTop(Stack& s) {
 } // namespace
 
 void CMotifAnalyzer::SetProfile(const double* z, int n, double spacingUM) {
-    const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
-    x_.resize(count);
-    z_.assign(z, z + count);
-    for (std::size_t i = 0; i < count; ++i) x_[i] = spacingUM * static_cast<double>(i);
+    n_ = std::max(n, 0);
+    z_ = heights_.Ensure(static_cast<std::size_t>(n_));
+    std::copy(z, z + n_, z_);
+    spacing_ = spacingUM;
 }
 
 double CMotifAnalyzer::Threshold(double aUM) const {
     // Windows [k A/2, (k+1) A/2) along x; only windows the profile runs past count.
     const double width = aUM / 2.0;
-    if (!(width > 0.0) || z_.empty()) return 0.0;
+    if (!(width > 0.0) || n_ == 0) return 0.0;
     double sum = 0.0;
     int windows = 0;
-    long long current = static_cast<long long>(std::floor(x_[0] / width));
+    long long current = static_cast<long long>(std::floor(X(0) / width));
     double high = z_[0], low = z_[0];
-    for (std::size_t i = 1; i < z_.size(); ++i) {
-        const long long k = static_cast<long long>(std::floor(x_[i] / width));
+    for (int i = 1; i < n_; ++i) {
+        const long long k = static_cast<long long>(std::floor(X(i) / width));
         if (k != current) {
             sum += high - low;
             ++windows;
@@ -77,7 +77,7 @@ double CMotifAnalyzer::Threshold(double aUM) const {
 
 CMotifAnalyzer::List CMotifAnalyzer::FindExtremes() const {
     List list;
-    const int n = static_cast<int>(z_.size());
+    const int n = n_;
     if (n < 2) return list;
     list.push_back({0, z_[0], true});
     bool seekPeak = false;

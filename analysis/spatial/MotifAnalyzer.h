@@ -4,6 +4,8 @@
 // mean + 1.65 sigma, and waviness motifs from the roughness peaks.
 #include "analysis/spatial/MotifTypes.h"
 
+#include "analysis/numeric/LargeArray.h"
+
 #include <vector>
 
 namespace rg {
@@ -31,7 +33,8 @@ public:
 
 private:
     using List = std::vector<MotifExtreme>;
-    double X(const MotifExtreme& e) const { return x_[e.index]; }
+    double X(const MotifExtreme& e) const { return X(e.index); }
+    double X(int index) const { return spacing_ * static_cast<double>(index); }
     double Threshold(double aUM) const;
     List FindExtremes() const;
     void Discriminate(List& list, double threshold) const;
@@ -41,7 +44,12 @@ private:
     List WavinessFromRoughness(const List& roughness, double aUM) const;
     static List WithoutDuplicates(const List& list);
 
-    std::vector<double> x_, z_;
+    // A copy of the heights (truncation moves some and puts them back); positions are index ×
+    // spacing, formed where they are read.
+    LargeArray<double> heights_;
+    double* z_ = nullptr;
+    int n_ = 0;
+    double spacing_ = 0.0;
     struct Moved {
         int index;
         double z;

@@ -1,11 +1,12 @@
 #include "analysis/spatial/SlopeParams.h"
 
+#include "analysis/numeric/LargeArray.h"
 #include "analysis/spatial/SpatialSupport.h"
 
-#include <cstddef>
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstddef>
+#include <new>
 
 namespace rg {
 
@@ -13,14 +14,21 @@ namespace {
 
 const double kPi = 4.0 * std::atan(1.0);
 
-// Slope angles in degrees of the n - 6 local slopes, or empty when n <= 8.
-std::vector<double> SlopeAngles(const double* z, int n, double spacingUM) {
-    std::vector<double> angles;
-    if (n <= 8) return angles;
-    angles.resize(static_cast<std::size_t>(n - 6));
-    LocalSlopes(z, n, spacingUM, angles.data());
-    for (double& a : angles) a = std::atan(a) * 180.0 / kPi;
-    return angles;
+std::size_t Size(int n) { return static_cast<std::size_t>(n); }
+
+template <class Statistic>
+bool FromAngles(const double* z, int n, double spacingUM, double* value, Statistic statistic) {
+    *value = 0.0;
+    if (n <= 8) return false;
+    try {
+        LargeArray<double> angles;
+        double* a = angles.Ensure(Size(n - 6));
+        SlopeAngles(z, n, spacingUM, a);
+        *value = statistic(a, n - 6);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -33,66 +41,91 @@ bool LocalSlopes(const double* z, int n, double spacingUM, double* out) {
     return true;
 }
 
-bool ParamRmsSlopeAngle(const double* z, int n, double spacingUM, double* value) {
-    *value = 0.0;
-    const std::vector<double> a = SlopeAngles(z, n, spacingUM);
-    if (a.empty()) return false;
-    double sum = 0.0;
-    for (double v : a) sum += v * v;
-    *value = std::sqrt(sum / a.size());
+bool SlopeAngles(const double* z, int n, double spacingUM, double* out) {
+    if (n <= 8) return false;
+    LocalSlopes(z, n, spacingUM, out);
+    for (int i = 0; i < n - 6; ++i) out[i] = std::atan(out[i]) * 180.0 / kPi;
     return true;
+}
+
+double RmsOfSlopeAngles(const double* a, int count) {
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) sum += a[i] * a[i];
+    return std::sqrt(sum / Size(count));
+}
+
+double MeanOfSlopeAngles(const double* a, int count) {
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) sum += a[i];
+    return sum / Size(count);
+}
+
+double SkewnessOfSlopeAngles(const double* a, int count) { return spatial_detail::Skewness(a, count); }
+
+double MedianOfSlopeAngles(double* a, int count) {
+    // The element at count / 2 of the ascending order (the upper one of an even count).
+    double* middle = a + count / 2;
+    std::nth_element(a, middle, a + count);
+    return *middle;
+}
+
+bool ParamRmsSlopeAngle(const double* z, int n, double spacingUM, double* value) {
+    return FromAngles(z, n, spacingUM, value, RmsOfSlopeAngles);
 }
 
 bool ParamMeanSlopeAngle(const double* z, int n, double spacingUM, double* value) {
-    *value = 0.0;
-    const std::vector<double> a = SlopeAngles(z, n, spacingUM);
-    if (a.empty()) return false;
-    double sum = 0.0;
-    for (double v : a) sum += v;
-    *value = sum / a.size();
-    return true;
+    return FromAngles(z, n, spacingUM, value, MeanOfSlopeAngles);
 }
 
 bool ParamMedianSlopeAngle(const double* z, int n, double spacingUM, double* value) {
-    *value = 0.0;
-    std::vector<double> a = SlopeAngles(z, n, spacingUM);
-    if (a.empty()) return false;
-    // The element at (n - 6) / 2 of the ascending order (the upper one of an even count).
-    const auto middle = a.begin() + static_cast<long>(a.size() / 2);
-    std::nth_element(a.begin(), middle, a.end());
-    *value = *middle;
-    return true;
+    return FromAngles(z, n, spacingUM, value, MedianOfSlopeAngles);
 }
 
 bool ParamSlopeAngleSkewness(const double* z, int n, double spacingUM, double* value) {
+    return FromAngles(z, n, spacingUM, value, SkewnessOfSlopeAngles);
+}
+
+bool SecondMomentWith(const double* z, int n, double spacingUM, double* s, double* value) {
     *value = 0.0;
-    const std::vector<double> a = SlopeAngles(z, n, spacingUM);
-    if (a.empty()) return false;
-    *value = spatial_detail::Skewness(a.data(), static_cast<int>(a.size()));
+    if (n <= 8) return false;
+    LocalSlopes(z, n, spacingUM, s);
+    double sum = 0.0;
+    for (int i = 0; i < n - 6; ++i) sum += s[i] * s[i];
+    *value = sum / Size(n - 6);
+    return true;
+}
+
+bool FourthMomentWith(const double* z, int n, double spacingUM, double* s, double* c, double* value) {
+    *value = 0.0;
+    if (n <= 12) return false;
+    LocalSlopes(z, n, spacingUM, s);
+    LocalSlopes(s, n - 6, spacingUM, c);
+    double sum = 0.0;
+    for (int i = 0; i < n - 12; ++i) sum += c[i] * c[i];
+    *value = sum / Size(n - 12);
     return true;
 }
 
 bool ParamSecondMoment(const double* z, int n, double spacingUM, double* value) {
     *value = 0.0;
     if (n <= 8) return false;
-    std::vector<double> s(static_cast<std::size_t>(n - 6));
-    LocalSlopes(z, n, spacingUM, s.data());
-    double sum = 0.0;
-    for (double v : s) sum += v * v;
-    *value = sum / s.size();
-    return true;
+    try {
+        LargeArray<double> slopes;
+        return SecondMomentWith(z, n, spacingUM, slopes.Ensure(Size(n - 6)), value);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool ParamFourthMoment(const double* z, int n, double spacingUM, double* value) {
     *value = 0.0;
     if (n <= 12) return false;
-    std::vector<double> s(static_cast<std::size_t>(n - 6)), c(static_cast<std::size_t>(n - 12));
-    LocalSlopes(z, n, spacingUM, s.data());
-    LocalSlopes(s.data(), n - 6, spacingUM, c.data());
-    double sum = 0.0;
-    for (double v : c) sum += v * v;
-    *value = sum / c.size();
-    return true;
+    try {
+        LargeArray<double> slopes, second;
+        return FourthMomentWith(z, n, spacingUM, slopes.Ensure(Size(n - 6)), second.Ensure(Size(n - 12)), value);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 } // namespace rg

@@ -2,9 +2,11 @@
 
 #include "analysis/kernels/Spectrum.h"
 #include "analysis/kernels/Fft.h"
+#include "analysis/kernels/KernelWorkspace.h"
 
 #include <cstddef>
 #include <cmath>
+#include <new>
 
 namespace rg {
 
@@ -48,7 +50,8 @@ bool ParamMeanPeakSpacing(const double* z, int n, double spacingMM, double* valu
     return true;
 }
 
-bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thresholdPercent, double* value) {
+bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thresholdPercent, double* value,
+                            KernelWorkspace* workspace) {
     *value = 0.0;
     if (n < 4) return false;
     double acf0 = 0.0;
@@ -71,26 +74,36 @@ bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thr
     }
     if (lastLag <= direct) return false;
 
-    // The rest of the autocorrelation from the power spectrum of the zero-padded profile.
-    std::size_t size = 1;
-    while (size < 2 * static_cast<std::size_t>(n)) size <<= 1;
-    FftPlan plan;
-    if (!plan.Prepare(static_cast<int>(size))) return false;
-    std::vector<double> re(size, 0.0), im(size, 0.0), outRe(size), outIm(size);
-    for (int i = 0; i < n; ++i) re[i] = z[i];
-    plan.Forward(re.data(), im.data(), outRe.data(), outIm.data());
-    for (std::size_t k = 0; k < size; ++k) {
-        outRe[k] = outRe[k] * outRe[k] + outIm[k] * outIm[k];
-        outIm[k] = 0.0;
-    }
-    plan.Inverse(outRe.data(), outIm.data(), re.data(), im.data());
-    // Values within rounding of the threshold are summed directly, so the crossing found is the
-    // one the direct sums give.
-    const double band = 1e-9 * (100.0 + std::fabs(thresholdPercent));
-    for (int lag = direct + 1; lag <= lastLag; ++lag) {
-        double acf = 100.0 * re[static_cast<std::size_t>(lag)] / (n - lag) / acf0;
-        if (std::fabs(acf - thresholdPercent) < band) acf = acfDirect(lag);
-        if (acf < thresholdPercent) return interpolate(lag, acfDirect(lag - 1), acfDirect(lag));
+    // The rest of the autocorrelation from the power spectrum of the zero-padded profile. The
+    // circular correlation of length m mixes lag L with lag m − L, which is empty while
+    // m − L ≥ n: a transform longer than n + n/4 gives every lag searched exactly.
+    const int m = SmoothEvenFftLength(n + lastLag + 1);
+    if (m == 0) return false;
+    try {
+        WorkspaceRef ws(workspace);
+        const RealFftPlan* plan = ws->RealPlan(m);
+        if (!plan) return false;
+        const int half = m / 2;
+        double* re = ws->Doubles(WorkSlot::FftRe, half + 1);
+        double* im = ws->Doubles(WorkSlot::FftIm, half + 1);
+        double* work = ws->Doubles(WorkSlot::FftZeroImag, 2 * static_cast<std::size_t>(m));
+        plan->ForwardZeroPadded(z, n, re, im, work);
+        for (int k = 0; k <= half; ++k) {
+            re[k] = re[k] * re[k] + im[k] * im[k];
+            im[k] = 0.0;
+        }
+        plan->Inverse(re, im, work, work);
+        const double* lags = work;
+        // Values within rounding of the threshold are summed directly, so the crossing found is
+        // the one the direct sums give.
+        const double band = 1e-9 * (100.0 + std::fabs(thresholdPercent));
+        for (int lag = direct + 1; lag <= lastLag; ++lag) {
+            double acf = 100.0 * lags[lag] / (n - lag) / acf0;
+            if (std::fabs(acf - thresholdPercent) < band) acf = acfDirect(lag);
+            if (acf < thresholdPercent) return interpolate(lag, acfDirect(lag - 1), acfDirect(lag));
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     return false;
 }

@@ -6,6 +6,8 @@
 
 namespace rg {
 
+class KernelWorkspace;
+
 // Index of the largest height between first and last, both included (the first of equal maxima).
 int IndexOfMaximum(const double* z, int first, int last);
 
@@ -15,8 +17,11 @@ bool ParamMeanPeakSpacing(const double* z, int n, double spacingMM, double* valu
 
 // The lag (µm) where the autocorrelation (mean not removed, in percent of lag 0) first falls
 // below the threshold, interpolated linearly; searched up to n / 4 lags. Short lags are summed
-// directly; when the crossing lies further out the whole function comes from one FFT.
-bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thresholdPercent, double* value);
+// directly; when the crossing lies further out it is located on the autocorrelation from one
+// real transform pair (in the workspace's memory when one is given), and the value is
+// interpolated between direct sums as before.
+bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thresholdPercent, double* value,
+                            KernelWorkspace* workspace = nullptr);
 
 // An amplitude spectrum: fills amplitudes (line 0 the mean) and the number of points the
 // transform used. ParamDominantWavelength without one uses the kernels' spectrum.

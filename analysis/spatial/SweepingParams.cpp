@@ -1,5 +1,6 @@
 #include "analysis/spatial/SweepingParams.h"
 
+#include "analysis/numeric/LargeArray.h"
 #include "analysis/numeric/Rounding.h"
 #include "analysis/spatial/SamplingLengthParams.h"
 #include "analysis/spatial/SpatialSupport.h"
@@ -87,7 +88,8 @@ bool ParamSweepingRpm(const double* z, int n, int samplingLengths, double sampli
     if (g >= 2) {
         const int blocks = w / g;
         // blockMax[p] = max of z[p .. p + g - 1], by a monotonic deque of candidate indices.
-        std::vector<double> blockMax(static_cast<std::size_t>(n - g + 1));
+        LargeArray<double> blockMaxima;  // fresh small pages would cost more than the sweep itself
+        double* const blockMax = blockMaxima.Ensure(static_cast<std::size_t>(n - g + 1));
         std::deque<int> candidates;
         for (int i = 0; i < n; ++i) {
             while (!candidates.empty() && z[candidates.back()] <= z[i]) candidates.pop_back();

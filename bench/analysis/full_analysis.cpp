@@ -1,6 +1,7 @@
 // The whole analysis of a 750,000-point profile at 0.1 µm with λc 0.8 mm and every parameter
 // selected (the default), and a breakdown by stage and by parameter.
 #include "analysis/document/RugolithDoc.h"
+#include "bench/support/JobFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,19 +21,7 @@ namespace {
 constexpr int kPoints = rg::kMaxProfilePoints;
 constexpr double kSpacingUM = 0.1;
 
-std::vector<double> MakeProfile() {
-    std::vector<double> z(kPoints);
-    std::uint64_t state = 42;
-    const double pi = std::numbers::pi;
-    for (int i = 0; i < kPoints; ++i) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        const double noise = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
-        const double x = i * kSpacingUM * 0.001;  // mm
-        z[i] = 0.01 * i * kSpacingUM * 0.001 + 3.0 * std::sin(2 * pi * x / 2.5) + 0.8 * std::sin(2 * pi * x / 0.07) +
-               0.2 * std::sin(2 * pi * x / 0.011) + 0.1 * noise - (std::fmod(x, 0.53) < 0.004 ? 1.5 : 0.0);
-    }
-    return z;
-}
+std::vector<double> MakeProfile() { return rg::fixtures::MakeJobProfile(kPoints, kSpacingUM); }
 
 std::unique_ptr<rg::CRugolithDoc> LoadedDocument(const std::vector<double>& heights) {
     auto doc = std::make_unique<rg::CRugolithDoc>();

@@ -57,7 +57,7 @@ void BM_AmplitudeSpectrum(benchmark::State& state) {
     state.counters["transform"] = length;
 }
 
-const std::vector<long> kLengths{65536, 524288, 750000, 748500};
+const std::vector<long> kLengths{65536, 100000, 524288, 750000, 748500};
 
 } // namespace
 

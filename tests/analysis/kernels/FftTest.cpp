@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace rg {
 namespace {
@@ -112,6 +115,44 @@ TEST(RealFftPlan, MatchesTheComplexTransformAndRoundTrips) {
     RealFftPlan odd;
     EXPECT_FALSE(odd.Prepare(1001));
     EXPECT_FALSE(odd.Prepare(2 * 1009));
+}
+
+TEST(RealFftPlan, ZeroPaddingNeedsNoStoredZerosAndTheInverseMayWriteIntoItsWork) {
+    for (const auto& [n, count] : std::vector<std::pair<int, int>>{{1000, 801}, {1000, 800}, {250, 1}, {30, 30}}) {
+        auto padded = test::RandomVector(n, 70u + count);
+        std::fill(padded.begin() + count, padded.end(), 0.0);
+        RealFftPlan plan;
+        ASSERT_TRUE(plan.Prepare(n));
+        std::vector<double> re(n / 2 + 1), im(n / 2 + 1), re2(n / 2 + 1), im2(n / 2 + 1), work(2 * n), back(n);
+        plan.Forward(padded.data(), re.data(), im.data(), work.data());
+        // Only the count heights exist; what lies beyond them must not be read.
+        std::vector<double> shortInput(padded.begin(), padded.begin() + count);
+        std::fill(work.begin(), work.end(), std::nan(""));
+        plan.ForwardZeroPadded(shortInput.data(), count, re2.data(), im2.data(), work.data());
+        EXPECT_EQ(re, re2) << n << ' ' << count;
+        EXPECT_EQ(im, im2) << n << ' ' << count;
+        plan.Inverse(re.data(), im.data(), back.data(), work.data());
+        plan.Inverse(re.data(), im.data(), work.data(), work.data());
+        EXPECT_EQ(back, std::vector<double>(work.begin(), work.begin() + n)) << n;
+    }
+}
+
+TEST(FftLengthRule, SmoothEvenLengths) {
+    // The first even number at or above the minimum with prime factors 2, 3 and 5 only, by brute force.
+    const auto firstSmoothEven = [](int minimum) {
+        for (int m = minimum + minimum % 2;; m += 2) {
+            int r = m;
+            for (int p : {2, 3, 5}) while (r % p == 0) r /= p;
+            if (r == 1) return m;
+        }
+    };
+    for (int minimum : {1, 2, 7, 13, 1009, 937501, 1499999}) {
+        const int m = SmoothEvenFftLength(minimum);
+        EXPECT_EQ(m, firstSmoothEven(minimum)) << minimum;
+        EXPECT_TRUE(IsAcceptedFftLength(m)) << minimum;
+    }
+    EXPECT_EQ(SmoothEvenFftLength(1499999), 1500000);
+    EXPECT_EQ(SmoothEvenFftLength(0), 0);
 }
 
 } // namespace

@@ -64,6 +64,20 @@ TEST(GaussianFilter, ShortenedLengthLeavesTheTailUnwritten) {
     EXPECT_EQ(777.0, out[1008]);
 }
 
+// The mean line written over its own input is the one written elsewhere, for the real transform
+// of an even length and the complex one of an odd length.
+TEST(GaussianFilter, MayWriteOverItsInput) {
+    for (const int count : {2000, 2001}) {
+        const std::vector<double> in = test::RandomVector(count, 5u);
+        std::vector<double> out(count), inPlace = in;
+        int f = 0, l = 0, c = 0, f2 = 0, l2 = 0, c2 = 0;
+        ASSERT_TRUE(GaussianFilterFFT(in.data(), out.data(), 1.0, count, 0.05, f, l, c));
+        ASSERT_TRUE(GaussianFilterFFT(inPlace.data(), inPlace.data(), 1.0, count, 0.05, f2, l2, c2));
+        EXPECT_EQ(out, inPlace) << count;
+        EXPECT_EQ(c, c2);
+    }
+}
+
 // A plateau with a long waviness and deep narrow valleys (ISO 13565-1 profile).
 std::vector<double> PlateauWithValleys(int n, std::vector<double>* plateau) {
     std::vector<double> z(n), p(n);

@@ -1,5 +1,7 @@
 #include "analysis/spatial/SpacingParams.h"
 
+#include "analysis/kernels/KernelWorkspace.h"
+
 #include "analysis/spatial/ReferenceForms.h"
 
 #include "SpatialTestSignals.h"
@@ -52,6 +54,31 @@ TEST(SpacingParams, CorrelationLengthMatchesThePlainFormOnRandomProfiles) {
         ASSERT_EQ(fast, slow);
         EXPECT_NEAR(v, ref, 1e-9 * std::fabs(ref));
     }
+}
+
+// Crossings beyond the directly summed lags are located on the transform's autocorrelation but
+// interpolated between direct sums: the value is the plain form's to the last bit, at lengths the
+// transform takes as they are and at lengths with a large prime factor, with one workspace
+// serving every length in turn.
+TEST(SpacingParams, CorrelationLengthBeyondTheDirectLagsIsThePlainFormExactly) {
+    KernelWorkspace ws;
+    for (const int n : {20000, 19997, 12345, 20000}) {
+        for (const int period : {600, 3000}) {
+            auto z = test::Sine(n, 1.0, period, 0.2);
+            test::SeededNoise noise(n + period);
+            for (double& h : z) h += 0.05 * noise.Next();
+            double fast = 0, slow = 0;
+            ASSERT_TRUE(ParamCorrelationLength(z.data(), n, 0.25, 37.0, &fast, &ws)) << n << ' ' << period;
+            ASSERT_TRUE(reference::CorrelationLength(z.data(), n, 0.25, 37.0, &slow));
+            EXPECT_EQ(fast, slow) << n << ' ' << period;
+            EXPECT_GT(fast, 64 * 0.25);
+        }
+    }
+    // A sine too long to decorrelate within n/4 lags: no crossing, whatever the transform says.
+    const auto slow = test::Sine(8000, 1.0, 40000, 0.5);
+    double v = 1;
+    EXPECT_FALSE(ParamCorrelationLength(slow.data(), 8000, 1.0, 37.0, &v, &ws));
+    EXPECT_EQ(v, 0.0);
 }
 
 TEST(SpacingParams, CorrelationLengthEdgeCases) {

@@ -1,0 +1,79 @@
+// Whole unattended jobs on a 750,000-point SDF profile at 0.1 µm, each in a fresh process as the
+// instrument software starts them: Pa and Pq alone, and every catalogue parameter with forty
+// bearing-ratio and Htp rows. Reported: wall time, its ratio to the 0.1 s a plain reader-plus-Ra
+// program takes on the same file, CPU time, page faults and the peak resident memory.
+#include "bench/support/JobFixtures.h"
+#include "bench/support/ProcessUsage.h"
+#include "output/JobRunner.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr double kPeerSeconds = 0.1;
+
+struct JobInputs {
+    std::filesystem::path folder, data, paPq, all, out;
+    JobInputs() {
+        folder = std::filesystem::temp_directory_path() / ("rg_bench_job_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        data = folder / "Profile750k.sdf";
+        paPq = folder / "PaPq.ini";
+        all = folder / "AllParameters.ini";
+        out = folder / "out";
+        rg::fixtures::WriteSdfProfile(data, rg::fixtures::MakeJobProfile(), rg::fixtures::kJobSpacingUM);
+        rg::WriteFileAtomically(paPq, rg::fixtures::PaPqJobSettings());
+        rg::WriteFileAtomically(all, rg::fixtures::AllParameterJobSettings());
+        // The job's status file and event log go to the current folder.
+        std::filesystem::current_path(folder);
+    }
+    ~JobInputs() {
+        std::error_code ec;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+const JobInputs& Inputs() {
+    static const JobInputs inputs;
+    return inputs;
+}
+
+void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
+    const JobInputs& in = Inputs();
+    rg::bench::ProcessUsage last;
+    double wall = 0.0, cpu = 0.0, faults = 0.0, peak = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        last = rg::bench::RunInChildProcess([&] {
+            return rg::RunJobArguments({settings.string(), in.data.string(), in.out.string()}, {}) == 0;
+        });
+        if (!last.ok) {
+            state.SkipWithError("job failed");
+            return;
+        }
+        state.SetIterationTime(last.wallSeconds);
+        wall += last.wallSeconds;
+        cpu += last.cpuSeconds;
+        faults += last.minorFaults;
+        peak = std::max(peak, last.peakMiB);
+        ++runs;
+    }
+    if (runs == 0) return;
+    state.counters["x_peer"] = wall / runs / kPeerSeconds;
+    state.counters["cpu_s"] = cpu / runs;
+    state.counters["page_faults"] = faults / runs;
+    state.counters["peak_MiB"] = peak;
+}
+
+void BM_JobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }
+void BM_JobAllParameters750k(benchmark::State& state) { RunJob(state, Inputs().all); }
+
+} // namespace
+
+BENCHMARK(BM_JobPaPq750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JobAllParameters750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

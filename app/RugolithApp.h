@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,8 +67,15 @@ public:
     bool InitInstance();
 
     // Loads the path into the document (the same path always loads again); null when no reader
-    // took it.
-    CRugolithDoc* OpenDataFile(const std::string& path, bool makeVisible);
+    // took it. Roads that take files from elsewhere refuse settings files.
+    CRugolithDoc* OpenDataFile(const std::string& path, bool makeVisible, bool acceptSettingsFile = true);
+    // File > Batch Processing over a folder of profile files.
+    void OnBatchProcessing();
+    // The profile exports of each batch profile (the document's RecordIndex names the record of
+    // a multi-profile file); empty: none.
+    void SetBatchProfileExport(std::function<void(CRugolithDoc&)> exportProfiles) {
+        batchProfileExport_ = std::move(exportProfiles);
+    }
     void OnFileOpen();
     void OnFileClose();
     CommandState OnUpdateFileClose() const;
@@ -103,6 +111,7 @@ private:
     std::unique_ptr<FrameProfileViewLink> viewLink_;
     std::unique_ptr<InstanceListener> listener_;
     QTimer idleTimer_;
+    std::function<void(CRugolithDoc&)> batchProfileExport_;
 };
 
 } // namespace rg

@@ -32,7 +32,7 @@ QLabel* MakeLabel(int id, const QString& text, QWidget* parent) {
 } // namespace
 
 CAutoLoadingDlg::CAutoLoadingDlg(FileDialogs files, QWidget* parent)
-    : QDialog(parent), files_(std::move(files)), mode_(this), afterLoading_(this) {
+    : ExchangeDialog(parent), files_(std::move(files)), mode_(this), afterLoading_(this) {
     SetControlId(this, ids::kAutoLoadingDialog);
     setWindowTitle(QStringLiteral("Auto Loading Setup"));
     auto* layout = new QVBoxLayout(this);
@@ -94,7 +94,7 @@ CAutoLoadingDlg::CAutoLoadingDlg(FileDialogs files, QWidget* parent)
     AddOkCancel(*this, *layout);
 
     mode_.OnClicked([this](int mode) {
-        ReadControls();
+        ReadMembers();
         EnableByMode(mode);
     });
     connect(select_, &QPushButton::clicked, this, [this] { OnSelectFile(); });
@@ -118,7 +118,7 @@ void CAutoLoadingDlg::EnableByMode(int mode) {
         w->setEnabled(group);
 }
 
-void CAutoLoadingDlg::OnInitDialog() {
+void CAutoLoadingDlg::LoadControls() {
     folder_->setText(ToQt(m_strFolder));
     mask_->setText(ToQt(m_strMask));
     moveTo_->setText(ToQt(m_strMoveToFolder));
@@ -130,7 +130,7 @@ void CAutoLoadingDlg::OnInitDialog() {
     EnableByMode(m_nMode);
 }
 
-void CAutoLoadingDlg::ReadControls() {
+void CAutoLoadingDlg::ReadMembers() {
     m_strFolder = FromQt(folder_->text());
     m_strMask = FromQt(mask_->text());
     m_strMoveToFolder = FromQt(moveTo_->text());
@@ -150,24 +150,20 @@ void CAutoLoadingDlg::OnSelectFile() {
 }
 
 void CAutoLoadingDlg::OnBrowseFolder() {
-    ReadControls();
+    ReadMembers();
     if (PromptForFolder(files_, this, QStringLiteral("Select folder to auto load from"), m_strFolder))
         folder_->setText(ToQt(m_strFolder));
 }
 
 void CAutoLoadingDlg::OnBrowseMoveTo() {
-    ReadControls();
+    ReadMembers();
     if (PromptForFolder(files_, this, QStringLiteral("Select folder to move files to"), m_strMoveToFolder))
         moveTo_->setText(ToQt(m_strMoveToFolder));
 }
 
-void CAutoLoadingDlg::accept() {
-    ReadControls();
-    QDialog::accept();
-}
+void CAutoLoadingDlg::ReadControls(FieldReader&) { ReadMembers(); }
 
 bool CAutoLoadingDlg::DoModal() {
-    OnInitDialog();
     return RunModal(*this);
 }
 

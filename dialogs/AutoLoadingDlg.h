@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace rg {
 
-class CAutoLoadingDlg : public QDialog {
+class CAutoLoadingDlg : public ExchangeDialog {
     Q_OBJECT
 public:
     explicit CAutoLoadingDlg(FileDialogs files, QWidget* parent = nullptr);
@@ -34,11 +34,11 @@ public:
     bool DoModal();
 
 protected:
-    void accept() override;
+    void LoadControls() override;
+    void ReadControls(FieldReader& reader) override;
 
 private:
-    void OnInitDialog();
-    void ReadControls();
+    void ReadMembers();
     void EnableByMode(int mode);
     void OnSelectFile();
     void OnBrowseFolder();

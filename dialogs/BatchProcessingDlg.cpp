@@ -40,7 +40,7 @@ QLineEdit* AddPathRow(QGridLayout& grid, const QString& caption, int fieldId, in
 } // namespace
 
 CBatchProcessingDlg::CBatchProcessingDlg(FileDialogs files, QWidget* parent)
-    : QDialog(parent), files_(std::move(files)), reduce_(this) {
+    : ExchangeDialog(parent), files_(std::move(files)), reduce_(this) {
     SetControlId(this, ids::kBatchProcessingDialog);
     setWindowTitle(QStringLiteral("Batch Processing"));
     auto* layout = new QVBoxLayout(this);
@@ -88,7 +88,7 @@ CBatchProcessingDlg::CBatchProcessingDlg(FileDialogs files, QWidget* parent)
     AddOkCancel(*this, *layout);
 
     reduce_.OnClicked([this](int index) {
-        ReadControls();
+        ReadMembers();
         EnableMaxPoints(index);
         if (index == 1) {
             maxPoints_->setFocus();
@@ -102,7 +102,7 @@ CBatchProcessingDlg::CBatchProcessingDlg(FileDialogs files, QWidget* parent)
 
 void CBatchProcessingDlg::EnableMaxPoints(int reduce) { maxPoints_->setEnabled(reduce == 1); }
 
-void CBatchProcessingDlg::OnInitDialog() {
+void CBatchProcessingDlg::LoadControls() {
     source_->setText(ToQt(m_strSourceFolder));
     results_->setText(ToQt(m_strResultsFile));
     exportFolder_->setText(ToQt(m_strExportFolder));
@@ -120,7 +120,7 @@ void CBatchProcessingDlg::OnInitDialog() {
 }
 
 // Everything but the point limit, which only OK checks.
-void CBatchProcessingDlg::ReadControls() {
+void CBatchProcessingDlg::ReadMembers() {
     m_strSourceFolder = FromQt(source_->text());
     m_strResultsFile = FromQt(results_->text());
     m_strExportFolder = FromQt(exportFolder_->text());
@@ -136,7 +136,7 @@ void CBatchProcessingDlg::ReadControls() {
 }
 
 void CBatchProcessingDlg::OnSelectSourceFolder() {
-    ReadControls();
+    ReadMembers();
     CFolderDialog dialog(files_, QString::fromUtf8(kProfileFolderTitle), m_strSourceFolder, this);
     if (dialog.DoModal() != kFolderDialogOk) return;
     m_strSourceFolder = dialog.GetFolderPath();
@@ -144,7 +144,7 @@ void CBatchProcessingDlg::OnSelectSourceFolder() {
 }
 
 void CBatchProcessingDlg::OnSelectExportFolder() {
-    ReadControls();
+    ReadMembers();
     CFolderDialog dialog(files_, QString::fromUtf8(kProfileFolderTitle), m_strExportFolder, this);
     if (dialog.DoModal() != kFolderDialogOk) return;
     m_strExportFolder = dialog.GetFolderPath();
@@ -152,7 +152,7 @@ void CBatchProcessingDlg::OnSelectExportFolder() {
 }
 
 void CBatchProcessingDlg::OnSelectResultsFile() {
-    ReadControls();
+    ReadMembers();
     // Rows are appended to the file: choosing one that exists is asked about when the run starts.
     const auto& choose = files_.appendFile ? files_.appendFile : files_.saveFile;
     if (!choose) return;
@@ -162,19 +162,15 @@ void CBatchProcessingDlg::OnSelectResultsFile() {
     results_->setText(ToQt(path));
 }
 
-void CBatchProcessingDlg::accept() {
-    ReadControls();
+void CBatchProcessingDlg::ReadControls(FieldReader& read) {
+    ReadMembers();
     int maxPoints = m_nMaxPoints;
-    FieldReader read(this);
     // The limit divides the points of an export: only a positive one can be taken.
     if (m_nReduce == 1) read.IntegerInRange(maxPoints_, maxPoints, 1, kBatchDefaultMaxPoints);
-    if (!read.Ok()) return;
-    m_nMaxPoints = maxPoints;
-    QDialog::accept();
+    if (read.Ok()) m_nMaxPoints = maxPoints;
 }
 
 bool CBatchProcessingDlg::DoModal() {
-    OnInitDialog();
     return RunModal(*this);
 }
 

@@ -12,7 +12,7 @@ class QCheckBox;
 
 namespace rg {
 
-class CBatchProcessingDlg : public QDialog {
+class CBatchProcessingDlg : public ExchangeDialog {
     Q_OBJECT
 public:
     explicit CBatchProcessingDlg(FileDialogs files, QWidget* parent = nullptr);
@@ -35,11 +35,11 @@ public:
     bool DoModal();
 
 protected:
-    void accept() override;
+    void LoadControls() override;
+    void ReadControls(FieldReader& reader) override;
 
 private:
-    void OnInitDialog();
-    void ReadControls();
+    void ReadMembers();
     void EnableMaxPoints(int reduce);
     void OnSelectSourceFolder();
     void OnSelectResultsFile();

@@ -98,12 +98,13 @@ public:
 private:
     void Profile(const fs::path& path, int record, int imageRecord) {
         doc_.RecordIndex = record;
-        if (env_.open) env_.open(path.string());
+        const bool loaded = env_.open && env_.open(path.string());
         if (doc_.BatchSaveImages && env_.renderBitmap) {
             const std::string image = BatchImagePath(resultsFolder_, path, imageRecord);
             if (!env_.renderBitmap(image)) doc_.GetHost().Show("The profile image could not be written:\n" + image);
         }
-        if (doc_.BatchExportProfiles && env_.exportProfiles) env_.exportProfiles();
+        // A refused file leaves nothing to export (its image shows the empty view).
+        if (loaded && doc_.BatchExportProfiles && env_.exportProfiles) env_.exportProfiles();
         ++done_;
         // The folder may have gained files since they were counted.
         progress_.SetPos(std::clamp(total_ > 0 ? done_ * 100 / total_ : 100, 0, 100));

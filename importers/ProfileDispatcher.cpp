@@ -6,13 +6,17 @@
 #include "importers/ColumnPairReaders.h"
 #include "importers/ColumnTextReaders.h"
 #include "importers/CompanionHeaderReaders.h"
+#include "importers/CsvReaders.h"
 #include "importers/DirectorySetReader.h"
 #include "importers/FeatureDataReader.h"
 #include "importers/HeaderTextReaders.h"
 #include "importers/KeywordTextReaders.h"
 #include "importers/LtScanReader.h"
+#include "importers/ModReader.h"
 #include "importers/PathUtilities.h"
 #include "importers/PlainExtensionReaders.h"
+#include "importers/PrReader.h"
+#include "importers/PrfReader.h"
 #include "importers/RecordsReader.h"
 #include "importers/RstReader.h"
 #include "importers/SdfReader.h"
@@ -21,6 +25,7 @@
 #include "importers/TextUtilities.h"
 #include "importers/TwkReader.h"
 #include "importers/UnitKeywordReaders.h"
+#include "importers/VentaroReader.h"
 #include "importers/XmlProfileReaders.h"
 
 #include <cmath>
@@ -34,18 +39,17 @@ ReaderOptions NoSeparator(double factor) { return ReaderOptions{factor, false, f
 ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false}; }
 
 std::vector<ExtensionRoute> BuildTable() {
-    // Readers of other formats join by replacing their nullptr with the function.
     return {
         {".PRF",
          {{"ReadProfileViewFile", &ReadProfileViewFile},
-          {"ReadPrfFile"},
+          {"ReadPrfFile", &ReadPrfFile},
           {"ReadPcdFile", &ReadPcdFile},
           {"ReadRecordsProfile", &ReadRecordsProfile}},
          {}},
-        {".RUF", {{"ReadRufFile"}}, {}},
+        {".RUF", {{"ReadRufFile", &ReadRufFile}}, {}},
         {".QR4", {{"ReadQr4File", &ReadQr4File}}, {}},
-        {".MOD", {{"ReadModFile"}}, {}},
-        {".PR", {{"ReadPrFile"}}, {}},
+        {".MOD", {{"ReadModFile", &ReadModFile}}, {}},
+        {".PR", {{"ReadPrFile", &ReadPrFile}}, {}},
         {".NDS", {{"ReadNdsFile", &ReadNdsFile}}, {}},
         {".VXF", {{"ReadVxfFile", &ReadVxfFile}}, {}},
         {".XLS", {}, {}},
@@ -68,7 +72,7 @@ std::vector<ExtensionRoute> BuildTable() {
           {"ReadPointCountFile", &ReadPointCountFile},
           {"ReadMmSemicolonFile", &ReadMmSemicolonFile},
           {"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()},
-          {"ReadLinearContourFile"},
+          {"ReadLinearContourFile", &ReadLinearContourFile},
           {"ReadZxTextFile", &ReadZxTextFile},
           {"ReadTxtpdaFile", &ReadTxtpdaFile},
           {"ReadXyzuvwrFile", &ReadXyzuvwrFile},
@@ -112,11 +116,15 @@ std::vector<ExtensionRoute> BuildTable() {
         {".TWK", {{"ReadTwkProfile", &ReadTwkProfile}}, {}},
         {".TWKH", {{"ReadTwkhProfile", &ReadTwkhProfile}}, {}},
         {".PRA", {{"ReadPraFile", &ReadPraFile}}, {}},
-        {".TEN", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
-        {".SIX", {{"ReadVentaroTenProfile"}}, {{"ReadVentaroTenProfileAt"}}},
-        {".STP", {{"ReadVentaroProfile"}}, {}},
+        {".TEN",
+         {{"ReadVentaroTenProfile", &ReadVentaroTenProfile}},
+         {{"ReadVentaroTenProfileAt", &ReadVentaroTenProfileAt}}},
+        {".SIX",
+         {{"ReadVentaroTenProfile", &ReadVentaroTenProfile}},
+         {{"ReadVentaroTenProfileAt", &ReadVentaroTenProfileAt}}},
+        {".STP", {{"ReadVentaroProfile", &ReadVentaroProfile}}, {}},
         {".HDR", {{"ReadHdrFile", &ReadHdrFile}}, {}},
-        {".CSV", {{"ImportCsvProfile"}}, {}},
+        {".CSV", {{"ImportCsvProfile", &ImportCsvProfile}}, {}},
         {".XY", {{"ReadXyFile", &ReadXyFile}}, {}},
         {".YZ", {{"ReadYzFile", &ReadYzFile}}, {}},
         {".SMD", {{"ReadSmdFile", &ReadSmdFile}, {"ReadSmdAliconaFile", &ReadSmdAliconaFile}}, {}},

@@ -46,6 +46,18 @@ struct ImporterState {
     int lastTwkColumn = 1;
     std::string lastUnitKeywordPath;  // the multi-profile text last read through the pick
     int lastUnitKeywordIndex = 0;
+    // CSV family: the last profile length and point spacing entered, the last element load.
+    double lastProfileLengthMM = 4.8;
+    double lastPointSpacingUM = 10.0;
+    std::string lastElementPath;
+    int lastElementIndex = 0;
+    // Ventaro 6/10 picks, one memory per variant (.STP, and .TEN/.SIX).
+    struct PickMemory {
+        std::string path;
+        int index = 0;
+    };
+    PickMemory lastStpPick;
+    PickMemory lastTenPick;
 };
 
 class ImporterDialogs;

@@ -2,6 +2,7 @@
 // headers each declare the profile capacity and are not included together.
 #include "importers/DirectorySetReader.h"
 #include "importers/UnitKeywordReaders.h"
+#include "importers/VentaroReader.h"
 #include "output/BatchProcessing.h"
 
 namespace rg {
@@ -10,8 +11,8 @@ ProfileCounters ReaderProfileCounters() {
     ProfileCounters counters;
     counters.dir = [](const std::filesystem::path& path) { return CountDirProfiles(path); };
     counters.unitKeyword = [](const std::filesystem::path& path) { return CountUnitKeywordProfiles(path); };
-    // The Ventaro counters join here once their readers are built; until then such files load
-    // as one profile each.
+    counters.ten = [](const std::filesystem::path& path) { return CountTenProfiles(path); };
+    counters.stp = [](const std::filesystem::path& path) { return CountStpProfiles(path); };
     return counters;
 }
 

@@ -119,9 +119,10 @@ void WaitMilliseconds(int milliseconds);
 // The menu text of a document command ("" for other ids).
 const char* DocumentCommandMenuText(int commandId);
 
-// The copies of the filter and form removal dialogs. Filling the filter dialog sets
-// UserLcCutoffMM / UserLsCutoffMM when the current cutoff is not one of the series.
-FilterCutoffDialogData FillFilterCutoffDialog(CRugolithDoc& doc);
+// The copies of the filter and form removal dialogs. A current cutoff that is not one of the
+// series opens the filter dialog on its user entry with that cutoff; nothing of the document
+// changes before Store.
+FilterCutoffDialogData FillFilterCutoffDialog(const CRugolithDoc& doc);
 void StoreFilterCutoffDialog(CRugolithDoc& doc, const FilterCutoffDialogData& data);
 FormRemovalDialogData FillFormRemovalDialog(const CRugolithDoc& doc);
 // The Properties dialog's texts for the loaded data set.

@@ -293,8 +293,9 @@ TEST_F(DispatcherRouting, UnusableProfilesAreRefusedAfterTheCommaRule) {
 TEST(Dispatcher, ReadersNotBuiltYetRefuseSilently) {
     TempFolder dir;
     LoadTarget t(100);
+    // A first byte other than "0" or "1" is no PRF variant: the PRF reader passes it on silently.
     for (const char* name : {"a.prf", "a.txt", "a.dat", "a.xls", "a.rtf", "a.csv"}) {
-        const auto p = dir.Write(name, "1 2\n3 4\n5 6\n");
+        const auto p = dir.Write(name, "2 1\n3 4\n5 6\n");
         EXPECT_FALSE(t.Load(p)) << name;
     }
     EXPECT_TRUE(t.host.messages.empty());

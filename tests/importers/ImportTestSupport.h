@@ -54,6 +54,27 @@ private:
     std::filesystem::path path_;
 };
 
+// Date texts are local time: tests that compare them run in UTC.
+class LocalTimeUtc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        hadTz_ = tz != nullptr;
+        if (tz) savedTz_ = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool hadTz_ = false;
+    std::string savedTz_;
+};
+
 // The document's side of a load: buffers sized exactly to the limit, so that a reader writing
 // past it shows up under the address sanitizer.
 struct LoadTarget {
@@ -85,25 +106,7 @@ struct LoadTarget {
     std::string LastMessage() const { return host.messages.empty() ? std::string() : host.messages.back().text; }
 };
 
-// Local time is UTC while the test runs.
-class UtcTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (tz) savedTz_ = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool hadTz_ = false;
-    std::string savedTz_;
-};
+// The name the text readers' tests use.
+using UtcTest = LocalTimeUtc;
 
 } // namespace rg::test

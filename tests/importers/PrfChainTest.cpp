@@ -1,6 +1,7 @@
 // The .PRF extension is shared by four families, tried in a fixed order: profile-view text, the
 // Wexmoor PRF (ASCII and binary), PCD binary, and records files. The PCD reader is third: it must
 // claim its own files and no file of the others.
+#include "FormatBuilders.h"
 #include "ImportTestSupport.h"
 #include "InstrumentFixtures.h"
 
@@ -28,12 +29,12 @@ std::string AsciiPrfFile(const std::string& name, size_t padTo = 0) {
 }
 
 std::string BinaryPrfFile() {
-    test::ByteImage b;
-    b.AppendText("0 2  PCD_01 ").Append(7.0).AppendText(" PRF  CZ").AppendText(" M ").Append(3.0);
-    b.AppendText(" MM ").Append(1e-8).AppendText(" D  ").AppendText(std::string(5, '\0'));
-    b.AppendText("STYLUS_RADIUS ").Append(0.002).AppendText(" MM\r\n");
-    while (b.bytes().size() < 900) b.Append<uint8_t>(0);
-    return b.bytes();
+    test::BinaryPrf prf;
+    prf.name = "PCD_01";
+    prf.samples = {1, 2, 3};
+    std::string bytes = prf.Bytes();
+    bytes.resize(900, '\0');
+    return bytes;
 }
 
 // A records file as the records library writes it (a fixture of the records reader's tests).

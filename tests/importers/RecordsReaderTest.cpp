@@ -120,7 +120,8 @@ TEST(RecordsReader, RefusesWhatItCannotUseAndTheProgramGoesOn) {
         LoadTarget t(kMaxProfilePoints);
         EXPECT_FALSE(t.Load(dir.Write("r.prf", bytes))) << what;
         EXPECT_EQ(t.count, 0) << what;
-        EXPECT_TRUE(t.host.messages.empty()) << what;
+        // An empty .PRF is the PRF reader's to warn about before the chain reaches this reader.
+        if (!bytes.empty()) EXPECT_TRUE(t.host.messages.empty()) << what;
         EXPECT_EQ(RecordsLiveElementCount(), elementsBefore) << what;
     }
     LoadTarget t;

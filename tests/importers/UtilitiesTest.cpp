@@ -170,7 +170,7 @@ TEST(TextScanner, BoundedLines) {
     EXPECT_FALSE(in.ReadLine(line, 4));
 }
 
-class LocalTimeUtc : public test::UtcTest {};
+using test::LocalTimeUtc;
 
 TEST_F(LocalTimeUtc, DateTextsUseEnglishMonthsAndTwoBlanks) {
     const char* previous = std::setlocale(LC_ALL, nullptr);

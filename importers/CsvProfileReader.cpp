@@ -1,0 +1,64 @@
+// The program's own profile CSV (ProfileCsvLayout.h) read back.
+#include "importers/CsvFields.h"
+#include "importers/CsvReaders.h"
+#include "importers/PointPairs.h"
+#include "importers/PointListOutput.h"
+#include "importers/ProfileCsvLayout.h"
+#include "importers/TextFile.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rg {
+
+namespace {
+
+std::string Unquoted(std::string text) {
+    TrimBuffer(text);
+    const auto strip = [](char c) { return c == '"' || c == ' '; };
+    while (!text.empty() && strip(text.front())) text.erase(0, 1);
+    while (!text.empty() && strip(text.back())) text.pop_back();
+    return text;
+}
+
+bool Holds(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+bool ReadProfileCsv(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || call.maxPoints < 2 || !ReadTextFile(call.path, text)) return false;
+    CsvCursor in(text);
+    std::string word, field;
+    if (!in.Word(word) || !Holds(word, "File") || !in.Word(word)) return false;
+    // The rest of line 1, the label of line 2, then the identification.
+    if (!in.Next(field) || !in.Next(field) || !in.Next(field)) return false;
+    const std::string identification = Unquoted(field);
+
+    if (!in.SkipToField(profilecsv::kPointCountLabel, true) || !in.Next(field)) return false;
+    const long long declared = AtoI(field);
+    if (declared < 1) return false;
+    if (!in.Next(field) || !Holds(field, "X") || !in.Next(field)) return false;
+    if (!in.Next(field) || !Holds(field, "mm") || in.AtEnd() || !in.Next(field)) return false;
+    if (!Holds(field, "um") && !Holds(field, "mm")) return false;
+    const double heightFactor = Holds(field, "mm") ? 1000.0 : 1.0;
+
+    const int count = static_cast<int>(std::min<long long>(declared, call.maxPoints));
+    PointPairs points;
+    points.x.reserve(static_cast<size_t>(std::min<long long>(count, static_cast<long long>(text.size()) / 4 + 1)));
+    points.z.reserve(points.x.capacity());
+    std::string xField;
+    for (int i = 0; i < count; ++i) {
+        // The last height may end with the file instead of a line feed.
+        if (!in.Next(xField) || in.LastEnd() == FieldEnd::EndOfText || !in.Next(field)) return false;
+        points.Add(AtoF(xField) * 1000.0, AtoF(field) * heightFactor);
+    }
+    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
+    call.identification = identification;
+    SetFileDate(call);
+    return true;
+}
+
+} // namespace rg

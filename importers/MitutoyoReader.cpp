@@ -1,0 +1,97 @@
+// Mitutoyo CSV exports: keyword lines, a unit line, the point count, then x, height rows. Files
+// without usable x get their length from the Profile Length question.
+#include "importers/CsvFields.h"
+#include "importers/CsvReaders.h"
+#include "importers/ImporterDialogs.h"
+#include "importers/PointListOutput.h"
+#include "importers/TextFile.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/TextCase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rg {
+
+namespace {
+
+constexpr double kMillimetresToInches = 0.03937007874015748;
+constexpr double kNoUsableX = 2.220446e-16;
+
+// The profile length asked until it is above 0; false on Cancel. Stores the length in mm.
+bool AskLength(ProfileReadCall& call, bool inchData, double& lengthMM) {
+    ImporterState& state = call.state();
+    ProfileLengthChoice choice;
+    choice.unit = inchData ? 1 : 0;
+    choice.length = inchData ? state.lastProfileLengthMM * kMillimetresToInches : state.lastProfileLengthMM;
+    for (;;) {
+        if (!AskProfileLength(call.context, choice)) return false;
+        lengthMM = choice.unit == 1 ? choice.length * 25.4 : choice.length;
+        if (lengthMM > 0.0 && std::isfinite(lengthMM)) break;
+        call.host().Show("Invalid profile length!");
+    }
+    state.lastProfileLengthMM = lengthMM;
+    return true;
+}
+
+} // namespace
+
+bool ReadMitutoyoCsv(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || call.maxPoints < 2 || !ReadTextFile(call.path, text)) return false;
+    CsvCursor fields(text);
+    std::string word, field;
+    if (fields.Word(word) && EqualsNoCase(word, "mm")) return false;
+    fields = CsvCursor(text);
+    if (!fields.SkipToField("Title")) return false;
+    std::string identification = fields.RestOfLine();
+    if (identification.empty()) identification = "Mitutoyo CSV data";
+    if (!fields.SkipToField("Revision")) return false;
+    fields.RestOfLine();
+    std::string unitLine;
+    if (!fields.SkipLine() || !fields.Line(unitLine)) return false;
+    double factor = 1.0;
+    bool inch = false;
+    if (EqualsNoCase(unitLine, "inch,uinch")) {
+        inch = true;
+        factor = 0.0254;
+    } else if (!EqualsNoCase(unitLine, "mm,um")) {
+        call.host().Show("Invalid data units.");
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!fields.SkipLine()) return false;
+    double declared = 0.0;
+    if (!fields.Number(declared) || !(declared >= 1.0)) return false;
+    fields.SkipLine();
+    const int count = static_cast<int>(std::min<double>(std::trunc(declared), call.maxPoints));
+
+    std::string xField;
+    double firstX = 0.0, lastX = 0.0;
+    for (int i = 0; i < count; ++i) {
+        if (!fields.Next(xField) || fields.LastEnd() != FieldEnd::Delimiter || !fields.Next(field)) return false;
+        call.heights[i] = AtoF(field) * factor;
+        const double x = AtoF(xField);
+        if (i == 0) firstX = x;
+        lastX = x;
+        if (fields.LastEnd() == FieldEnd::Delimiter) fields.SkipLine();  // the integer and the rest
+    }
+    if (count < 2) return false;
+    double spacing = 0.0;
+    if (std::fabs(firstX - lastX) < kNoUsableX) {
+        double lengthMM = 0.0;
+        if (!AskLength(call, inch, lengthMM)) return false;
+        spacing = lengthMM * 1000.0 / count;
+    } else {
+        // The x column gives the spacing (never the previous file's).
+        spacing = std::fabs(lastX - firstX) * (inch ? 25400.0 : 1000.0) / (count - 1);
+    }
+    call.count = count;
+    call.spacing = spacing;
+    call.identification = identification;
+    SetFileDate(call);
+    return true;
+}
+
+} // namespace rg

@@ -1,0 +1,89 @@
+#include "importers/ModReader.h"
+
+#include "importers/DateTexts.h"
+#include "importers/Decimation.h"
+#include "importers/PointListOutput.h"
+#include "importers/PrfRecords.h"
+#include "importers/TextFile.h"
+#include "importers/TextScanner.h"
+#include "importers/TextUtilities.h"
+#include "importers/WexmoorLayout.h"
+#include "platform/core/TextCase.h"
+
+#include <cmath>
+
+namespace rg {
+
+namespace {
+
+bool SkipTo(TextScanner& in, std::string_view word) {
+    std::string token;
+    while (in.ScanToken(token) == ScanResult::Ok)
+        if (token == word) return true;
+    return false;
+}
+
+bool Number(TextScanner& in, double& value) { return in.ScanDouble(value) == ScanResult::Ok && std::isfinite(value); }
+
+// "CX"/"CZ" followed by the type, the count and the unit, which must be millimetres.
+bool ReadAxis(TextScanner& in, std::string_view name) {
+    std::string type, unit;
+    double count = 0.0;
+    return SkipTo(in, name) && in.ScanToken(type) == ScanResult::Ok && Number(in, count) &&
+           in.ScanToken(unit) == ScanResult::Ok && EqualsNoCase(unit, wexmoor::kModUnit);
+}
+
+bool ReadModText(ProfileReadCall& call, std::string_view text) {
+    TextScanner in(text);
+    long long one = 0, two = 0;
+    if (in.ScanInteger(one) != ScanResult::Ok || in.ScanInteger(two) != ScanResult::Ok || one != 1 || two != 2)
+        return false;
+    std::string name;
+    double number = 0.0;
+    if (in.ScanToken(name) != ScanResult::Ok || !Number(in, number)) return false;
+    if (!ReadAxis(in, wexmoor::kXAxis) || !ReadAxis(in, wexmoor::kZAxis)) return false;
+    double declared = 0.0;
+    if (!SkipTo(in, wexmoor::kModPointCountKey) || !Number(in, declared) || !SkipTo(in, wexmoor::kEndOfRecord))
+        return false;
+    // 2 × N numbers of at least two characters each must still be in the file.
+    const double points = std::floor(declared);
+    if (points < 2 || points > static_cast<double>(text.size() - in.Position()) / 4.0 + 1.0) return false;
+    const auto n = static_cast<long long>(points);
+    const long long step = DecimationStep(n, call.maxPoints);
+    const long long kept = DecimatedCount(n, step);
+
+    double firstX = 0.0, lastX = 0.0;
+    for (long long i = 0; i < n; ++i) {
+        double x = 0.0;
+        if (!Number(in, x)) return false;
+        if (i == 0) firstX = x * 1000.0;
+        if (i % step == 0) lastX = x * 1000.0;
+    }
+    long long k = 0;
+    for (long long i = 0; i < n; ++i) {
+        double z = 0.0;
+        if (!Number(in, z)) return false;
+        if (i % step == 0) call.heights[k++] = z * 1000.0;
+    }
+    call.count = static_cast<int>(kept);
+    // Between kept x values there are kept − 1 steps.
+    call.spacing = (lastX - firstX) / static_cast<double>(kept - 1);
+    call.identification = PrfIdentification(name, std::floor(number));
+    return true;
+}
+
+} // namespace
+
+bool ReadModFile(ProfileReadCall& call) {
+    if (!call.heights || call.maxPoints < 2 || IsNonTextFile(call.path)) return false;
+    std::string text;
+    if (!ReadTextFile(call.path, text)) return false;
+    if (!ReadModText(call, text)) {
+        call.count = 0;
+        return false;
+    }
+    SetFileDate(call);
+    return true;
+}
+
+} // namespace rg

@@ -1,0 +1,85 @@
+#include "importers/PrReader.h"
+
+#include "importers/DateTexts.h"
+#include "importers/PointListOutput.h"
+#include "importers/PrLayout.h"
+#include "importers/TextFile.h"
+#include "importers/TextScanner.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/TextCase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rg {
+
+namespace {
+
+constexpr size_t kMaxLine = 35999;
+
+// Heights one number each, up to the count and the buffer, stopping at the end of the file (or
+// at the first item that is no number).
+bool ReadHeights(ProfileReadCall& call, TextScanner& in, long long declared, double spacing) {
+    if (!(spacing > 0.0) || !std::isfinite(spacing)) return false;  // a resolution of 0 or below
+    const long long wanted = std::min<long long>(declared, call.maxPoints);
+    int count = 0;
+    double h = 0.0;
+    while (count < wanted && in.ScanDouble(h) == ScanResult::Ok) call.heights[count++] = h;
+    if (count == 0) return false;
+    call.count = count;
+    call.spacing = spacing;
+    SetFileDate(call);
+    return true;
+}
+
+bool OpenPr(ProfileReadCall& call, std::string& text) {
+    call.count = 0;
+    call.spacing = 1.0;
+    return call.heights && call.maxPoints >= 1 && ReadTextFile(call.path, text);
+}
+
+} // namespace
+
+bool ReadPrProfilFile(ProfileReadCall& call) {
+    std::string text;
+    if (!OpenPr(call, text)) return false;
+    TextScanner in(text);
+    std::string line1, line2;
+    if (!in.ReadLine(line1, kMaxLine) || !in.ReadLine(line2, kMaxLine)) return false;
+    std::vector<std::string> words;
+    SplitIntoTokens(line1, ' ', words);
+    if (words.empty() || !EqualsNoCase(WithoutLineEnd(words[0]), prformat::kNameWord)) return false;
+    std::vector<std::string> fields;
+    if (SplitIntoTokens(WithoutLineEnd(line2), ' ', fields) < prformat::kCountWord) return false;
+    const double spacing = prformat::SpacingFromResolution(AtoF(fields[prformat::kResolutionWord - 1]));
+    const long long declared = AtoI(fields[prformat::kCountWord - 1]);
+    if (declared < 1) return false;
+    // The rest of line 1 after the word and its blank; its line end stays out of the
+    // identification, which reaches the parameter rows and the heading.
+    const size_t afterBlank = line1.find_first_not_of(' ') + prformat::kNameWord.size() + 1;
+    const std::string identification = WithoutLineEnd(afterBlank < line1.size() ? line1.substr(afterBlank) : "");
+    if (!ReadHeights(call, in, declared, spacing)) return false;
+    call.identification = identification;
+    return true;
+}
+
+bool ReadPrFile(ProfileReadCall& call) {
+    if (ReadPrProfilFile(call)) return true;
+    std::string text;
+    if (!OpenPr(call, text)) return false;
+    TextScanner in(text);
+    std::string line1, line2;
+    if (!in.ReadLine(line1, kMaxLine) || !in.ReadLine(line2, kMaxLine)) return false;
+    line2 = WithoutLineEnd(line2);
+    std::vector<std::string> byEquals, byColon;
+    SplitIntoTokens(line2, '=', byEquals);
+    SplitIntoTokens(line2, ':', byColon);
+    if (byEquals.size() < 3 || byColon.size() < 2) return false;
+    const double spacing = prformat::SpacingFromResolution(AtoF(byEquals[2]));
+    const long long declared = AtoI(byColon[1]);
+    if (declared <= 0) return false;
+    return ReadHeights(call, in, declared, spacing);
+}
+
+} // namespace rg

@@ -1,0 +1,129 @@
+// "FILE:" exports of X, Z and deviation columns (or Z and deviation), comma or semicolon
+// separated; the heights are taken as equally spaced at the pitch.
+#include "importers/CsvFields.h"
+#include "importers/CsvReaders.h"
+#include "importers/PointListOutput.h"
+#include "importers/TextFile.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/TextCase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rg {
+
+namespace {
+
+bool Fail(Host& host, const char* message) {
+    host.Show(message);
+    return false;
+}
+
+bool EqualsAnyNoCase(std::string_view text, std::initializer_list<std::string_view> choices) {
+    for (std::string_view c : choices)
+        if (EqualsNoCase(text, c)) return true;
+    return false;
+}
+
+struct XzdUnits {
+    bool inch = false;
+    bool microinchPitch = false;
+    double heightFactor = 1.0;
+    double xFactor = 1.0;
+};
+
+bool ParseUnits(const std::string& unit, bool hasX, XzdUnits& u) {
+    const auto holds = [&](std::string_view part) { return unit.find(part) != std::string::npos; };
+    if (!hasX) {
+        if (holds("uinch,") || holds("uinch;")) u.inch = true;
+        else if (!holds("um,") && !holds("um;")) return false;
+    } else if (holds("inch,uinch") || holds("inch;uinch")) {
+        u.inch = true;
+    } else if (holds("uin;uin") || holds("uin,uin")) {
+        u.inch = true;
+        u.microinchPitch = true;
+    } else if (!EqualsAnyNoCase(unit, {"mm,um,", "mm,um", "mm,mm,", "um,um", "um,um,", "mm;um;", "mm;um", "mm;mm;"})) {
+        return false;
+    }
+    u.heightFactor = u.inch ? 0.0254 : 1.0;
+    if (unit == "mm,mm," || unit == "mm;mm;") u.heightFactor = 1000.0;
+    if (hasX && unit.rfind("um", 0) == 0) u.xFactor = 0.001;
+    return true;
+}
+
+// A number as the file writes it: with the semicolon separator the decimal mark is a comma.
+double FileNumber(std::string text, char separator) {
+    if (separator == ';') ReplaceChar(text, ',', '.');
+    return AtoF(text);
+}
+
+} // namespace
+
+bool ReadXzdCsv(ProfileReadCall& call) {
+    std::string text;
+    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    Host& host = call.host();
+    char separator = ',';
+    {
+        TextScanner first(text);
+        std::string word;
+        if (first.ScanToken(word) == ScanResult::Ok && ContainsNoCase(word, "FILE:;")) separator = ';';
+    }
+    CsvCursor in(text, separator);
+    std::string field, date, identification;
+    bool hasDate = false, hasIdentification = false;
+    for (;;) {
+        if (!in.Next(field)) return in.Overlong() ? false : Fail(host, "Unexpected end of file.");
+        if (field == "Revised Date") {
+            date = in.RestOfLine();
+            hasDate = true;
+        } else if (field == "Description:" || field == "Title") {
+            identification = in.RestOfLine();
+            hasIdentification = true;
+        } else if (field == "DATAAXIS:") {
+            break;
+        }
+    }
+    const std::string axes = in.RestOfLine();
+    if (!EqualsAnyNoCase(axes, {"X,Z,D", "X;Z;D", "Z,D", "Z;D"})) return Fail(host, "Invalid format. XZD data required.");
+    const bool hasX = axes.size() > 3;
+
+    const auto restAfter = [&](std::string_view key, std::string& value) {
+        if (!in.SkipToField(key)) {
+            if (!in.Overlong()) host.Show("Unexpected end of file.");
+            return false;
+        }
+        value = in.RestOfLine();
+        return true;
+    };
+    std::string unit, pitchText, countText;
+    if (!restAfter("DATAUNIT:", unit)) return false;
+    XzdUnits u;
+    if (!ParseUnits(unit, hasX, u)) return Fail(host, "Invalid data units.");
+    if (!restAfter("XPITCH:", pitchText)) return false;
+    const double pitch = FileNumber(pitchText, separator);
+    double spacing = u.inch ? pitch * 25400.0 * (u.microinchPitch ? 1e-6 : 1.0) : pitch * 1000.0;
+    if (hasX) spacing *= u.xFactor;
+    if (!restAfter("DATANUM:", countText)) return false;
+    const long long declared = AtoI(countText);
+    if (declared < 1) return false;
+    const int count = static_cast<int>(std::min<long long>(declared, call.maxPoints));
+
+    for (int i = 0; i < count; ++i) {
+        // Point number, x when there is an x column, then the height; the rest of the row is
+        // not used. The last row may end with the file.
+        if (!in.Next(field) || (hasX && !in.Next(field)) || !in.Next(field)) return false;
+        call.heights[i] = FileNumber(field, separator) * u.heightFactor;
+        if (in.LastEnd() == FieldEnd::Delimiter) in.SkipLine();
+    }
+    call.count = count;
+    call.spacing = spacing;
+    if (hasIdentification) call.identification = identification;
+    // Without a revision date the file's time, not the previous profile's date.
+    if (hasDate) call.date = date;
+    else SetFileDate(call);
+    return true;
+}
+
+} // namespace rg

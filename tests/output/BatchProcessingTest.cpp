@@ -192,6 +192,36 @@ TEST_F(BatchRunTest, EveryProfileOfTheFolderGivesARowAnImageAndItsExports) {
     EXPECT_TRUE(askedAbout.empty()) << "no results file existed";
 }
 
+TEST_F(BatchRunTest, VentaroFilesAreVisitedRecordByRecord) {
+    test::TempFolder ventaro;
+    const std::string data = std::string(RUGOLITH_TEST_DATA) + "/importers/";
+    test::WriteAll(ventaro / "run.STP", test::ReadAll(data + "stp/sample.stp"));
+    test::WriteAll(ventaro / "ten.ten", test::ReadAll(data + "ten/sample.ten"));
+    const int stp = env.counters.stp(ventaro / "run.STP");
+    const int ten = env.counters.ten(ventaro / "ten.ten");
+    ASSERT_GT(stp, 1);
+    ASSERT_GT(ten, 1);
+    env.setup = [&](BatchProcessingDialogData& d) {
+        d.sourceFolder = ventaro.Path().string();
+        d.resultsFile = results;
+        d.saveImages = true;
+        return true;
+    };
+    env.renderBitmap = [this](const std::string& image) {
+        images.push_back(fs::path(image).filename().string());
+        return true;
+    };
+    RunBatchProcessing(doc, env);
+    ASSERT_EQ(static_cast<int>(visits.size()), stp + ten);
+    for (const char* visit : {"run.STP#0", "run.STP#1", "ten.ten#0", "ten.ten#1"})
+        EXPECT_EQ(std::count(visits.begin(), visits.end(), visit), 1) << visit;
+    EXPECT_EQ(std::count(images.begin(), images.end(), "run=01.bmp"), 1);
+    EXPECT_EQ(std::count(images.begin(), images.end(), "ten=01.bmp"), 1);
+    EXPECT_EQ(static_cast<int>(RowFiles().size()), stp + ten) << "every record is read without a question";
+    EXPECT_TRUE(host.choices.empty());
+    EXPECT_EQ(host.progressPositions.back(), 100);
+}
+
 TEST_F(BatchRunTest, AnExistingResultsFileIsAppendedToDeletedOrLeftAlone) {
     const std::string old = "old header\nold row\n";
     struct Case { ExistingResults choice; bool runs; bool keepsOld; };

@@ -52,6 +52,7 @@ const ActionEntry kActions[] = {
     {ids::kFilePrintPreview, "Print Pre&view", nullptr},
     {ids::kFilePrintSetup, "P&rint Setup...", nullptr},
     {ids::kBatchProcessing, "&Batch Processing...", nullptr},
+    {ids::kAutoLoading, "Auto &Loading...", nullptr},
     {ids::kLoadSettings, "&Load Settings", "Load Set."},
     {ids::kSaveSettings, "&Save Settings", "Save Set."},
     {ids::kAutoExportAfterLoading, nullptr, nullptr},
@@ -213,6 +214,7 @@ CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options,
     // A caller's own save dialog also serves the files appended to, unless it gave one for those.
     if (!dialogs_.appendFile) dialogs_.appendFile = dialogs_.saveFile ? dialogs_.saveFile : defaults.appendFile;
     if (!dialogs_.saveFile) dialogs_.saveFile = defaults.saveFile;
+    if (!dialogs_.chooseFolder) dialogs_.chooseFolder = defaults.chooseFolder;
     const std::filesystem::path settingsPath =
         options.defaultSettingsPath.empty() ? DefaultSettingsFilePath() : options.defaultSettingsPath;
     m_strDefaultSettingsPath = settingsPath.string();
@@ -291,7 +293,7 @@ void CMainFrame::CreateMenus() {
     add(file, {ids::kFileNew, ids::kFileOpen, ids::kFileClose, ids::kFileSave, 0});
     add(menu(file, "Se&ttings"), {ids::kLoadSettings, ids::kSaveSettings});
     add(menu(file, "Export &Parameters"), {ids::kAutoExportAfterLoading});
-    add(file, {ids::kProperties, 0, ids::kBatchProcessing, 0, ids::kFilePrint, ids::kFilePrintPreview,
+    add(file, {ids::kProperties, 0, ids::kBatchProcessing, ids::kAutoLoading, 0, ids::kFilePrint, ids::kFilePrintPreview,
                ids::kFilePrintSetup, 0, ids::kAppExit});
 
     add(menuBar()->addMenu(QStringLiteral("&Edit")), {ids::kEditCopy, ids::kCopyDisplay});
@@ -618,6 +620,7 @@ bool CMainFrame::ExecuteFrameCommand(int id) {
         doc_.GetHost().Show("Use the 'view' menu to restore the wavelength content graph.");
         return true;
     case ids::kLoadSettings: OnLoadSettings(); return true;
+    case ids::kAutoLoading: OnAutoLoading(); return true;
     case ids::kSaveSettings: OnSaveSettings(); return true;
     case ids::kShowFullIniPath: OnShowFullIniPath(); return true;
     case ids::kHelp:
@@ -641,6 +644,7 @@ bool CMainFrame::UpdateFrameCommand(int id, CommandState& state) const {
     case ids::kHideBrcGraph:
     case ids::kHideSpectrumGraph:
     case ids::kLoadSettings:
+    case ids::kAutoLoading:
     case ids::kSaveSettings:
     case ids::kHelp:
     case ids::kHelpTopics:
@@ -659,6 +663,8 @@ void CMainFrame::keyPressEvent(QKeyEvent* event) {
 
 bool CMainFrame::LoadSettingsFile(const std::filesystem::path& path) {
     if (!LoadSettings(doc_, settings, path)) return false;
+    // A settings file switches auto-loading off: no file is taken while the status bar says so.
+    StopAutoLoadTimer();
     // Only a file whose settings are now in force becomes the one the heading names.
     settings.SettingsPath = path.string();
     SyncPaneLayout();

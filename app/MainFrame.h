@@ -6,6 +6,7 @@
 #include "app/JobQueue.h"
 #include "app/PaneLayout.h"
 #include "app/views/AxisDialogs.h"
+#include "output/AutoLoading.h"
 #include "output/SettingsFile.h"
 
 #include <QMainWindow>
@@ -19,10 +20,12 @@
 class QAction;
 class QLabel;
 class QPrinter;
+class QTimer;
 class QToolBar;
 
 namespace rg {
 
+class CommandDialogs;
 class CRugolithDoc;
 class CRugolithView;
 struct CommandState;
@@ -90,6 +93,21 @@ public:
     void OpenHelpFile();
     void CopyWindowToClipboard();
 
+    // Auto-loading: its command, the checks before the timer runs, one tick, and the timer
+    // (id 1, every 2000 ms; m_nAutoLoadTimer is -1 while none runs). MainFrameAutoLoad.cpp.
+    void OnAutoLoading();
+    bool StartAutoLoading();
+    bool PollAutoLoad();
+    void StartAutoLoadTimer();
+    void StopAutoLoadTimer();
+    void BringToForeground();
+    int m_nAutoLoadTimer = -1;
+    AutoLoadState autoLoad;
+    // The setup dialogs of the frame's commands (null: they answer Cancel).
+    void SetSetupDialogs(CommandDialogs* dialogs) { setupDialogs_ = dialogs; }
+    // How an auto-loaded file opens (the application's open road); empty: the document's load.
+    void SetAutoLoadOpener(std::function<bool(const std::string&)> open) { autoLoadOpen_ = std::move(open); }
+
     // How files dropped on the profile view open (the application's open path).
     void SetOpenDocumentHandler(std::function<void(const std::string&)> open);
     // The printer of the print commands; it outlives the views the layout replaces.
@@ -148,6 +166,10 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::function<void(const std::string&)> openDocument_;
     QPointer<QWidget> panes_[3];
+    AutoLoadActions AutoLoadHooks();
+    CommandDialogs* setupDialogs_ = nullptr;
+    QTimer* autoLoadTimer_ = nullptr;
+    std::function<bool(const std::string&)> autoLoadOpen_;
     bool refreshPending_ = false;  // a refresh of the command states waits for the busy document
     static constexpr int kBusyRefreshDelayMs = 20;
 };

@@ -5,6 +5,7 @@
 #include "app/FrameProfileViewLink.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/InstanceListener.h"
+#include "app/RugolithView.h"
 #include "platform/core/InstanceChecker.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
@@ -103,6 +104,8 @@ bool CRugolithApp::InitInstance() {
         doc_->RecordIndex = -1;
         OpenDataFile(path, true);
     });
+    frame_->SetSetupDialogs(commandDialogs_.get());
+    frame_->SetAutoLoadOpener([this](const std::string& path) { return OpenDataFile(path, true, false) != nullptr; });
     frame_->SetDocumentCommands({[this](int id) { return commands_->Execute(id); },
                                  [this](int id, CommandState& s) { return commands_->Update(id, s); }});
     doc_->services.showCentralDiscard = [this] { commands_->ShowCentralDiscard(); };
@@ -142,7 +145,7 @@ bool CRugolithApp::InitInstance() {
     return true;
 }
 
-CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible) {
+CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible, bool acceptSettingsFile) {
     (void)makeVisible;  // one window, always visible outside a job
     const bool interactive = frame_ && !doc_->SilentMode && !doc_->CommandLineMode;
     bool loaded = false;
@@ -152,11 +155,11 @@ CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisib
         // the wait cursor stays up for the whole load. No event loop runs meanwhile.
         frame_->ShowLoadingMessage(std::filesystem::path(path).filename().string());
         doc_->GetHost().BeginWaitCursor();
-        loaded = doc_->LoadFile(path);
+        loaded = doc_->LoadFile(path, acceptSettingsFile);
         doc_->GetHost().EndWaitCursor();
         frame_->ShowLoadingMessage({});
     } else {
-        loaded = doc_->LoadFile(path);
+        loaded = doc_->LoadFile(path, acceptSettingsFile);
     }
     if (loaded) return doc_.get();
     // A refused file leaves an empty document: the panes must not go on showing the last one.
@@ -182,6 +185,21 @@ void CRugolithApp::OnFileClose() {
 
 CommandState CRugolithApp::OnUpdateFileClose() const { return {doc_->DataLoaded, false}; }
 
+void CRugolithApp::OnBatchProcessing() {
+    if (!frame_) return;
+    BatchEnvironment env;
+    env.setup = [this](BatchProcessingDialogData& d) { return commandDialogs_ && commandDialogs_->BatchProcessing(d); };
+    env.existingResults = [this](const std::string& path) {
+        return commandDialogs_ ? commandDialogs_->ExistingResultsFile(path) : ExistingResults::Cancel;
+    };
+    env.open = [this](const std::string& path) { return OpenDataFile(path, true) != nullptr; };
+    // The layout cannot change while the run holds the modal progress window.
+    if (CRugolithView* view = frame_->ProfileView())
+        env.renderBitmap = [view](const std::string& image) { return view->RenderProfileBitmap(image); };
+    if (batchProfileExport_) env.exportProfiles = [this] { batchProfileExport_(*doc_); };
+    RunBatchProcessing(*doc_, env);
+}
+
 void CRugolithApp::OnAppAbout() {
     CAboutDlg dialog(frame_.get());
     dialog.exec();
@@ -190,6 +208,7 @@ void CRugolithApp::OnAppAbout() {
 bool CRugolithApp::ExecuteAppCommand(int id) {
     switch (id) {
     case ids::kAppAbout: OnAppAbout(); return true;
+    case ids::kBatchProcessing: OnBatchProcessing(); return true;
     case ids::kFileClose: OnFileClose(); return true;
     case ids::kFileOpen: OnFileOpen(); return true;
     default: return false;
@@ -200,6 +219,7 @@ bool CRugolithApp::UpdateAppCommand(int id, CommandState& state) const {
     switch (id) {
     case ids::kAppAbout:
     case ids::kFileOpen: state = {}; return true;
+    case ids::kBatchProcessing: state = {!doc_->IsBusy(), false}; return true;
     case ids::kFileClose: state = OnUpdateFileClose(); return true;
     default: return false;
     }

@@ -80,8 +80,15 @@ public:
     bool InitInstance();
 
     // Loads the path into the document (the same path always loads again); null when no reader
-    // took it.
-    CRugolithDoc* OpenDataFile(const std::string& path, bool makeVisible);
+    // took it. Roads that take files from elsewhere refuse settings files.
+    CRugolithDoc* OpenDataFile(const std::string& path, bool makeVisible, bool acceptSettingsFile = true);
+    // File > Batch Processing over a folder of profile files.
+    void OnBatchProcessing();
+    // The profile exports of each batch profile (the document's RecordIndex names the record of
+    // a multi-profile file); empty: none.
+    void SetBatchProfileExport(std::function<void(CRugolithDoc&)> exportProfiles) {
+        batchProfileExport_ = std::move(exportProfiles);
+    }
     void OnFileOpen();
     void OnFileClose();
     CommandState OnUpdateFileClose() const;
@@ -127,6 +134,7 @@ private:
     std::uint64_t ownJobId_ = 0;
     bool ownJobFailed_ = false;
     int exitCode_ = -1;
+    std::function<void(CRugolithDoc&)> batchProfileExport_;
 };
 
 } // namespace rg

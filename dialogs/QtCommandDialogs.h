@@ -44,6 +44,9 @@ public:
     void Properties(const PropertiesDialogData& data) override;
 
     // ---- Auto-loading and batch ---------------------------------------------------------------
+    bool AutoLoading(AutoLoadingDialogData& data) override;              // AutoLoadingDlg.cpp
+    bool BatchProcessing(BatchProcessingDialogData& data) override;      // BatchProcessingDlg.cpp
+    ExistingResults ExistingResultsFile(const std::string& path) override;  // BatchProcessingDlg.cpp
 
 private:
     QWidget* parent_;

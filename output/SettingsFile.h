@@ -5,6 +5,7 @@
 // The main frame keeps its own part in FrameSettings, so that saving and loading run without a
 // window.
 #include "analysis/document/ParameterTables.h"
+#include "output/AutoLoadDefaults.h"
 
 #include <filesystem>
 #include <string>
@@ -28,10 +29,10 @@ struct FrameSettings {
     bool AutoLoadFromGroup = false;
     bool DeleteAfterAutoLoadFromGroup = false;
     bool TopmostAfterAutoLoad = true;
-    std::string StorageFolderAfterAutoLoad = "C:\\Program Files\\Brevanta\\Rugolith\\Hold";
-    std::string AutoLoadFolder = "C:\\Program Files\\Brevanta\\Rugolith";
+    std::string StorageFolderAfterAutoLoad = DefaultAutoLoadStorageFolder();
+    std::string AutoLoadFolder = DefaultAutoLoadFolder();
     std::string AutoLoadMask = "*.prf";
-    std::string AutoLoadFile = "C:\\Program Files\\Brevanta\\Rugolith\\Example Data\\TEST.prf";
+    std::string AutoLoadFile = DefaultAutoLoadFile();
     // The settings file last loaded or saved (shown in the heading); kept by the frame, not
     // written into the file.
     std::string SettingsPath;

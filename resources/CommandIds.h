@@ -15,6 +15,7 @@ inline constexpr int kFilePrintPreview = 57609;
 inline constexpr int kAppExit = 57665;
 inline constexpr int kFileClose = 32853;
 inline constexpr int kBatchProcessing = 32837;
+inline constexpr int kAutoLoading = 32854;
 inline constexpr int kLoadSettings = 32850;
 inline constexpr int kSaveSettings = 32849;
 

@@ -225,6 +225,20 @@ public:
     bool LogEventsWhenAutoLoading = false;
     bool SilentMode = false;
 
+    // ==== Batch processing: what each profile of a batch run writes besides its row =========
+    bool BatchSaveImages = false;
+    bool BatchExportDirect = false;
+    bool BatchExportFormSuppressed = false;
+    bool BatchExportPrimary = false;
+    bool BatchExportWaviness = false;
+    bool BatchExportRoughness = false;
+    bool BatchExportClosing = false;
+    bool BatchExportOpening = false;
+    bool BatchExportProfiles = false;  // any of the seven kinds
+    bool BatchAllPoints = true;
+    int BatchMaxPoints = 999999;       // otherwise at most this many points per export
+    std::string BatchExportFolder;
+
     // ==== Extreme-slope display ===============================================================
     bool ShowExtremeSlopes = false;
     double ExtremeSlopePlotDegrees = 40.0;

@@ -7,6 +7,8 @@
 #include "analysis/document/ParameterTables.h"
 #include "analysis/document/RugolithDoc.h"
 #include "analysis/params/ProbabilityFit.h"
+#include "output/AutoLoading.h"
+#include "output/BatchProcessing.h"
 
 #include <array>
 #include <optional>
@@ -185,6 +187,11 @@ public:
     virtual std::optional<std::string> ChooseLogoFile(const std::string& /*current*/) { return std::nullopt; }
     // File-save dialog (".csv", read-only box hidden) with the parameter file filter.
     virtual std::optional<std::string> ChooseParameterFile(const std::string& /*proposed*/) { return std::nullopt; }
+    // Auto Loading Setup and Batch Processing.
+    virtual bool AutoLoading(AutoLoadingDialogData&) { return false; }
+    virtual bool BatchProcessing(BatchProcessingDialogData&) { return false; }
+    // The results file of a batch exists already: append to it, start it anew, or stop.
+    virtual ExistingResults ExistingResultsFile(const std::string& /*path*/) { return ExistingResults::Cancel; }
 };
 
 // What the commands read and set of the profile view's graph.

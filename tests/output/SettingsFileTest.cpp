@@ -15,10 +15,14 @@ using test::ReadAll;
 using test::SettingsFolder;
 using test::WriteAll;
 
-// The logo's default lies in the program's folder, which depends on where the tests run.
+// The logo's default lies in the program's folder and the auto-loading defaults in the user's
+// home, which depend on where and by whom the tests run.
 std::string WithProgramFolderMarked(std::string text) {
-    const std::string folder = GetProgramFolder();
-    for (size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "{ProgramFolder}");
+    const auto mark = [&text](const std::string& folder, const char* marker) {
+        for (size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), marker);
+    };
+    mark(GetProgramFolder(), "{ProgramFolder}");
+    mark(DefaultAutoLoadFolder(), "{Home}/Rugolith");
     return text;
 }
 

@@ -31,7 +31,10 @@ struct ScriptedDialogs final : CommandDialogs {
     std::function<bool(ExtremeSlopesDialogData&)> slopes;
     std::function<bool(HeadingDialogData&)> heading;
     std::function<void(const PropertiesDialogData&)> properties;
+    std::function<bool(AutoLoadingDialogData&)> autoLoading;
+    std::function<bool(BatchProcessingDialogData&)> batch;
     std::optional<std::string> logoFile, parameterFile;
+    ExistingResults existingResults = ExistingResults::Cancel;
     int calls = 0;
 
     template <class D>
@@ -60,6 +63,9 @@ struct ScriptedDialogs final : CommandDialogs {
     }
     std::optional<std::string> ChooseLogoFile(const std::string&) override { ++calls; return logoFile; }
     std::optional<std::string> ChooseParameterFile(const std::string&) override { ++calls; return parameterFile; }
+    bool AutoLoading(AutoLoadingDialogData& d) override { return Run(autoLoading, d); }
+    bool BatchProcessing(BatchProcessingDialogData& d) override { return Run(batch, d); }
+    ExistingResults ExistingResultsFile(const std::string&) override { ++calls; return existingResults; }
 };
 
 struct FakeProfileView final : ProfileViewLink {

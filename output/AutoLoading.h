@@ -1,0 +1,88 @@
+#pragma once
+// Auto-loading: another program (an instrument's control software) drops profiles into a watched
+// folder, or rewrites one watched file, and every tick of the main frame's timer opens what is
+// new through the normal open road. In folder mode each loaded file is then deleted or moved to
+// a storage folder; in single-file mode the file is loaded again whenever its modification time
+// moves on.
+//
+// This side knows no timer and no window: the frame drives PollAutoLoad once per tick and lends
+// it its timer, its open road and its window through AutoLoadActions.
+//
+// How a finished file is told from one still being written: its size and modification time
+// (nanoseconds) must be the same as at the previous tick, and no other program may hold a lock on
+// it. A file is deleted or moved only after a reader accepted it; a file that no reader accepts,
+// or that could not be moved or deleted, stays and is passed over until it changes, so that it
+// neither stalls the files after it nor comes back at every tick.
+#include "output/FolderFiles.h"
+#include "output/SettingsFile.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace rg {
+
+class CRugolithDoc;
+class Host;
+
+inline constexpr int kAutoLoadTimerId = 1;
+inline constexpr int kAutoLoadPeriodMs = 2000;
+
+inline constexpr const char* kActivateAutoLoadingQuestion = "Do you want to activate auto-loading?";
+inline constexpr const char* kInvalidStorageFolderText =
+    "Invalid folder for storage after auto-loading.\nAuto-loading not acitvated.";
+inline constexpr const char* kCouldNotCopyToHoldText = "Couldn't copy to hold.";
+inline constexpr const char* kCouldNotDeleteText = "Couldn't delete";
+
+// The members of the Auto Loading Setup dialog.
+struct AutoLoadingDialogData {
+    std::string folder;         // watched folder (group mode)
+    std::string mask;           // name pattern (group mode)
+    std::string moveToFolder;   // storage folder
+    std::string specificFile;   // watched file (specific mode)
+    int afterLoading = -1;      // 0 move the file, 1 delete it
+    int mode = -1;              // 0 specific file, 1 group of files
+    bool activate = false;
+    bool topmost = false;
+    std::string openFilter;     // for the file dialog behind "Select"
+};
+
+// What auto-loading remembers between ticks.
+struct AutoLoadState {
+    std::string lastPath;         // the file last auto-loaded
+    std::int64_t lastTimeNs = 0;  // its modification time when it was loaded
+    std::map<std::string, FileStamp> seen;        // the candidates' stamps at the previous tick
+    std::map<std::string, FileStamp> passedOver;  // refused or left behind, until they change
+};
+
+// What the frame lends a tick.
+struct AutoLoadActions {
+    std::function<bool()> modalDialogOpen;                 // empty: never
+    std::function<bool(const std::string& path)> open;     // the open road; true when a reader took the file
+    std::function<void()> stopTimer;
+    std::function<void()> startTimer;
+    std::function<void()> bringToForeground;
+    std::function<void(const std::string& text)> log;      // files passed over
+};
+
+// The dialog's members from the settings.
+AutoLoadingDialogData FillAutoLoadingDialog(const FrameSettings& settings, const std::string& openFilter);
+
+// OK of the dialog: copies it back, decides whether auto-loading is on (asking when it was off
+// and stays off), restarts the single-file clock when it is on, and ends both folders with a
+// separator. True when auto-loading is now on.
+bool ApplyAutoLoadingDialog(const AutoLoadingDialogData& dialog, FrameSettings& settings, AutoLoadState& state,
+                            const std::function<bool()>& askActivate);
+
+// Checks what the settings point at and starts the timer. A mask with folders, a watched folder
+// or file that is no path of this system, and a storage folder that cannot be made, show their
+// message and start nothing (auto-loading stays switched on, as the status bar says).
+bool StartAutoLoading(const FrameSettings& settings, Host& host, const AutoLoadActions& actions);
+
+// One tick: does nothing while the document is busy or a modal dialog is open; otherwise opens at
+// most one file. True when a file was loaded.
+bool PollAutoLoad(CRugolithDoc& doc, const FrameSettings& settings, AutoLoadState& state,
+                  const AutoLoadActions& actions);
+
+} // namespace rg

@@ -1,0 +1,243 @@
+#include "output/BatchProcessing.h"
+
+#include "analysis/document/RugolithDoc.h"
+#include "importers/PathUtilities.h"
+#include "output/FolderFiles.h"
+#include "platform/core/Host.h"
+#include "platform/core/Numbers.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace rg {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class RecordKind { Plain, Ten, Stp, Dir, Dat };
+
+// Compared with case, as the filter writes them.
+RecordKind KindOfPattern(const std::string& pattern) {
+    if (pattern == "*.six" || pattern == "*.ten") return RecordKind::Ten;
+    if (pattern == "*.stp") return RecordKind::Stp;
+    if (pattern == "*.dir") return RecordKind::Dir;
+    if (pattern == "*.dat") return RecordKind::Dat;
+    return RecordKind::Plain;
+}
+
+const std::function<int(const fs::path&)>* CounterOf(RecordKind kind, const ProfileCounters& c) {
+    const std::function<int(const fs::path&)>* counter = nullptr;
+    switch (kind) {
+    case RecordKind::Ten: counter = &c.ten; break;
+    case RecordKind::Stp: counter = &c.stp; break;
+    case RecordKind::Dir: counter = &c.dir; break;
+    case RecordKind::Dat: counter = &c.unitKeyword; break;
+    case RecordKind::Plain: break;
+    }
+    return counter && *counter ? counter : nullptr;
+}
+
+// Profiles of one file; a file whose counter is not there yet counts as one plain profile.
+int ProfilesOf(const BatchFile& file, const ProfileCounters& counters) {
+    const auto* counter = CounterOf(KindOfPattern(file.pattern), counters);
+    return counter ? std::max(0, (*counter)(file.path)) : 1;
+}
+
+// A .dat beside its .hdr (any case) is read through the header file.
+bool ReadThroughHeader(const fs::path& dat) { return FindCompanionNoCase(dat, ".hdr").has_value(); }
+
+std::string FolderText(const fs::path& folder) { return WithTrailingSeparator(folder.string()); }
+
+// The settings of the run leave the document however the run ends.
+class RunSwitches {
+public:
+    explicit RunSwitches(CRugolithDoc& doc) : doc_(doc), busy_(doc) {
+        doc_.AutoExport = true;
+        doc_.SilentMode = true;
+    }
+    ~RunSwitches() {
+        // Both end off whatever they were before: the run owns them while it lasts.
+        doc_.AutoExport = false;
+        doc_.SilentMode = false;
+        doc_.RecordIndex = -1;
+    }
+    RunSwitches(const RunSwitches&) = delete;
+    RunSwitches& operator=(const RunSwitches&) = delete;
+
+private:
+    CRugolithDoc& doc_;
+    CRugolithDoc::BusyScope busy_;
+};
+
+class BatchRun {
+public:
+    BatchRun(CRugolithDoc& doc, const BatchEnvironment& env, ProgressWindow& progress, int total,
+             std::string resultsFolder)
+        : doc_(doc), env_(env), progress_(progress), total_(total), resultsFolder_(std::move(resultsFolder)) {}
+
+    void Visit(const BatchFile& file) {
+        progress_.SetMessage(file.path.stem().string());
+        const RecordKind kind = KindOfPattern(file.pattern);
+        const auto* counter = CounterOf(kind, env_.counters);
+        if (!counter) {
+            Profile(file.path, -1, -1);
+            return;
+        }
+        if (kind == RecordKind::Dat && ReadThroughHeader(file.path)) return;
+        const int n = (*counter)(file.path);
+        doc_.RecordIndex = -1;
+        for (int i = 0; i < n; ++i) {
+            // A .dat of one profile is read as a whole; its image still carries "=00".
+            const int record = kind == RecordKind::Dat && n == 1 ? -1 : i;
+            Profile(file.path, record, i);
+        }
+        doc_.RecordIndex = -1;
+    }
+
+private:
+    void Profile(const fs::path& path, int record, int imageRecord) {
+        doc_.RecordIndex = record;
+        const bool loaded = env_.open && env_.open(path.string());
+        if (doc_.BatchSaveImages && env_.renderBitmap) {
+            const std::string image = BatchImagePath(resultsFolder_, path, imageRecord);
+            if (!env_.renderBitmap(image)) doc_.GetHost().Show("The profile image could not be written:\n" + image);
+        }
+        // A refused file leaves nothing to export (its image shows the empty view).
+        if (loaded && doc_.BatchExportProfiles && env_.exportProfiles) env_.exportProfiles();
+        ++done_;
+        // The folder may have gained files since they were counted.
+        progress_.SetPos(std::clamp(total_ > 0 ? done_ * 100 / total_ : 100, 0, 100));
+        progress_.PumpMessages();
+    }
+
+    CRugolithDoc& doc_;
+    const BatchEnvironment& env_;
+    ProgressWindow& progress_;
+    int total_;
+    std::string resultsFolder_;
+    int done_ = 0;
+};
+
+BatchProcessingDialogData FillBatchDialog(const CRugolithDoc& doc) {
+    BatchProcessingDialogData d;
+    d.sourceFolder = FolderOfPath(doc.FilePath);
+    d.exportFolder = d.sourceFolder;
+    d.resultsFile = doc.ParameterFile;
+    d.saveImages = doc.BatchSaveImages;
+    return d;
+}
+
+void TakeBatchDialog(const BatchProcessingDialogData& d, const std::string& resultsFile, CRugolithDoc& doc) {
+    doc.BatchSaveImages = d.saveImages;
+    doc.ParameterFile = resultsFile;
+    doc.CurrentParameterFile = fs::path(resultsFile).filename().string();
+    doc.BatchAllPoints = d.reduce == 0;
+    doc.BatchExportDirect = d.exportDirect;
+    doc.BatchExportFormSuppressed = d.exportFormSuppressed;
+    doc.BatchExportPrimary = d.exportPrimary;
+    doc.BatchExportWaviness = d.exportWaviness;
+    doc.BatchExportRoughness = d.exportRoughness;
+    doc.BatchExportClosing = d.exportClosing;
+    doc.BatchExportOpening = d.exportOpening;
+    doc.BatchExportProfiles = d.exportDirect || d.exportFormSuppressed || d.exportPrimary || d.exportWaviness ||
+                              d.exportRoughness || d.exportClosing || d.exportOpening;
+    doc.BatchMaxPoints = d.maxPoints;
+    doc.BatchExportFolder = d.exportFolder;
+}
+
+} // namespace
+
+std::string PatternListOfFilter(std::string_view filter) {
+    const size_t open = filter.find('(');
+    const size_t close = filter.find(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return {};
+    return std::string(filter.substr(open + 1, close - open - 1));
+}
+
+std::vector<std::string> SplitPatternList(std::string_view list) {
+    std::vector<std::string> patterns;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(';', start);
+        if (end == std::string_view::npos) end = list.size();
+        std::string item(list.substr(start, end - start));
+        if (!item.empty() && item.front() == ' ') item.erase(0, 1);
+        if (!item.empty() && std::find(patterns.begin(), patterns.end(), item) == patterns.end() &&
+            static_cast<int>(patterns.size()) < kBatchPatternCapacity)
+            patterns.push_back(std::move(item));
+        start = end + 1;
+    }
+    return patterns;
+}
+
+std::vector<BatchFile> ListBatchFiles(const fs::path& folder, std::string_view patternList) {
+    std::vector<BatchFile> files;
+    for (const std::string& pattern : SplitPatternList(patternList))
+        for (fs::path& match : FilesMatching(folder, pattern)) files.push_back({std::move(match), pattern});
+    return files;
+}
+
+int CountBatchFiles(const fs::path& folder, std::string_view patternList, const ProfileCounters& counters) {
+    int total = 0;
+    for (const BatchFile& file : ListBatchFiles(folder, patternList)) total += ProfilesOf(file, counters);
+    return total;
+}
+
+std::string BatchImagePath(const std::string& resultsFolder, const fs::path& file, int record) {
+    const std::string title = file.stem().string();
+    if (record < 0) return FormatC("%s%s.bmp", resultsFolder, title);
+    return FormatC("%s%s=%02d.bmp", resultsFolder, title, record);
+}
+
+void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env) {
+    if (doc.IsBusy() || !env.setup) return;
+    Host& host = doc.GetHost();
+    BatchProcessingDialogData d = FillBatchDialog(doc);
+    if (!env.setup(d)) return;
+
+    const fs::path source = d.sourceFolder;
+    fs::path results = d.resultsFile;
+    if (!results.empty() && results.is_relative()) results = source / results;
+    TakeBatchDialog(d, results.string(), doc);
+
+    std::error_code ec;
+    if (!source.is_absolute() || !fs::is_directory(source, ec)) {
+        host.Show("The folder to process does not exist:\n" + d.sourceFolder);
+        return;
+    }
+    if (results.empty()) {
+        host.Show("Please choose the file to export the results to.");
+        return;
+    }
+    const std::string patterns = PatternListOfFilter(doc.OpenFileFilter);
+    const int total = CountBatchFiles(source, patterns, env.counters);
+    if (total <= 0) {
+        host.Show("No profiles to process were found in the folder:\n" + FolderText(source));
+        return;
+    }
+    if (FileExists(results)) {
+        const ExistingResults choice = env.existingResults ? env.existingResults(results.string()) : ExistingResults::Append;
+        if (choice == ExistingResults::Cancel) return;
+        if (choice == ExistingResults::Delete && (!fs::remove(results, ec) || ec)) {
+            host.Show("The results file could not be deleted:\n" + results.string());
+            return;
+        }
+    }
+
+    const std::unique_ptr<ProgressWindow> progress = host.CreateProgress();
+    if (!progress->Open(kBatchProgressCaption, "")) return;
+    progress->PumpMessages();
+    {
+        const RunSwitches switches(doc);
+        BatchRun run(doc, env, *progress, total, FolderText(results.parent_path()));
+        for (const BatchFile& file : ListBatchFiles(source, patterns)) {
+            if (!progress->IsOpen()) break;
+            run.Visit(file);
+        }
+        if (progress->IsOpen()) progress->OnCancel();
+    }
+    host.UpdateAllViews();
+}
+
+} // namespace rg

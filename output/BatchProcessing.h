@@ -1,0 +1,91 @@
+#pragma once
+// Batch processing: every profile file of one folder is loaded through the normal open road with
+// the current settings, so that automatic export appends its row of parameters to the results
+// file; optionally a bitmap of the profile view and CSV exports of chosen profile kinds follow
+// each profile. Files holding several profiles are visited record by record.
+//
+// Paths stay absolute throughout: the run never changes the process's working folder, so relative
+// settings, the event log and a later job are not moved by it. A relative results file is taken
+// in the source folder, where the run would otherwise have put it.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rg {
+
+class CRugolithDoc;
+
+inline constexpr const char* kBatchProgressCaption = "Batch processing...";
+inline constexpr int kBatchPatternCapacity = 100;
+inline constexpr int kBatchDefaultMaxPoints = 999999;
+
+// The members of the Batch Processing dialog.
+struct BatchProcessingDialogData {
+    std::string sourceFolder;   // "Load all files from"
+    std::string resultsFile;    // the parameter results file
+    std::string exportFolder;   // folder of the profile exports
+    bool saveImages = false;
+    bool exportClosing = false;
+    bool exportDirect = false;
+    bool exportFormSuppressed = false;
+    bool exportOpening = false;
+    bool exportPrimary = false;
+    bool exportRoughness = false;
+    bool exportWaviness = false;
+    int reduce = 0;             // 0 all points, 1 a reduced number
+    int maxPoints = kBatchDefaultMaxPoints;
+};
+
+// What to do with a results file that exists already.
+enum class ExistingResults { Append, Delete, Cancel };
+
+// The number of profiles in a multi-profile file; empty members count as plain files.
+struct ProfileCounters {
+    std::function<int(const std::filesystem::path&)> ten;          // "*.six", "*.ten"
+    std::function<int(const std::filesystem::path&)> stp;          // "*.stp"
+    std::function<int(const std::filesystem::path&)> dir;          // "*.dir"
+    std::function<int(const std::filesystem::path&)> unitKeyword;  // "*.dat"
+};
+// The readers' own counters, as far as they are built.
+ProfileCounters ReaderProfileCounters();
+
+// The pattern list of an open-file filter: its text between the first "(" and the first ")".
+std::string PatternListOfFilter(std::string_view filter);
+// The list split at ";" with one leading blank dropped per item; a pattern equal (with case) to
+// an earlier one is left out, and at most 100 are kept.
+std::vector<std::string> SplitPatternList(std::string_view list);
+
+// One file of the run, with the pattern that found it.
+struct BatchFile {
+    std::filesystem::path path;
+    std::string pattern;
+};
+// The files of the folder, pattern by pattern, each pattern's matches in name order.
+std::vector<BatchFile> ListBatchFiles(const std::filesystem::path& folder, std::string_view patternList);
+
+// The number of profiles the run visits in the folder (a .dat read through its .hdr is counted
+// all the same).
+int CountBatchFiles(const std::filesystem::path& folder, std::string_view patternList, const ProfileCounters& counters);
+
+// The bitmap of one profile: "<results folder><title>.bmp", or "<title>=NN.bmp" for a record of a
+// multi-profile file (record < 0: none).
+std::string BatchImagePath(const std::string& resultsFolder, const std::filesystem::path& file, int record);
+
+// What the command borrows from the shell.
+struct BatchEnvironment {
+    std::function<bool(BatchProcessingDialogData&)> setup;               // the dialog; false on Cancel
+    std::function<ExistingResults(const std::string& path)> existingResults;  // empty: Append
+    std::function<bool(const std::string& path)> open;                   // the open road (RecordIndex set)
+    // Writes the profile view's bitmap; empty when there is no profile view.
+    std::function<bool(const std::string& imagePath)> renderBitmap;
+    // The profile exports of the loaded profile (RecordIndex names its record); empty: none.
+    std::function<void()> exportProfiles;
+    ProfileCounters counters = ReaderProfileCounters();
+};
+
+// The Batch Processing command.
+void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env);
+
+} // namespace rg

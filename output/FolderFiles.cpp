@@ -1,0 +1,110 @@
+#include "output/FolderFiles.h"
+
+#include "output/ParameterCsv.h"
+#include "platform/core/TextCase.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace rg {
+
+bool MatchesNamePattern(std::string_view name, std::string_view pattern) {
+    // Greedy with one back-track point: the last "*" seen takes one more character on a
+    // mismatch, so that no pattern makes the match exponential.
+    size_t n = 0, p = 0;
+    size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+bool IsBareNamePattern(std::string_view pattern) {
+    if (pattern.empty() || pattern == "." || pattern == "..") return false;
+    return pattern.find_first_of("/\\") == std::string_view::npos;
+}
+
+std::vector<std::filesystem::path> FilesMatching(const std::filesystem::path& folder, std::string_view pattern) {
+    std::vector<std::filesystem::path> found;
+    if (!IsBareNamePattern(pattern)) return found;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return found;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (!MatchesNamePattern(name, pattern)) continue;
+        std::error_code kind;
+        if (entry.is_regular_file(kind)) found.push_back(entry.path());
+    }
+    // Name order as a user reads it: letters without case first, the bytes only to break ties.
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        const std::string x = a.filename().string(), y = b.filename().string();
+        const std::string ux = ToUpperAscii(x), uy = ToUpperAscii(y);
+        return ux != uy ? ux < uy : x < y;
+    });
+    return found;
+}
+
+std::optional<FileStamp> ReadFileStamp(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<std::uintmax_t>(st.st_size);
+    stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+bool IsFileLocked(const std::filesystem::path& path) {
+    if (IsFileInUse(path.string(), false)) return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    // A shared flock is refused only while someone else holds an exclusive one.
+    bool locked = false;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) locked = errno == EWOULDBLOCK;
+    else ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return locked;
+}
+
+bool FileExists(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool CreateFolderPath(const std::filesystem::path& path, bool pathNamesFile) {
+    const std::filesystem::path folder = pathNamesFile ? path.parent_path() : path;
+    if (folder.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return std::filesystem::is_directory(folder, ec);
+}
+
+std::string FolderOfPath(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string WithTrailingSeparator(std::string text) {
+    if (!text.empty() && text.back() != '/') text += '/';
+    return text;
+}
+
+} // namespace rg

@@ -1,0 +1,235 @@
+// The auto-loading and batch dialogs driven as a user drives them: what is enabled, what their
+// pickers are asked and bring back, what OK returns, and the folder dialog's result codes.
+#include "dialogs/AutoLoadingDlg.h"
+#include "dialogs/BatchProcessingDlg.h"
+#include "dialogs/FolderDialog.h"
+#include "dialogs/QtCommandDialogs.h"
+#include "output/ParameterCsv.h"
+#include "resources/DialogIds.h"
+#include "resources/UnattendedDialogIds.h"
+#include "tests/dialogs/DialogTestSupport.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <vector>
+
+namespace rg {
+namespace {
+
+struct PickerCall {
+    QString caption;
+    std::string initial, filter;
+    QString suffix;
+};
+
+class UnattendedDialogs : public test::QtTest {
+protected:
+    UnattendedDialogs() {
+        files.chooseFolder = [this](QWidget*, const QString& caption, const std::string& initial) {
+            calls.push_back({caption, initial, {}, {}});
+            return folderAnswer;
+        };
+        files.openFile = [this](QWidget*, const QString& caption, const std::string& filter, const std::string& initial) {
+            calls.push_back({caption, initial, filter, {}});
+            return fileAnswer;
+        };
+        files.appendFile = [this](QWidget*, const QString& caption, const std::string& filter, const std::string& initial,
+                                  const QString& suffix) {
+            calls.push_back({caption, initial, filter, suffix});
+            return fileAnswer;
+        };
+    }
+    std::string Folder() const { return dir.path().toStdString(); }
+
+    QTemporaryDir dir;
+    FileDialogs files;
+    std::vector<PickerCall> calls;
+    std::string folderAnswer, fileAnswer;
+};
+
+TEST_F(UnattendedDialogs, FolderPickerResultsAndPromptLeavesTheTextOnCancel) {
+    struct Case { std::string answer; int result; };
+    const std::string file = Folder() + "/plain.txt";
+    std::ofstream(file) << "x";
+    for (const Case& c : {Case{"", kFolderDialogCancelled}, Case{file, kFolderDialogNoPath}, Case{Folder(), kFolderDialogOk}}) {
+        folderAnswer = c.answer;
+        CFolderDialog dialog(files, QStringLiteral("Pick"), "/start", nullptr);
+        EXPECT_EQ(dialog.DoModal(), c.result) << c.answer;
+        std::string text = "/before";
+        EXPECT_EQ(PromptForFolder(files, nullptr, QStringLiteral("Pick"), text), c.result == kFolderDialogOk);
+        EXPECT_EQ(text, c.result == kFolderDialogOk ? Folder() : "/before");
+    }
+    EXPECT_EQ(calls.front().initial, "/start");
+    EXPECT_EQ(calls.back().initial, "/before");
+    EXPECT_EQ(CFolderDialog(FileDialogs{}, "t", "", nullptr).DoModal(), kFolderDialogCancelled);
+}
+
+TEST_F(UnattendedDialogs, AutoLoadingEnablesTheControlsOfItsMode) {
+    const int groupControls[] = {ids::kAutoLoadFilesGroup, ids::kAutoLoadFolderLabel, ids::kAutoLoadFolder,
+                                 ids::kAutoLoadBrowseFolder, ids::kAutoLoadMaskLabel, ids::kAutoLoadMask,
+                                 ids::kAutoLoadMove, ids::kAutoLoadDelete, ids::kAutoLoadMoveToLabel,
+                                 ids::kAutoLoadBrowseMoveTo, ids::kAutoLoadMoveToFolder};
+    const int specificControls[] = {ids::kAutoLoadSpecificGroup, ids::kAutoLoadSpecificFile, ids::kAutoLoadSelectFile};
+    for (int mode : {0, 1, -1}) {
+        SCOPED_TRACE(mode);
+        CAutoLoadingDlg dialog(files);
+        dialog.m_nMode = mode;
+        test::RunWith<CAutoLoadingDlg>(dialog, [mode, &groupControls, &specificControls](CAutoLoadingDlg& d) {
+            for (int id : groupControls) EXPECT_EQ(test::Enabled(&d, id), mode != 0) << id;
+            for (int id : specificControls) EXPECT_EQ(test::Enabled(&d, id), mode == 0) << id;
+            EXPECT_TRUE(test::Enabled(&d, ids::kAutoLoadTopmost));
+            EXPECT_TRUE(test::Enabled(&d, ids::kAutoLoadActivate));
+            // Switching the mode switches the controls.
+            FindControl<QRadioButton>(&d, mode == 0 ? ids::kAutoLoadModeGroup : ids::kAutoLoadModeSpecific)->click();
+            EXPECT_EQ(test::Enabled(&d, ids::kAutoLoadFolder), mode == 0);
+            EXPECT_EQ(test::Enabled(&d, ids::kAutoLoadSpecificFile), mode != 0);
+            d.reject();
+        });
+    }
+}
+
+TEST_F(UnattendedDialogs, AutoLoadingPickersFillTheirFieldsAndOkBringsEverythingBack) {
+    QtCommandDialogs commands(nullptr, files);
+    AutoLoadingDialogData d;
+    d.folder = "/watched/";
+    d.mask = "*.prf";
+    d.moveToFolder = "/hold/";
+    d.specificFile = "/watched/TEST.prf";
+    d.mode = 1;
+    d.afterLoading = 0;
+    d.topmost = true;
+    d.openFilter = "Profile Files (*.prf)|*.prf||";
+    QPointer<QTimer> watcher = test::WhenModalOpens([&](QWidget* w) {
+        EXPECT_EQ(test::Text(w, ids::kAutoLoadFolder), "/watched/");
+        EXPECT_TRUE(FindControl<QRadioButton>(w, ids::kAutoLoadModeGroup)->isChecked());
+        EXPECT_TRUE(FindControl<QRadioButton>(w, ids::kAutoLoadMove)->isChecked());
+        // Typed text survives a browse that is cancelled.
+        test::TypeInto(test::Field(w, ids::kAutoLoadMask), "*.TWK");
+        folderAnswer.clear();
+        test::Click(w, ids::kAutoLoadBrowseFolder);
+        EXPECT_EQ(test::Text(w, ids::kAutoLoadFolder), "/watched/");
+        EXPECT_EQ(test::Text(w, ids::kAutoLoadMask), "*.TWK");
+        folderAnswer = Folder();
+        test::Click(w, ids::kAutoLoadBrowseFolder);
+        test::Click(w, ids::kAutoLoadBrowseMoveTo);
+        FindControl<QRadioButton>(w, ids::kAutoLoadModeSpecific)->click();
+        fileAnswer = Folder() + "/chosen.prf";
+        test::Click(w, ids::kAutoLoadSelectFile);
+        FindControl<QRadioButton>(w, ids::kAutoLoadDelete)->setChecked(true);
+        FindControl<QCheckBox>(w, ids::kAutoLoadActivate)->setChecked(true);
+        FindControl<QCheckBox>(w, ids::kAutoLoadTopmost)->setChecked(false);
+        test::Click(w, ids::kOk);
+    });
+    ASSERT_TRUE(commands.AutoLoading(d));
+    delete watcher.data();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].caption, "Select folder to auto load from");
+    EXPECT_EQ(calls[0].initial, "/watched/");
+    EXPECT_EQ(calls[2].caption, "Select folder to move files to");
+    EXPECT_EQ(calls[2].initial, "/hold/");
+    EXPECT_EQ(calls[3].filter, d.openFilter);
+    EXPECT_EQ(calls[3].initial, "/watched/TEST.prf");
+    EXPECT_EQ(d.folder, Folder());
+    EXPECT_EQ(d.moveToFolder, Folder());
+    EXPECT_EQ(d.mask, "*.TWK");
+    EXPECT_EQ(d.specificFile, Folder() + "/chosen.prf");
+    EXPECT_EQ(d.mode, 0);
+    EXPECT_EQ(d.afterLoading, 1);
+    EXPECT_TRUE(d.activate);
+    EXPECT_FALSE(d.topmost);
+}
+
+TEST_F(UnattendedDialogs, BatchPathsChangeOnlyThroughTheirButtons) {
+    QtCommandDialogs commands(nullptr, files);
+    BatchProcessingDialogData d;
+    d.sourceFolder = "/profiles/";
+    d.exportFolder = "/profiles/";
+    d.resultsFile = "Rugolith.csv";
+    d.saveImages = true;
+    QPointer<QTimer> watcher = test::WhenModalOpens([&](QWidget* w) {
+        for (int id : {ids::kBatchSourceFolder, ids::kBatchResultsFile, ids::kBatchExportFolder})
+            EXPECT_TRUE(test::Field(w, id)->isReadOnly()) << id;
+        EXPECT_TRUE(FindControl<QCheckBox>(w, ids::kBatchSaveImages)->isChecked());
+        EXPECT_TRUE(FindControl<QRadioButton>(w, ids::kBatchAllPoints)->isChecked());
+        EXPECT_FALSE(test::Enabled(w, ids::kBatchMaxPoints));
+        EXPECT_EQ(test::Text(w, ids::kBatchMaxPoints), "999999");
+        folderAnswer = Folder();
+        test::Click(w, ids::kBatchSelectSource);
+        folderAnswer.clear();
+        test::Click(w, ids::kBatchSelectExportFolder);  // cancelled: unchanged
+        fileAnswer = Folder() + "/results.csv";
+        test::Click(w, ids::kBatchSelectResults);
+        FindControl<QCheckBox>(w, ids::kBatchExportRoughness)->setChecked(true);
+        FindControl<QCheckBox>(w, ids::kBatchExportOpening)->setChecked(true);
+        test::Click(w, ids::kOk);
+    });
+    ASSERT_TRUE(commands.BatchProcessing(d));
+    delete watcher.data();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].caption, "Select the folder containing the profiles.");
+    EXPECT_EQ(calls[0].initial, "/profiles/");
+    EXPECT_EQ(calls[1].caption, "Select the folder containing the profiles.");
+    EXPECT_EQ(calls[2].filter, kParameterFileFilter);
+    EXPECT_EQ(calls[2].suffix, "csv");
+    EXPECT_EQ(calls[2].initial, "Rugolith.csv");
+    EXPECT_EQ(d.sourceFolder, Folder());
+    EXPECT_EQ(d.exportFolder, "/profiles/");
+    EXPECT_EQ(d.resultsFile, Folder() + "/results.csv");
+    EXPECT_TRUE(d.exportRoughness && d.exportOpening);
+    EXPECT_FALSE(d.exportPrimary || d.exportDirect || d.exportClosing || d.exportWaviness || d.exportFormSuppressed);
+    EXPECT_EQ(d.reduce, 0);
+}
+
+TEST_F(UnattendedDialogs, BatchPointLimitIsEnabledFocusedAndCheckedOnlyWhenReduced) {
+    CBatchProcessingDlg dialog(files);
+    dialog.m_nMaxPoints = 999999;
+    std::string refused;
+    const bool ok = test::RunWith<CBatchProcessingDlg>(dialog, [&refused](CBatchProcessingDlg& d) {
+        EXPECT_FALSE(FindControl<QRadioButton>(&d, ids::kBatchAllPoints)->isChecked());
+        EXPECT_FALSE(FindControl<QRadioButton>(&d, ids::kBatchReducedPoints)->isChecked());
+        EXPECT_FALSE(test::Enabled(&d, ids::kBatchMaxPoints));
+        FindControl<QRadioButton>(&d, ids::kBatchReducedPoints)->click();
+        QLineEdit* limit = test::Field(&d, ids::kBatchMaxPoints);
+        EXPECT_TRUE(limit->isEnabled());
+        EXPECT_TRUE(limit->hasFocus());
+        EXPECT_EQ(limit->selectedText(), "999999");
+        test::TypeInto(limit, "0");
+        refused = test::AnswerMessage([&d] { test::Click(&d, ids::kOk); });
+        EXPECT_TRUE(d.isVisible()) << "a limit that divides nothing keeps the dialog open";
+        test::TypeInto(limit, "2500");
+        test::Click(&d, ids::kOk);
+    });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(refused, "Please enter an integer between 1 and 999999.");
+    EXPECT_EQ(dialog.m_nReduce, 1);
+    EXPECT_EQ(dialog.m_nMaxPoints, 2500);
+}
+
+TEST_F(UnattendedDialogs, AnExistingResultsFileIsAppendedDeletedOrLeft) {
+    QtCommandDialogs commands(nullptr, files);
+    struct Case { int button; ExistingResults answer; };
+    for (const Case& c : {Case{ids::kParameterExportAppend, ExistingResults::Append},
+                          Case{ids::kParameterExportDelete, ExistingResults::Delete},
+                          Case{ids::kCancel, ExistingResults::Cancel}}) {
+        std::string text;
+        QPointer<QTimer> watcher = test::WhenModalOpens([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            text = FromQt(box->text());
+            EXPECT_EQ(box->defaultButton(), FindControl<QPushButton>(w, ids::kParameterExportAppend));
+            test::Click(w, c.button);
+        });
+        EXPECT_EQ(commands.ExistingResultsFile("/r/results.csv"), c.answer);
+        delete watcher.data();
+        EXPECT_NE(text.find("/r/results.csv"), std::string::npos);
+        EXPECT_NE(text.find(kResultsFileExistsText), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace rg

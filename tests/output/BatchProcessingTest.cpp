@@ -1,0 +1,319 @@
+// Batch processing over temporary folders: which files and records a run visits, the parameter
+// rows it leaves in the results file, the names of its bitmaps, the question about an existing
+// results file, and the switches it leaves behind.
+#include "output/BatchProcessing.h"
+
+#include "analysis/document/RugolithDoc.h"
+#include "output/DocumentWiring.h"
+#include "platform/core/ScriptedHost.h"
+#include "tests/importers/InstrumentFixtures.h"
+#include "tests/output/SettingsTestSupport.h"
+#include "tests/output/ini/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace rg {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BatchPatterns, TheListIsTheFiltersFirstParenthesesSplitOnce) {
+    EXPECT_EQ(PatternListOfFilter("Profile Files (*.prf;*.txt)|*.prf;*.txt|All Files (*.*)|*.*||"), "*.prf;*.txt");
+    EXPECT_EQ(PatternListOfFilter("no patterns"), "");
+    EXPECT_EQ(SplitPatternList("*.prf; *.txt;  *.dat;*.prf;*.PRF;;*.txt"),
+              (std::vector<std::string>{"*.prf", "*.txt", " *.dat", "*.PRF"}));
+    std::string many;
+    for (int i = 0; i < 150; ++i) many += "*.x" + std::to_string(i) + ";";
+    EXPECT_EQ(SplitPatternList(many).size(), static_cast<size_t>(kBatchPatternCapacity));
+}
+
+TEST(BatchPatterns, ImagesAreNamedByTitleAndRecord) {
+    EXPECT_EQ(BatchImagePath("/r/", "/s/a.prf", -1), "/r/a.bmp");
+    EXPECT_EQ(BatchImagePath("/r/", "/s/set.dir", 0), "/r/set=00.bmp");
+    EXPECT_EQ(BatchImagePath("/r/", "/s/multi.dat", 12), "/r/multi=12.bmp");
+    EXPECT_EQ(BatchImagePath("/r/", "/s/x.y.txt", 100), "/r/x.y=100.bmp");
+}
+
+// A folder of several formats, read through the real readers.
+class BatchRunTest : public ::testing::Test {
+protected:
+    BatchRunTest() {
+        doc.SetHost(&host);
+        state = MakeImporterState();
+        ConnectDocumentServices(doc, *state);
+        doc.FilePath = (source / "last.twk").string();
+        WriteSource();
+        results = (out / "params.csv").string();
+        env.setup = [this](BatchProcessingDialogData& d) {
+            filled = d;
+            d.resultsFile = results;
+            d.saveImages = true;
+            d.exportPrimary = true;
+            d.reduce = 1;
+            d.maxPoints = 500;
+            d.exportFolder = out.Path().string() + "/";
+            ++setups;
+            return acceptSetup;
+        };
+        env.existingResults = [this](const std::string& path) {
+            askedAbout = path;
+            return existing;
+        };
+        env.open = [this](const std::string& path) {
+            visits.push_back(fs::path(path).filename().string() + "#" + std::to_string(doc.RecordIndex));
+            silentDuringRun = silentDuringRun && doc.SilentMode && doc.AutoExport && doc.IsBusy();
+            return doc.LoadFile(path);
+        };
+        env.renderBitmap = [this](const std::string& image) {
+            images.push_back(fs::path(image).filename().string());
+            EXPECT_EQ(fs::path(image).parent_path(), out.Path());
+            test::WriteAll(image, "BM");
+            return true;
+        };
+        env.exportProfiles = [this] { exportedRecords.push_back(doc.RecordIndex); };
+    }
+    ~BatchRunTest() override { doc.SetHost(nullptr); }
+
+    void WriteSource() {
+        std::string generic;
+        for (int i = 0; i < 40; ++i) generic += "p1 " + std::to_string(i * 0.01) + " " + std::to_string((i % 7) * 0.001) + " a b c\n";
+        test::WriteAll(source / "a.txt", generic);
+        test::WriteAll(source / "b.TXT", generic);
+        // A directory set of three data sets.
+        for (int i = 0; i < 3; ++i) {
+            const fs::path folder = source / ("D00" + std::to_string(i + 1));
+            fs::create_directories(folder);
+            test::WriteAll(folder / "datafpc", test::DataFpc(1, 0.5f, 0.125f, 0.25f, 4));
+            test::ByteImage samples;
+            for (int v : {100, -50, 25, 75 + i}) samples.Append(static_cast<int16_t>(v));
+            test::WriteAll(folder / "datafpc.p", samples.bytes());
+        }
+        test::WriteAll(source / "set.dir", test::DirIndex({"Bore 1", "Bore 2", "Bore 3"}));
+        // Three profiles behind unit keywords in one .dat.
+        test::WriteAll(source / "multi.dat",
+                       "mm 4\n0.000, 0.001\n0.001, 0.002\n0.002, -0.001\n0.003, 0.003\n"
+                       "mm 3\n0.000, 0.005\n0.002, 0.006\n0.004, 0.007\n"
+                       "in uin 3\n0.000, -500\n0.001, 500\n0.002, 1500\n");
+        // A header file with its data file: read once, through the header.
+        test::WriteAll(source / "x.HDR", test::ReadAll(std::string(RUGOLITH_TEST_DATA) + "/importers/hdr/text.hdr"));
+        test::WriteAll(source / "x.dat", test::ReadAll(std::string(RUGOLITH_TEST_DATA) + "/importers/hdr/text.dat"));
+        test::WriteAll(source / "readme.doc", "not a profile");
+    }
+
+    // The file names of the rows in the results file.
+    std::vector<std::string> RowFiles() const {
+        std::vector<std::string> files;
+        std::string text = test::ReadAll(results);
+        size_t pos = 0;
+        int line = 0;
+        while (pos < text.size()) {
+            size_t end = text.find('\n', pos);
+            if (end == std::string::npos) end = text.size();
+            const std::string row = text.substr(pos, end - pos);
+            pos = end + 1;
+            if (++line <= 3) continue;  // two header lines and an empty one
+            const size_t open = row.find("\", \"");
+            const size_t close = row.find("    \"", open);
+            files.push_back(open == std::string::npos ? row : row.substr(open + 4, close - open - 4));
+        }
+        return files;
+    }
+
+    test::TempFolder source;
+    test::TempFolder out;
+    ScriptedHost host;
+    CRugolithDoc doc;
+    std::shared_ptr<ImporterState> state;
+    BatchEnvironment env;
+    std::string results;
+    BatchProcessingDialogData filled;
+    bool acceptSetup = true;
+    int setups = 0;
+    ExistingResults existing = ExistingResults::Append;
+    std::string askedAbout;
+    std::vector<std::string> visits, images;
+    std::vector<int> exportedRecords;
+    bool silentDuringRun = true;
+};
+
+TEST_F(BatchRunTest, EveryProfileOfTheFolderGivesARowAnImageAndItsExports) {
+    const fs::path before = fs::current_path();
+    doc.AutoExport = false;
+    RunBatchProcessing(doc, env);
+
+    EXPECT_EQ(filled.sourceFolder, source.Path().string() + "/");
+    EXPECT_EQ(filled.exportFolder, filled.sourceFolder);
+    EXPECT_EQ(filled.resultsFile, "Rugolith.csv");
+    EXPECT_EQ(filled.reduce, 0);
+    EXPECT_EQ(filled.maxPoints, 999999);
+
+    // Patterns in the filter's order, each pattern's files in name order, records in order.
+    const std::multiset<std::string> expected = {"a.txt#-1", "b.TXT#-1", "set.dir#0", "set.dir#1", "set.dir#2",
+                                                 "multi.dat#0", "multi.dat#1", "multi.dat#2", "x.HDR#-1"};
+    EXPECT_EQ(std::multiset<std::string>(visits.begin(), visits.end()), expected);
+    EXPECT_LT(std::find(visits.begin(), visits.end(), "a.txt#-1"), std::find(visits.begin(), visits.end(), "b.TXT#-1"));
+    EXPECT_TRUE(silentDuringRun);
+
+    const std::vector<std::string> rows = RowFiles();
+    EXPECT_EQ(rows.size(), 9u) << test::ReadAll(results);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "a.txt"), 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "b.TXT"), 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "set.dir"), 3);
+
+    const std::set<std::string> bitmaps(images.begin(), images.end());
+    EXPECT_EQ(bitmaps, (std::set<std::string>{"a.bmp", "b.bmp", "set=00.bmp", "set=01.bmp", "set=02.bmp", "multi=00.bmp",
+                                              "multi=01.bmp", "multi=02.bmp", "x.bmp"}));
+    std::vector<int> records = exportedRecords;
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ(records, (std::vector<int>{-1, -1, -1, 0, 0, 1, 1, 2, 2})) << "each record's exports know their record";
+
+    EXPECT_EQ(doc.ParameterFile, results);
+    EXPECT_EQ(doc.CurrentParameterFile, "params.csv");
+    EXPECT_TRUE(doc.BatchSaveImages);
+    EXPECT_TRUE(doc.BatchExportPrimary && doc.BatchExportProfiles && !doc.BatchExportRoughness);
+    EXPECT_FALSE(doc.BatchAllPoints);
+    EXPECT_EQ(doc.BatchMaxPoints, 500);
+    EXPECT_EQ(doc.BatchExportFolder, out.Path().string() + "/");
+    EXPECT_FALSE(doc.AutoExport);
+    EXPECT_FALSE(doc.SilentMode);
+    EXPECT_FALSE(doc.IsBusy());
+    EXPECT_EQ(doc.RecordIndex, -1);
+    EXPECT_EQ(fs::current_path(), before);
+
+    // The bar: done × 100 / total, where x.dat counts although it is read through x.HDR.
+    ASSERT_FALSE(host.progressPositions.empty());
+    EXPECT_EQ(host.progressPositions.front(), 10);
+    EXPECT_EQ(host.progressPositions.back(), 90);
+    EXPECT_TRUE(std::is_sorted(host.progressPositions.begin(), host.progressPositions.end()));
+    EXPECT_EQ(host.progressWindowsOpened, 1);
+    EXPECT_TRUE(askedAbout.empty()) << "no results file existed";
+}
+
+TEST_F(BatchRunTest, VentaroFilesAreVisitedRecordByRecord) {
+    test::TempFolder ventaro;
+    const std::string data = std::string(RUGOLITH_TEST_DATA) + "/importers/";
+    test::WriteAll(ventaro / "run.STP", test::ReadAll(data + "stp/sample.stp"));
+    test::WriteAll(ventaro / "ten.ten", test::ReadAll(data + "ten/sample.ten"));
+    const int stp = env.counters.stp(ventaro / "run.STP");
+    const int ten = env.counters.ten(ventaro / "ten.ten");
+    ASSERT_GT(stp, 1);
+    ASSERT_GT(ten, 1);
+    env.setup = [&](BatchProcessingDialogData& d) {
+        d.sourceFolder = ventaro.Path().string();
+        d.resultsFile = results;
+        d.saveImages = true;
+        return true;
+    };
+    env.renderBitmap = [this](const std::string& image) {
+        images.push_back(fs::path(image).filename().string());
+        return true;
+    };
+    RunBatchProcessing(doc, env);
+    ASSERT_EQ(static_cast<int>(visits.size()), stp + ten);
+    for (const char* visit : {"run.STP#0", "run.STP#1", "ten.ten#0", "ten.ten#1"})
+        EXPECT_EQ(std::count(visits.begin(), visits.end(), visit), 1) << visit;
+    EXPECT_EQ(std::count(images.begin(), images.end(), "run=01.bmp"), 1);
+    EXPECT_EQ(std::count(images.begin(), images.end(), "ten=01.bmp"), 1);
+    EXPECT_EQ(static_cast<int>(RowFiles().size()), stp + ten) << "every record is read without a question";
+    EXPECT_TRUE(host.choices.empty());
+    EXPECT_EQ(host.progressPositions.back(), 100);
+}
+
+TEST_F(BatchRunTest, AnExistingResultsFileIsAppendedToDeletedOrLeftAlone) {
+    const std::string old = "old header\nold row\n";
+    struct Case { ExistingResults choice; bool runs; bool keepsOld; };
+    for (const Case c : {Case{ExistingResults::Append, true, true}, Case{ExistingResults::Delete, true, false},
+                         Case{ExistingResults::Cancel, false, true}}) {
+        test::WriteAll(results, old);
+        visits.clear();
+        askedAbout.clear();
+        existing = c.choice;
+        doc.AutoExport = true;
+        RunBatchProcessing(doc, env);
+        EXPECT_EQ(askedAbout, results);
+        const std::string text = test::ReadAll(results);
+        EXPECT_EQ(text.rfind(old, 0) == 0, c.keepsOld) << text.substr(0, 40);
+        EXPECT_EQ(!visits.empty(), c.runs);
+        if (c.runs) {
+            EXPECT_GT(text.size(), old.size());
+            EXPECT_FALSE(doc.AutoExport) << "a run ends with automatic export off";
+        } else {
+            EXPECT_EQ(text, old);
+            EXPECT_TRUE(doc.AutoExport) << "nothing ran, nothing was switched";
+        }
+        if (c.choice == ExistingResults::Delete) EXPECT_EQ(text.find("old row"), std::string::npos);
+    }
+}
+
+TEST_F(BatchRunTest, CancelledDialogsAndEmptyFoldersRunNothing) {
+    acceptSetup = false;
+    const std::string parameterFile = doc.ParameterFile;
+    RunBatchProcessing(doc, env);
+    EXPECT_EQ(doc.ParameterFile, parameterFile);
+    EXPECT_TRUE(visits.empty());
+
+    acceptSetup = true;
+    test::TempFolder empty;
+    test::WriteAll(empty / "notes.doc", "x");
+    env.setup = [&](BatchProcessingDialogData& d) {
+        d.sourceFolder = empty.Path().string();
+        d.resultsFile = results;
+        return true;
+    };
+    RunBatchProcessing(doc, env);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(empty.Path().string()), std::string::npos);
+    EXPECT_EQ(host.progressWindowsOpened, 0);
+    EXPECT_TRUE(visits.empty());
+    EXPECT_FALSE(fs::exists(results));
+
+    env.setup = [&](BatchProcessingDialogData& d) {
+        d.sourceFolder = "C:\\Data\\";
+        return true;
+    };
+    RunBatchProcessing(doc, env);
+    EXPECT_EQ(host.messages.size(), 2u);
+    EXPECT_TRUE(visits.empty());
+}
+
+TEST_F(BatchRunTest, ARelativeResultsFileLiesInTheSourceFolder) {
+    env.setup = [](BatchProcessingDialogData& d) {
+        d.resultsFile = "batch.csv";
+        return true;
+    };
+    env.renderBitmap = nullptr;  // no profile view: no images
+    RunBatchProcessing(doc, env);
+    EXPECT_TRUE(fs::exists(source / "batch.csv"));
+    EXPECT_EQ(doc.ParameterFile, (source / "batch.csv").string());
+    EXPECT_TRUE(images.empty());
+    EXPECT_TRUE(exportedRecords.empty()) << "no profile kind was chosen";
+}
+
+TEST_F(BatchRunTest, CancelStopsBeforeTheNextFile) {
+    host.cancelProgressAfterPumps = 2;  // the pump after opening, then the one after the first profile
+    RunBatchProcessing(doc, env);
+    EXPECT_EQ(visits.size(), 1u);
+    EXPECT_FALSE(doc.AutoExport);
+    EXPECT_FALSE(doc.SilentMode);
+}
+
+TEST_F(BatchRunTest, TheBarStaysWithinItsRangeWhenTheFolderGrows) {
+    // The counter saw one record when the run counted, three when it visited.
+    int calls = 0;
+    env.counters.dir = [&calls](const fs::path&) { return ++calls == 1 ? 1 : 3; };
+    env.counters.unitKeyword = [](const fs::path&) { return 0; };  // skipped
+    for (const char* name : {"a.txt", "b.TXT", "x.HDR", "x.dat", "multi.dat"}) fs::remove(source / name);
+    env.open = [this](const std::string& path) {
+        visits.push_back(path);
+        return true;
+    };
+    RunBatchProcessing(doc, env);
+    EXPECT_EQ(visits.size(), 3u);
+    EXPECT_EQ(host.progressPositions, (std::vector<int>{100, 100, 100}));
+}
+
+} // namespace
+} // namespace rg

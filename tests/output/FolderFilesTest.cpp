@@ -1,0 +1,122 @@
+// Files picked from a folder by a name pattern, their stamps and the locks of other writers.
+#include "output/FolderFiles.h"
+
+#include "tests/output/ini/TempFolder.h"
+#include "tests/output/SettingsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rg {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FolderFiles, PatternsMatchWholeNamesWithoutCase) {
+    struct Case { const char* name; const char* pattern; bool matches; };
+    const Case cases[] = {
+        {"a.prf", "*.prf", true},       {"b.PRF", "*.prf", true},        {"c.Prf", "*.PRF", true},
+        {"a.prf.bak", "*.prf", false},  {"a.pr", "*.prf", false},         {"x.prfx", "*.prf", false},
+        {"abc", "a?c", true},           {"ac", "a?c", false},             {"anything", "*", true},
+        {"", "*", true},                {"", "?", false},                 {"a.b.c", "*.*", true},
+        {"ab", "a*b*", true},           {"TEST.prf", "test.prf", true},   {"µ.prf", "*.prf", true},
+        // Many stars over a long name that does not match must not take exponential time.
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*a*a*a*c", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MatchesNamePattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+}
+
+TEST(FolderFiles, OnlyBareNamePatternsAreAccepted) {
+    for (const char* bare : {"*.prf", "TEST.prf", "*", "a?c.*", "..prf"}) EXPECT_TRUE(IsBareNamePattern(bare)) << bare;
+    for (const char* reaching : {"", ".", "..", "../*.prf", "sub/*.prf", "/etc/*", "..\\*.prf", "C:\\data\\*.prf"})
+        EXPECT_FALSE(IsBareNamePattern(reaching)) << reaching;
+}
+
+TEST(FolderFiles, MatchesAreRegularFilesInNameOrder) {
+    test::TempFolder dir;
+    for (const char* name : {"b.PRF", "a.prf", "C.prf", "c.txt", "notes"}) test::WriteAll(dir / name, "x");
+    fs::create_directory(dir / "d.prf");  // a folder that matches is no candidate
+    test::TempFolder outside;
+    test::WriteAll(outside / "linked.txt", "y");
+    fs::create_symlink(outside / "linked.txt", dir / "e.prf");  // a link to a file reads as the file
+    fs::create_directory_symlink(outside.Path(), dir / "f.prf");
+
+    std::vector<std::string> names;
+    for (const fs::path& p : FilesMatching(dir.Path(), "*.prf")) {
+        EXPECT_EQ(p.parent_path(), dir.Path());
+        names.push_back(p.filename().string());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a.prf", "b.PRF", "C.prf", "e.prf"}));
+    EXPECT_TRUE(FilesMatching(dir.Path(), "../*").empty());
+    EXPECT_TRUE(FilesMatching(dir / "missing", "*.prf").empty());
+}
+
+TEST(FolderFiles, StampsKeepNanosecondsAndSize) {
+    test::TempFolder dir;
+    const fs::path file = dir / "w.prf";
+    test::WriteAll(file, "12345");
+    const timespec times[2] = {{1700000000, 123456789}, {1700000000, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    const auto stamp = ReadFileStamp(file);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->size, 5u);
+    EXPECT_EQ(stamp->modifiedNs, 1700000000LL * 1000000000 + 123456789);
+    // A rewrite within the same second is a different stamp.
+    const timespec later[2] = {{1700000000, 123456790}, {1700000000, 123456790}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+    EXPECT_NE(*ReadFileStamp(file), *stamp);
+    EXPECT_FALSE(ReadFileStamp(dir.Path()));
+    EXPECT_FALSE(ReadFileStamp(dir / "missing"));
+}
+
+TEST(FolderFiles, WritersThatHoldALockAreSeen) {
+    test::TempFolder dir;
+    const fs::path file = dir / "busy.prf";
+    test::WriteAll(file, "data");
+    EXPECT_FALSE(IsFileLocked(file));
+    EXPECT_FALSE(IsFileLocked(dir / "missing.prf"));
+    {
+        // Another open file description counts as another writer, in this process too.
+        const int fd = ::open(file.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        EXPECT_TRUE(IsFileLocked(file));
+        ::close(fd);
+    }
+    EXPECT_FALSE(IsFileLocked(file));
+    {
+        const int fd = ::open(file.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+        EXPECT_TRUE(IsFileLocked(file));
+        ::close(fd);
+    }
+    EXPECT_FALSE(IsFileLocked(file));
+}
+
+TEST(FolderFiles, FolderPathsAreCreatedWithTheirParents) {
+    test::TempFolder dir;
+    EXPECT_TRUE(CreateFolderPath((dir / "hold" / "deep").string() + "/", true));
+    EXPECT_TRUE(fs::is_directory(dir / "hold" / "deep"));
+    EXPECT_TRUE(CreateFolderPath(dir / "made" / "here", false));
+    EXPECT_TRUE(fs::is_directory(dir / "made" / "here"));
+    EXPECT_TRUE(CreateFolderPath(dir / "only" / "file.txt", true));
+    EXPECT_FALSE(fs::exists(dir / "only" / "file.txt"));
+    test::WriteAll(dir / "plain", "x");
+    EXPECT_FALSE(CreateFolderPath(dir / "plain" / "sub", false));  // a file stands in the way
+    EXPECT_EQ(FolderOfPath("/d/e/a.prf"), "/d/e/");
+    EXPECT_EQ(FolderOfPath("a.prf"), "");
+    EXPECT_EQ(WithTrailingSeparator("/d"), "/d/");
+    EXPECT_EQ(WithTrailingSeparator("/d/"), "/d/");
+    EXPECT_EQ(WithTrailingSeparator(""), "");
+}
+
+} // namespace
+} // namespace rg

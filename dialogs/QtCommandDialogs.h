@@ -21,6 +21,17 @@ public:
     // ---- Form removal, filter, asphere, free form ---------------------------------------------
 
     // ---- Exports, parameter constants, file choosers ------------------------------------------
+    std::optional<std::string> ChooseSaveFile(const SaveFileRequest& request) override;  // SaveFileChooser.cpp
+    bool ProfileExport(ProfileExportDialogData& data) override;                          // ProfileExportDlg.cpp
+    bool AsphereResidualExport(AsphereResidualExportDialogData& data) override;          // AsphereResidualExportDlg.cpp
+    bool ParameterExport(ParameterExportDialogData& data) override;                      // ParameterExportDlg.cpp
+    bool HighSpotCount(HeightPairDialogData& data) override;                             // ParameterConstantDlgs.cpp
+    bool ValleyCount(HeightPairDialogData& data) override;                               // ParameterConstantDlgs.cpp
+    bool PeakCount(PeakCountDialogData& data) override;                                  // ParameterConstantDlgs.cpp
+    bool Discrimination(DiscriminationDialogData& data) override;                        // ParameterConstantDlgs.cpp
+    bool ExtremeSlopes(ExtremeSlopesDialogData& data) override;                          // ParameterConstantDlgs.cpp
+    bool MotifConstants(MotifConstantsDialogData& data) override;                        // MotifConstantsDlg.cpp
+    bool ClearAperture(ClearApertureDialogData& data) override;                          // ClearApertureDlg.cpp
 
     // ---- Region, axes, heading, properties ----------------------------------------------------
 

@@ -200,6 +200,20 @@ public:
     bool LogEventsWhenAutoLoading = false;
     bool SilentMode = false;
 
+    // ==== Batch processing: images and profile exports of every profile of a run ============
+    bool BatchSaveImages = false;
+    bool BatchExportDirect = false;
+    bool BatchExportFormSuppressed = false;
+    bool BatchExportPrimary = false;
+    bool BatchExportWaviness = false;
+    bool BatchExportRoughness = false;
+    bool BatchExportClosing = false;
+    bool BatchExportOpening = false;
+    bool BatchExportProfiles = false;  // any of the seven kinds
+    bool BatchAllPoints = true;
+    int BatchMaxPoints = 999999;
+    std::string BatchExportFolder;
+
     // ==== Extreme-slope display ===============================================================
     bool ShowExtremeSlopes = false;
     double ExtremeSlopePlotDegrees = 40.0;

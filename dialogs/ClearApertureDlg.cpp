@@ -1,0 +1,84 @@
+#include "dialogs/ClearApertureDlg.h"
+
+#include "dialogs/ExportDialogParts.h"
+#include "dialogs/QtCommandDialogs.h"
+#include "resources/ExportDialogIds.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace rg {
+
+CClearApertureDlg::CClearApertureDlg(QWidget* parent) : QDialog(parent), region_(this) {
+    SetControlId(this, ids::kClearApertureDialog);
+    setWindowTitle(QStringLiteral("Clear Aperture Setting"));
+    auto* layout = new QVBoxLayout(this);
+    auto* box = new QGroupBox(QStringLiteral("Asphere Region"), this);
+    auto* column = new QVBoxLayout(box);
+    const std::pair<int, const char*> radios[] = {{ids::kApertureUseClearAperture, "Use &Clear Aperture"},
+                                                   {ids::kApertureUseAllData, "Use &All Data"}};
+    for (const auto& [id, text] : radios) {
+        auto* radio = new QRadioButton(QString::fromUtf8(text), box);
+        SetControlId(radio, id);
+        region_.Add(radio);
+        column->addWidget(radio);
+    }
+    auto* grid = new QGridLayout;
+    diameter_ = AddFieldRow(*grid, QStringLiteral("Clear &Aperture (diameter)"), ids::kApertureDiameter, box,
+                            ids::kApertureDiameterUnit, QStringLiteral("mm"));
+    discard_ = AddFieldRow(*grid, QStringLiteral("Central &Discard (width)"), ids::kApertureCentralDiscard, box,
+                           ids::kApertureDiscardUnit, QStringLiteral("mm"));
+    column->addLayout(grid);
+    layout->addWidget(box);
+    AddOkCancelRow(*this, *layout);
+
+    units_[0] = UnitLabel(box, ids::kApertureDiameterUnit);
+    units_[1] = UnitLabel(box, ids::kApertureDiscardUnit);
+    labels_[0] = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
+    labels_[1] = qobject_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget());
+    SetControlId(labels_[0], ids::kApertureDiameterLabel);
+    SetControlId(labels_[1], ids::kApertureDiscardLabel);
+    region_.OnClicked([this](int region) { EnableLengths(region); });
+}
+
+void CClearApertureDlg::EnableLengths(int region) {
+    const bool on = region == 0;
+    for (QWidget* w : {static_cast<QWidget*>(diameter_), static_cast<QWidget*>(discard_),
+                       static_cast<QWidget*>(units_[0]), static_cast<QWidget*>(units_[1]),
+                       static_cast<QWidget*>(labels_[0]), static_cast<QWidget*>(labels_[1])})
+        w->setEnabled(on);
+}
+
+bool CClearApertureDlg::DoModal() {
+    diameter_->setText(ToQt(m_strDiameter));
+    discard_->setText(ToQt(m_strCentralDiscard));
+    units_[0]->setText(ToQt(m_strDiameterUnit));
+    units_[1]->setText(ToQt(m_strDiscardUnit));
+    region_.SetIndex(m_nRegion);
+    EnableLengths(m_nRegion);
+    return RunModal(*this);
+}
+
+void CClearApertureDlg::accept() {
+    m_strDiameter = FromQt(diameter_->text());
+    m_strCentralDiscard = FromQt(discard_->text());
+    m_nRegion = region_.Index();
+    QDialog::accept();
+}
+
+bool QtCommandDialogs::ClearAperture(ClearApertureDialogData& d) {
+    CClearApertureDlg dialog(Parent());
+    dialog.m_strDiameter = d.diameter;
+    dialog.m_strCentralDiscard = d.centralDiscard;
+    dialog.m_strDiameterUnit = dialog.m_strDiscardUnit = d.unit;
+    dialog.m_nRegion = d.regionChoice;
+    if (!dialog.DoModal()) return false;
+    d.diameter = dialog.m_strDiameter;
+    d.centralDiscard = dialog.m_strCentralDiscard;
+    d.regionChoice = dialog.m_nRegion;
+    return true;
+}
+
+} // namespace rg

@@ -1,0 +1,24 @@
+#pragma once
+// "Parameter Export": a batch run's parameter file exists; append to it, or delete its contents
+// and start it again. Append and Delete both end the dialog with OK; Cancel ends the batch start.
+#include <QDialog>
+
+#include <string>
+
+class QLineEdit;
+
+namespace rg {
+
+class CParameterExportDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CParameterExportDlg(QWidget* parent = nullptr);
+    bool m_bAppend = true;
+    std::string m_strFileName;
+    bool DoModal();
+
+private:
+    QLineEdit* fileName_;
+};
+
+} // namespace rg

@@ -4,9 +4,11 @@
 #include "app/JobProcessor.h"
 #include "app/RugolithView.h"
 #include "app/ShellServices.h"
+#include "app/StatusPane.h"
 #include "app/StatusTexts.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/views/ResultViews.h"
+#include "dialogs/QtAxisDialogs.h"
 #include "platform/core/FileIO.h"
 #include "resources/CommandIds.h"
 
@@ -53,6 +55,7 @@ const ActionEntry kActions[] = {
     {ids::kLoadSettings, "&Load Settings", "Load Set."},
     {ids::kSaveSettings, "&Save Settings", "Save Set."},
     {ids::kAutoExportAfterLoading, nullptr, nullptr},
+    {ids::kProperties, nullptr, nullptr},
     {ids::kExportParameters, nullptr, nullptr},
     {ids::kExportParametersAs, nullptr, nullptr},
     {ids::kExportDirectProfile, nullptr, nullptr},
@@ -213,10 +216,15 @@ std::vector<std::string> CMainFrame::HelpFileCandidates() {
 CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options, QWidget* parent)
     : QMainWindow(parent), doc_(doc), shell_(shell),
       paneFactory_(options.paneFactory ? std::move(options.paneFactory) : ResultPaneFactory()),
-      dialogs_(std::move(options.dialogs)),
+      dialogs_(std::move(options.dialogs)), axisDialogs_(std::move(options.axisDialogs)),
       jobs_(doc, options.jobProcessor ? std::move(options.jobProcessor) : JobQueue::Processor(&RunJobCommandLine), this) {
+    const AxisDialogs axes = QtAxisDialogs();
+    if (!axisDialogs_.xAxis) axisDialogs_.xAxis = axes.xAxis;
+    if (!axisDialogs_.yAxis) axisDialogs_.yAxis = axes.yAxis;
     const FileDialogs defaults = DefaultFileDialogs();
     if (!dialogs_.openFile) dialogs_.openFile = defaults.openFile;
+    // A caller's own save dialog also serves the files appended to, unless it gave one for those.
+    if (!dialogs_.appendFile) dialogs_.appendFile = dialogs_.saveFile ? dialogs_.saveFile : defaults.appendFile;
     if (!dialogs_.saveFile) dialogs_.saveFile = defaults.saveFile;
     const std::filesystem::path settingsPath =
         options.defaultSettingsPath.empty() ? DefaultSettingsFilePath() : options.defaultSettingsPath;
@@ -246,7 +254,10 @@ PaneFactory CMainFrame::ResultPaneFactory() {
         if (kind == PaneKind::Spectrum) view = ResultViewKind::Spectrum;
         if (kind == PaneKind::BearingRatio) view = ResultViewKind::BearingRatio;
         // Commands the views raise run after the event that raised them, like menu commands.
-        return CreateResultView(view, doc, parent, [this](int id) { PostCommand(id); });
+        QWidget* pane = CreateResultView(view, doc, parent, [this](int id) { PostCommand(id); },
+                                         [this](int id) { return QueryCommand(id); });
+        if (auto* spectrum = qobject_cast<CRugolithSpectView*>(pane)) spectrum->SetYAxisDialog(axisDialogs_.yAxis);
+        return pane;
     };
 }
 
@@ -300,8 +311,8 @@ void CMainFrame::CreateMenus() {
     add(menu(file, "Export C&urves"),
         {ids::kExportPrimaryAdf, ids::kExportPrimaryBrc, 0, ids::kExportRoughnessAdf, ids::kExportRoughnessBrc,
          ids::kExportRoughnessProbability, 0, ids::kExportSpectrum});
-    add(file, {0, ids::kBatchProcessing, 0, ids::kFilePrint, ids::kFilePrintPreview, ids::kFilePrintSetup, 0,
-               ids::kAppExit});
+    add(file, {ids::kProperties, 0, ids::kBatchProcessing, 0, ids::kFilePrint, ids::kFilePrintPreview,
+               ids::kFilePrintSetup, 0, ids::kAppExit});
 
     add(menuBar()->addMenu(QStringLiteral("&Edit")), {ids::kEditCopy, ids::kCopyDisplay});
     add(menuBar()->addMenu(QStringLiteral("&View")),
@@ -370,11 +381,8 @@ void CMainFrame::CreateStatusBar() {
         {ids::kPaneScrollLock, "SCRL"},
     };
     for (const Pane& pane : panes) {
-        auto* label = new QLabel(bar);
+        auto* label = new CStatusPane(QString::fromUtf8(pane.sizing), bar);
         label->setObjectName(QString::number(pane.id));
-        label->setTextFormat(Qt::PlainText);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString::fromUtf8(pane.sizing)) + 6);
         bar->addPermanentWidget(label);
         statusPanes_[pane.id] = label;
     }
@@ -382,7 +390,7 @@ void CMainFrame::CreateStatusBar() {
 
 void CMainFrame::UpdateStatusPanes() {
     auto set = [this](int id, const std::string& text) {
-        if (QLabel* label = StatusPane(id)) label->setText(QString::fromStdString(text));
+        if (auto* pane = qobject_cast<CStatusPane*>(StatusPane(id))) pane->SetPaneText(QString::fromStdString(text));
     };
     set(ids::kPaneForm, FormPaneText(doc_));
     set(ids::kPaneFilter, FilterPaneText(doc_));
@@ -435,7 +443,9 @@ bool CMainFrame::CreateSplitterLayout() {
     auto* view = new CRugolithView(doc_, &settings, &shell_.logo);
     view->SetCommandPoster([this](int id) { PostCommand(id); });
     view->SetContextCommandSink([this](int id) { ExecuteCommand(id); });
+    view->SetCommandStateQuery([this](int id) { return QueryCommand(id); });
     view->SetPrinterSource([this]() -> QPrinter& { return Printer(); });
+    view->SetAxisDialogs(axisDialogs_);
     if (openDocument_) view->SetOpenDocumentHandler(openDocument_);
     for (auto& pane : panes_) pane = nullptr;
 
@@ -448,9 +458,7 @@ bool CMainFrame::CreateSplitterLayout() {
         QWidget* brc = paneFactory_(PaneKind::BearingRatio, doc_, upper);
         panes_[static_cast<int>(PaneKind::BearingRatio)] = brc;
         upper->addWidget(brc);
-        upper->setStretchFactor(0, 0);
-        upper->setStretchFactor(1, 1);
-        upper->setSizes({plan.profileWidth, std::max(1, w - plan.profileWidth)});
+        upper->SetFirstPaneSize(plan.profileWidth, w);
         main->addWidget(upper);
     } else {
         main->addWidget(view);
@@ -467,18 +475,17 @@ bool CMainFrame::CreateSplitterLayout() {
         panes_[static_cast<int>(PaneKind::Spectrum)] = spectrum;
         lower->addWidget(param);
         lower->addWidget(spectrum);
-        lower->setStretchFactor(0, 0);
-        lower->setStretchFactor(1, 1);
-        lower->setSizes({plan.parameterWidth, std::max(1, w - plan.parameterWidth)});
+        lower->SetFirstPaneSize(plan.parameterWidth, w);
         main->addWidget(lower);
     } else {
         param = paneFactory_(PaneKind::ParameterTable, doc_, main);
         main->addWidget(param);
     }
     panes_[static_cast<int>(PaneKind::ParameterTable)] = param;
-    main->setStretchFactor(0, 0);
-    main->setStretchFactor(1, 1);
-    main->setSizes({plan.upperRowHeight, std::max(1, h - plan.upperRowHeight)});
+    main->SetFirstPaneSize(plan.upperRowHeight, h);
+    // Every pane keeps a usable size however small the window becomes.
+    for (QWidget* pane : {static_cast<QWidget*>(view), panes_[0].data(), panes_[1].data(), panes_[2].data()})
+        if (pane) pane->setMinimumSize(CLockableSplitterWnd::kMinPaneWidth, CLockableSplitterWnd::kMinPaneHeight);
 
     // The old layout (and every view in it) goes; the document stays.
     setCentralWidget(main);
@@ -547,6 +554,20 @@ void CMainFrame::UpdateAllViews() {
     RefreshCommandStates();
 }
 
+void CMainFrame::ShowLoadingMessage(const std::string& fileName) {
+    if (fileName.empty()) {
+        statusBar()->clearMessage();
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Loading %1...").arg(QString::fromStdString(fileName)));
+    // Painted synchronously, panes and bars too: the load that follows keeps the event loop
+    // from running. (A repaint of the frame alone leaves its children as they were.)
+    if (!isVisible()) return;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->isVisible()) w->update();
+    repaint();
+}
+
 // ---------------------------------------------------------------- job command lines
 
 void CMainFrame::OnCopyData(const std::string& commandLine) {
@@ -587,6 +608,15 @@ CommandState CMainFrame::QueryCommand(int id) const {
 }
 
 void CMainFrame::RefreshCommandStates() {
+    // While a load or an analysis runs every document command is greyed; whatever started it
+    // (a command, the command line, a drop, a job), the states are taken again once it is over.
+    if (doc_.IsBusy() && !refreshPending_) {
+        refreshPending_ = true;
+        QTimer::singleShot(kBusyRefreshDelayMs, this, [this] {
+            refreshPending_ = false;
+            RefreshCommandStates();
+        });
+    }
     for (const auto& [id, action] : actions_) {
         const CommandState state = QueryCommand(id);
         action->setEnabled(state.enabled);

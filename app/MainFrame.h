@@ -5,6 +5,7 @@
 #include "platform/qt/FileDialogs.h"
 #include "app/JobQueue.h"
 #include "app/PaneLayout.h"
+#include "app/views/AxisDialogs.h"
 #include "output/SettingsFile.h"
 
 #include <QMainWindow>
@@ -42,6 +43,7 @@ public:
         PaneFactory paneFactory;                    // empty: the result views
         FileDialogs dialogs;                        // empty members: DefaultFileDialogs()
         JobQueue::Processor jobProcessor;           // empty: RunJobCommandLine
+        AxisDialogs axisDialogs;                    // empty members: the X-axis and Y-axis dialogs
     };
 
     CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options, QWidget* parent = nullptr);
@@ -74,6 +76,8 @@ public:
 
     // Redraws every pane from the document and refreshes the status panes and the title.
     void UpdateAllViews();
+    // "Loading <name>..." in the message pane, the window painted at once (empty: cleared).
+    void ShowLoadingMessage(const std::string& fileName);
 
     // Settings commands and their file operations.
     void OnLoadSettings();
@@ -128,6 +132,7 @@ private:
     PaneFactory ResultPaneFactory();
     PaneFactory paneFactory_;
     FileDialogs dialogs_;
+    AxisDialogs axisDialogs_;
     JobQueue jobs_;
     CommandHandlers documentCommands_;
     CommandHandlers appCommands_;
@@ -141,6 +146,8 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::function<void(const std::string&)> openDocument_;
     QPointer<QWidget> panes_[3];
+    bool refreshPending_ = false;  // a refresh of the command states waits for the busy document
+    static constexpr int kBusyRefreshDelayMs = 20;
 };
 
 } // namespace rg

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <algorithm>
+#include <cmath>
 
 namespace rg {
 
@@ -49,9 +50,44 @@ CLockableSplitterWnd::CLockableSplitterWnd(bool columns, std::function<QSize()> 
     : QSplitter(columns ? Qt::Horizontal : Qt::Vertical, parent), m_bColumns(columns), clientSize_(std::move(clientSize)) {
     setChildrenCollapsible(false);
     setOpaqueResize(true);
+    connect(this, &QSplitter::splitterMoved, this, [this](int, int) {
+        const QList<int> s = sizes();
+        if (s.size() == 2 && s[0] + s[1] > 0) firstShare_ = double(s[0]) / double(s[0] + s[1] + handleWidth());
+    });
 }
 
 QSplitterHandle* CLockableSplitterWnd::createHandle() { return new LockableHandle(orientation(), this); }
+
+void CLockableSplitterWnd::SetFirstPaneSize(int first, int total) {
+    total = std::max(total, 2);
+    first = std::clamp(first, 1, total - 1);
+    firstShare_ = double(first) / double(total);
+    setSizes({first, std::max(1, total - first - handleWidth())});
+}
+
+void CLockableSplitterWnd::ApplyShare() {
+    if (count() != 2 || firstShare_ < 0.0) return;
+    const int extent = m_bColumns ? width() : height();
+    const int room = extent - handleWidth();
+    if (room < 2) return;
+    auto minimum = [this](int i) {
+        const QSize m = widget(i)->minimumSizeHint().expandedTo(widget(i)->minimumSize());
+        return m_bColumns ? m.width() : m.height();
+    };
+    // The share is of the whole extent, so the first pane gets its wanted size exactly and the
+    // second (beyond the bar) the rest.
+    int first = static_cast<int>(std::lround(firstShare_ * extent));
+    // Each pane keeps its minimum while the room allows both.
+    if (room >= minimum(0) + minimum(1)) first = std::clamp(first, minimum(0), room - minimum(1));
+    first = std::clamp(first, 1, room - 1);
+    setSizes({first, room - first});
+}
+
+void CLockableSplitterWnd::resizeEvent(QResizeEvent* event) {
+    QSplitter::resizeEvent(event);
+    // The panes keep their shares (the layout's or the user's) at any size of the window.
+    ApplyShare();
+}
 
 void CLockableSplitterWnd::RestoreSplit() {
     if (count() < 2) return;
@@ -59,7 +95,7 @@ void CLockableSplitterWnd::RestoreSplit() {
     const int extent = m_bColumns ? client.width() : client.height();
     const int first = extent * m_nRestorePercent / 100;
     const int own = m_bColumns ? width() : height();
-    setSizes({first, std::max(1, own - first - handleWidth())});
+    SetFirstPaneSize(first, own);
 }
 
 QWidget* CreateDefaultPane(PaneKind kind, CRugolithDoc&, QWidget* parent) {

@@ -35,12 +35,24 @@ public:
     int m_nRestorePercent = 50;
     // What the double click does: the first pane to m_nRestorePercent of the client extent.
     void RestoreSplit();
+    // The first pane gets `first` pixels of the splitter's extent `total` (the bar and the second
+    // pane the rest); from then on the splitter keeps that share when it is resized, and the share
+    // a drag of its bar leaves.
+    void SetFirstPaneSize(int first, int total);
+    double FirstPaneShare() const { return firstShare_; }
+
+    // Every pane keeps at least this size, whatever the window's size.
+    static constexpr int kMinPaneWidth = 100;
+    static constexpr int kMinPaneHeight = 60;
 
 protected:
     QSplitterHandle* createHandle() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ApplyShare();
     std::function<QSize()> clientSize_;
+    double firstShare_ = -1.0;  // the first pane's part of the room of both; < 0 unknown
 };
 
 enum class PaneKind { BearingRatio, ParameterTable, Spectrum };

@@ -87,14 +87,7 @@ void CRugolithView::DrawProfileHeader(QPainter& painter) {
     painter.setFont(smallHeadingFont_);
     DrawAlignedText(painter, h.right, y, QString::fromStdString(doc_.DateText), HAlign::Right, VAlign::Baseline);
 
-    std::string settingsText;
-    if (frame_) {
-        const std::filesystem::path path(frame_->SettingsPath);
-        settingsText = frame_->ShowINIPathInHeading ? frame_->SettingsPath : path.filename().string();
-    }
-    const std::string line = doc_.FileName.empty() ? "(" + settingsText + ")"
-                                                   : doc_.FileName + "  (" + settingsText + ")";
-    const QString text = QString::fromStdString(line);
+    const QString text = QString::fromStdString(HeadingFileLine(doc_, frame_));
     const int y2 = y + headingFontHeight_;
     int height = headingFontHeight_;
     QFont font = smallHeadingFont_;

@@ -2,10 +2,12 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "app/views/GraphAreaLayout.h"
+#include "output/SettingsFile.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace rg {
@@ -39,6 +41,15 @@ void LayoutGraphArea(const GraphRect& r, CClickableProfileGraph& graph, CRugolit
         };
     }
     LayoutGraphAreaFromDocument(r, graph, doc, printing, oneToOne);
+}
+
+std::string HeadingFileLine(const CRugolithDoc& doc, const FrameSettings* frame) {
+    std::string settingsText;
+    if (frame) {
+        const std::filesystem::path path(frame->SettingsPath);
+        settingsText = frame->ShowINIPathInHeading ? frame->SettingsPath : path.filename().string();
+    }
+    return doc.FileName.empty() ? "(" + settingsText + ")" : doc.FileName + "  (" + settingsText + ")";
 }
 
 std::string ProfileTitle(const CRugolithDoc& doc) {

@@ -11,6 +11,7 @@
 namespace rg {
 
 class CRugolithDoc;
+struct FrameSettings;
 
 // Lays out the plot and label bands of the graph inside r and loads the graph's ranges and
 // switches from the document. ownProfileGraph: the graph is the profile view's own, which alone
@@ -22,6 +23,10 @@ void LayoutGraphArea(const GraphRect& r, CClickableProfileGraph& graph, CRugolit
 // The Y range of 1:1 scaling around the centre of the given range: equal millimetres per pixel
 // on both axes (micrometres over half the plot height). False when the plot has no size.
 bool OneToOneYRange(double xMin, double xMax, const GraphRect& plot, double& yMin, double& yMax);
+
+// The heading's second line: the data file's name and, in brackets, the settings file in use
+// (its full path when the frame shows it so; frame may be null).
+std::string HeadingFileLine(const CRugolithDoc& doc, const FrameSettings* frame);
 
 // The title above the plot (UTF-8); empty for an unknown profile type.
 std::string ProfileTitle(const CRugolithDoc& doc);

@@ -124,7 +124,24 @@ bool CRugolithApp::InitInstance() {
 
 CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible) {
     (void)makeVisible;  // one window, always visible outside a job
-    return doc_->LoadFile(path) ? doc_.get() : nullptr;
+    const bool interactive = frame_ && !doc_->SilentMode && !doc_->CommandLineMode;
+    bool loaded = false;
+    if (interactive) {
+        // The window shows what happens before the reader and the analysis take the processor:
+        // it paints now (the closed file dialog leaves nothing behind), says what it loads, and
+        // the wait cursor stays up for the whole load. No event loop runs meanwhile.
+        frame_->ShowLoadingMessage(std::filesystem::path(path).filename().string());
+        doc_->GetHost().BeginWaitCursor();
+        loaded = doc_->LoadFile(path);
+        doc_->GetHost().EndWaitCursor();
+        frame_->ShowLoadingMessage({});
+    } else {
+        loaded = doc_->LoadFile(path);
+    }
+    if (loaded) return doc_.get();
+    // A refused file leaves an empty document: the panes must not go on showing the last one.
+    if (frame_ && !doc_->SilentMode && !doc_->CommandLineMode) frame_->UpdateAllViews();
+    return nullptr;
 }
 
 void CRugolithApp::OnFileOpen() {
@@ -137,6 +154,9 @@ void CRugolithApp::OnFileOpen() {
 
 void CRugolithApp::OnFileClose() {
     doc_->ResetResults();
+    // The heading and the title name no file once it is closed.
+    doc_->FileName.clear();
+    doc_->FilePath.clear();
     doc_->GetHost().UpdateAllViews();
 }
 

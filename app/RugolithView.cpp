@@ -1,6 +1,8 @@
 #include "app/RugolithView.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "app/commands/DocumentCommands.h"
+#include "app/views/ViewSupport.h"
 #include "resources/CommandIds.h"
 
 #include <QApplication>
@@ -246,34 +248,46 @@ void CRugolithView::keyPressEvent(QKeyEvent* event) {
 
 void CRugolithView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.setObjectName(QStringLiteral("ProfileContext"));
-    struct Item { int id; const char* text; };
-    static const Item items[] = {
-        {ids::kFileOpen, "&Open...\tCtrl+O"}, {0, nullptr},
-        {ids::kEditCopy, "&Copy\tCtrl+C"}, {0, nullptr},
-        {ids::kXYCursors, "&X&&Y Axis Cursors"}, {ids::kSelectionBox, "Selection &Box"},
-        {ids::kExpandXAxis, "&Expand X Axis"}, {ids::kExpandYAxis, "Expand &Y Axis"},
-        {ids::kZoomBack, "&Zoom Back"}, {ids::kZoomAll, "Zoom A&ll"}, {0, nullptr},
-        {ids::kProfileYScaling, "Profile Y-axis &Scaling"}, {ids::kProfileXScaling, "Profile X-axis Scalin&g"},
-        {ids::kOneToOneYScaling, "1:1 Y-axis Scaling"}, {ids::kShowXValues, "Show X Values at Gridlines"},
-    };
-    for (const Item& item : items) {
-        if (!item.text) { menu.addSeparator(); continue; }
-        QAction* action = menu.addAction(QString::fromUtf8(item.text));
-        action->setObjectName(QString::number(item.id));
-        CommandState state;
-        if (OnUpdateCommand(item.id, state)) {
-            action->setEnabled(state.enabled);
-            action->setCheckable(state.checked);
-            action->setChecked(state.checked);
-        }
-        const int id = item.id;
-        connect(action, &QAction::triggered, this, [this, id] {
-            if (contextSink_) contextSink_(id);
-            else OnCommand(id);
-        });
-    }
+    FillContextMenu(menu);
     menu.exec(event->globalPos());
+}
+
+void CRugolithView::FillContextMenu(QMenu& menu) {
+    menu.setObjectName(QStringLiteral("ProfileContext"));
+    const auto text = [](int id) { return DocumentCommandMenuText(id); };
+    const auto state = [this](int id) { return ContextCommandState(id); };
+    const auto run = [this](int id) {
+        if (contextSink_) contextSink_(id);
+        else OnCommand(id);
+    };
+    rg::FillContextMenu(
+        menu,
+        {{ids::kFileOpen, "&Open...\tCtrl+O"}, {0, nullptr}, {ids::kEditCopy, "&Copy\tCtrl+C"}, {0, nullptr},
+         {ids::kDisplayDirect, text(ids::kDisplayDirect)}, {ids::kDisplayPrimary, text(ids::kDisplayPrimary)},
+         {ids::kDisplayPrimaryWaviness, text(ids::kDisplayPrimaryWaviness)},
+         {ids::kDisplayWaviness, text(ids::kDisplayWaviness)},
+         {ids::kDisplayPrimaryRoughness, text(ids::kDisplayPrimaryRoughness)},
+         {ids::kDisplayRoughness, text(ids::kDisplayRoughness)},
+         {ids::kDisplayRoughnessWaviness, text(ids::kDisplayRoughnessWaviness)}, {0, nullptr},
+         {ids::kComputeAll, text(ids::kComputeAll)}, {ids::kComputeBetweenCursors, text(ids::kComputeBetweenCursors)},
+         {ids::kComputeOnZoom, text(ids::kComputeOnZoom)},
+         {ids::kExcludeBetweenCursors, text(ids::kExcludeBetweenCursors)},
+         {ids::kComputeOverRegion, text(ids::kComputeOverRegion)},
+         {ids::kComputeOverClearAperture, text(ids::kComputeOverClearAperture)}, {0, nullptr},
+         {ids::kXYCursors, "&X&&Y Axis Cursors"}, {ids::kSelectionBox, "Selection &Box"},
+         {ids::kExpandXAxis, "&Expand X Axis"}, {ids::kExpandYAxis, "Expand &Y Axis"},
+         {ids::kZoomBack, "&Zoom Back"}, {ids::kZoomAll, "Zoom A&ll"}, {0, nullptr},
+         {ids::kProfileYScaling, "Profile Y-axis &Scaling"}, {ids::kProfileXScaling, "Profile X-axis Scalin&g"},
+         {ids::kOneToOneYScaling, "1:1 Y-axis Scaling"}, {ids::kShowXValues, "Show X Values at Gridlines"}},
+        state, run);
+}
+
+CommandState CRugolithView::ContextCommandState(int id) const {
+    // The frame answers as for its menu bar; without a frame the view's own rules hold.
+    if (stateQuery_) return stateQuery_(id);
+    CommandState state{true, false};
+    OnUpdateCommand(id, state);
+    return state;
 }
 
 // ---------------------------------------------------------------- commands

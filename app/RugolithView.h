@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class QMenu;
 class QMimeData;
 class QPrinter;
 
@@ -141,6 +142,10 @@ public:
     void SetCommandPoster(std::function<void(int)> poster) { postCommand_ = std::move(poster); }
     // The profile view's context menu commands go to the main frame through this.
     void SetContextCommandSink(std::function<void(int)> sink) { contextSink_ = std::move(sink); }
+    // The states of the context menu's items, as the menu bar shows the same commands.
+    void SetCommandStateQuery(std::function<CommandState(int)> query) { stateQuery_ = std::move(query); }
+    void FillContextMenu(QMenu& menu);
+    CommandState ContextCommandState(int id) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -194,6 +199,7 @@ private:
     AxisDialogs axisDialogs_;
     std::function<void(int)> postCommand_;
     std::function<void(int)> contextSink_;
+    std::function<CommandState(int)> stateQuery_;
     std::vector<SlopeRun> runs_;  // reused between paints
     QSize lastPaintSize_;
     std::function<QPrinter&()> printerSource_;

@@ -1,10 +1,101 @@
-// Until its own dialog stands, this question is asked through the host.
-#include "dialogs/QtImporterDialogs.h"
+#include "dialogs/AreaToProfileDlg.h"
 
-#include "importers/SdfReader.h"
+#include "dialogs/DialogParts.h"
+#include "dialogs/ProfileDialogRules.h"
+#include "dialogs/QtImporterDialogs.h"
+#include "resources/ProfileDialogIds.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace rg {
 
-bool QtImporterDialogs::ChooseAreaToProfile(const AreaToProfileRequest& request, AreaToProfileChoice& choice) { return ChooseAreaToProfileThroughHost(host_, request, choice); }
+CAreaToProfileDlg::CAreaToProfileDlg(QWidget* parent) : QDialog(parent), conversion_(this) {
+    SetControlId(this, ids::kAreaToProfileDialog);
+    setWindowTitle(QStringLiteral("Area to Profile Conversion"));
+    auto* layout = new QHBoxLayout(this);
+    auto* facts = new QGroupBox(QStringLiteral("Data Set Properties"), this);
+    SetControlId(facts, ids::kAreaPropertiesGroup);
+    auto* grid = new QGridLayout(facts);
+    const std::pair<int, const char*> fields[] = {
+        {ids::kAreaVersion, "Version Number"},     {ids::kAreaIdentification, "Manufact. Ident."},
+        {ids::kAreaCreateDate, "Create Date"},      {ids::kAreaModificationDate, "Modfication Date"},
+        {ids::kAreaPoints, "Number of Points"},     {ids::kAreaProfiles, "Number of Profiles"},
+        {ids::kAreaXScale, "X Scale (\u00B5m)"},    {ids::kAreaYScale, "Y Scale (\u00B5m)"},
+        {ids::kAreaZScale, "Z Scale (\u00B5m)"},    {ids::kAreaZResolution, "Z Resolution (\u00B5m)"},
+        {ids::kAreaCompression, "Compression"},     {ids::kAreaDataType, "Data Type"},
+    };
+    for (const auto& [id, label] : fields) AddReadOnlyRow(*grid, QString::fromUtf8(label), id, facts);
+    layout->addWidget(facts);
+
+    auto* right = new QVBoxLayout;
+    auto* conversion = new QGroupBox(QStringLiteral("Conversion"), this);
+    auto* choices = new QGridLayout(conversion);
+    const char* texts[] = {"Chain Profiles in &X direction", "Chain Profiles in &Y direction",
+                           "Select &Single Profile in X direction", "Select S&ingle Profile in Y direction"};
+    for (int i = 0; i < 4; ++i) {
+        auto* radio = new QRadioButton(QString::fromUtf8(texts[i]), conversion);
+        SetControlId(radio, ids::kAreaConversionFirst + i);
+        conversion_.Add(radio);
+        choices->addWidget(radio, i, 0);
+    }
+    // 32-bit spin boxes: counts reach the 750,000 points of a profile.
+    profileIndex_ = new QSpinBox(conversion);
+    SetControlId(profileIndex_, ids::kAreaProfileIndex);
+    choices->addWidget(profileIndex_, 2, 1);
+    rowIndex_ = new QSpinBox(conversion);
+    SetControlId(rowIndex_, ids::kAreaRowIndex);
+    choices->addWidget(rowIndex_, 3, 1);
+    right->addWidget(conversion);
+    right->addStretch(1);
+    AddOkCancel(*this, *right);
+    layout->addLayout(right);
+}
+
+void CAreaToProfileDlg::accept() {
+    m_nConversion = conversion_.Index();
+    m_nProfileIndex = profileIndex_->value();
+    m_nRowIndex = rowIndex_->value();
+    QDialog::accept();
+}
+
+bool CAreaToProfileDlg::DoModal() {
+    const AreaToProfileTexts t = DescribeAreaToProfile(m_facts);
+    if (auto* group = FindControl<QGroupBox>(this, ids::kAreaPropertiesGroup)) group->setTitle(ToQt(t.heading));
+    const std::pair<int, const std::string*> texts[] = {
+        {ids::kAreaVersion, &t.version},       {ids::kAreaIdentification, &t.identification},
+        {ids::kAreaCreateDate, &t.createDate}, {ids::kAreaModificationDate, &t.modificationDate},
+        {ids::kAreaPoints, &t.points},         {ids::kAreaProfiles, &t.profiles},
+        {ids::kAreaXScale, &t.xScale},         {ids::kAreaYScale, &t.yScale},
+        {ids::kAreaZScale, &t.zScale},         {ids::kAreaZResolution, &t.zResolution},
+        {ids::kAreaCompression, &t.compression}, {ids::kAreaDataType, &t.dataType},
+    };
+    for (const auto& [id, text] : texts)
+        if (auto* field = FindControl<QLineEdit>(this, id)) field->setText(ToQt(*text));
+    profileIndex_->setRange(1, t.profileIndexMaximum);
+    rowIndex_->setRange(1, t.rowIndexMaximum);
+    profileIndex_->setValue(m_nProfileIndex);
+    rowIndex_->setValue(m_nRowIndex);
+    conversion_.SetIndex(m_nConversion);
+    return RunModal(*this);
+}
+
+bool QtImporterDialogs::ChooseAreaToProfile(const AreaToProfileRequest& request, AreaToProfileChoice& choice) {
+    CAreaToProfileDlg dialog(parent_);
+    dialog.m_facts = request;
+    dialog.m_nConversion = choice.mode;
+    dialog.m_nProfileIndex = choice.profileNumber;
+    dialog.m_nRowIndex = choice.pointNumber;
+    if (!dialog.DoModal()) return false;
+    // Without a conversion chosen the last one stays; the reader clamps the indexes.
+    if (dialog.m_nConversion >= 0) choice.mode = dialog.m_nConversion;
+    choice.profileNumber = dialog.m_nProfileIndex;
+    choice.pointNumber = dialog.m_nRowIndex;
+    return true;
+}
 
 } // namespace rg

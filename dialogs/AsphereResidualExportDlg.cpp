@@ -1,6 +1,6 @@
 #include "dialogs/AsphereResidualExportDlg.h"
 
-#include "dialogs/ExportDialogParts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "output/AsphereResidualExport.h"
 #include "output/ExportText.h"
@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,12 +44,14 @@ CAsphereResidualExportDlg::CAsphereResidualExportDlg(QWidget* parent, FileDialog
     auto* controls = new QGroupBox(QStringLiteral("Aspheric Residual Controls"), this);
     auto* controlsColumn = new QVBoxLayout(controls);
     auto* grid = new QGridLayout;
-    length_ = AddFieldRow(*grid, QStringLiteral("Side &Length (symmetric)"), ids::kResidualLength, controls,
-                          ids::kResidualLengthUnit, QStringLiteral("mm"));
-    spacing_ = AddFieldRow(*grid, QStringLiteral("Data Point &Spacing"), ids::kResidualSpacing, controls,
-                           ids::kResidualSpacingUnit, QStringLiteral("mm"));
-    offset_ = AddFieldRow(*grid, QStringLiteral("&Offest Residuals by:"), ids::kResidualOffset, controls,
-                          ids::kResidualOffsetUnit, QStringLiteral("\u00B5m"));
+    const auto field = [&](const char* label, int id, int unitId, const QString& unit) {
+        QLineEdit* edit = AddEditRow(*grid, QString::fromUtf8(label), id, controls);
+        AddUnitLabel(*grid, unitId, controls)->setText(unit);
+        return edit;
+    };
+    length_ = field("Side &Length (symmetric)", ids::kResidualLength, ids::kResidualLengthUnit, QStringLiteral("mm"));
+    spacing_ = field("Data Point &Spacing", ids::kResidualSpacing, ids::kResidualSpacingUnit, QStringLiteral("mm"));
+    offset_ = field("&Offest Residuals by:", ids::kResidualOffset, ids::kResidualOffsetUnit, QStringLiteral("\u00B5m"));
     controlsColumn->addLayout(grid);
     AddRadios(*controlsColumn, controls, padding_, QString(),
               {{ids::kResidualPadNone, "Use only &valid data length (no padding)"},
@@ -81,7 +84,7 @@ CAsphereResidualExportDlg::CAsphereResidualExportDlg(QWidget* parent, FileDialog
     SetControlId(comment_, ids::kResidualComment);
     commentColumn->addWidget(comment_);
     layout->addWidget(commentGroup_);
-    AddOkCancelRow(*this, *layout);
+    AddOkCancel(*this, *layout);
 
     type_.OnClicked([this](int type) {
         m_nFileType = type;

@@ -1,6 +1,6 @@
 #include "dialogs/ClearApertureDlg.h"
 
-#include "dialogs/ExportDialogParts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "resources/ExportDialogIds.h"
 
@@ -26,16 +26,14 @@ CClearApertureDlg::CClearApertureDlg(QWidget* parent) : QDialog(parent), region_
         column->addWidget(radio);
     }
     auto* grid = new QGridLayout;
-    diameter_ = AddFieldRow(*grid, QStringLiteral("Clear &Aperture (diameter)"), ids::kApertureDiameter, box,
-                            ids::kApertureDiameterUnit, QStringLiteral("mm"));
-    discard_ = AddFieldRow(*grid, QStringLiteral("Central &Discard (width)"), ids::kApertureCentralDiscard, box,
-                           ids::kApertureDiscardUnit, QStringLiteral("mm"));
+    diameter_ = AddEditRow(*grid, QStringLiteral("Clear &Aperture (diameter)"), ids::kApertureDiameter, box);
+    units_[0] = AddUnitLabel(*grid, ids::kApertureDiameterUnit, box);
+    discard_ = AddEditRow(*grid, QStringLiteral("Central &Discard (width)"), ids::kApertureCentralDiscard, box);
+    units_[1] = AddUnitLabel(*grid, ids::kApertureDiscardUnit, box);
     column->addLayout(grid);
     layout->addWidget(box);
-    AddOkCancelRow(*this, *layout);
+    AddOkCancel(*this, *layout);
 
-    units_[0] = UnitLabel(box, ids::kApertureDiameterUnit);
-    units_[1] = UnitLabel(box, ids::kApertureDiscardUnit);
     labels_[0] = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
     labels_[1] = qobject_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget());
     SetControlId(labels_[0], ids::kApertureDiameterLabel);

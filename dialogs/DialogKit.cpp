@@ -4,7 +4,11 @@
 #include "platform/core/Numbers.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <limits>
@@ -35,6 +39,7 @@ bool ParseFieldInteger(const QString& text, int& value) {
 
 void FieldReader::Fail(QWidget* field, const QString& text) {
     ok_ = false;
+    failed_ = field;
     QMessageBox::warning(dialog_, QString::fromUtf8(kProgramTitle), text);
     if (field) {
         field->setFocus();
@@ -106,5 +111,66 @@ void RadioGroup::OnClicked(std::function<void(int)> handler) {
 }
 
 bool RunModal(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
+void SetFieldNumber(QLineEdit* edit, double value) {
+    if (edit) edit->setText(FormatFieldNumber(value));
+}
+
+QDialogButtonBox* MakeOkCancel(QDialog* dialog) {
+    auto* box = new QDialogButtonBox(dialog);
+    QPushButton* ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    SetControlId(ok, 1);
+    SetControlId(cancel, 2);
+    ok->setDefault(true);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
+}
+
+bool AskYesNo(QWidget* parent, const std::string& text) {
+    return QMessageBox::question(parent, QString::fromUtf8(kProgramTitle), ToQt(text), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+int ExchangeDialog::exec() {
+    LoadControls();
+    return QDialog::exec();
+}
+
+void ExchangeDialog::accept() {
+    FieldReader reader(this);
+    ReadControls(reader);
+    if (reader.Ok()) QDialog::accept();
+}
+
+PropertySheet::PropertySheet(const QString& caption, QWidget* parent) : ExchangeDialog(parent), tabs_(new QTabWidget(this)) {
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addWidget(MakeOkCancel(this));
+}
+
+void PropertySheet::AddPage(SheetPage* page, const QString& title) {
+    tabs_->addTab(page, title);
+    pages_.push_back(page);
+}
+
+void PropertySheet::LoadControls() {
+    for (SheetPage* page : pages_) page->LoadControls();
+}
+
+void PropertySheet::ReadControls(FieldReader& reader) {
+    for (SheetPage* page : pages_) {
+        page->ReadControls(reader);
+        if (reader.Ok()) continue;
+        tabs_->setCurrentWidget(page);
+        if (QWidget* field = reader.FailedField()) {
+            field->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+        }
+        return;
+    }
+}
 
 } // namespace rg

@@ -11,7 +11,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+class QDialogButtonBox;
+class QTabWidget;
 
 namespace rg {
 
@@ -53,11 +57,14 @@ public:
     // A rule of the dialog's own: when the test fails, the text is shown and the field (if any)
     // takes the focus.
     void Require(bool condition, const std::string& text, QWidget* field = nullptr);
+    // The field that could not be taken (null while all could, or when the rule named none).
+    QWidget* FailedField() const { return failed_; }
 
 private:
     void Fail(QWidget* field, const QString& text);
     QWidget* dialog_;
     bool ok_ = true;
+    QWidget* failed_ = nullptr;
 };
 
 // The field parsers themselves (no message), for rules and tests.
@@ -84,5 +91,61 @@ private:
 
 // The dialog runs modally; true for OK.
 bool RunModal(QDialog& dialog);
+
+// A control made with its id.
+template <class T, class... A>
+T* MakeControl(int id, A&&... args) {
+    T* control = new T(std::forward<A>(args)...);
+    SetControlId(control, id);
+    return control;
+}
+
+// A number shown as the fields show numbers.
+void SetFieldNumber(QLineEdit* edit, double value);
+
+// OK (id 1, the default button) and Cancel (id 2), wired to the dialog's accept and reject.
+QDialogButtonBox* MakeOkCancel(QDialog* dialog);
+
+// A Yes/No question with the program title as caption; true for Yes.
+bool AskYesNo(QWidget* parent, const std::string& text);
+
+// A dialog that exchanges its members with its controls: they are written into the controls
+// when it opens, and OK reads them back first; a field that cannot be taken keeps it open.
+class ExchangeDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    int exec() override;
+    void accept() override;
+
+protected:
+    virtual void LoadControls() {}
+    virtual void ReadControls(FieldReader& reader) = 0;
+};
+
+// One page of a property sheet: the same exchange, read when the sheet's OK is pressed.
+class SheetPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    virtual void LoadControls() {}
+    virtual void ReadControls(FieldReader& reader) = 0;
+};
+
+// Pages on tabs over OK and Cancel. OK reads every page; a field that cannot be taken brings
+// its page to the front with the focus on it.
+class PropertySheet : public ExchangeDialog {
+public:
+    explicit PropertySheet(const QString& caption, QWidget* parent = nullptr);
+    // The sheet takes the page; pages appear in the order added.
+    void AddPage(SheetPage* page, const QString& title);
+    QTabWidget* Tabs() const { return tabs_; }
+
+protected:
+    void LoadControls() override;
+    void ReadControls(FieldReader& reader) override;
+
+private:
+    QTabWidget* tabs_;
+    std::vector<SheetPage*> pages_;
+};
 
 } // namespace rg

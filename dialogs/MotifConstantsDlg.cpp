@@ -1,6 +1,6 @@
 #include "dialogs/MotifConstantsDlg.h"
 
-#include "dialogs/ExportDialogParts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "resources/ExportDialogIds.h"
 
@@ -37,7 +37,7 @@ CMotifConstantsDlg::CMotifConstantsDlg(QWidget* parent) : QDialog(parent), a_(th
     AddSeries(*row, this, a_, QStringLiteral("A (roughness)"), ids::kMotifAFirst, kA);
     AddSeries(*row, this, b_, QStringLiteral("B (waviness)"), ids::kMotifBFirst, kB);
     layout->addLayout(row);
-    AddOkCancelRow(*this, *layout);
+    AddOkCancel(*this, *layout);
 }
 
 bool CMotifConstantsDlg::DoModal() {

@@ -1,7 +1,7 @@
 #include "dialogs/ParameterConstantDlgs.h"
 
 #include "dialogs/DialogKit.h"
-#include "dialogs/ExportDialogParts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "resources/ExportDialogIds.h"
 
@@ -21,9 +21,13 @@ CConstantFieldsDlg::CConstantFieldsDlg(QWidget* parent, int dialogId, const QStr
 
 QLineEdit* CConstantFieldsDlg::AddNumber(QGridLayout& grid, QWidget* parent, const QString& label, int editId,
                                          double* member, int unitId, std::string* unitMember, const QString& unitText) {
-    QLineEdit* edit = AddFieldRow(grid, label, editId, parent, unitId, unitText);
+    QLineEdit* edit = AddEditRow(grid, label, editId, parent);
     fields_.push_back({edit, member});
-    if (unitMember) units_.push_back({UnitLabel(parent, unitId), unitMember});
+    if (unitId != 0 || !unitText.isEmpty()) {
+        QLabel* unit = AddUnitLabel(grid, unitId, parent);
+        unit->setText(unitText);
+        if (unitMember) units_.push_back({unit, unitMember});
+    }
     return edit;
 }
 
@@ -42,7 +46,7 @@ void CConstantFieldsDlg::AddNote(QVBoxLayout& layout, QWidget* parent, const QSt
     layout.addWidget(note);
 }
 
-void CConstantFieldsDlg::FinishLayout() { AddOkCancelRow(*this, *layout_); }
+void CConstantFieldsDlg::FinishLayout() { AddOkCancel(*this, *layout_); }
 
 bool CConstantFieldsDlg::DoModal() {
     for (const Unit& u : units_)

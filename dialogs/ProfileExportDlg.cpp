@@ -1,6 +1,6 @@
 #include "dialogs/ProfileExportDlg.h"
 
-#include "dialogs/ExportDialogParts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "resources/ExportDialogIds.h"
 
@@ -24,14 +24,10 @@ CProfileExportDlg::CProfileExportDlg(QWidget* parent) : QDialog(parent), reduce_
 
     auto* box = new QGroupBox(QStringLiteral("Profile Export Controls"), this);
     auto* grid = new QGridLayout(box);
-    count_ = AddFieldRow(*grid, QStringLiteral("Original number of data points"), ids::kProfileExportSourceCount, box);
-    spacing_ = AddFieldRow(*grid, QStringLiteral("Original data point spacing"), ids::kProfileExportSourceSpacing, box,
-                           ids::kProfileExportSpacingUnit);
-    unit_ = UnitLabel(box, ids::kProfileExportSpacingUnit);
-    for (QLineEdit* shown : {count_, spacing_}) {
-        shown->setReadOnly(true);
-        shown->setAlignment(Qt::AlignRight);
-    }
+    count_ = AddReadOnlyRow(*grid, QStringLiteral("Original number of data points"), ids::kProfileExportSourceCount, box);
+    spacing_ = AddReadOnlyRow(*grid, QStringLiteral("Original data point spacing"), ids::kProfileExportSourceSpacing, box);
+    unit_ = AddUnitLabel(*grid, ids::kProfileExportSpacingUnit, box);
+    for (QLineEdit* shown : {count_, spacing_}) shown->setAlignment(Qt::AlignRight);
     const std::pair<int, const char*> radios[] = {{ids::kProfileExportAllPoints, "Export &all points"},
                                                    {ids::kProfileExportReduced, "Export a &reduced number of points"}};
     for (const auto& [id, text] : radios) {
@@ -40,9 +36,9 @@ CProfileExportDlg::CProfileExportDlg(QWidget* parent) : QDialog(parent), reduce_
         reduce_.Add(radio);
         grid->addWidget(radio, grid->rowCount(), 0, 1, 3);
     }
-    limit_ = AddFieldRow(*grid, QStringLiteral("Not to &exceed:"), ids::kProfileExportLimit, box);
+    limit_ = AddEditRow(*grid, QStringLiteral("Not to &exceed:"), ids::kProfileExportLimit, box);
     layout->addWidget(box);
-    AddOkCancelRow(*this, *layout);
+    AddOkCancel(*this, *layout);
 
     reduce_.OnClicked([this](int index) {
         m_nReduce = index;

@@ -17,11 +17,17 @@ public:
     const FileDialogs& Files() const { return files_; }
 
     // ---- Parameter selection, tolerances, bearing ratio, Htp, probability ---------------------
+    bool ParameterSelection(ParameterSelectionDialogData& data) override;  // ParamSelectDlg.cpp
+    bool BearingRatio(BearingRatioDialogData& data) override;              // BearingRatioSheet.cpp
+    bool Htp(HtpDialogData& data) override;                                // HtpSheet.cpp
+    bool Probability(ProbabilityDialogData& data) override;                // ProbabilityDlg.cpp
 
     // ---- Form removal, filter, asphere, free form ---------------------------------------------
 
     // ---- Exports, parameter constants, file choosers ------------------------------------------
-    std::optional<std::string> ChooseSaveFile(const SaveFileRequest& request) override;  // SaveFileChooser.cpp
+    std::optional<std::string> ChooseLogoFile(const std::string& current) override;
+    std::optional<std::string> ChooseParameterFile(const std::string& proposed) override;
+    std::optional<std::string> ChooseSaveFile(const SaveFileRequest& request) override;
     bool ProfileExport(ProfileExportDialogData& data) override;                          // ProfileExportDlg.cpp
     bool AsphereResidualExport(AsphereResidualExportDialogData& data) override;          // AsphereResidualExportDlg.cpp
     bool ParameterExport(ParameterExportDialogData& data) override;                      // ParameterExportDlg.cpp
@@ -34,6 +40,9 @@ public:
     bool ClearAperture(ClearApertureDialogData& data) override;                          // ClearApertureDlg.cpp
 
     // ---- Region, axes, heading, properties ----------------------------------------------------
+    bool Region(RegionDialogData& data) override;
+    bool Heading(HeadingDialogData& data) override;
+    void Properties(const PropertiesDialogData& data) override;
 
     // ---- Auto-loading and batch ---------------------------------------------------------------
 

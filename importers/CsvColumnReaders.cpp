@@ -2,7 +2,7 @@
 // semicolon pairs.
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
-#include "importers/PointList.h"
+#include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
@@ -19,7 +19,7 @@ bool ReadSevenColumnCsv(ProfileReadCall& call) {
     if (CountCommas(lines[0]) < 6) return false;
     // The parameter results file begins with these two column names.
     if (ContainsNoCase(lines[0], "\"Time\"") && ContainsNoCase(lines[0], "\"Source\"")) return false;
-    PointList points;
+    PointPairs points;
     for (size_t i = 0; i < lines.size() && !points.Full(call.maxPoints); ++i) {
         const auto fields = SplitString(WithoutLineEnd(lines[i]), ",", true);
         if (fields.size() < 7) break;
@@ -53,7 +53,7 @@ bool ReadSemicolonPairsCsv(ProfileReadCall& call) {
     if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines) || lines.empty()) return false;
     for (const std::string& line : lines)
         if (line.find(';') == std::string::npos) return false;
-    PointList points;
+    PointPairs points;
     for (size_t i = 0; i < lines.size() && !points.Full(call.maxPoints); ++i) {
         const auto fields = SplitString(WithoutLineEnd(lines[i]), ";", true);
         points.Add(AtoF(fields[0]) * 1000.0, AtoF(fields.size() > 1 ? fields[1] : std::string()) * 1000.0);

@@ -1,7 +1,7 @@
 // The program's own profile CSV (ProfileCsvLayout.h) read back.
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
-#include "importers/PointList.h"
+#include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
 #include "importers/ProfileCsvLayout.h"
 #include "importers/TextFile.h"
@@ -46,7 +46,7 @@ bool ReadProfileCsv(ProfileReadCall& call) {
     const double heightFactor = Holds(field, "mm") ? 1000.0 : 1.0;
 
     const int count = static_cast<int>(std::min<long long>(declared, call.maxPoints));
-    PointList points;
+    PointPairs points;
     points.x.reserve(static_cast<size_t>(std::min<long long>(count, static_cast<long long>(text.size()) / 4 + 1)));
     points.z.reserve(points.x.capacity());
     std::string xField;

@@ -2,7 +2,7 @@
 // "X,Z" CSV (units in line 2) and the .RUF roughness export.
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
-#include "importers/PointList.h"
+#include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
@@ -48,7 +48,7 @@ bool ParsePairUnits(const std::string& unitLine, PairUnits& u) {
 
 // Points from the given line on: x the first number, the height the second comma field.
 bool ReadPairLines(ProfileReadCall& call, const std::vector<std::string>& lines, size_t first, const PairUnits& u) {
-    PointList points;
+    PointPairs points;
     for (size_t i = first; i < lines.size() && !points.Full(call.maxPoints); ++i) {
         const auto fields = SplitString(WithoutLineEnd(lines[i]), ",", false);
         if (fields.size() < 2) break;
@@ -91,7 +91,7 @@ bool ReadRufFile(ProfileReadCall& call) {
         call.host().Show("Metric data required.");
         return false;
     }
-    PointList points;
+    PointPairs points;
     std::vector<std::string> words;
     for (size_t i = 6; i < lines.size() && !points.Full(call.maxPoints); ++i) {
         words.clear();

@@ -3,7 +3,7 @@
 #include "analysis/numeric/ArrayHelpers.h"
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
-#include "importers/PointList.h"
+#include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
 #include "importers/RememberedPick.h"
 #include "importers/TextFile.h"
@@ -26,7 +26,7 @@ std::vector<size_t> HeaderLines(const std::vector<std::string>& lines) {
 
 bool ReadElement(ProfileReadCall& call, const std::vector<std::string>& lines, size_t headerLine) {
     SetFileDate(call);
-    PointList points;
+    PointPairs points;
     for (size_t i = headerLine + 2; i < lines.size() && !points.Full(call.maxPoints); ++i) {
         const std::string& line = lines[i];
         if (line.size() <= 10) break;  // line feed included

@@ -3,7 +3,7 @@
 #include "analysis/numeric/ArrayHelpers.h"
 #include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
-#include "importers/PointList.h"
+#include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
@@ -35,7 +35,7 @@ bool ReadLinearContourFile(ProfileReadCall& call) {
     if (!in.SkipLine()) return false;
 
     const long long wanted = std::min<long long>(declared, call.maxPoints);
-    PointList points;
+    PointPairs points;
     std::string xField, hField;
     for (long long i = 0; i < wanted; ++i) {
         // Two fields skipped, then x (mm) and the height (µm); the rest of the row is not used.

@@ -30,7 +30,7 @@ double PowerSeries(const std::vector<double>& c, double v) {
 }
 
 // Kept-point storage for the decimated samples; false after the warning when there is no memory.
-bool Reserve(PointList& points, long long samples, long long step, const PrfMessages& m) {
+bool Reserve(PointPairs& points, long long samples, long long step, const PrfMessages& m) {
     try {
         const auto kept = static_cast<size_t>(DecimatedCount(samples, step));
         points.x.reserve(kept);
@@ -43,7 +43,7 @@ bool Reserve(PointList& points, long long samples, long long step, const PrfMess
 }
 
 // Units, the x shift and the resampling, shared by both variants.
-bool Finish(ProfileReadCall& call, PointList& points, const PrfRecord1& r1, const PrfRecord2& r2, bool binary) {
+bool Finish(ProfileReadCall& call, PointPairs& points, const PrfRecord1& r1, const PrfRecord2& r2, bool binary) {
     double xFactor = 1000.0, zFactor = 1000.0;
     if (r1.z.unit == "in") {
         xFactor = zFactor = 25400.0;
@@ -78,7 +78,7 @@ bool ReadBinaryPrf(ProfileReadCall& call, std::string_view bytes, const PrfMessa
     }
     const long long samples = r1.z.count;
     const long long step = DecimationStep(samples, call.maxPoints);
-    PointList points;
+    PointPairs points;
     if (!Reserve(points, samples, step, m)) return false;
     PrfRecord2 r2;
     if (!ReadPrfParametersBinary(in, m, r2)) {
@@ -107,7 +107,7 @@ bool ReadAsciiPrf(ProfileReadCall& call, const PrfMessages& m) {
     }
     const long long samples = r1.z.count;
     const long long step = DecimationStep(samples, call.maxPoints);
-    PointList points;
+    PointPairs points;
     if (!Reserve(points, std::min<long long>(samples, static_cast<long long>(text.size())), step, m)) return false;
     PrfRecord2 r2;
     if (!ReadPrfParametersText(in, m, r1.version, r2)) {

@@ -2,7 +2,7 @@
 // The records of a PRF file as its record readers hand them on: the axes of record 1, the
 // stylus, spacing and calibration of record 2. Record 3 (the samples) goes straight into a
 // PrfSampleSink.
-#include "importers/PointList.h"
+#include "importers/PointPairs.h"
 #include "platform/core/Host.h"
 
 #include <string>
@@ -39,7 +39,7 @@ struct PrfRecord2 {
 // are no constants); x = spacing × step × k + Σ dj height^j, all in the file's units.
 class PrfSampleSink {
 public:
-    PrfSampleSink(const PrfRecord1& r1, const PrfRecord2& r2, long long step, PointList& points)
+    PrfSampleSink(const PrfRecord1& r1, const PrfRecord2& r2, long long step, PointPairs& points)
         : r1_(r1), r2_(r2), step_(step), points_(points) {}
     void Add(double sample);
 
@@ -48,7 +48,7 @@ private:
     const PrfRecord2& r2_;
     long long step_;
     long long kept_ = 0;
-    PointList& points_;
+    PointPairs& points_;
 };
 
 // Where the record readers report (warnings carry the file's path as caption).

@@ -3,16 +3,28 @@
 #include "importers/AxisTextReaders.h"
 #include "importers/BinaryInstrumentReaders.h"
 #include "importers/BracketedTextReaders.h"
+#include "importers/ColumnPairReaders.h"
+#include "importers/ColumnTextReaders.h"
+#include "importers/CompanionHeaderReaders.h"
 #include "importers/CsvReaders.h"
 #include "importers/DirectorySetReader.h"
+#include "importers/FeatureDataReader.h"
+#include "importers/HeaderTextReaders.h"
+#include "importers/KeywordTextReaders.h"
+#include "importers/LtScanReader.h"
 #include "importers/ModReader.h"
 #include "importers/PathUtilities.h"
+#include "importers/PlainExtensionReaders.h"
 #include "importers/PrReader.h"
 #include "importers/PrfReader.h"
+#include "importers/RecordsReader.h"
+#include "importers/RstReader.h"
 #include "importers/SdfReader.h"
 #include "importers/SurfaceBinaryReaders.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "importers/TwkReader.h"
+#include "importers/UnitKeywordReaders.h"
 #include "importers/VentaroReader.h"
 #include "importers/XmlProfileReaders.h"
 
@@ -27,9 +39,13 @@ ReaderOptions NoSeparator(double factor) { return ReaderOptions{factor, false, f
 ReaderOptions Factor(double factor) { return ReaderOptions{factor, true, false}; }
 
 std::vector<ExtensionRoute> BuildTable() {
-    // Readers of other formats join by replacing their nullptr with the function.
     return {
-        {".PRF", {{"ReadProfileViewFile"}, {"ReadPrfFile", &ReadPrfFile}, {"ReadPcdFile", &ReadPcdFile}, {"ReadRecordsProfile"}}, {}},
+        {".PRF",
+         {{"ReadProfileViewFile", &ReadProfileViewFile},
+          {"ReadPrfFile", &ReadPrfFile},
+          {"ReadPcdFile", &ReadPcdFile},
+          {"ReadRecordsProfile", &ReadRecordsProfile}},
+         {}},
         {".RUF", {{"ReadRufFile", &ReadRufFile}}, {}},
         {".QR4", {{"ReadQr4File", &ReadQr4File}}, {}},
         {".MOD", {{"ReadModFile", &ReadModFile}}, {}},
@@ -37,65 +53,65 @@ std::vector<ExtensionRoute> BuildTable() {
         {".NDS", {{"ReadNdsFile", &ReadNdsFile}}, {}},
         {".VXF", {{"ReadVxfFile", &ReadVxfFile}}, {}},
         {".XLS", {}, {}},
-        {".ZPX", {{"ReadZpxFile"}}, {}},
+        {".ZPX", {{"ReadZpxFile", &ReadZpxFile}}, {}},
         {".PCD", {{"ReadPcdFile", &ReadPcdFile}}, {}},
         {".PDI", {{"ReadTracedProfileFile", &ReadTracedProfileFile}}, {}},
         {".XML", {{"ReadXmlProfileFile", &ReadXmlProfileFile}}, {}},
-        {".MES", {{"ReadMesFile"}}, {}},
-        {".RST", {{"ReadRstFile"}}, {}},
+        {".MES", {{"ReadMesFile", &ReadMesFile}}, {}},
+        {".RST", {{"ReadRstFile", &ReadRstFile}}, {}},
         {".RTF", {}, {}},
         {".STR", {{"ReadStrFile", &ReadStrFile}}, {}},
-        {".SIP", {{"ReadSipFile"}}, {}},
-        {".IST", {{"ReadIstFile"}}, {}},
-        {".TX1", {{"ReadTxLengthFile"}}, {}},
-        {".TX2", {{"ReadTxLengthFile"}}, {}},
+        {".SIP", {{"ReadSipFile", &ReadSipFile}}, {}},
+        {".IST", {{"ReadIstFile", &ReadIstFile}}, {}},
+        {".TX1", {{"ReadTxLengthFile", &ReadTxLengthFile}}, {}},
+        {".TX2", {{"ReadTxLengthFile", &ReadTxLengthFile}}, {}},
         {".TXT",
-         {{"ReadHeaderCsvFile"},
-          {"ReadCellViewFile"},
-          {"ReadS1c1File"},
-          {"ReadPointCountFile"},
-          {"ReadMmSemicolonFile"},
-          {"ReadFeatureDataFile", nullptr, Stylus()},
+         {{"ReadHeaderCsvFile", &ReadHeaderCsvFile},
+          {"ReadCellViewFile", &ReadCellViewFile},
+          {"ReadS1c1File", &ReadS1c1File},
+          {"ReadPointCountFile", &ReadPointCountFile},
+          {"ReadMmSemicolonFile", &ReadMmSemicolonFile},
+          {"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()},
           {"ReadLinearContourFile", &ReadLinearContourFile},
           {"ReadZxTextFile", &ReadZxTextFile},
           {"ReadTxtpdaFile", &ReadTxtpdaFile},
-          {"ReadXyzuvwrFile"},
-          {"ReadEvalLengthFile"},
+          {"ReadXyzuvwrFile", &ReadXyzuvwrFile},
+          {"ReadEvalLengthFile", &ReadEvalLengthFile},
           {"ReadProfileHeaderFile", &ReadProfileHeaderFile},
-          {"ReadProfilesOfFileText"},
+          {"ReadProfilesOfFileText", &ReadProfilesOfFileText},
           {"ReadQuendalTextFile", &ReadQuendalTextFile},
-          {"ReadPaFile"},
-          {"ReadDateTimeMmFile"},
-          {"ReadProfilePlotDataFile"},
-          {"ReadLtScanFile"},
-          {"ReadDistanceUmFile", nullptr, NoSeparator(1.0)},
-          {"ReadCommaPairsFile", nullptr, Factor(1.0)},
-          {"ReadTabPairsFile", nullptr, NoSeparator(1.0)},
-          {"ReadDecimalCommaFile"},
-          {"ReadXactFile"},
-          {"ReadRadiusFile"},
-          {"ReadThreeColumnFile", nullptr, Stylus()},
-          {"ReadGenericTextFile"}},
+          {"ReadPaFile", &ReadPaFile},
+          {"ReadDateTimeMmFile", &ReadDateTimeMmFile},
+          {"ReadProfilePlotDataFile", &ReadProfilePlotDataFile},
+          {"ReadLtScanFile", &ReadLtScanFile},
+          {"ReadDistanceUmFile", &ReadDistanceUmFile, NoSeparator(1.0)},
+          {"ReadCommaPairsFile", &ReadCommaPairsFile, Factor(1.0)},
+          {"ReadTabPairsFile", &ReadTabPairsFile, NoSeparator(1.0)},
+          {"ReadDecimalCommaFile", &ReadDecimalCommaFile},
+          {"ReadXactFile", &ReadXactFile},
+          {"ReadRadiusFile", &ReadRadiusFile},
+          {"ReadThreeColumnFile", &ReadThreeColumnFile, Stylus()},
+          {"ReadGenericTextFile", &ReadGenericTextFile}},
          {}},
-        {".YNZ", {{"ReadYnzFile"}}, {}},
-        {".RSF", {{"ReadFeatureDataFile", nullptr, Stylus()}}, {}},
-        {".OUT", {{"ReadFeatureDataFile", nullptr, Stylus()}}, {}},
-        {".NC", {{"ReadNcFile"}}, {}},
+        {".YNZ", {{"ReadYnzFile", &ReadYnzFile}}, {}},
+        {".RSF", {{"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()}}, {}},
+        {".OUT", {{"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()}}, {}},
+        {".NC", {{"ReadNcFile", &ReadNcFile}}, {}},
         {".DAT",
          {{"ReadPHeaderDatFile", &ReadPHeaderDatFile},
-          {"ReadDatWithHdrFile"},
-          {"ReadFeatureDataFile", nullptr, Stylus()},
-          {"ReadCommaPairsFile", nullptr, Factor(1000.0)},
-          {"ReadUnitKeywordFile"},
+          {"ReadDatWithHdrFile", &ReadDatWithHdrFile},
+          {"ReadFeatureDataFile", &ReadFeatureDataFile, Stylus()},
+          {"ReadCommaPairsFile", &ReadCommaPairsFile, Factor(1000.0)},
+          {"ReadUnitKeywordFile", &ReadUnitKeywordFile},
           {"ReadPointsSpacingFile", &ReadPointsSpacingFile},
           {"ReadDatCsvFile", &ReadDatCsvFile}},
-         {{"ReadUnitKeywordFile"}}},
+         {{"ReadUnitKeywordFile", &ReadUnitKeywordFile}}},
         {".DIR", {{"PickDirProfile", &PickDirProfile}}, {{"ReadDirProfile", &ReadDirProfile}}},
         {".HFM", {{"ReadHfmTestPlanFile", &ReadHfmTestPlanFile}, {"ReadHfmCsvFile", &ReadHfmCsvFile}}, {}},
         {".HWP", {{"ReadHwpFile", &ReadHwpFile}}, {}},
         {".PIP", {{"ReadPipFile", &ReadPipFile}}, {}},
-        {".PRO", {{"ReadProBinaryFile", &ReadProBinaryFile}, {"ReadProFile", &ReadProFile}, {"ReadProFallbackFile"}}, {}},
-        {".ASC", {{"ReadAscFileFormatFile"}, {"ReadAscTwoColumnFile"}, {"ReadAscThreeColumnFile"}}, {}},
+        {".PRO", {{"ReadProBinaryFile", &ReadProBinaryFile}, {"ReadProFile", &ReadProFile}, {"ReadProFallbackFile", &ReadProFallbackFile}}, {}},
+        {".ASC", {{"ReadAscFileFormatFile", &ReadAscFileFormatFile}, {"ReadAscTwoColumnFile", &ReadAscTwoColumnFile}, {"ReadAscThreeColumnFile", &ReadAscThreeColumnFile}}, {}},
         {".SDF", {{"ReadSdfProfile", &ReadSdfProfile}}, {}},
         {".TWK", {{"ReadTwkProfile", &ReadTwkProfile}}, {}},
         {".TWKH", {{"ReadTwkhProfile", &ReadTwkhProfile}}, {}},
@@ -107,9 +123,9 @@ std::vector<ExtensionRoute> BuildTable() {
          {{"ReadVentaroTenProfile", &ReadVentaroTenProfile}},
          {{"ReadVentaroTenProfileAt", &ReadVentaroTenProfileAt}}},
         {".STP", {{"ReadVentaroProfile", &ReadVentaroProfile}}, {}},
-        {".HDR", {{"ReadHdrFile"}}, {}},
+        {".HDR", {{"ReadHdrFile", &ReadHdrFile}}, {}},
         {".CSV", {{"ImportCsvProfile", &ImportCsvProfile}}, {}},
-        {".XY", {{"ReadXyFile"}}, {}},
+        {".XY", {{"ReadXyFile", &ReadXyFile}}, {}},
         {".YZ", {{"ReadYzFile", &ReadYzFile}}, {}},
         {".SMD", {{"ReadSmdFile", &ReadSmdFile}, {"ReadSmdAliconaFile", &ReadSmdAliconaFile}}, {}},
     };
@@ -158,11 +174,12 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
     const std::vector<ReaderEntry>* readers = ReadersForExtension(routes, SplitPath(path).extension, recordIndex);
     bool accepted = false;
     if (readers) {
+        LoadTextCache text;  // the readers of one chain share the file's text
         for (const ReaderEntry& entry : *readers) {
             if (!entry.read) continue;
             ProfileReadCall call{path,     fileName,  heights,    spacing,     count,   identification,
                                  date,     maxPoints, compensateTip, tipRadius, tipApplied, recordIndex,
-                                 context,  entry.options};
+                                 context,  entry.options, &text};
             if (entry.read(call)) {
                 accepted = true;
                 break;
@@ -172,6 +189,11 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
     if (accepted) {
         ReplaceChar(identification, ',', ';');
         ReplaceChar(date, ',', ';');
+        // A line end would split the parameter CSV row and the heading.
+        for (std::string* text : {&identification, &date}) {
+            ReplaceChar(*text, '\r', ' ');
+            ReplaceChar(*text, '\n', ' ');
+        }
         accepted = UsableProfile(heights, spacing, count, maxPoints);
     }
     if (!accepted) count = 0;

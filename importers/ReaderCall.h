@@ -44,6 +44,8 @@ struct ImporterState {
     int lastSdfProfileIndex = 0;
     int lastSdfPointIndex = 0;
     int lastTwkColumn = 1;
+    std::string lastUnitKeywordPath;  // the multi-profile text last read through the pick
+    int lastUnitKeywordIndex = 0;
     // CSV family: the last profile length and point spacing entered, the last element load.
     double lastProfileLengthMM = 4.8;
     double lastPointSpacingUM = 10.0;
@@ -59,6 +61,7 @@ struct ImporterState {
 };
 
 class ImporterDialogs;
+struct LoadTextCache;
 
 // Everything a reader needs besides the file: the user, its remembered choices, dialog hooks.
 // Readers ask their questions through the functions of ImporterDialogs.h, never directly.
@@ -96,6 +99,8 @@ struct ProfileReadCall {
     int recordIndex;
     ImportContext& context;
     ReaderOptions options;
+    // The file's text, read once for all the readers of the chain (null: each reads it).
+    LoadTextCache* textCache = nullptr;
 
     Host& host() const { return context.host; }
     ImporterState& state() const { return context.state; }

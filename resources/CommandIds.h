@@ -125,6 +125,7 @@ inline constexpr int kIdentification = 32780;
 inline constexpr int kCompanyName = 32817;
 inline constexpr int kLogoFile = 32804;
 inline constexpr int kAutoExportAfterLoading = 32864;
+inline constexpr int kProperties = 32822;
 
 // Saving and exports (File menu).
 inline constexpr int kExportParameters = 32814;

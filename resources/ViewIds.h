@@ -14,15 +14,19 @@ inline constexpr int kDisplayRoughness = 32793;  // R key
 inline constexpr int kMetric = 32773;            // "&Metric"
 inline constexpr int kImperial = 32774;          // "&Imperial"
 inline constexpr int kProperties = 32822;        // "Propert&ies"
-inline constexpr int kHideThisGraph = 32869;     // "&Hide this graph"
+inline constexpr int kHideThisGraph = 32869;     // "&Hide this graph" of the bearing-ratio pane
+inline constexpr int kHideSpectrumGraph = 32870; // "&Hide this graph" of the spectrum pane
 
 // Parameter table view.
 inline constexpr int kParameterSelection = 32805; // "&Parameter Selection"
+inline constexpr int kBearingRatioConfiguration = 32810; // "Bearing &Ratio Configuration"
+inline constexpr int kHtpConfiguration = 32811;  // "&Htp Configuration"
 
 // Spectrum view.
 inline constexpr int kExpandSpectrumX = 32800;   // "Expand Spectrum X Axis"
 inline constexpr int kContractSpectrumX = 32801; // "Contract Spectrum X Axis"
 inline constexpr int kSpectrumScaling = 32802;   // "Spectrum Scaling"
+inline constexpr int kShowFilterTransmission = 32803; // "Show &Filter Transmission"
 
 // Bearing-ratio view.
 inline constexpr int kProfileYScaling = 32781;   // the profile view's "Profile Y-axis &Scaling"
@@ -31,6 +35,7 @@ inline constexpr int kBearingRatio = 32807;      // "&Bearing Ratio"
 inline constexpr int kAdfAndBrc = 32808;         // "A&DF && BRC"
 inline constexpr int kProbabilityGraph = 32838;  // "&Probability Graph"
 inline constexpr int kShowRkLines = 32818;       // "Show Rk / Rq &Lines"
+inline constexpr int kAdjustRxqAnalysis = 32816; // the double click on the probability plot
 
 // Object names of the view widgets themselves (no numeric ids of their own).
 inline constexpr const char* kParamViewName = "CRugolithParamView";

@@ -86,9 +86,17 @@ private:
     Outcome ComputeProbabilityRow(const Stretch& s, std::string_view tail, double& value);
     void EvaluateMotif(ParameterEntry& row, int index);
 
-    // Locations come from the routines in mm from the range's first point; the table shows them
-    // in the frame of the profile view, like every other x of the document.
-    double DisplayedLocation(const Stretch& s, double fromFirstMM) const {
+    // Locations come from the routines in mm from the range's first point, and each parameter
+    // reports its location in its own frame: callers' software reads them from the results
+    // files. The sweeps and Wvddl stay from the start of the evaluated range; Wcvxl is from the
+    // first profile point; the windowed waviness parameters are in the frame of the profile view.
+    enum class LocationFrame { RangeStart, ProfileStart, Displayed };
+    double Located(const Stretch& s, double fromFirstMM, LocationFrame frame) const {
+        switch (frame) {
+        case LocationFrame::RangeStart: return fromFirstMM;
+        case LocationFrame::ProfileStart: return fromFirstMM + s.first * spacingMM_;
+        case LocationFrame::Displayed: break;
+        }
         return fromFirstMM + s.first * spacingMM_ + doc_.XOriginMM;
     }
     void EnsureRk(const Stretch& s);
@@ -352,14 +360,14 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
     const double lc = d.LcCutoffMM;
 
     // Runs `compute` once per pass into `result` and answers the value or the location row.
-    const auto located = [&](bool& done, LocatedResult& result, bool wantLocation, auto compute) {
+    const auto located = [&](bool& done, LocatedResult& result, bool wantLocation, LocationFrame frame, auto compute) {
         if (!done) {
             done = true;
             double v = 0.0, location = 0.0;
             const bool ok = compute(&v, &location);
             result.Valid = ok;
             result.Value = ok ? v : 0.0;
-            result.Location = ok ? DisplayedLocation(s, location) : 0.0;
+            result.Location = ok ? Located(s, location, frame) : 0.0;
         }
         value = wantLocation ? result.Location : result.Value;
         return From(result.Valid);
@@ -371,14 +379,14 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
     if (ra1 || ra1l || ra7 || ra7l || rpm7 || rpm7l) {
         if (s.letter != 'R') return Outcome::Invalid;  // the pass keeps one sweep: the roughness one
         if (ra1 || ra1l)
-            return located(ra1Done_, d.SweepRa1, ra1l, [&](double* v, double* loc) {
+            return located(ra1Done_, d.SweepRa1, ra1l, LocationFrame::RangeStart, [&](double* v, double* loc) {
                 return ParamSweepingRa(s.z, s.n, lc, spacingMM_, host, v, loc);
             });
         if (ra7 || ra7l)
-            return located(ra7Done_, d.SweepRa7, ra7l, [&](double* v, double* loc) {
+            return located(ra7Done_, d.SweepRa7, ra7l, LocationFrame::RangeStart, [&](double* v, double* loc) {
                 return ParamSweepingRa(s.z, s.n, 7.0 * lc, spacingMM_, host, v, loc);
             });
-        return located(rpm7Done_, d.SweepRpm7, rpm7l, [&](double* v, double* loc) {
+        return located(rpm7Done_, d.SweepRpm7, rpm7l, LocationFrame::RangeStart, [&](double* v, double* loc) {
             return ParamSweepingRpm(s.z, s.n, 7, lc, spacingMM_, host, v, loc);
         });
     }
@@ -390,7 +398,7 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
         if (s.letter != 'W') return Outcome::Invalid;  // waviness windows only
         if (seg || segl) {
             LocatedResult wseg{d.WsegValid, d.WsegValue, d.WsegLocation};
-            const Outcome o = located(wsegDone_, wseg, segl, [&](double* v, double* loc) {
+            const Outcome o = located(wsegDone_, wseg, segl, LocationFrame::Displayed, [&](double* v, double* loc) {
                 return ParamWseg(s.z, s.n, spacingMM_, d.WindowWidthForWseg, host, v, loc);
             });
             d.WsegValid = wseg.Valid;
@@ -399,10 +407,10 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
             return o;
         }
         if (lslp || lslpl)
-            return located(localSlopeDone_, d.LocalSlope, lslpl, [&](double* v, double* loc) {
+            return located(localSlopeDone_, d.LocalSlope, lslpl, LocationFrame::Displayed, [&](double* v, double* loc) {
                 return ParamLargestLocalSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, v, loc);
             });
-        return located(chordSlopeDone_, d.ChordSlope, eslpl, [&](double* v, double* loc) {
+        return located(chordSlopeDone_, d.ChordSlope, eslpl, LocationFrame::Displayed, [&](double* v, double* loc) {
             return ParamLargestChordSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, v, loc);
         });
     }
@@ -480,9 +488,8 @@ Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view 
         case 0: return From(ParamMeanVoidDepth(z, e, n, value));
         case 1: return From(ParamMaxVoidDepth(z, e, n, value));
         case 2: {
-            const bool ok = ParamMaxVoidDepthLocation(z, e, n, spacingUM_, value);
-            if (ok) value = DisplayedLocation(s, value);
-            return From(ok);
+            // From the first point of the evaluated range, as the routine gives it.
+            return From(ParamMaxVoidDepthLocation(z, e, n, spacingUM_, value));
         }
         case 3: return From(ParamVoidCount(z, e, n, spacingUM_, value));
         case 4: return From(ParamMeanVoidAspect(z, e, n, spacingUM_, value));
@@ -502,7 +509,7 @@ Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view 
     case 1: return From(ParamMeanConvexityHeight(z, e, n, value));
     default: {
         const bool ok = ParamMaxConvexityLocation(z, e, n, spacingUM_, value);
-        if (ok) value = DisplayedLocation(s, value);
+        if (ok) value = Located(s, value, LocationFrame::ProfileStart);
         return From(ok);
     }
     }

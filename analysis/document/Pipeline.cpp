@@ -4,6 +4,7 @@
 #include "analysis/document/PipelineStages.h"
 #include "analysis/document/PipelineSteps.h"
 #include "analysis/document/RugolithDoc.h"
+#include "analysis/form/AsphereForm.h"
 
 #include <algorithm>
 #include <climits>
@@ -77,7 +78,7 @@ void CRugolithDoc::SetLinearExtent() {
 void CRugolithDoc::SetAsphereExtent() {
     ProfileXMinMM = 0.0;
     ProfileXMaxMM = PointCount * FileSpacingUM / 1000.0;
-    XOriginMM = -(AsphereXMM / (FileSpacingUM / 1000.0) + EvalFirst) * WorkingSpacingUM / 1000.0;
+    XOriginMM = -AsphereVertexPositionUM(AsphereXMM, FileSpacingUM, EvalFirst, WorkingSpacingUM) / 1000.0;
     const double m = std::max(PointCount * WorkingSpacingUM / 1000.0 + XOriginMM, -XOriginMM);
     DisplayXMinMM = -m;
     DisplayXMaxMM = m;
@@ -121,22 +122,19 @@ bool CRugolithDoc::SetEvaluationRange() {
 }
 
 bool CRugolithDoc::SetClearApertureRange(int reductionStep) {
-    const double d = AsphereClearApertureDiameterMM;
-    const double cd = AsphereClearApertureCentralDiscardMM;
-    // The window around a centre (µm) at the given spacing, clamped into the profile before the
-    // 51-point rule is applied, so that a stored range always lies inside the buffers.
+    // The window about a centre (µm) at the given spacing.
     const auto setWindow = [&](double centreUM, double spacingUM) {
-        const int first = ClampIndex(RoundAway((centreUM - 500.0 * d) / spacingUM), PointCount);
-        const int last = ClampIndex(RoundAway((centreUM + 500.0 * d) / spacingUM), PointCount);
-        if (last < first + 50) {
+        ClearApertureWindow w;
+        if (!ClearApertureRange(centreUM, spacingUM, AsphereClearApertureDiameterMM,
+                                AsphereClearApertureCentralDiscardMM, PointCount, w)) {
             GetHost().Show(kApertureMessage);
             return false;
         }
-        EvalFirst = first;
-        EvalLast = last;
-        EvalCount = last - first + 1;
-        CentralDiscardFirst = ClampIndex(RoundAway((centreUM - 500.0 * cd) / spacingUM), PointCount);
-        CentralDiscardLast = ClampIndex(RoundAway((centreUM + 500.0 * cd) / spacingUM), PointCount);
+        EvalFirst = w.First;
+        EvalLast = w.Last;
+        EvalCount = w.Count;
+        CentralDiscardFirst = w.CentralDiscardFirst;
+        CentralDiscardLast = w.CentralDiscardLast;
         return true;
     };
 
@@ -157,8 +155,8 @@ bool CRugolithDoc::SetClearApertureRange(int reductionStep) {
     AsphereZMM = 0.0;
     AsphereTilt = 0.0;
     if (pipeline::FitAsphereOverRange(*this, reductionStep)) {
-        XOriginMM = -(AsphereXMM / (FileSpacingUM / 1000.0) + EvalFirst) * WorkingSpacingUM / 1000.0;
-        const double v = -XOriginMM * 1000.0;
+        const double v = AsphereVertexPositionUM(AsphereXMM, FileSpacingUM, EvalFirst, WorkingSpacingUM);
+        XOriginMM = -v / 1000.0;
         if (!setWindow(v, WorkingSpacingUM)) return false;
         if (EvalLast > EvalFirst) RegionActive = true;
     }

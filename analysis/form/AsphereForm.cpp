@@ -118,18 +118,26 @@ bool RemoveAsphereForm(const double* raw, double* form, double* residual, int co
 
 bool ClearApertureRange(double centreUM, double workingSpacingUM, double diameterMM, double centralDiscardMM,
                         int pointCount, ClearApertureWindow& window) {
-    if (!(workingSpacingUM > 0.0) || pointCount <= 0 || !std::isfinite(centreUM)) return false;
-    const int first = RoundHalfAway((centreUM - 500.0 * diameterMM) / workingSpacingUM);
-    const int last = RoundHalfAway((centreUM + 500.0 * diameterMM) / workingSpacingUM);
+    if (!(workingSpacingUM > 0.0) || !std::isfinite(workingSpacingUM) || pointCount <= 0 || !std::isfinite(centreUM))
+        return false;
+    // Rounded halves away from zero in double (lengths from settings files may be huge), then
+    // clamped into the profile, so that a stored window always lies inside the buffers.
+    const auto index = [&](double um) {
+        double k = std::round(um / workingSpacingUM);
+        if (std::isnan(k)) k = 0.0;
+        return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(pointCount - 1)));
+    };
+    const int first = index(centreUM - 500.0 * diameterMM);
+    const int last = index(centreUM + 500.0 * diameterMM);
+    // Clamping only narrows the window, so one test after it covers the window as computed too;
+    // a window mostly outside the profile leaves too few points (or none) to fit.
     if (last < first + 50) return false;
     ClearApertureWindow w;
-    w.First = std::max(first, 0);
-    w.Last = std::min(last, pointCount - 1);
-    // A window that lies mostly outside the profile leaves too few points (or none) to fit.
-    if (w.Last < w.First + 50) return false;
-    w.Count = w.Last - w.First + 1;
-    w.CentralDiscardFirst = RoundHalfAway((centreUM - 500.0 * centralDiscardMM) / workingSpacingUM);
-    w.CentralDiscardLast = RoundHalfAway((centreUM + 500.0 * centralDiscardMM) / workingSpacingUM);
+    w.First = first;
+    w.Last = last;
+    w.Count = last - first + 1;
+    w.CentralDiscardFirst = index(centreUM - 500.0 * centralDiscardMM);
+    w.CentralDiscardLast = index(centreUM + 500.0 * centralDiscardMM);
     window = w;
     return true;
 }

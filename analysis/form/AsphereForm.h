@@ -45,10 +45,10 @@ struct ClearApertureWindow {
     int CentralDiscardLast = -1;
 };
 
-// The window of diameter D (mm) about the centre c (µm from the first point of the profile):
-// first/last = (c ∓ 500·D) / working spacing, rounded halves away from zero, clamped into the
-// profile; the central discard likewise with its own diameter (not clamped). False ("Insufficient
-// data for calculation.") when last < first + 50 before or after the clamping, or the spacing is
+// The window of diameter D (mm) about the centre c (µm from the first point of the profile), the
+// one rule of the clear-aperture evaluation: first/last = (c ∓ 500·D) / spacing, rounded halves
+// away from zero and clamped into the profile; the central discard likewise with its own
+// diameter. False ("Insufficient data for calculation.") when last < first + 50, or the spacing is
 // not positive.
 bool ClearApertureRange(double centreUM, double workingSpacingUM, double diameterMM, double centralDiscardMM,
                         int pointCount, ClearApertureWindow& window);

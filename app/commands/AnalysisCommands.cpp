@@ -13,7 +13,7 @@ namespace rg {
 
 void DocumentCommands::OnFiltering() {
     FilterCutoffDialogData d = FillFilterCutoffDialog(doc_);
-    if (dialogs_->FilterCutoff(d)) {
+    if (Dialogs()->FilterCutoff(d)) {
         StoreFilterCutoffDialog(doc_, d);
         if (doc_.DataLoaded) doc_.RunAnalysis();
     }
@@ -23,7 +23,7 @@ void DocumentCommands::OnFiltering() {
 
 void DocumentCommands::OnFormRemoval() {
     FormRemovalDialogData d = FillFormRemovalDialog(doc_);
-    if (!dialogs_->FormRemoval(d)) return;
+    if (!Dialogs()->FormRemoval(d)) return;
     StoreFormRemovalDialog(doc_, d);
     if (doc_.DataLoaded) doc_.RunAnalysis();
     doc_.GetHost().UpdateAllViews();
@@ -37,7 +37,7 @@ void DocumentCommands::OnComputeOverRegion() {
     d.leftDiscard = units::LengthToDisplay(doc_.RegionStartMM, metric);
     d.validLength = units::LengthToDisplay(doc_.RegionLengthMM, metric);
     d.rightDiscard = units::LengthToDisplay(doc_.RegionEndMM, metric);
-    if (!dialogs_->Region(d)) return;
+    if (!Dialogs()->Region(d)) return;
     const auto stored = [metric](double shown, double old) {
         const double mm = std::fabs(units::LengthFromDisplay(shown, metric));
         return std::isfinite(mm) ? mm : old;
@@ -59,7 +59,7 @@ void DocumentCommands::OnComputeOverClearAperture() {
     d.diameter = FormatC("%.3lf", units::LengthToDisplay(doc_.AsphereClearApertureDiameterMM, metric));
     d.centralDiscard = FormatC("%.3lf", units::LengthToDisplay(doc_.AsphereClearApertureCentralDiscardMM, metric));
     d.unit = units::LengthUnit(metric);
-    if (!dialogs_->ClearAperture(d)) return;
+    if (!Dialogs()->ClearAperture(d)) return;
 
     if (d.regionChoice == 1) {
         doc_.AsphereUseClearAperture = false;

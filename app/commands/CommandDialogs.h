@@ -95,10 +95,14 @@ struct HtpDialogData {
 struct ProbabilityDialogData {
     double yMaxUM = 0, yMinUM = 0;      // the profile graph's height range
     bool metric = true;
-    const double* roughness = nullptr;  // RoughnessCount heights from RoughnessFirst
-    int roughnessCount = 0;
-    const double* materialRatios = nullptr;  // the roughness material-ratio curve, fit.Count values
-    ProbabilityFitState fit;            // limits, valley settings, region bounds and fitted lines
+    // Copies of the document's roughness curves, so that nothing the dialog does can reach
+    // buffers that a load replaces.
+    std::vector<double> roughness;      // RoughnessCount heights from RoughnessFirst, profile order
+    std::vector<double> sortedHeights;  // the roughness bearing curve, descending
+    std::vector<double> quantiles;      // its normal quantiles, ascending
+    // Limits, valley settings, region bounds and fitted lines. Its curve pointers are the
+    // dialog's own (set to its copies of the curves); the command takes back only the values.
+    ProbabilityFitState fit;
     bool fittingSwitch = false;         // RqFittingMethod as on/off
     int chosenMethod = 0;               // the last chosen method
 };
@@ -143,6 +147,17 @@ struct ExtremeSlopesDialogData {
 
 struct HeadingDialogData {
     std::string companyName, identification, logoFile, dateText;
+};
+
+// The facts of the loaded data set, each formatted as the Properties dialog shows it.
+struct PropertiesDialogData {
+    std::string heading;         // the file name, over the fields
+    std::string date, identification;
+    std::string fileName;        // the full path, in the field labelled "Filename"
+    std::string length;          // mm
+    std::string points;
+    std::string spacing;         // µm
+    std::string tipRadius;
 };
 
 // A save-file dialog: filter in the form "desc|patterns|…||", the extension a name without one
@@ -198,6 +213,8 @@ public:
     virtual bool ClearAperture(ClearApertureDialogData&) { return false; }
     virtual bool ExtremeSlopes(ExtremeSlopesDialogData&) { return false; }
     virtual bool Heading(HeadingDialogData&) { return false; }
+    // Shows the facts; nothing comes back.
+    virtual void Properties(const PropertiesDialogData&) {}
     // File-open dialog (read-only box hidden, file must exist) with kLogoFileFilter.
     virtual std::optional<std::string> ChooseLogoFile(const std::string& /*current*/) { return std::nullopt; }
     // File-save dialog (".csv", read-only box hidden) with the parameter file filter.

@@ -4,6 +4,7 @@
 #include "app/commands/DocumentCommands.h"
 
 #include "analysis/numeric/Resample.h"
+#include "dialogs/rules/PercentageRules.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ void DocumentCommands::OnParameterSelection() {
         if (!IsRzi(doc_.Parameters[i].Name)) d.available.push_back(doc_.Parameters[i]);
     for (int i = 0; i < workingRows; ++i)
         if (!IsRzi(doc_.WorkingParameters[i].Name)) d.selected.push_back(doc_.WorkingParameters[i]);
-    if (!dialogs_->ParameterSelection(d)) return;
+    if (!Dialogs()->ParameterSelection(d)) return;
 
     std::size_t next = 0;
     for (int i = 0; i < tableRows && next < d.available.size(); ++i) {
@@ -63,7 +64,7 @@ void DocumentCommands::OnBearingRatioConfiguration() {
     d.roughness = doc_.RoughnessBearingRatios;
     d.primaryDisplayAs = doc_.PrimaryAsTpa ? 0 : 1;
     d.roughnessDisplayAs = doc_.RoughnessAsTpi ? 0 : 1;
-    if (!dialogs_->BearingRatio(d)) return;
+    if (!Dialogs()->BearingRatio(d)) return;
 
     doc_.PrimaryAsTpa = d.primaryDisplayAs == 0;
     doc_.RoughnessAsTpi = d.roughnessDisplayAs == 0;
@@ -94,7 +95,7 @@ void DocumentCommands::OnHtpConfiguration() {
     d.metric = doc_.Metric;
     d.primary = doc_.PrimaryHtps;
     d.roughness = doc_.RoughnessHtps;
-    if (!dialogs_->Htp(d)) return;
+    if (!Dialogs()->Htp(d)) return;
 
     const auto copyBack = [](HtpTable& table, const HtpTable& from) {
         for (int i = 0; i < kHtpRows; ++i) {
@@ -109,8 +110,7 @@ void DocumentCommands::OnHtpConfiguration() {
             // Material ratios are percentages: kept inside 0..100.
             row.UpperPercent = Percent(edited.UpperPercent);
             row.LowerPercent = Percent(edited.LowerPercent);
-            if (row.UpperPercent > row.LowerPercent) std::swap(row.UpperPercent, row.LowerPercent);
-            else if (row.UpperPercent == row.LowerPercent) row.LowerPercent = std::max(row.LowerPercent - 10.0, 0.0);
+            NormaliseHtpPercentages(row.UpperPercent, row.LowerPercent);
         }
     };
     copyBack(doc_.PrimaryHtps, d.primary);
@@ -132,16 +132,17 @@ void DocumentCommands::OnAdjustRxqAnalysis() {
     d.metric = doc_.Metric;
     const bool roughnessInside = doc_.RoughnessFirst >= 0 && doc_.RoughnessCount >= 0 &&
                                  static_cast<long long>(doc_.RoughnessFirst) + doc_.RoughnessCount <= kMaxProfilePoints;
-    d.roughness = roughnessInside ? doc_.RoughnessProfile + doc_.RoughnessFirst : doc_.RoughnessProfile;
-    d.roughnessCount = roughnessInside ? doc_.RoughnessCount : 0;
-    d.materialRatios = doc_.RoughnessBearingCurveRatios;
+    if (roughnessInside) {
+        const double* first = doc_.RoughnessProfile + doc_.RoughnessFirst;
+        d.roughness.assign(first, first + doc_.RoughnessCount);
+    }
+    const int curvePoints = std::clamp(doc_.RoughnessBearingCount, 0, kMaxProfilePoints);
+    d.sortedHeights.assign(doc_.RoughnessBearingCurveHeights, doc_.RoughnessBearingCurveHeights + curvePoints);
+    d.quantiles.assign(doc_.RoughnessNormalQuantiles, doc_.RoughnessNormalQuantiles + curvePoints);
 
     ProbabilityFitState& f = d.fit;
     f.FitSucceeded = doc_.RxqValid;
-    f.Count = std::clamp(doc_.RoughnessBearingCount, 0, kMaxProfilePoints);
-    f.Heights = d.roughness;
-    f.SortedHeights = doc_.RoughnessBearingCurveHeights;
-    f.Quantiles = doc_.RoughnessNormalQuantiles;
+    f.Count = curvePoints;
     f.UplPercent = doc_.UPLPercent;
     f.LplPercent = doc_.LPLPercent;
     f.UvlPercent = doc_.UVLPercent;
@@ -162,7 +163,7 @@ void DocumentCommands::OnAdjustRxqAnalysis() {
     f.MethodUsed = doc_.RxqMethodUsed;
     d.fittingSwitch = doc_.RqFittingMethod != 0;
     d.chosenMethod = doc_.RqFittingMethod != 0 ? doc_.RqFittingMethod : doc_.RxqMethodUsed;
-    if (!dialogs_->Probability(d)) return;
+    if (!Dialogs()->Probability(d)) return;
 
     doc_.RxqValid = f.FitSucceeded;
     doc_.UPLPercent = Percent(f.UplPercent);
@@ -197,7 +198,7 @@ void DocumentCommands::OnAdjustHscThresholds() {
     const bool metric = doc_.Metric;
     HeightPairDialogData d{units::HeightToDisplay(doc_.PrimaryHSCHeight, metric),
                            units::HeightToDisplay(doc_.RoughnessHSCHeight, metric), units::HeightUnit(metric)};
-    if (!dialogs_->HighSpotCount(d) || !AllFinite(d.primary, d.roughness)) return;
+    if (!Dialogs()->HighSpotCount(d) || !AllFinite(d.primary, d.roughness)) return;
     doc_.PrimaryHSCHeight = units::HeightFromDisplay(d.primary, metric);
     doc_.RoughnessHSCHeight = units::HeightFromDisplay(d.roughness, metric);
     ComputeNames({"Rhsc", "Phsc"});
@@ -208,7 +209,7 @@ void DocumentCommands::OnAdjustVcThresholds() {
     const bool metric = doc_.Metric;
     HeightPairDialogData d{units::HeightToDisplay(doc_.PrimaryVCHeight, metric),
                            units::HeightToDisplay(doc_.RoughnessVCHeight, metric), units::HeightUnit(metric)};
-    if (!dialogs_->ValleyCount(d) || !AllFinite(d.primary, d.roughness)) return;
+    if (!Dialogs()->ValleyCount(d) || !AllFinite(d.primary, d.roughness)) return;
     doc_.PrimaryVCHeight = units::HeightFromDisplay(d.primary, metric);
     doc_.RoughnessVCHeight = units::HeightFromDisplay(d.roughness, metric);
     ComputeNames({"Rvc", "Pvc"});
@@ -220,7 +221,7 @@ void DocumentCommands::OnAdjustPeakCountLevels() {
     PeakCountDialogData d{units::HeightToDisplay(doc_.PrimaryPcLevel, metric),
                           units::HeightToDisplay(doc_.RoughnessPcLevel, metric),
                           units::HeightToDisplay(doc_.WavinessPcLevel, metric), units::HeightUnit(metric)};
-    if (!dialogs_->PeakCount(d) || !AllFinite(d.primary, d.roughness, d.waviness)) return;
+    if (!Dialogs()->PeakCount(d) || !AllFinite(d.primary, d.roughness, d.waviness)) return;
     doc_.PrimaryPcLevel = units::HeightFromDisplay(d.primary, metric);
     doc_.RoughnessPcLevel = units::HeightFromDisplay(d.roughness, metric);
     doc_.WavinessPcLevel = units::HeightFromDisplay(d.waviness, metric);
@@ -230,7 +231,7 @@ void DocumentCommands::OnAdjustPeakCountLevels() {
 
 void DocumentCommands::OnAdjustDiscrimination() {
     DiscriminationDialogData d{doc_.PsmPzPercent, doc_.PsmSamplingLengthPercent};
-    if (!dialogs_->Discrimination(d) || !AllFinite(d.heightPercent, d.samplingLengthPercent)) return;
+    if (!Dialogs()->Discrimination(d) || !AllFinite(d.heightPercent, d.samplingLengthPercent)) return;
     for (double* height : {&doc_.PsmPzPercent, &doc_.RcRzPercent, &doc_.WcWzPercent, &doc_.RsmRzPercent,
                            &doc_.WsmWzPercent})
         *height = d.heightPercent;
@@ -246,7 +247,7 @@ void DocumentCommands::OnMotifConstants() {
     MotifConstantsDialogData d;
     FindNearestIndex(kMotifASeriesMM.data(), static_cast<int>(kMotifASeriesMM.size()), doc_.MotifAMM, d.aChoice);
     FindNearestIndex(kMotifBSeriesMM.data(), static_cast<int>(kMotifBSeriesMM.size()), doc_.MotifBMM, d.bChoice);
-    if (!dialogs_->MotifConstants(d)) return;
+    if (!Dialogs()->MotifConstants(d)) return;
     // A group left without a choice keeps its constant.
     if (d.aChoice >= 0 && d.aChoice < static_cast<int>(kMotifASeriesMM.size())) doc_.MotifAMM = kMotifASeriesMM[d.aChoice];
     if (d.bChoice >= 0 && d.bChoice < static_cast<int>(kMotifBSeriesMM.size())) doc_.MotifBMM = kMotifBSeriesMM[d.bChoice];
@@ -256,7 +257,7 @@ void DocumentCommands::OnMotifConstants() {
 
 void DocumentCommands::OnHighlightExtremeSlopes() {
     ExtremeSlopesDialogData d{doc_.ExtremeSlopePlotDegrees, doc_.ShowExtremeSlopes ? 1 : 0};
-    if (!dialogs_->ExtremeSlopes(d)) return;
+    if (!Dialogs()->ExtremeSlopes(d)) return;
     // The threshold is an angle of 0 .. 89.9 degrees; anything else is refused whole.
     if (!(d.thresholdDegrees >= 0.0 && d.thresholdDegrees <= 89.9)) return;
     doc_.ExtremeSlopePlotDegrees = d.thresholdDegrees;
@@ -268,7 +269,7 @@ bool DocumentCommands::PromptLength(double& valueMM, const char* metricFormat, c
                                     const char* metricPrompt, const char* imperialPrompt) {
     const bool metric = doc_.Metric;
     const std::string shown = FormatC(metric ? metricFormat : imperialFormat, units::LengthToDisplay(valueMM, metric));
-    const auto answer = doc_.GetHost().PromptText(metric ? metricPrompt : imperialPrompt, shown);
+    const auto answer = Prompt(metric ? metricPrompt : imperialPrompt, shown);
     if (!answer) return false;
     // Radii and widths divide lengths and size windows: only a positive finite length is taken.
     const double mm = units::LengthFromDisplay(AtoF(*answer), metric);

@@ -31,21 +31,21 @@ void DocumentCommands::OnDecreaseColumns() {
 }
 
 void DocumentCommands::OnIdentification() {
-    const auto text = doc_.GetHost().PromptText("Enter the new identification:", doc_.Identification);
+    const auto text = Prompt("Enter the new identification:", doc_.Identification);
     if (!text) return;
     doc_.Identification = *text;
     doc_.GetHost().UpdateAllViews();
 }
 
 void DocumentCommands::OnCompanyName() {
-    const auto text = doc_.GetHost().PromptText("Enter the company name:", doc_.CompanyName);
+    const auto text = Prompt("Enter the company name:", doc_.CompanyName);
     if (!text) return;
     doc_.CompanyName = *text;
     doc_.GetHost().UpdateAllViews();
 }
 
 void DocumentCommands::OnLogoFile() {
-    const auto path = dialogs_->ChooseLogoFile(doc_.LogoFile);
+    const auto path = Dialogs()->ChooseLogoFile(doc_.LogoFile);
     if (!path) return;
     doc_.LogoFile = *path;
     doc_.LoadLogoPicture();  // replaces the picture; an unreadable file leaves the heading without one
@@ -54,7 +54,7 @@ void DocumentCommands::OnLogoFile() {
 
 void DocumentCommands::OnHeading() {
     HeadingDialogData d{doc_.CompanyName, doc_.Identification, doc_.LogoFile, doc_.DateText};
-    if (!dialogs_->Heading(d)) return;
+    if (!Dialogs()->Heading(d)) return;
     doc_.CompanyName = d.companyName;
     doc_.Identification = d.identification;
     doc_.LogoFile = d.logoFile;
@@ -69,7 +69,7 @@ void DocumentCommands::OnAutoExport() {
         doc_.GetHost().UpdateAllViews();
         return;
     }
-    const auto path = dialogs_->ChooseParameterFile(doc_.ParameterFile);
+    const auto path = Dialogs()->ChooseParameterFile(doc_.ParameterFile);
     if (!path) return;
     doc_.ParameterFile = *path;
     doc_.CurrentParameterFile = std::filesystem::path(*path).filename().string();
@@ -83,6 +83,9 @@ void DocumentCommands::OnFileNew() {
     doc_.ResetResults();
     doc_.ClearParameterValues();
     doc_.PointCount = 0;
+    // An empty document names no file in the heading or the title.
+    doc_.FileName.clear();
+    doc_.FilePath.clear();
     doc_.GetHost().UpdateAllViews();
 }
 

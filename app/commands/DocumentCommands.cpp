@@ -109,6 +109,7 @@ constexpr MenuText kMenuTexts[] = {
     {ids::kAutoExportAfterLoading, "Auto E&xport After Loading"},
     {ids::kFileNew, "&New"},
     {ids::kCopyDisplay, "Copy &Display\tCtrl+D"},
+    {ids::kProperties, "Propert&ies"},
 };
 
 } // namespace
@@ -176,6 +177,7 @@ bool DocumentCommands::Execute(int commandId) {
     case ids::kAutoExportAfterLoading: OnAutoExport(); break;
     case ids::kFileNew: OnFileNew(); break;
     case ids::kCopyDisplay: return OnCopyDisplay();
+    case ids::kProperties: OnProperties(); break;
     default: return false;
     }
     return true;
@@ -214,6 +216,8 @@ CommandState DocumentCommands::Update(int commandId) const {
         case ids::kExcludeBetweenCursors: s.enabled = graph && graph->interactionMode == 0 && d.DataLoaded; break;
         case ids::kComputeOnZoom: s.enabled = graph && graph->zoomed && d.DataLoaded; break;
         case ids::kInvertProfile: s.enabled = d.DataLoaded; break;
+        // There is nothing to show without a data set.
+        case ids::kProperties: s.enabled = d.DataLoaded; break;
         case ids::kFormOverWholeProfile: s.checked = d.FormOverWholeProfile; break;
         case ids::kCompensateTipRadius: s.checked = d.CompTipRadiusWhenAvailble; break;
         case ids::kDecreaseColumns: s.enabled = d.ParameterColumns > 1; break;
@@ -223,6 +227,11 @@ CommandState DocumentCommands::Update(int commandId) const {
     }
     if (d.IsBusy()) s.enabled = false;
     return s;
+}
+
+std::optional<std::string> DocumentCommands::Prompt(const std::string& prompt, const std::string& initialValue) {
+    const CRugolithDoc::BusyScope busy(doc_);
+    return doc_.GetHost().PromptText(prompt, initialValue);
 }
 
 void DocumentCommands::ComputeNames(std::initializer_list<const char*> names) {

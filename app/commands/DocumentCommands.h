@@ -72,6 +72,7 @@ public:
     void OnAutoExport();
     void OnFileNew();
     bool OnCopyDisplay();
+    void OnProperties();
 
     // ---- Saving and exports (ExportCommands.cpp) ------------------------------------------
     void OnFileSave();
@@ -85,6 +86,22 @@ public:
     void ShowCentralDiscard();
 
 private:
+    // The dialogs, with the document busy for as long as one is open (the guard lives until the
+    // end of the full expression that calls the dialog), so that nothing from outside (a job
+    // hand-over, a file that auto-loading picks up) replaces the profile under an open dialog.
+    class BusyDialogs {
+    public:
+        BusyDialogs(CRugolithDoc& doc, CommandDialogs& dialogs) : busy_(doc), dialogs_(dialogs) {}
+        CommandDialogs* operator->() const { return &dialogs_; }
+
+    private:
+        CRugolithDoc::BusyScope busy_;
+        CommandDialogs& dialogs_;
+    };
+    BusyDialogs Dialogs() { return BusyDialogs(doc_, *dialogs_); }
+    // The host's one-line prompt, with the document busy while it is open.
+    std::optional<std::string> Prompt(const std::string& prompt, const std::string& initialValue);
+
     bool ExecuteExportCommand(int commandId);
     bool UpdateExportCommand(int commandId, CommandState& state) const;
     // A length prompt: shows the value in mm or in, stores a positive finite answer in mm.
@@ -120,6 +137,8 @@ const char* ExportCommandMenuText(int commandId);
 FilterCutoffDialogData FillFilterCutoffDialog(CRugolithDoc& doc);
 void StoreFilterCutoffDialog(CRugolithDoc& doc, const FilterCutoffDialogData& data);
 FormRemovalDialogData FillFormRemovalDialog(const CRugolithDoc& doc);
+// The Properties dialog's texts for the loaded data set.
+PropertiesDialogData FillPropertiesDialog(const CRugolithDoc& doc);
 void StoreFormRemovalDialog(CRugolithDoc& doc, const FormRemovalDialogData& data);
 
 } // namespace rg

@@ -118,7 +118,7 @@ bool DocumentCommands::UpdateExportCommand(int commandId, CommandState& state) c
 
 void DocumentCommands::OnFileSave() {
     if (!doc_.DataLoaded) return;
-    const auto chosen = dialogs_->ChooseSaveFile({kProfileFileFilter, kProfileFileDefaultExtension, doc_.FilePath});
+    const auto chosen = Dialogs()->ChooseSaveFile({kProfileFileFilter, kProfileFileDefaultExtension, doc_.FilePath});
     if (!chosen || chosen->empty()) return;
     Host& host = doc_.GetHost();
     const ProfileFileFormat format = ProfileFileFormatOf(*chosen);
@@ -147,14 +147,14 @@ void DocumentCommands::OnFileSave() {
 void DocumentCommands::OnExportParameters() { rg::OnExportParameters(doc_); }
 
 void DocumentCommands::OnExportParametersAs() {
-    rg::OnExportParametersAs(doc_, [this](const std::string& proposed) { return dialogs_->ChooseParameterFile(proposed); });
+    rg::OnExportParametersAs(doc_, [this](const std::string& proposed) { return Dialogs()->ChooseParameterFile(proposed); });
     doc_.GetHost().UpdateAllViews();  // the status bar names the parameter file
 }
 
 void DocumentCommands::OnExportCurve(CurveExportKind curve) {
     if (!CurveExportValid(doc_, curve)) return;
     std::string& fileName = CurveExportFileName(doc_, curve);
-    const auto chosen = dialogs_->ChooseSaveFile({kCurveExportFilter, kCsvDefaultExtension, fileName});
+    const auto chosen = Dialogs()->ChooseSaveFile({kCurveExportFilter, kCsvDefaultExtension, fileName});
     if (!chosen || chosen->empty()) return;
     fileName = *chosen;
     const WaitCursorScope cursor(doc_.GetHost(), !doc_.SilentMode);
@@ -164,7 +164,7 @@ void DocumentCommands::OnExportCurve(CurveExportKind curve) {
 void DocumentCommands::OnExportProfile(ProfileExportKind profile) {
     if (!ProfileExportValid(doc_, profile)) return;
     const char* filter = profile == ProfileExportKind::Waviness ? kWavinessExportFilter : kCurveExportFilter;
-    const auto chosen = dialogs_->ChooseSaveFile({filter, kCsvDefaultExtension, doc_.ProfileExportName});
+    const auto chosen = Dialogs()->ChooseSaveFile({filter, kCsvDefaultExtension, doc_.ProfileExportName});
     if (!chosen || chosen->empty()) return;
     doc_.ProfileExportName = *chosen;
 
@@ -175,7 +175,7 @@ void DocumentCommands::OnExportProfile(ProfileExportKind profile) {
     d.sourceSpacing = FormatC("%.3lf", ProfileExportSpacing(doc_, profile));
     d.spacingUnit = "µm";
     d.reduce = 0;
-    if (!dialogs_->ProfileExport(d)) return;
+    if (!Dialogs()->ProfileExport(d)) return;
     const int step = d.reduce == 1 ? ProfileExportStep(d.sourceCount, d.maximumPoints) : 1;
     const WaitCursorScope cursor(doc_.GetHost(), !doc_.SilentMode);
     WriteProfileExport(doc_, profile, doc_.ProfileExportName, step);
@@ -192,7 +192,7 @@ void DocumentCommands::OnExportAsphereResiduals() {
     d.fileName = doc_.AspResidualFileName;
     d.fileType = doc_.AspResidualFileType;
     d.comment = doc_.AsphereMODFileComment;
-    if (!dialogs_->AsphereResidualExport(d)) return;
+    if (!Dialogs()->AsphereResidualExport(d)) return;
     if (d.profile == 0 || d.profile == 1) doc_.AsphereResidualUseWaviness = d.profile == 0;
     doc_.AspResidualLengthMM = d.lengthMM;
     doc_.AspResidualSpacingMM = d.spacingMM;

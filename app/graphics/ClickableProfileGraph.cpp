@@ -438,6 +438,11 @@ double CClickableProfileGraph::PixelToY(int pixel) const {
 
 void CClickableProfileGraph::ResetXCursors() {
     const int w = plotRect.Width();
+    // A plot without room (a pane not laid out yet) has no thirds: the reset waits for one.
+    if (w < kMinCursorPlotExtent) {
+        resetXCursors = true;
+        return;
+    }
     xCursorColumn[0] = plotRect.left + w / 3;
     xCursorColumn[1] = plotRect.left + w * 2 / 3;
     xCursorValue[0] = PixelToX(xCursorColumn[0]);
@@ -447,6 +452,10 @@ void CClickableProfileGraph::ResetXCursors() {
 
 void CClickableProfileGraph::ResetYCursors() {
     const int h = plotRect.Height();
+    if (h < kMinCursorPlotExtent) {
+        resetYCursors = true;
+        return;
+    }
     yCursorRow[0] = plotRect.top + h / 3;
     yCursorRow[1] = plotRect.top + h * 2 / 3;
     yCursorValue[0] = PixelToY(yCursorRow[0]);

@@ -106,8 +106,11 @@ public:
     int XToPixel(double x) const;
     int YToPixel(double y) const;
 
+    // The cursors to a third and two thirds of the plot; a plot narrower (lower) than
+    // kMinCursorPlotExtent keeps the reset pending instead.
     void ResetXCursors();
     void ResetYCursors();
+    static constexpr int kMinCursorPlotExtent = 6;
     void UpdateXCursorPixels();
     void UpdateYCursorPixels();
     void DrawXCursors(QPainter& painter);

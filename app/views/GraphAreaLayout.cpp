@@ -2,9 +2,74 @@
 
 #include "analysis/document/RugolithDoc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rg {
+
+namespace {
+
+// Widens [lo, hi] by the finite heights of buffer[first .. first + count), cut to the buffer.
+void ExtendRange(const double* buffer, int first, int count, int capacity, double& lo, double& hi, bool& any) {
+    if (!buffer) return;
+    if (first < 0) {
+        count += first;
+        first = 0;
+    }
+    count = std::min(count, capacity - first);
+    for (int i = first; i < first + count; ++i) {
+        const double z = buffer[i];
+        if (!std::isfinite(z)) continue;
+        if (!any) {
+            lo = hi = z;
+            any = true;
+        }
+        lo = std::min(lo, z);
+        hi = std::max(hi, z);
+    }
+}
+
+} // namespace
+
+bool DisplayedHeightRange(const CRugolithDoc& doc, double& lowest, double& highest) {
+    const int capacity = std::clamp(doc.PointCount, 0, kMaxProfilePoints);
+    bool any = false;
+    double lo = 0.0, hi = 0.0;
+    const auto add = [&](const double* buffer, int first, int count) {
+        ExtendRange(buffer, first, count, capacity, lo, hi, any);
+    };
+    const int type = doc.ProfileType;
+    if (type == 5) {
+        // The raw profile keeps its own level and tilt; the removed form is drawn over it.
+        add(doc.RawProfile, 0, capacity);
+        if (doc.FormRemoved) add(doc.FormCurve, doc.EvalFirst, doc.EvalCount);
+    } else {
+        // The primary's own extremes keep the height axis of every analysed type, so that
+        // the bearing-ratio pane lines up; what is drawn besides widens it where it must.
+        if (doc.PrimaryHighestPeak.Valid && doc.PrimaryDeepestValley.Valid &&
+            std::isfinite(doc.PrimaryHighestPeak.Value) && std::isfinite(doc.PrimaryDeepestValley.Value)) {
+            lo = -doc.PrimaryDeepestValley.Value;
+            hi = doc.PrimaryHighestPeak.Value;
+            any = hi >= lo;
+        }
+        const bool primary = type == 0 || type == 1 || type == 3;
+        const bool waviness = doc.WavinessAvailable && (type == 1 || type == 2 || type == 6);
+        const bool roughness = doc.WavinessAvailable && (type == 3 || type == 4 || type == 6);
+        if (primary) add(doc.PrimaryProfile, doc.PrimaryFirst, doc.PrimaryCount);
+        if (roughness) add(doc.RoughnessProfile, doc.RoughnessFirst, doc.RoughnessCount);
+        if (waviness) {
+            add(doc.WavinessProfile, doc.RoughnessFirst, doc.RoughnessCount);
+            if (doc.ShowOpeningProfile && doc.OpeningEnvelopeValid)
+                add(doc.OpeningProfile, doc.RoughnessFirst, doc.RoughnessCount);
+            if (doc.ShowClosingProfile && doc.ClosingEnvelopeValid)
+                add(doc.ClosingProfile, doc.RoughnessFirst, doc.RoughnessCount);
+        }
+    }
+    if (!any) return false;
+    lowest = lo;
+    highest = hi;
+    return true;
+}
 
 void LayoutGraphAreaFromDocument(const GraphRect& r, CClickableProfileGraph& graph, const CRugolithDoc& doc,
                                  bool printing, const std::function<void(const GraphRect& plot)>& beforeYAxis) {
@@ -42,20 +107,18 @@ void LayoutGraphAreaFromDocument(const GraphRect& r, CClickableProfileGraph& gra
 
     if (beforeYAxis) beforeYAxis(plot);
 
-    double peak = 10.0, valley = 10.0;
+    // The automatic scale holds every point drawn. (The stored peak and valley of the raw
+    // profile are measured from its mean, so they cannot serve the Direct display's limits.)
+    double lowest = -10.0, highest = 10.0;
     if (doc.ProfilesFiltered) {
-        const bool direct = doc.ProfileType == 5;
-        const FlaggedValue& p = direct ? doc.RawHighestPeak : doc.PrimaryHighestPeak;
-        const FlaggedValue& v = direct ? doc.RawDeepestValley : doc.PrimaryDeepestValley;
-        peak = p.Valid && std::isfinite(p.Value) ? p.Value : 0.0;
-        valley = v.Valid && std::isfinite(v.Value) ? v.Value : 0.0;
-        if (!(peak - (-valley) > 1e-9)) {
-            const double level = 0.5 * (peak - valley);
-            peak = level + 1.0;
-            valley = -(level - 1.0);
+        if (!DisplayedHeightRange(doc, lowest, highest)) lowest = highest = 0.0;
+        if (!(highest - lowest > 1e-9)) {
+            const double level = 0.5 * (highest + lowest);
+            lowest = level - 1.0;
+            highest = level + 1.0;
         }
     }
-    graph.SetYAxis(doc.ProfileAutoScale, -valley, peak);
+    graph.SetYAxis(doc.ProfileAutoScale, lowest, highest);
 }
 
 } // namespace rg

@@ -10,6 +10,12 @@ namespace rg {
 
 class CRugolithDoc;
 
+// The lowest and highest height (µm, as drawn) of every curve the profile graph shows for the
+// document's profile type: the raw profile and the form curve at their own heights in the Direct
+// display; the mean-referenced primary with the waviness, roughness and envelopes otherwise.
+// False when nothing of them is there.
+bool DisplayedHeightRange(const CRugolithDoc& doc, double& lowest, double& highest);
+
 // Settings that cannot be drawn (a grid step of 0, NaN limits) are replaced by drawable ones for
 // the graph only; a flat profile (peak = valley) gets a range of +-1 µm around its level.
 // beforeYAxis runs after the Y limits are loaded and before the automatic scaling takes them

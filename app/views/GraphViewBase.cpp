@@ -1,7 +1,11 @@
 #include "app/views/GraphViewBase.h"
 
+#include "analysis/document/RugolithDoc.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -46,6 +50,22 @@ void CGraphViewBase::paintEvent(QPaintEvent*) {
 void CGraphViewBase::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     RebuildPicture();
+}
+
+CommandState CGraphViewBase::ContextCommandState(int commandId) const {
+    CommandState state{true, false};
+    if (OwnCommandState(commandId, state)) return state;
+    return query_ ? query_(commandId) : CommandState{true, false};
+}
+
+void CGraphViewBase::RunContextCommand(int commandId) {
+    if (!RunOwnCommand(commandId)) Raise(commandId);
+}
+
+void CGraphViewBase::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    FillContextMenu(menu);
+    menu.exec(event->globalPos());
 }
 
 void CGraphViewBase::keyPressEvent(QKeyEvent* event) {

@@ -18,6 +18,14 @@ public:
     CGraphViewBase(CRugolithDoc& doc, QWidget* parent);
 
     void SetCommandHandler(ViewCommandHandler handler) { commands_ = std::move(handler); }
+    void SetCommandStateQuery(CommandStateQuery query) { query_ = std::move(query); }
+
+    // The context menu's items, enabled and checked as the same commands in the menu bar; the
+    // view's own commands run here, all others go to the command handler.
+    virtual void FillContextMenu(QMenu& menu) = 0;
+    // What an item of the context menu shows, and what choosing it does.
+    CommandState ContextCommandState(int commandId) const;
+    void RunContextCommand(int commandId);
 
     // Redraw from the document.
     void OnUpdate();
@@ -35,16 +43,21 @@ protected:
     virtual void DrawOverlay(QPainter&) {}
 
     void Raise(int commandId) const { if (commands_) commands_(commandId); }
+    // The view's own commands: false for ids that are not its own.
+    virtual bool OwnCommandState(int /*commandId*/, CommandState& /*state*/) const { return false; }
+    virtual bool RunOwnCommand(int /*commandId*/) { return false; }
     QColor Background() const { return palette().color(QPalette::Window); }
     void RebuildPicture();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     CRugolithDoc& doc_;
     ViewCommandHandler commands_;
+    CommandStateQuery query_;
     QImage picture_;
 };
 

@@ -144,6 +144,22 @@ std::string AnnotationText(std::string_view name, const CRugolithDoc& doc, bool 
     return {};
 }
 
+std::string UncomputedNote(const ParameterEntry& e, const CRugolithDoc& doc) {
+    if (e.Computed || !doc.ProfilesFiltered) return {};
+    const std::string_view name = e.Name;
+    const bool voids = IsAnyOf(name, {"Wvoid", "Wvdd", "Wvddl", "Wvdc", "Wvdmp", "Wvdas", "Wvdm", "Wvda"});
+    const bool convexities = IsAnyOf(name, {"Wcvx", "Wcvxm", "Wcvxl"});
+    if (!voids && !convexities) return {};
+    const double radius = voids ? doc.ClosingRadiusForWvoid : doc.OpeningRadiusForWcvx;
+    const bool envelope = voids ? doc.ClosingEnvelopeValid : doc.OpeningEnvelopeValid;
+    if (!doc.WavinessAvailable) return "  - no waviness profile";
+    if (!(radius > 0.0) || !std::isfinite(radius)) return "  - the ball radius must be above 0";
+    if (doc.RoughnessCount < 3) return "  - the profile is too short";
+    // With its envelope in place, only the feature means can fail: the ball found none.
+    if (envelope) return voids ? "  - no void under the ball" : "  - no convexity above the ball";
+    return "  - no envelope for this ball";
+}
+
 std::string BearingRatioAnnotation(const BearingRatioEntry& e, bool metric) {
     if (e.MeanReferenced) {
         const char* sign = e.DepthUM >= 0.0 ? "+" : "-";

@@ -39,6 +39,9 @@ bool IsOutOfTolerance(bool highlightOn, bool computed, bool toleranced, bool bil
 
 // Second-row text of a two-row parameter ("" for other names).
 std::string AnnotationText(std::string_view name, const CRugolithDoc& doc, bool metric);
+// Why a void or convexity parameter shows no value, as a short note after its annotation
+// ("  - no void under the ball"); "" for computed rows, for other names and before an analysis.
+std::string UncomputedNote(const ParameterEntry& entry, const CRugolithDoc& doc);
 std::string BearingRatioAnnotation(const BearingRatioEntry& entry, bool metric);
 std::string HtpAnnotation(const HtpEntry& entry);
 

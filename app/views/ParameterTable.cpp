@@ -68,7 +68,7 @@ public:
                    IsOutOfTolerance(doc_.HighlightOutOfTolerance, e.Computed, e.Toleranced, e.BilateralTol, e.Value,
                                     e.MetricUpperTolLimit, e.MetricLowerTolLimit) &&
                        e.HighlightIfOut,
-                   AnnotationText(e.Name, doc_, metric_));
+                   AnnotationText(e.Name, doc_, metric_) + UncomputedNote(e, doc_));
         } else {
             Plain(e, false, Next(1));
         }

@@ -1,6 +1,7 @@
 #include "app/views/ProbabilityGraph.h"
 
 #include "analysis/params/NormalDistribution.h"
+#include "app/graphics/ProbabilityScale.h"
 #include "platform/core/Numbers.h"
 
 #include <QFontMetrics>
@@ -118,26 +119,23 @@ void CProbabilityGraph::DrawProbabilityAxis(QPainter& painter) {
     const QPen tickPen = Pen(gridColour, 1, Qt::SolidLine);
     painter.setFont(axisFont);
 
-    static constexpr double kLabelled[] = {0.1, 1, 10, 30, 50, 70, 90, 99, 99.9};
-    for (double p : kLabelled) {
+    for (double p : probability_scale::kLabelledPercents) {
         const int x = QuantileToPixel(InverseNormalCdf(p * 0.01));
         painter.setPen(textColour);
-        const std::string label = (p == 0.1 || p == 99.9) ? FormatC("%.1f", p) : FormatC("%.f", p);
+        const std::string label = probability_scale::PercentLabel(p);
         DrawAlignedText(painter, x, xLabelBand.top + axisFontHeight, Q(label), HAlign::Centre, VAlign::Baseline);
         painter.setPen(tickPen);
         painter.drawLine(x, plotRect.bottom - 1, x, plotRect.bottom - major);
     }
-    static constexpr double kMinor[] = {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 5,    20,   40,
-                                        60,  80,  95,  99.1, 99.2, 99.3, 99.4, 99.5, 99.6, 99.7, 99.8};
     painter.setPen(tickPen);
-    for (double p : kMinor) {
+    for (double p : probability_scale::kMinorPercents) {
         const int x = QuantileToPixel(InverseNormalCdf(p * 0.01));
         painter.drawLine(x, plotRect.bottom - 1, x, plotRect.bottom - minor);
     }
-    for (int i = -3; i <= 3; ++i) {
+    for (int i = probability_scale::kFirstSigma; i <= probability_scale::kLastSigma; ++i) {
         const int x = QuantileToPixel(i);
         painter.setPen(gridColour);
-        const std::string label = i == 0 ? std::string("0") : FormatC("%+ds", i);
+        const std::string label = probability_scale::SigmaLabel(i);
         DrawAlignedText(painter, x, topLabelBand.bottom - axisFontHeight / 3, Q(label), HAlign::Centre, VAlign::Baseline);
         painter.setPen(tickPen);
         painter.drawLine(x, plotRect.top + 1, x, plotRect.top + major);

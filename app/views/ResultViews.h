@@ -10,7 +10,9 @@ namespace rg {
 enum class ResultViewKind { Parameters, Spectrum, BearingRatio };
 
 // A new pane of the kind, showing the document; the parent takes ownership.
-QWidget* CreateResultView(ResultViewKind kind, CRugolithDoc& doc, QWidget* parent, ViewCommandHandler commands = {});
+// States of the commands their context menus offer come from query (empty: all enabled).
+QWidget* CreateResultView(ResultViewKind kind, CRugolithDoc& doc, QWidget* parent, ViewCommandHandler commands = {},
+                          CommandStateQuery query = {});
 
 // Redraws a pane made by CreateResultView (nothing for other widgets).
 void UpdateResultView(QWidget* view);

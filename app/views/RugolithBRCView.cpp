@@ -165,32 +165,37 @@ void CRugolithBRCView::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
-void CRugolithBRCView::contextMenuEvent(QContextMenuEvent* event) {
-    const CRugolithDoc& doc = Document();
-    QMenu menu(this);
+void CRugolithBRCView::FillContextMenu(QMenu& menu) {
     menu.setObjectName(QStringLiteral("CurveContext"));
-    auto raise = [this](int id) { return [this, id] { Raise(id); }; };
-    AddCommandAction(menu, view_ids::kEditCopy, QStringLiteral("&Copy\tCtrl+C"), [this] { OnEditCopy(); });
-    AddCommandAction(menu, view_ids::kHideThisGraph, QStringLiteral("&Hide this graph"), raise(view_ids::kHideThisGraph));
-    menu.addSeparator();
-    AddCommandAction(menu, view_ids::kAmplitudeDistribution, QStringLiteral("&Amplitude Distribution"),
-                     raise(view_ids::kAmplitudeDistribution), true, doc.BrcAdfType == 1);
-    AddCommandAction(menu, view_ids::kBearingRatio, QStringLiteral("&Bearing Ratio"), raise(view_ids::kBearingRatio),
-                     true, doc.BrcAdfType == 0);
-    AddCommandAction(menu, view_ids::kAdfAndBrc, QStringLiteral("A&DF && BRC"), raise(view_ids::kAdfAndBrc), true,
-                     doc.BrcAdfType == 2);
-    AddCommandAction(menu, view_ids::kProbabilityGraph, QStringLiteral("&Probability Graph"),
-                     raise(view_ids::kProbabilityGraph), true, doc.BrcAdfType == 3);
-    AddCommandAction(menu, view_ids::kShowRkLines, QStringLiteral("Show Rk / Rq &Lines"), raise(view_ids::kShowRkLines),
-                     true, doc.ShowRkLines);
-    menu.addSeparator();
+    const auto state = [this](int id) { return ContextCommandState(id); };
+    const auto run = [this](int id) { RunContextCommand(id); };
+    rg::FillContextMenu(menu,
+                        {{view_ids::kEditCopy, "&Copy\tCtrl+C"},
+                         {view_ids::kHideThisGraph, "&Hide this graph"},
+                         {0, nullptr},
+                         {view_ids::kAmplitudeDistribution, "&Amplitude Distribution"},
+                         {view_ids::kBearingRatio, "&Bearing Ratio"},
+                         {view_ids::kAdfAndBrc, "A&DF && BRC"},
+                         {view_ids::kProbabilityGraph, "&Probability Graph"},
+                         {view_ids::kShowRkLines, "Show Rk / Rq &Lines"},
+                         {0, nullptr}},
+                        state, run);
     QMenu* units = menu.addMenu(QStringLiteral("Units"));
-    AddCommandAction(*units, view_ids::kMetric, QStringLiteral("&Metric"), raise(view_ids::kMetric), true, doc.Metric);
-    AddCommandAction(*units, view_ids::kImperial, QStringLiteral("&Imperial"), raise(view_ids::kImperial), true,
-                     !doc.Metric);
+    rg::FillContextMenu(*units, {{view_ids::kMetric, "&Metric"}, {view_ids::kImperial, "&Imperial"}}, state, run);
     menu.addSeparator();
-    AddCommandAction(menu, view_ids::kProperties, QStringLiteral("Propert&ies"), raise(view_ids::kProperties));
-    menu.exec(event->globalPos());
+    rg::FillContextMenu(menu, {{view_ids::kProperties, "Propert&ies"}}, state, run);
+}
+
+bool CRugolithBRCView::OwnCommandState(int id, CommandState& state) const {
+    if (id != view_ids::kEditCopy) return false;
+    state = {true, false};
+    return true;
+}
+
+bool CRugolithBRCView::RunOwnCommand(int id) {
+    if (id != view_ids::kEditCopy) return false;
+    OnEditCopy();
+    return true;
 }
 
 } // namespace rg

@@ -33,6 +33,8 @@ public:
     void DrawCurveFrame(QPainter& painter, const QRect& r, bool titles);
     void DrawCurves(QPainter& painter);
 
+    void FillContextMenu(QMenu& menu) override;
+
     CClickableProfileGraph& CurveGraph() { return curve_; }
     CProbabilityGraph& ProbabilityGraph() { return probability_; }
 
@@ -43,7 +45,8 @@ public:
 protected:
     void RenderPicture(QPainter& painter, const QRect& r) override { Draw(painter, r); }
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool OwnCommandState(int commandId, CommandState& state) const override;
+    bool RunOwnCommand(int commandId) override;
 
 private:
     CClickableProfileGraph curve_;

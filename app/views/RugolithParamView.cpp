@@ -101,17 +101,32 @@ void CRugolithParamView::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+void CRugolithParamView::FillContextMenu(QMenu& menu) {
+    menu.setObjectName(QStringLiteral("Parameter Context"));
+    rg::FillContextMenu(menu,
+                        {{view_ids::kEditCopy, "&Copy\tCtrl+C"},
+                         {0, nullptr},
+                         {view_ids::kParameterSelection, "&Parameter Selection\tCtrl+M"},
+                         {view_ids::kBearingRatioConfiguration, "Bearing &Ratio Configuration"},
+                         {view_ids::kHtpConfiguration, "&Htp Configuration\tCtrl+H"},
+                         {0, nullptr},
+                         {view_ids::kMetric, "&Metric"},
+                         {view_ids::kImperial, "&Imperial"}},
+                        [this](int id) { return ContextCommandState(id); },
+                        [this](int id) {
+                            if (id == view_ids::kEditCopy) OnEditCopy();
+                            else Raise(id);
+                        });
+}
+
+CommandState CRugolithParamView::ContextCommandState(int commandId) const {
+    if (commandId == view_ids::kEditCopy || !query_) return CommandState{true, false};
+    return query_(commandId);
+}
+
 void CRugolithParamView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.setObjectName(QStringLiteral("Parameter Context"));
-    AddCommandAction(menu, view_ids::kEditCopy, QStringLiteral("&Copy\tCtrl+C"), [this] { OnEditCopy(); });
-    AddCommandAction(menu, view_ids::kParameterSelection, QStringLiteral("&Parameter Selection"),
-                     [this] { Raise(view_ids::kParameterSelection); });
-    menu.addSeparator();
-    AddCommandAction(menu, view_ids::kMetric, QStringLiteral("&Metric"), [this] { Raise(view_ids::kMetric); }, true,
-                     doc_.Metric);
-    AddCommandAction(menu, view_ids::kImperial, QStringLiteral("&Imperial"), [this] { Raise(view_ids::kImperial); },
-                     true, !doc_.Metric);
+    FillContextMenu(menu);
     menu.exec(event->globalPos());
 }
 

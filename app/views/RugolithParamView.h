@@ -8,9 +8,12 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 
+class QMenu;
+
 namespace rg {
 
 class CRugolithDoc;
+struct CommandState;
 
 class CRugolithParamView : public QAbstractScrollArea {
     Q_OBJECT
@@ -18,6 +21,10 @@ public:
     CRugolithParamView(CRugolithDoc& doc, QWidget* parent = nullptr);
 
     void SetCommandHandler(ViewCommandHandler handler) { commands_ = std::move(handler); }
+    void SetCommandStateQuery(CommandStateQuery query) { query_ = std::move(query); }
+    // The context menu's items, enabled and checked as the same commands in the menu bar.
+    void FillContextMenu(QMenu& menu);
+    CommandState ContextCommandState(int commandId) const;
 
     // Redraw from the document (scroll size, then the picture).
     void OnUpdate();
@@ -52,6 +59,7 @@ private:
 
     CRugolithDoc& doc_;
     ViewCommandHandler commands_;
+    CommandStateQuery query_;
     QSize scrollSize_{10, 10};
     QImage picture_;
 };

@@ -260,21 +260,40 @@ void CRugolithSpectView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void CRugolithSpectView::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
+void CRugolithSpectView::FillContextMenu(QMenu& menu) {
     menu.setObjectName(QStringLiteral("SpectrumContext"));
-    AddCommandAction(menu, view_ids::kEditCopy, QStringLiteral("&Copy\tCtrl+C"), [this] { OnEditCopy(); });
-    menu.addSeparator();
-    AddCommandAction(menu, view_ids::kExpandSpectrumX, QStringLiteral("Expand Spectrum X Axis"),
-                     [this] { OnExpandSpectrumX(); });
-    AddCommandAction(menu, view_ids::kContractSpectrumX, QStringLiteral("Contract Spectrum X Axis"),
-                     [this] { OnContractSpectrumX(); }, false, false, CanContractSpectrumX());
-    AddCommandAction(menu, view_ids::kSpectrumScaling, QStringLiteral("Spectrum Scaling"),
-                     [this] { OnSpectrumScaling(); }, false, false, static_cast<bool>(yAxisDialog_));
-    menu.addSeparator();
-    AddCommandAction(menu, view_ids::kHideThisGraph, QStringLiteral("&Hide this graph"),
-                     [this] { Raise(view_ids::kHideThisGraph); });
-    menu.exec(event->globalPos());
+    rg::FillContextMenu(menu,
+                        {{view_ids::kEditCopy, "&Copy\tCtrl+C"},
+                         {0, nullptr},
+                         {view_ids::kExpandSpectrumX, "Expand Spectrum X Axis"},
+                         {view_ids::kContractSpectrumX, "Contract Spectrum X Axis"},
+                         {view_ids::kSpectrumScaling, "Spectrum Scaling"},
+                         {0, nullptr},
+                         {view_ids::kShowFilterTransmission, "Show &Filter Transmission"},
+                         {0, nullptr},
+                         {view_ids::kHideSpectrumGraph, "&Hide this graph"}},
+                        [this](int id) { return ContextCommandState(id); }, [this](int id) { RunContextCommand(id); });
+}
+
+bool CRugolithSpectView::OwnCommandState(int id, CommandState& state) const {
+    switch (id) {
+    case view_ids::kEditCopy:
+    case view_ids::kExpandSpectrumX: state = {true, false}; return true;
+    case view_ids::kContractSpectrumX: state = {CanContractSpectrumX(), false}; return true;
+    // Greyed while no dialog can be shown, rather than an item that does nothing.
+    case view_ids::kSpectrumScaling: state = {static_cast<bool>(yAxisDialog_), false}; return true;
+    default: return false;
+    }
+}
+
+bool CRugolithSpectView::RunOwnCommand(int id) {
+    switch (id) {
+    case view_ids::kEditCopy: OnEditCopy(); return true;
+    case view_ids::kExpandSpectrumX: OnExpandSpectrumX(); return true;
+    case view_ids::kContractSpectrumX: OnContractSpectrumX(); return true;
+    case view_ids::kSpectrumScaling: OnSpectrumScaling(); return true;
+    default: return false;
+    }
 }
 
 } // namespace rg

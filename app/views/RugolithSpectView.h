@@ -43,6 +43,8 @@ public:
     static double RoughnessTransmission(const CRugolithDoc& doc, double wavelengthMM);
     static double WavinessTransmission(const CRugolithDoc& doc, double wavelengthMM);
 
+    void FillContextMenu(QMenu& menu) override;
+
     // Commands.
     void OnExpandSpectrumX();
     void OnContractSpectrumX();
@@ -59,7 +61,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool OwnCommandState(int commandId, CommandState& state) const override;
+    bool RunOwnCommand(int commandId) override;
 
 private:
     void FullXRange(double& lo, double& hi) const;

@@ -44,6 +44,21 @@ QAction* AddCommandAction(QMenu& menu, int id, const QString& text, std::functio
     return action;
 }
 
+void FillContextMenu(QMenu& menu, std::initializer_list<ContextMenuItem> items,
+                     const std::function<CommandState(int)>& state, const std::function<void(int)>& trigger) {
+    for (const ContextMenuItem& item : items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        const CommandState s = state ? state(item.id) : CommandState{true, false};
+        const int id = item.id;
+        // Checkable exactly where the menu bar's item is: an item whose state is checked.
+        AddCommandAction(menu, id, QString::fromUtf8(item.text), [trigger, id] { if (trigger) trigger(id); }, s.checked,
+                         s.checked, s.enabled);
+    }
+}
+
 int ResultTitleHeight(const GraphRect& r, const GraphRect& plot, const GraphRect& xBand, bool report) {
     const int height = report ? xBand.Height() * 60 / 100 : std::min((plot.top - r.top) / 3, r.Width() / 20);
     return std::max(1, height);

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QWidget;
 class QMenu;
@@ -19,11 +20,26 @@ class QAction;
 namespace rg {
 
 class CRugolithDoc;
+struct CommandState;
 
 // Commands a view raises but does not handle itself (display keys, Parameter Selection, the
 // profile's Y-axis dialog, unit and curve commands): the main frame installs the handler.
 // Without one such commands do nothing.
 using ViewCommandHandler = std::function<void(int commandId)>;
+
+// What the menu bar shows for a command (enabled, checked): the main frame answers for every
+// command it routes, so that a context menu item looks exactly like the same item in the menu bar.
+// Without one every item is enabled and unchecked.
+using CommandStateQuery = std::function<CommandState(int commandId)>;
+
+// One item of a context menu: a command with its menu text, or a separator (id 0).
+struct ContextMenuItem {
+    int id;
+    const char* text;
+};
+// Adds the items to the menu; each takes its state from state(id) and runs trigger(id).
+void FillContextMenu(QMenu& menu, std::initializer_list<ContextMenuItem> items,
+                     const std::function<CommandState(int)>& state, const std::function<void(int)>& trigger);
 
 // Command id of a display key ('D', 'P', 'W', 'R', either case), 0 for any other text.
 int DisplayKeyCommand(const QString& text);

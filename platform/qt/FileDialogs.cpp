@@ -80,17 +80,22 @@ FileDialogs DefaultFileDialogs() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
         return dialog.selectedFiles().first().toStdString();
     };
-    d.saveFile = [](QWidget* parent, const QString& caption, const std::string& filter, const std::string& initial,
-                    const QString& suffix) {
-        QFileDialog dialog(parent, caption, QString::fromStdString(initial),
-                           QString::fromStdString(ConvertFilterToQt(filter)));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(suffix);
-        if (!initial.empty()) dialog.selectFile(QString::fromStdString(initial));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
-        return dialog.selectedFiles().first().toStdString();
+    const auto save = [](bool confirmOverwrite) {
+        return [confirmOverwrite](QWidget* parent, const QString& caption, const std::string& filter,
+                                  const std::string& initial, const QString& suffix) {
+            QFileDialog dialog(parent, caption, QString::fromStdString(initial),
+                               QString::fromStdString(ConvertFilterToQt(filter)));
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setDefaultSuffix(suffix);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+            if (!initial.empty()) dialog.selectFile(QString::fromStdString(initial));
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+            return dialog.selectedFiles().first().toStdString();
+        };
     };
+    d.saveFile = save(true);
+    d.appendFile = save(false);
     d.chooseFolder = [](QWidget* parent, const QString& caption, const std::string& initial) {
         const QString folder = QFileDialog::getExistingDirectory(parent, caption, QString::fromStdString(initial));
         return folder.toStdString();

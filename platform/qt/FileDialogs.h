@@ -16,6 +16,9 @@ struct FileDialogs {
                               const std::string& initialPath)> openFile;
     std::function<std::string(QWidget* parent, const QString& caption, const std::string& filter,
                               const std::string& initialPath, const QString& defaultSuffix)> saveFile;
+    // A save dialog for a file that is appended to (no question when it exists already).
+    std::function<std::string(QWidget* parent, const QString& caption, const std::string& filter,
+                              const std::string& initialPath, const QString& defaultSuffix)> appendFile;
     // A folder; empty on Cancel.
     std::function<std::string(QWidget* parent, const QString& caption, const std::string& initialFolder)> chooseFolder;
 };

@@ -2,12 +2,14 @@
 // Shared pieces of the shell tests: the offscreen application, temporary folders, a document
 // loaded with a synthetic profile.
 #include "analysis/document/RugolithDoc.h"
+#include "app/RugolithApp.h"
 #include "tests/platform_qt/QtTestSupport.h"
 
 #include <QTemporaryDir>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace rg::test {
@@ -17,6 +19,16 @@ inline std::filesystem::path MakePrivateDir(QTemporaryDir& dir) {
     std::filesystem::path p = dir.path().toStdString();
     std::filesystem::permissions(p, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     return p;
+}
+
+// The program started with the command line: its default settings file and its instance files
+// in the folder, the first activation done.
+inline std::unique_ptr<CRugolithApp> StartApp(const std::string& commandLine, const std::filesystem::path& folder) {
+    AppOptions options;
+    options.frame.defaultSettingsPath = folder / "Rugolith.ini";
+    auto app = std::make_unique<CRugolithApp>(PrepareStart(commandLine, folder / "run"), options);
+    EXPECT_TRUE(app->InitInstance());
+    return app;
 }
 
 // Lets the document load a synthetic profile: every path gives count heights of height(i) at

@@ -13,11 +13,7 @@ class AppStartTest : public test::QtTest {
 protected:
     std::unique_ptr<CRugolithApp> Start(const std::string& commandLine) {
         folder = test::MakePrivateDir(dir);
-        AppOptions options;
-        options.frame.defaultSettingsPath = folder / "Rugolith.ini";
-        auto app = std::make_unique<CRugolithApp>(PrepareStart(commandLine, folder / "run"), options);
-        EXPECT_TRUE(app->InitInstance());
-        return app;
+        return test::StartApp(commandLine, folder);
     }
     QTemporaryDir dir;
     std::filesystem::path folder;

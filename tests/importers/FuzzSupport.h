@@ -64,8 +64,8 @@ struct FuzzRun {
 };
 
 // Mutates the fixtures in turn for at most the given time and iterations; the checks are gtest
-// assertions, so a failing load stops the loop with the mutated bytes' fixture named.
-// maxMessages: the boxes one refusal may show (a record's message and its summary).
+// assertions, so a failing load stops the loop with the mutated bytes' fixture named. A load
+// shows at most maxMessages boxes (formats whose readers warn and read on may show more than one).
 inline FuzzRun RunMutationFuzz(const std::vector<FuzzFixture>& fixtures, unsigned seed, int iterations = 5000,
                                std::chrono::milliseconds budget = std::chrono::seconds(3), int limit = 64,
                                size_t maxMessages = 1) {

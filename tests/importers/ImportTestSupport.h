@@ -1,5 +1,6 @@
 #pragma once
-// Temporary folders, fixture files and one profile's worth of load outputs for the reader tests.
+// Temporary folders, fixture files, one profile's worth of load outputs and local time fixed to
+// UTC for the reader tests.
 #include "importers/ProfileDispatcher.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/ScriptedHost.h"
@@ -104,5 +105,8 @@ struct LoadTarget {
     }
     std::string LastMessage() const { return host.messages.empty() ? std::string() : host.messages.back().text; }
 };
+
+// The name the text readers' tests use.
+using UtcTest = LocalTimeUtc;
 
 } // namespace rg::test

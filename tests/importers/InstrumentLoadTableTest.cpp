@@ -265,6 +265,7 @@ std::vector<LoadCase> Cases() {
     {
         LoadCase c{"txtpda", "a.txt", TxtpdaText("[TXTPDA] LE=0.004 DATE=05.03.24 TIME=14:07:00 NPT=4", "1000\n2000\n-1000\n500\n")};
         c.count = 4, c.spacing = 1.0, c.first = 1.0, c.last = 0.5, c.date = "05.03.24 - 14:07:00";
+        c.identification = "a";  // left by the feature-data reader before it in the chain
         cases.push_back(c);
         cases.push_back(Refused("txtpda truncated", "a.txt",
                                 TxtpdaText("[txtpda] LE=0.004 DATE=05.03.24 TIME=14:07:00 NPT=4", "1000\n2000\n")));
@@ -291,7 +292,7 @@ std::vector<LoadCase> Cases() {
     {
         LoadCase c{"Quendal count beyond the limit", "q.txt",
                    "[Quendal surface]\nNPRF=1 x LENGTH= 0.006 POINTS=6\n1 2 3 4 5 6\n"};
-        c.limit = 4, c.count = 4, c.spacing = 1.0, c.first = 1.0, c.last = 4.0;
+        c.limit = 4, c.count = 4, c.spacing = 1.0, c.first = 1.0, c.last = 4.0, c.identification = "q";
         cases.push_back(c);
         cases.push_back(Refused("Quendal truncated", "q.txt", "[Quendal]\nNPRF=1 x LENGTH=0.006 POINTS=6\n1 2 3\n"));
     }
@@ -309,16 +310,16 @@ std::vector<LoadCase> Cases() {
     }
     {
         LoadCase c{"Z table in Windows-1252", "z.txt", "X[\xB5m]\tZ[\xB5m]\n\n1,5\t2,0\n2,5\t-1,0\n3,5\t4,0\n"};
-        c.count = 3, c.spacing = 1.0, c.first = 2.0, c.last = 4.0;
+        c.count = 3, c.spacing = 1.0, c.first = 2.0, c.last = 4.0, c.identification = "z";
         cases.push_back(c);
         LoadCase mm{"Z table without an x head", "z.txt", "pos\tZ [\xC2\xB5m]\n-\n1000\t1\n3000\t2\n"};
-        mm.count = 2, mm.spacing = 2.0, mm.first = 1.0, mm.last = 2.0;
+        mm.count = 2, mm.spacing = 2.0, mm.first = 1.0, mm.last = 2.0, mm.identification = "z";
         cases.push_back(mm);
         cases.push_back(Refused("Z table with one point", "z.txt", "X[\xB5m]\tZ[\xB5m]\n\n1\t2\n"));
     }
     {
         LoadCase c{"DAT five-field table", "t.dat", "a,0.002,0.001,d,e\nb,0.001,0.002,d,e\nshort\nc,-0.001,0.003,d,e\n"};
-        c.count = 3, c.spacing = 1.0, c.first = -2.0, c.last = 1.0;
+        c.count = 3, c.spacing = 1.0, c.first = -2.0, c.last = 1.0, c.identification = "t";
         cases.push_back(c);
         LoadCase points{"DAT points list with spacing", "l.DAT", "points = 3\nspacing = 0.5\n1.5\n-2\n3\n"};
         points.count = 3, points.spacing = 0.5, points.first = 1.5, points.last = 3.0, points.identification = "l.DAT";

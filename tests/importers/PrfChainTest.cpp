@@ -6,6 +6,7 @@
 #include "InstrumentFixtures.h"
 
 #include "importers/BinaryInstrumentReaders.h"
+#include "importers/KeywordTextReaders.h"
 
 namespace rg {
 namespace {
@@ -14,7 +15,7 @@ using test::LoadTarget;
 using test::TempFolder;
 
 std::string ProfileViewFile() {
-    return "PVSC2 export\n2 header lines\nBore 7\nsecond\nskip\nskip\n0 0 0 0.5\n0 1\n0 0 0 0\n3\n1.0\n2.0\n3.0\n";
+    return "PVSC2 2 header lines\nBore 7\nsecond\nskip\nskip\n0 0 0 0.5\n0 1\n0 0 0 0\n3\n1.0\n2.0\n3.0\n";
 }
 
 // The ASCII PRF as the program writes it; name is the six-character name field.
@@ -36,11 +37,11 @@ std::string BinaryPrfFile() {
     return bytes;
 }
 
-// A records-library file stands for itself by its signature; its layout is the library's.
+// A records file as the records library writes it (a fixture of the records reader's tests).
 std::string RecordsFile() {
-    test::ByteImage b(1024);
-    b.Text(0, "RECORDS").Put(36, uint16_t{3}).Put(189, uint8_t{20});
-    return b.bytes();
+    std::string bytes;
+    ReadFileBytes(std::filesystem::path(RUGOLITH_TEST_DATA) / "importers" / "prf" / "scan3d.prf", bytes);
+    return bytes;
 }
 
 std::string PcdFile() {
@@ -68,27 +69,27 @@ TEST(PrfChain, PcdReaderClaimsOnlyItsOwnFiles) {
     EXPECT_DOUBLE_EQ(t.spacing, 1.0);
 }
 
-// The readers of the other families where they are built, else stand-ins that recognise their
-// family's first bytes; either way the claim is recorded.
+// Stand-ins for the readers of the other families, each recognising its family's first bytes.
+template <int Family>
+bool StandIn(ProfileReadCall& call) {
+    std::string bytes;
+    ReadFileBytes(call.path, bytes);
+    static const char* const kSignatures[] = {"PVSC", "1 2\n", "0 2 "};
+    if (bytes.rfind(kSignatures[Family], 0) != 0) return false;
+    call.count = 3, call.spacing = 1.0;
+    return true;
+}
+bool PrfStandIn(ProfileReadCall& call) { return StandIn<1>(call) || StandIn<2>(call); }
+
+// Each reader of the chain, real or standing in, notes that it claimed the file.
+constexpr const char* kChainNames[] = {"ReadProfileViewFile", "ReadPrfFile", "ReadPcdFile", "ReadRecordsProfile"};
 std::string g_claimedBy;
-ProfileReader g_built[4] = {};
-template <int Slot>
-bool Claim(ProfileReadCall& call) {
-    static const char* const kNames[] = {"ReadProfileViewFile", "ReadPrfFile", "ReadPcdFile", "ReadRecordsProfile"};
-    bool claimed = false;
-    if (g_built[Slot]) {
-        claimed = g_built[Slot](call);
-    } else {
-        std::string bytes;
-        ReadFileBytes(call.path, bytes);
-        const std::vector<const char*> signatures = Slot == 0 ? std::vector<const char*>{"PVSC"}
-                                                    : Slot == 1 ? std::vector<const char*>{"1 2\n", "0 2 "}
-                                                                : std::vector<const char*>{"RECORDS"};
-        for (const char* s : signatures) claimed = claimed || bytes.rfind(s, 0) == 0;
-        if (claimed) call.count = 3, call.spacing = 1.0;
-    }
-    if (claimed) g_claimedBy = kNames[Slot];
-    return claimed;
+ProfileReader g_chain[4] = {};
+template <int Position>
+bool Marked(ProfileReadCall& call) {
+    if (!g_chain[Position](call)) return false;
+    g_claimedBy = kChainNames[Position];
+    return true;
 }
 
 TEST(PrfChain, EachFamilyIsClaimedByItsOwnReader) {
@@ -99,11 +100,16 @@ TEST(PrfChain, EachFamilyIsClaimedByItsOwnReader) {
     ASSERT_TRUE(prf);
     ASSERT_EQ(prf->readers.size(), 4u);
     ASSERT_EQ(prf->readers[2].read, &ReadPcdFile);
-    for (int i = 0; i < 4; ++i) g_built[i] = prf->readers[static_cast<size_t>(i)].read;
-    prf->readers[0].read = &Claim<0>;
-    prf->readers[1].read = &Claim<1>;
-    prf->readers[2].read = &Claim<2>;
-    prf->readers[3].read = &Claim<3>;
+    // Keep what is built; stand in for what is not.
+    const ProfileReader standIns[4] = {&StandIn<0>, &PrfStandIn, nullptr, nullptr};
+    for (int i = 0; i < 4; ++i) {
+        g_chain[i] = prf->readers[static_cast<size_t>(i)].read ? prf->readers[static_cast<size_t>(i)].read : standIns[i];
+        ASSERT_TRUE(g_chain[i]) << kChainNames[i];
+    }
+    prf->readers[0].read = &Marked<0>;
+    prf->readers[1].read = &Marked<1>;
+    prf->readers[2].read = &Marked<2>;
+    prf->readers[3].read = &Marked<3>;
 
     TempFolder dir;
     const std::pair<std::string, const char*> files[] = {

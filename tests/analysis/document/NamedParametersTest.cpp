@@ -271,28 +271,58 @@ TEST(NamedParameters, RziStoresAtMostItsRoomButAveragesEverySamplingLength) {
     EXPECT_NEAR(Row(d, "Rzi").Value, 2.0, 5e-3);
 }
 
-TEST(NamedParameters, LocationsAreInTheFrameOfTheProfileView) {
-    // A burst of larger roughness around x = 3 mm; the evaluation starts at 1 mm. The sweep's
-    // window centre is reported where the profile view shows the burst, not from the range start.
-    DocFixture f;
+// Each location in the frame its parameter reports it in, since job results files are read by
+// the caller's software: the sweeps (Ra1l, Ra7l, Rpm7l) and Wvddl from the start of the evaluated
+// range, Wcvxl from the first profile point, the windowed waviness (Wsegl, Wlslpl, Weslpl) in the
+// profile view's frame (x origin included). Moving the range start by 0.5 mm moves only the first.
+TEST(NamedParameters, LocationsAreReportedInTheirOwnFrames) {
+    // A burst of larger roughness at 3 mm, a waviness dip at 3.2 mm and a bump at 4.2 mm.
     const int n = 12000;
     const double spacing = 0.5;
-    f.profile.heights.resize(n);
+    std::vector<double> heights(n);
     for (int i = 0; i < n; ++i) {
         const double x = i * spacing * 0.001;
         const double amp = std::fabs(x - 3.0) < 0.4 ? 2.0 : 0.5;
-        f.profile.heights[i] = amp * std::sin(2 * kPi * x / 0.05);
+        heights[i] = amp * std::sin(2 * kPi * x / 0.05) - 3.0 * std::exp(-std::pow((x - 3.2) / 0.3, 2)) +
+                     3.0 * std::exp(-std::pow((x - 4.2) / 0.3, 2));
     }
-    f.profile.spacingUM = spacing;
-    f.doc->FormRemovalType = 0;
-    f.doc->RegionActive = true;
-    f.doc->RegionType = 0;
-    f.doc->RegionStartMM = 1.0;
-    ASSERT_TRUE(f.Load());
-    const CRugolithDoc& d = *f.doc;
-    ASSERT_TRUE(Row(d, "Ra1l").Computed);
-    EXPECT_NEAR(Row(d, "Ra1l").Value, 3.0, 0.05);
-    EXPECT_NEAR(d.SweepRa1.Location, 3.0, 0.05);
+    struct Found {
+        double ra1l, wvddl, wcvxl, wsegl, wsegl_shifted;
+    };
+    const auto run = [&](double regionStartMM) {
+        DocFixture f;
+        f.profile.heights = heights;
+        f.profile.spacingUM = spacing;
+        f.doc->FormRemovalType = 0;
+        f.doc->RegionActive = true;
+        f.doc->RegionType = 0;
+        f.doc->RegionStartMM = regionStartMM;
+        f.doc->WindowWidthForWseg = 1.0;
+        EXPECT_TRUE(f.Load());
+        CRugolithDoc& d = *f.doc;
+        for (const char* name : {"Ra1l", "Wvddl", "Wcvxl", "Wsegl"}) EXPECT_TRUE(Row(d, name).Computed) << name;
+        Found r{Row(d, "Ra1l").Value, Row(d, "Wvddl").Value, Row(d, "Wcvxl").Value, Row(d, "Wsegl").Value, 0.0};
+        EXPECT_DOUBLE_EQ(d.SweepRa1.Location, r.ra1l);
+        // The x origin (an asphere's vertex) moves only what the profile view's frame holds.
+        d.XOriginMM = 0.7;
+        d.ComputeNamedParameter("Wsegl");
+        d.ComputeNamedParameter("Wcvxl");
+        d.ComputeNamedParameter("Ra1l");
+        r.wsegl_shifted = Row(d, "Wsegl").Value;
+        EXPECT_DOUBLE_EQ(Row(d, "Wcvxl").Value, r.wcvxl);
+        EXPECT_DOUBLE_EQ(Row(d, "Ra1l").Value, r.ra1l);
+        return r;
+    };
+    const Found a = run(1.0);
+    const Found b = run(1.5);
+    EXPECT_NEAR(a.ra1l, 2.0, 0.05);  // the burst, 2 mm into the range
+    EXPECT_NEAR(b.ra1l, 1.5, 0.05);
+    EXPECT_NEAR(a.wvddl, 2.2, 0.05);  // the dip
+    EXPECT_NEAR(b.wvddl, 1.7, 0.05);
+    EXPECT_NEAR(a.wcvxl, 4.2, 0.05);  // the bump, from the first profile point
+    EXPECT_NEAR(b.wcvxl, 4.2, 0.05);
+    EXPECT_NEAR(a.wsegl, b.wsegl, 0.05);
+    EXPECT_NEAR(a.wsegl_shifted, a.wsegl + 0.7, 1e-9);
 }
 
 TEST(NamedParameters, EnvelopeIsBuiltOnceAndSharedByItsFamily) {

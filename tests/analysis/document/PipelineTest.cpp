@@ -1,6 +1,8 @@
 // The analysis pipeline with no form, filter or spectrum routine wired in: evaluation ranges,
 // the mean fallback, the primary/waviness fallback and the range messages.
 #include "DocTestSupport.h"
+#include "analysis/form/AsphereForm.h"
+#include "analysis/form/AsphereSag.h"
 #include "analysis/document/PipelineStages.h"
 #include "analysis/document/PipelineSteps.h"
 
@@ -203,6 +205,7 @@ TEST(Pipeline, ClearApertureRange) {
         {5.0, 1.0, 250, 750, 450, 550},
         {1.0, 0.0, 450, 550, 500, 500},
         {30.0, 0.0, 0, 999, 500, 500},  // wider than the profile: clamped
+        {30.0, 12.0, 0, 999, 0, 999},   // the central discard too
         {0.4, 0.0, 0, -1, 0, 0},        // 41 points: refused
     };
     for (const Case& c : cases) {
@@ -225,9 +228,58 @@ TEST(Pipeline, ClearApertureRange) {
         EXPECT_EQ(f.doc->EvalCount, c.last - c.first + 1) << c.diameterMM;
         EXPECT_EQ(f.doc->CentralDiscardFirst, c.discardFirst) << c.diameterMM;
         EXPECT_EQ(f.doc->CentralDiscardLast, c.discardLast) << c.diameterMM;
+        // One rule: the form library's window is the one the analysis uses.
+        ClearApertureWindow w;
+        ASSERT_TRUE(ClearApertureRange(5000.0, 10.0, c.diameterMM, c.discardMM, 1000, w));
+        EXPECT_EQ(w.First, f.doc->EvalFirst);
+        EXPECT_EQ(w.Last, f.doc->EvalLast);
+        EXPECT_EQ(w.CentralDiscardFirst, f.doc->CentralDiscardFirst);
+        EXPECT_EQ(w.CentralDiscardLast, f.doc->CentralDiscardLast);
         EXPECT_EQ(f.doc->AppliedFormType, 0) << "cancelled asphere fit: mean removed";
         EXPECT_FALSE(f.doc->RegionActive) << "only a fitted asphere activates the region";
     }
+}
+
+// The clear-aperture path with an asphere fit that succeeds: the window is centred again on the
+// fitted vertex, the x origin put there, the region switched on, and the main pass removes the
+// asphere over that window. A sphere whose vertex lies off the profile's middle gives the oracle.
+TEST(Pipeline, ClearApertureWindowFollowsTheFittedVertex) {
+    const double vertexMM = 11.3, radiusMM = -47.6, spacingUM = 10.0;
+    const int n = 2001;  // 20 mm
+    DocFixture f;
+    AsphereDesign sphere;
+    sphere.CurvatureMM = 1.0 / radiusMM;
+    sphere.ConicFactor = 1.0;
+    f.profile.heights.resize(n);
+    for (int i = 0; i < n; ++i) f.profile.heights[i] = 1000.0 * AsphereSag(i * spacingUM / 1000.0, {vertexMM, 0.0, 0.0}, sphere);
+    f.profile.spacingUM = spacingUM;
+    CRugolithDoc& d = *f.doc;
+    d.FormRemovalType = 6;
+    d.ResidualType = 1;  // vertical residuals keep the working spacing at the file spacing
+    d.Asphere.C_CurvatureMM = sphere.CurvatureMM;
+    d.Asphere.E_ConicConstant = 1.0;
+    d.Asphere.NumCoefficients = 0;
+    d.Asphere.RadiusMethod = 1;
+    d.AsphereUseClearAperture = true;
+    d.AsphereClearApertureDiameterMM = 5.0;
+    d.AsphereClearApertureCentralDiscardMM = 1.0;
+    ASSERT_TRUE(f.Load());
+    EXPECT_FALSE(f.host.Said(kApertureMessage));
+    ASSERT_EQ(d.AppliedFormType, 6);
+    EXPECT_TRUE(d.RegionActive);
+    EXPECT_NEAR(d.XOriginMM, -vertexMM, 2e-3);
+    // 11.3 mm -/+ 2.5 mm at 10 µm: points 880 .. 1380; the discard 1080 .. 1180.
+    EXPECT_NEAR(d.EvalFirst, 880, 1);
+    EXPECT_NEAR(d.EvalLast, 1380, 1);
+    EXPECT_EQ(d.EvalCount, d.EvalLast - d.EvalFirst + 1);
+    EXPECT_NEAR(d.CentralDiscardFirst, 1080, 1);
+    EXPECT_NEAR(d.CentralDiscardLast, 1180, 1);
+    double worst = 0.0;
+    for (int i = d.EvalFirst; i <= d.EvalLast; ++i) worst = std::max(worst, std::fabs(d.FormRemovedProfile[i]));
+    EXPECT_LT(worst, 0.05);  // µm: the sphere is removed over the window
+    // The profile view's frame puts the vertex at 0: the window spans -2.5 .. 2.5 mm.
+    EXPECT_NEAR(d.XOriginMM + d.EvalFirst * d.WorkingSpacingUM / 1000.0, -2.5, 0.011);
+    EXPECT_NEAR(d.XOriginMM + d.EvalLast * d.WorkingSpacingUM / 1000.0, 2.5, 0.011);
 }
 
 TEST(Pipeline, UserRegionDropsTheCentralDiscardOfAnEarlierClearApertureRun) {

@@ -30,6 +30,7 @@ struct ScriptedDialogs final : CommandDialogs {
     std::function<bool(ClearApertureDialogData&)> aperture;
     std::function<bool(ExtremeSlopesDialogData&)> slopes;
     std::function<bool(HeadingDialogData&)> heading;
+    std::function<void(const PropertiesDialogData&)> properties;
     std::optional<std::string> logoFile, parameterFile;
     int calls = 0;
 
@@ -53,6 +54,10 @@ struct ScriptedDialogs final : CommandDialogs {
     bool ClearAperture(ClearApertureDialogData& d) override { return Run(aperture, d); }
     bool ExtremeSlopes(ExtremeSlopesDialogData& d) override { return Run(slopes, d); }
     bool Heading(HeadingDialogData& d) override { return Run(heading, d); }
+    void Properties(const PropertiesDialogData& d) override {
+        ++calls;
+        if (properties) properties(d);
+    }
     std::optional<std::string> ChooseLogoFile(const std::string&) override { ++calls; return logoFile; }
     std::optional<std::string> ChooseParameterFile(const std::string&) override { ++calls; return parameterFile; }
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace rg::test {
@@ -333,9 +334,11 @@ TEST(BearingRatioAndHtp, SheetsRelabelRowsOrderPercentagesAndRecomputeTheTables)
     f.commands.Execute(ids::kHtpConfiguration);
     EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[0].UpperPercent, 50.0);
     EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[0].LowerPercent, 60.0);
-    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[1].UpperPercent, 50.0);
-    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[1].LowerPercent, 40.0);
-    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[2].LowerPercent, 0.0);
+    // Equal percentages become the 10 % band that ends at them, in the order that gives Htp >= 0.
+    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[1].UpperPercent, 40.0);
+    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[1].LowerPercent, 50.0);
+    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[2].UpperPercent, 0.0);
+    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[2].LowerPercent, 5.0);
     EXPECT_DOUBLE_EQ(f.doc->RoughnessHtps[0].UpperPercent, 0.0);
     EXPECT_DOUBLE_EQ(f.doc->RoughnessHtps[0].LowerPercent, 100.0);
     EXPECT_EQ(f.doc->PrimaryHtps[0].Label, "PHtp");  // labels are not the sheet's
@@ -352,8 +355,14 @@ TEST(AdjustRxq, EnabledWithTheRoughnessCurvesAndAFailedFitClearsTheResults) {
     for (int i = 0; i < 3; ++i) f.doc->WorkingParameters[i].Computed = true;
 
     f.dialogs.probability = [&](ProbabilityDialogData& d) {
-        EXPECT_EQ(d.roughnessCount, f.doc->RoughnessCount);
-        EXPECT_EQ(d.roughness, f.doc->RoughnessProfile + f.doc->RoughnessFirst);
+        // The dialog gets copies of the curves, never the document's buffers.
+        EXPECT_EQ(static_cast<int>(d.roughness.size()), f.doc->RoughnessCount);
+        EXPECT_TRUE(std::equal(d.roughness.begin(), d.roughness.end(), f.doc->RoughnessProfile + f.doc->RoughnessFirst));
+        EXPECT_EQ(static_cast<int>(d.sortedHeights.size()), f.doc->RoughnessBearingCount);
+        EXPECT_TRUE(std::equal(d.sortedHeights.begin(), d.sortedHeights.end(), f.doc->RoughnessBearingCurveHeights));
+        EXPECT_TRUE(std::equal(d.quantiles.begin(), d.quantiles.end(), f.doc->RoughnessNormalQuantiles));
+        EXPECT_EQ(d.fit.SortedHeights, nullptr);
+        EXPECT_TRUE(f.doc->IsBusy());  // while the dialog is open
         EXPECT_DOUBLE_EQ(d.yMaxUM, f.doc->PrimaryHighestPeak.Value);  // no profile view
         d.fit.FitSucceeded = false;
         d.fit.UplPercent = 120.0;

@@ -219,6 +219,57 @@ TEST(ParameterTableDrawing, ShowsSelectedParametersWithUnitsAndAlignedDecimals) 
     }
 }
 
+// A ball that leaves the void family (or part of it) without values says why on the rows' second
+// line, for the waviness the analysis really made.
+TEST(ParameterTableDrawing, UncomputedVoidRowsSayWhy) {
+    CRugolithDoc doc;
+    doc.SilentMode = true;
+    // 8 mm of gentle waviness: its valleys are far wider than any ball that fits the profile.
+    doc.services.loadProfileByExtension = [](const ProfileLoadRequest& r) {
+        for (int i = 0; i < 8000; ++i) r.heights[i] = 1.5 * std::sin(i * 0.001 * 2.0 * 3.141592653589793 / 2.5);
+        *r.count = 8000;
+        *r.spacingUM = 1.0;
+        return true;
+    };
+    ASSERT_TRUE(doc.LoadFile("/data/waviness.prf"));
+    const char* voids[] = {"Wvoid", "Wvdd", "Wvddl", "Wvdc", "Wvdmp", "Wvdas", "Wvdm", "Wvda"};
+    doc.WorkingParameterCount = 0;
+    for (const char* name : voids) {
+        int index = -1;
+        ASSERT_TRUE(doc.FindParameter(name, index));
+        doc.WorkingParameters[doc.WorkingParameterCount++] = doc.Parameters[index];
+    }
+    struct Case {
+        double radiusMM;
+        int uncomputed;
+        const char* note;
+    };
+    const Case cases[] = {{2.5, 4, "no void under the ball"}, {0.0, 8, "the ball radius must be above 0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radiusMM);
+        doc.ClosingRadiusForWvoid = c.radiusMM;
+        doc.ClosingEnvelopeValid = false;
+        for (const char* name : voids) doc.ComputeNamedParameter(name);
+        int blank = 0;
+        for (int i = 0; i < doc.WorkingParameterCount; ++i) blank += doc.WorkingParameters[i].Computed ? 0 : 1;
+        ASSERT_EQ(blank, c.uncomputed);
+        TextRecorder device(1000, 2000);
+        {
+            QPainter painter(&device);
+            CRugolithParamView::Draw(painter, QRect(0, 0, 1000, 2000), doc);
+        }
+        int notes = 0;
+        for (const auto& t : device.texts) notes += t.text.contains(QString::fromUtf8(c.note)) ? 1 : 0;
+        EXPECT_EQ(notes, c.uncomputed);
+        // A computed row keeps the annotation as it stands.
+        for (int i = 0; i < doc.WorkingParameterCount; ++i) {
+            if (doc.WorkingParameters[i].Computed) {
+                EXPECT_EQ(UncomputedNote(doc.WorkingParameters[i], doc), "");
+            }
+        }
+    }
+}
+
 TEST(ParameterTableDrawing, HighlightsOnlyValuesOutsideTolerance) {
     CRugolithDoc doc;
     test::FillParameterTable(doc);

@@ -225,5 +225,29 @@ TEST(SpectrumView, ScalingAsksBeforeTurningAMinimumAboveTheMaximumNegative) {
     doc.SetHost(nullptr);
 }
 
+// A pane made before the layout gives it a size (every rebuild, every start) keeps its cursor
+// reset for the first drawing that has room: the cursors land at a third and two thirds of the
+// axis, never on its left end.
+TEST(SpectrumView, CursorsOfAPaneDrawnBeforeItHasASizeLandOnTheAxisThirds) {
+    for (const bool analysed : {false, true}) {
+        SCOPED_TRACE(analysed);
+        CRugolithDoc doc;
+        if (analysed) test::FillSinusoidSpectrum(doc);
+        doc.SpectrumViewReset = true;
+        CRugolithSpectView view(doc);
+        view.resize(0, 0);
+        view.OnUpdate();  // what the frame's update of all views does to a fresh pane
+        view.resize(700, 400);
+        view.OnUpdate();
+        CClickableProfileGraph& g = view.Graph();
+        const int w = g.plotRect.Width();
+        EXPECT_EQ(g.xCursorColumn[0], g.plotRect.left + w / 3);
+        EXPECT_EQ(g.xCursorColumn[1], g.plotRect.left + w * 2 / 3);
+        EXPECT_GT(g.xCursorValue[0], g.xMinimum * 1.5);
+        EXPECT_LT(g.xCursorValue[0], g.xCursorValue[1]);
+        EXPECT_NE(g.XReadoutText(g.xCursorValue[0]), QStringLiteral("(0.0010)"));
+    }
+}
+
 } // namespace
 } // namespace rg

@@ -1,0 +1,56 @@
+#include "dialogs/DialogParts.h"
+
+#include "dialogs/DialogKit.h"
+#include "resources/DialogIds.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace rg {
+
+void AddOkCancel(QDialog& dialog, QBoxLayout& layout, bool withCancel) {
+    auto* box = new QDialogButtonBox(&dialog);
+    QPushButton* ok = box->addButton(QDialogButtonBox::Ok);
+    SetControlId(ok, ids::kOk);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    if (withCancel) {
+        QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+        SetControlId(cancel, ids::kCancel);
+        cancel->setAutoDefault(false);
+        QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    }
+    layout.addWidget(box);
+}
+
+QLineEdit* AddEditRow(QGridLayout& grid, const QString& label, int editId, QWidget* parent) {
+    const int row = grid.rowCount();
+    auto* caption = new QLabel(label, parent);
+    auto* edit = new QLineEdit(parent);
+    SetControlId(edit, editId);
+    caption->setBuddy(edit);
+    grid.addWidget(caption, row, 0);
+    grid.addWidget(edit, row, 1);
+    return edit;
+}
+
+QLineEdit* AddReadOnlyRow(QGridLayout& grid, const QString& label, int fieldId, QWidget* parent) {
+    QLineEdit* field = AddEditRow(grid, label, fieldId, parent);
+    field->setReadOnly(true);
+    return field;
+}
+
+QLabel* AddUnitLabel(QGridLayout& grid, int id, QWidget* parent) {
+    auto* unit = new QLabel(parent);
+    unit->setTextFormat(Qt::PlainText);
+    SetControlId(unit, id);
+    grid.addWidget(unit, grid.rowCount() - 1, 2);
+    return unit;
+}
+
+} // namespace rg

@@ -1,0 +1,26 @@
+#pragma once
+// Pieces the small profile and information dialogs share: the OK and Cancel buttons carrying
+// their ids, labelled fields, read-only text fields and unit labels, all found by id.
+#include <QString>
+
+class QBoxLayout;
+class QDialog;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace rg {
+
+// OK (the default button) and Cancel at the bottom of the layout; Cancel left out when asked.
+void AddOkCancel(QDialog& dialog, QBoxLayout& layout, bool withCancel = true);
+
+// An edit with its label ("&Length") in the next row of the grid; the label is the edit's buddy,
+// so that its mnemonic reaches the edit.
+QLineEdit* AddEditRow(QGridLayout& grid, const QString& label, int editId, QWidget* parent);
+// A read-only field for shown texts (plain text, never markup).
+QLineEdit* AddReadOnlyRow(QGridLayout& grid, const QString& label, int fieldId, QWidget* parent);
+// A unit text beside the last row's field.
+QLabel* AddUnitLabel(QGridLayout& grid, int id, QWidget* parent);
+
+} // namespace rg

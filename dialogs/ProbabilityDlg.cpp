@@ -1,0 +1,226 @@
+#include "dialogs/ProbabilityDlg.h"
+
+#include "analysis/params/NormalDistribution.h"
+#include "app/commands/DisplayUnits.h"
+#include "dialogs/QtCommandDialogs.h"
+#include "dialogs/ValleyFitDlg.h"
+#include "dialogs/rules/PercentageRules.h"
+#include "dialogs/rules/ProbabilityPlotRules.h"
+#include "platform/core/Numbers.h"
+#include "platform/qt/QtProgressWindow.h"
+
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace rg {
+
+CProbabilityDlg::CProbabilityDlg(QWidget* parent)
+    : ExchangeDialog(parent), regions_(this), methods_(this), progress_(std::make_unique<QtProgressWindow>()) {
+    using namespace probability_ids;
+    SetControlId(this, kDialog);
+    setWindowTitle(QStringLiteral("Probability Analysis"));
+
+    auto* limitsRow = new QGridLayout;
+    const char* limitNames[] = {"UPL (%)", "LPL (%)", "UVL (%)", "LVL (%)"};
+    for (int k = 0; k < 4; ++k) {
+        limitsRow->addWidget(new QLabel(QString::fromUtf8(limitNames[k]), this), 0, k, Qt::AlignCenter);
+        QLineEdit* edit = MakeControl<QLineEdit>(kUpl + k, this);
+        edit->setAlignment(Qt::AlignRight);
+        limits_[static_cast<std::size_t>(k)] = edit;
+        limitsRow->addWidget(edit, 1, k);
+        // Only what the user types moves a cursor; texts the dialog writes do not.
+        connect(edit, &QLineEdit::textEdited, this, [this, k](const QString& text) { LimitTyped(k, text); });
+    }
+
+    auto* frame = MakeControl<QFrame>(kPlotFrame, this);
+    frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    plot_ = new CProbabilityFitGraph(frame);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    frameLayout->addWidget(plot_);
+    plot_->onCursorText = [this](int k, double percent) { ShowLimit(k, percent); };
+    plot_->onCursorDragged = [this](int k, double limit, double shown) {
+        Limit(k) = limit;
+        ShowLimit(k, shown);
+    };
+
+    const auto readOnly = [this](int id) {
+        QLineEdit* edit = MakeControl<QLineEdit>(id, this);
+        edit->setReadOnly(true);
+        edit->setAlignment(Qt::AlignCenter);
+        return edit;
+    };
+    rpq_ = readOnly(kRpq);
+    rvq_ = readOnly(kRvq);
+    rmq_ = readOnly(kRmq);
+    methodText_ = readOnly(kMethodText);
+    rpqLabel_ = MakeControl<QLabel>(kRpqLabel, QStringLiteral("Rpq (µm)"), this);
+    rvqLabel_ = MakeControl<QLabel>(kRvqLabel, QStringLiteral("Rvq (µm)"), this);
+    auto* results = new QGridLayout;
+    results->addWidget(rpqLabel_, 0, 0, Qt::AlignCenter);
+    results->addWidget(rvqLabel_, 0, 1, Qt::AlignCenter);
+    results->addWidget(MakeControl<QLabel>(kRmqLabel, QStringLiteral("Rmq (%)"), this), 0, 2, Qt::AlignCenter);
+    results->addWidget(new QLabel(QStringLiteral("Method"), this), 0, 3, Qt::AlignCenter);
+    results->addWidget(rpq_, 1, 0);
+    results->addWidget(rvq_, 1, 1);
+    results->addWidget(rmq_, 1, 2);
+    results->addWidget(methodText_, 1, 3);
+
+    auto* choices = new QGridLayout;
+    choices->addWidget(new QLabel(QStringLiteral("For subsequent profiles use:"), this), 0, 0);
+    const std::pair<int, const char*> regionButtons[] = {{kIsoRegions, "ISO Region Detection"},
+                                                         {kUserRegions, "User Settings (Fixed or Valley)"}};
+    int column = 1;
+    for (const auto& [id, text] : regionButtons) {
+        auto* button = MakeControl<QRadioButton>(id, QString::fromUtf8(text), this);
+        regions_.Add(button);
+        choices->addWidget(button, 0, column++);
+    }
+    choices->addWidget(new QLabel(QStringLiteral("Calculation Method:"), this), 1, 0);
+    const std::pair<int, const char*> methodButtons[] = {
+        {kMethodIso, "ISO 13565"}, {kMethodCursors, "User Cursors"}, {kMethodValley, "Valley-based"}};
+    column = 1;
+    for (const auto& [id, text] : methodButtons) {
+        auto* button = MakeControl<QRadioButton>(id, QString::fromUtf8(text), this);
+        methods_.Add(button);
+        choices->addWidget(button, 1, column++);
+    }
+    configure_ = MakeControl<QPushButton>(kConfigure, QStringLiteral("Configure"), this);
+    configure_->setAutoDefault(false);
+    choices->addWidget(configure_, 1, column);
+    methods_.OnClicked([this](int) {
+        ReadChoices();
+        UpdateConfigure();
+    });
+    connect(configure_, &QPushButton::clicked, this, [this] { Configure(); });
+
+    auto* recalculate = MakeControl<QPushButton>(kRecalculate, QStringLiteral("Re-Calculate"), this);
+    recalculate->setAutoDefault(false);
+    connect(recalculate, &QPushButton::clicked, this, [this] { Recalculate(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(recalculate);
+    buttons->addStretch();
+    buttons->addWidget(MakeOkCancel(this));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(limitsRow);
+    layout->addWidget(frame, 1);
+    layout->addLayout(results);
+    layout->addLayout(choices);
+    layout->addLayout(buttons);
+}
+
+CProbabilityDlg::~CProbabilityDlg() = default;
+
+double& CProbabilityDlg::Limit(int k) {
+    double* limits[] = {&fit_.UplPercent, &fit_.LplPercent, &fit_.UvlPercent, &fit_.LvlPercent};
+    return *limits[k];
+}
+
+double& CProbabilityDlg::Quantile(int k) {
+    double* quantiles[] = {&fit_.UplQuantile, &fit_.LplQuantile, &fit_.UvlQuantile, &fit_.LvlQuantile};
+    return *quantiles[k];
+}
+
+void CProbabilityDlg::TakeData(ProbabilityDialogData& d) {
+    heights_ = std::move(d.roughness);
+    sortedHeights_ = std::move(d.sortedHeights);
+    quantiles_ = std::move(d.quantiles);
+    fit_ = d.fit;
+    BindProbabilityCurves(fit_, heights_, sortedHeights_, quantiles_);
+    metric_ = d.metric;
+    plotMaximum_ = d.yMaxUM;
+    plotMinimum_ = d.yMinUM;
+    regionDetection_ = d.fittingSwitch ? 1 : 0;
+    method_ = d.chosenMethod == 0 ? 0 : d.chosenMethod == 1 ? 1 : 2;
+    // The lines of the fit the document holds are shown from the start.
+    linesValid_ = fit_.FitSucceeded;
+}
+
+void CProbabilityDlg::GiveData(ProbabilityDialogData& d) const {
+    d.fit = fit_;
+    d.fit.Heights = d.fit.SortedHeights = d.fit.Quantiles = nullptr;  // they point into this dialog
+    d.fittingSwitch = regionDetection_ == 1;
+    d.chosenMethod = method_;
+}
+
+void CProbabilityDlg::LoadControls() {
+    plot_->SetSource({&fit_, metric_, plotMaximum_, plotMinimum_, linesValid_});
+    regions_.SetIndex(regionDetection_);
+    methods_.SetIndex(method_);
+    UpdateConfigure();
+    ShowResults();
+    methodText_->setText(QString::fromUtf8(ProbabilityMethodText(fit_.MethodUsed)));
+    for (int k = 0; k < 4; ++k) ShowLimit(k, Limit(k));
+    plot_->PlaceCursors();
+}
+
+void CProbabilityDlg::ReadChoices() {
+    regionDetection_ = regions_.Index();
+    method_ = methods_.Index();
+}
+
+void CProbabilityDlg::ReadControls(FieldReader&) { ReadChoices(); }
+
+void CProbabilityDlg::UpdateConfigure() { configure_->setEnabled(method_ == 2); }
+
+void CProbabilityDlg::ShowResults() {
+    rpqLabel_->setText(metric_ ? QStringLiteral("Rpq (µm)") : QStringLiteral("Rpq (µin)"));
+    rvqLabel_->setText(metric_ ? QStringLiteral("Rvq (µm)") : QStringLiteral("Rvq (µin)"));
+    rpq_->setText(ToQt(FormatRxqHeight(fit_.Rpq, metric_)));
+    rvq_->setText(ToQt(FormatRxqHeight(fit_.Rvq, metric_)));
+    rmq_->setText(ToQt(FormatRmq(fit_.Rmq)));
+}
+
+void CProbabilityDlg::ShowLimit(int k, double percent) {
+    limits_[static_cast<std::size_t>(k)]->setText(ToQt(FormatC("%.2f", percent)));
+}
+
+void CProbabilityDlg::LimitTyped(int k, const QString& text) {
+    Limit(k) = AtoF(FromQt(text));
+    Quantile(k) = InverseNormalCdf(Limit(k) * 0.01);
+    plot_->MoveCursor(k, Quantile(k));
+}
+
+void CProbabilityDlg::Recalculate() {
+    ReadChoices();
+    if (method_ < 0) return;
+    manualFit_ = RecalculateProbability(fit_, method_, progress_.get(), &work_);
+    linesValid_ = fit_.FitSucceeded;
+    methodText_->setText(QString::fromUtf8(ProbabilityMethodText(method_)));
+    ShowResults();
+    for (int k = 0; k < 4; ++k) ShowLimit(k, Limit(k));
+    plot_->SetSource({&fit_, metric_, plotMaximum_, plotMinimum_, linesValid_});
+    plot_->PlaceCursors();
+}
+
+void CProbabilityDlg::Configure() {
+    CValleyFitDlg dialog(this);
+    dialog.m_minimumValleys = fit_.MinValleyCount;
+    dialog.m_threshold = units::HeightToDisplay(fit_.ValleyCountHeight, metric_);
+    dialog.m_strUnit = units::HeightUnit(metric_);
+    dialog.m_lowerPercent = fit_.LowerValleyCountPercent;
+    dialog.m_upperPercent = fit_.UpperValleyCountPercent;
+    if (!RunModal(dialog)) return;
+    double threshold = units::HeightFromDisplay(dialog.m_threshold, metric_);
+    if (threshold > 0.0 && AskYesNo(this, "Convert threshold to negative (below meanline)?")) threshold = -threshold;
+    fit_.ValleyCountHeight = threshold;
+    fit_.MinValleyCount = dialog.m_minimumValleys;
+    double upper = dialog.m_upperPercent, lower = dialog.m_lowerPercent;
+    NormaliseValleyPercents(upper, lower);
+    fit_.UpperValleyCountPercent = upper;
+    fit_.LowerValleyCountPercent = lower;
+}
+
+bool QtCommandDialogs::Probability(ProbabilityDialogData& d) {
+    CProbabilityDlg dialog(parent_);
+    dialog.TakeData(d);
+    if (!RunModal(dialog)) return false;
+    dialog.GiveData(d);
+    return true;
+}
+
+} // namespace rg

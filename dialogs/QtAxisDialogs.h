@@ -1,0 +1,13 @@
+#pragma once
+// The profile graph's and the spectrum's axis commands with the program's own X-axis and Y-axis
+// dialogs.
+#include "app/views/AxisDialogs.h"
+
+namespace rg {
+
+bool RunXAxisDialog(QWidget* parent, XAxisDialogValues& values);
+bool RunYAxisDialog(QWidget* parent, YAxisDialogValues& values);
+// Both, as the profile view takes them.
+AxisDialogs QtAxisDialogs();
+
+} // namespace rg

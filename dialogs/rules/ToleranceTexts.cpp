@@ -1,0 +1,59 @@
+#include "dialogs/rules/ToleranceTexts.h"
+
+#include "app/commands/DisplayUnits.h"
+#include "platform/core/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rg {
+
+std::string FormatToleranceText(bool toleranced, bool bilateral, double lower, double upper) {
+    if (!toleranced) return {};
+    if (bilateral) return FormatC("(%.1lf %.1lf)", lower, upper);
+    return FormatC("(0.0 %.1lf)", upper);
+}
+
+std::string FormatHtpToleranceText(bool toleranced, bool bilateral, double lowerUM, double upperUM, bool metric) {
+    if (!toleranced) return {};
+    if (metric) {
+        if (bilateral) return FormatC("%.2lf, %.2lf µm", lowerUM, upperUM);
+        return FormatC("0.00, %.2lf µm", upperUM);
+    }
+    const double lower = units::HeightToDisplay(lowerUM, false);
+    const double upper = units::HeightToDisplay(upperUM, false);
+    if (bilateral) return FormatC("%.1lf, %.1lf µin", lower, upper);
+    return FormatC("0.0, %.1lf µin", upper);
+}
+
+std::string BearingRatioToleranceName(double depthUM, double offsetPercent) {
+    return FormatC("Dpt: %.2lf    Off: %.2lf", depthUM, offsetPercent);
+}
+
+std::string HtpToleranceName(double upperPercent, double lowerPercent) {
+    return FormatC("Htp: %.1lf%% %.1lf%%", upperPercent, lowerPercent);
+}
+
+int ImperialLimitDecimals(double inchFactor) {
+    const double f = std::fabs(inchFactor);
+    if (!(f < 1.0) || f == 0.0) return 0;
+    // Two significant digits of a limit of the size of one metric unit.
+    return std::min(6, static_cast<int>(std::ceil(-std::log10(f))) + 2);
+}
+
+std::string FormatEntryText(const ParameterEntry& e, bool metric) {
+    if (!e.Toleranced) return e.Name;
+    if (metric) {
+        if (e.BilateralTol)
+            return FormatC("%s (%.2lf%s, %.2lf%s)", e.Name, e.MetricLowerTolLimit, e.MetricUnit, e.MetricUpperTolLimit,
+                           e.MetricUnit);
+        return FormatC("%s (%.2lf%s)", e.Name, e.MetricUpperTolLimit, e.MetricUnit);
+    }
+    const int digits = ImperialLimitDecimals(e.InchFactor);
+    const double lower = e.MetricLowerTolLimit * e.InchFactor;
+    const double upper = e.MetricUpperTolLimit * e.InchFactor;
+    if (e.BilateralTol) return FormatC("%s (%.*lf%s, %.*lf%s)", e.Name, digits, lower, e.InchUnit, digits, upper, e.InchUnit);
+    return FormatC("%s (%.*lf%s)", e.Name, digits, upper, e.InchUnit);
+}
+
+} // namespace rg

@@ -1,0 +1,209 @@
+#include "importers/HeaderTextReaders.h"
+
+#include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/Numbers.h"
+
+namespace rg {
+
+namespace {
+
+// The second tab field of a line, line end and surrounding blanks removed.
+std::string SecondTabField(const std::string& line) {
+    const std::vector<std::string> fields = SplitFields(WithoutLineEnd(line), '\t');
+    return fields.size() < 2 ? std::string() : Trimmed(fields[1]);
+}
+
+bool NextWord(TextScanner& in, std::string& word) { return in.ScanToken(word, 35999) == ScanResult::Ok; }
+
+// Skips lines up to and including the next one that holds nothing but blanks.
+bool SkipPastEmptyLine(TextScanner& in) {
+    std::string line;
+    while (in.ReadLine(line, 35999))
+        if (IsBlankLine(line)) return true;
+    return false;
+}
+
+} // namespace
+
+bool ReadCellViewFile(ProfileReadCall& call) {
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
+    std::vector<std::string> lines;
+    std::string line;
+    TextScanner head(text);
+    while (lines.size() < 10 && head.ReadLine(line, 1022)) lines.push_back(line);
+    if (lines.size() < 10) return false;
+    TextScanner second(lines[1]);
+    std::string word;
+    if (second.ScanToken(word) != ScanResult::Ok || !EqualsNoCase(word, "CellView")) return false;
+    std::string day, time;
+    long long stated = 0;
+    int header = -1;
+    for (int i = 0; i < 10; ++i) {
+        const std::string& l = lines[static_cast<size_t>(i)];
+        if (ContainsNoCase(l, "Test Date")) day = SecondTabField(l);
+        if (ContainsNoCase(l, "Start Time")) time = SecondTabField(l);
+        if (ContainsNoCase(l, "Data Points")) stated = AtoI(SecondTabField(l));
+        if (header < 0 && l.find("Extn (\xC2\xB5)") != std::string::npos) header = i;
+    }
+    if (header < 0) return false;
+    // The data rows start two lines below the column header.
+    TextScanner in(text);
+    for (int i = 0; i < header + 2; ++i) in.ReadLine(line, 35999);
+    const int count = LimitedPointCount(stated, call.maxPoints);
+    int rows = 0;
+    while (rows < count && in.ReadLine(line, 35999)) {
+        const std::vector<std::string> fields = SplitFields(WithoutLineEnd(line), '\t');
+        if (fields.size() < 2) break;
+        call.heights[rows++] = AtoF(fields[1]);
+    }
+    call.spacing = 2.115;
+    call.count = rows;
+    call.identification = FileNameOf(call);
+    SetContentDate(call, JoinDateAndTime(day, time));
+    return true;
+}
+
+bool ReadProfilesOfFileText(ProfileReadCall& call) {
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
+    TextScanner in(text);
+    std::string line;
+    if (!in.ReadLine(line, 35999) || line.find("Profiles of file:") == std::string::npos) return false;
+    long long stated = 0;
+    for (;;) {
+        if (!in.ReadLine(line, 35999)) return false;
+        if (line.find("- end of header -") != std::string::npos) break;
+        const size_t eq = line.find('=');
+        if (line.find("xpoints") != std::string::npos && eq != std::string::npos) stated = AtoI(line.substr(eq + 1));
+    }
+    const int count = LimitedPointCount(stated, call.maxPoints);
+    if (count == 0) return false;
+    for (int i = 0; i < 3; ++i) SkipLine(in);
+    if (!in.ReadLine(line, 35999)) return false;
+    PointList points(count);
+    double x = 0.0, z = 0.0;
+    while (!points.Full() && in.ScanDouble(x) == ScanResult::Ok && in.ScanDouble(z) == ScanResult::Ok)
+        points.Add(x * 1.0e6, z * 1.0e6);
+    return StoreResampled(call, points, -1.0);
+}
+
+bool ReadPaFile(ProfileReadCall& call) {
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
+    TextScanner in(text);
+    std::string word;
+    if (!NextWord(in, word) || word.find("PA") == std::string::npos) return false;
+    do {
+        if (!NextWord(in, word)) return false;
+    } while (word.find("PE") == std::string::npos);
+    const std::vector<std::string> fields = SplitFields(word, ',');
+    const int count = fields.size() < 3 ? 0 : LimitedPointCount(AtoI(fields[2]), call.maxPoints);
+    if (count == 0) return false;
+    PointList points(count);
+    for (int i = 0; i < count; ++i) {
+        double x = 0.0, z = 0.0;
+        if (!ScanNumberThenComma(in, x) || in.ScanDouble(z) != ScanResult::Ok) return false;
+        points.Add(x, z);
+    }
+    // x in millimetres, heights as they stand.
+    return StoreResampled(call, points, 0.0, 1000.0);
+}
+
+bool ReadDateTimeMmFile(ProfileReadCall& call) {
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
+    TextScanner in(text);
+    std::string first;
+    if (!in.ReadLine(first, 35999)) return false;
+    // With "Date" in line 1 the date is the first word after it; else the word after "Date".
+    if (!ContainsNoCase(first, "Date") && !FindWord(in, "Date")) return false;
+    std::string day, time, word;
+    if (!NextWord(in, day) || !FindWord(in, "Time") || !NextWord(in, time)) return false;
+    if (!FindWord(in, "MM")) return false;
+    SkipLine(in);
+    SkipLine(in);
+    if (!FindWord(in, "MM") || !NextWord(in, word) || !(EqualsNoCase(word, "R") || EqualsNoCase(word, "P")))
+        return false;
+    double length = 0.0;
+    long long stated = 0;
+    if (in.ScanDouble(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok || stated < 1)
+        return false;
+    const int count = LimitedPointCount(stated, call.maxPoints);
+    if (!ReadHeights(in, call.heights, count)) return false;
+    call.spacing = length * 1000.0 / static_cast<double>(stated);
+    call.count = count;
+    call.identification = WithoutLineEnd(first);
+    SetContentDate(call, JoinDateAndTime(day, time));
+    return true;
+}
+
+bool ReadEvalLengthFile(ProfileReadCall& call) {
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
+    TextScanner in(text);
+    std::string line, word;
+    if (!in.ReadLine(line, 35999) || line.find("Eval.Length") == std::string::npos) return false;
+    if (!SkipPastEmptyLine(in) || !SkipPastEmptyLine(in)) return false;
+    if (!NextWord(in, word)) return false;
+    const double factor = EqualsNoCase(word, "IN") ? 25400.0 : 1000.0;
+    std::string unused;
+    double length = 0.0;
+    long long stated = 0;
+    if (!NextWord(in, unused) || in.ScanDouble(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok ||
+        stated < 1)
+        return false;
+    const int count = LimitedPointCount(stated, call.maxPoints);
+    if (!ReadHeights(in, call.heights, count)) return false;
+    // The stated count spans the length, also when only the first max points are kept.
+    call.spacing = length * factor / static_cast<double>(stated);
+    call.count = count;
+    SetFileDate(call);
+    return true;
+}
+
+bool ReadProfilePlotDataFile(ProfileReadCall& call) {
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
+    if (LineOf(text, 1).find("Profile Plot Data") == std::string::npos) return false;
+    std::string identification = LineOf(text, 0);
+    TrimBuffer(identification);
+    if (!identification.empty() && identification.back() == '"') {
+        identification.pop_back();
+        if (!identification.empty()) identification.erase(0, 1);
+    }
+    const bool commas = LineOf(text, 2).find(',') != std::string::npos;
+    // The values start on line 3.
+    TextScanner in(text);
+    SkipLine(in);
+    SkipLine(in);
+    PointList points(call.maxPoints);
+    std::string word;
+    while (!points.Full()) {
+        TextScanner probe = in;
+        if (probe.ScanToken(word) == ScanResult::Ok && word == "=") {
+            in = probe;
+            continue;
+        }
+        double x = 0.0;
+        if (in.ScanDouble(x) != ScanResult::Ok) break;
+        char dropped = 0;
+        if (commas && !in.GetChar(dropped)) break;
+        if (in.ScanToken(word) != ScanResult::Ok) break;
+        if (EqualsNoCase(word, "NO_DATA")) continue;
+        points.Add(x * 1000.0, AtoF(word));
+    }
+    if (!StoreResampled(call, points, 0.0)) return false;
+    call.identification = identification;
+    return true;
+}
+
+} // namespace rg

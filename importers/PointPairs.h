@@ -1,0 +1,26 @@
+#pragma once
+// x–z points gathered by a reader before StoreResampledPoints (PointListOutput.h) puts them into
+// the caller's height buffer, and the scalings some readers apply to them first.
+#include "importers/PointListOutput.h"
+
+#include <vector>
+
+namespace rg {
+
+struct PointPairs {
+    std::vector<double> x, z;
+
+    void Add(double xValue, double zValue) {
+        x.push_back(xValue);
+        z.push_back(zValue);
+    }
+    int Count() const { return static_cast<int>(x.size()); }
+    bool Full(int maxPoints) const { return Count() >= maxPoints; }
+};
+
+// Multiplies every value by the factor.
+void ScaleValues(std::vector<double>& values, double factor);
+// Largest minus smallest value; 0 for none.
+double ValueSpan(const std::vector<double>& values);
+
+} // namespace rg

@@ -1,0 +1,146 @@
+#include "importers/TextReaderSupport.h"
+
+#include "analysis/numeric/ArrayHelpers.h"
+#include "importers/AxisTextReaders.h"
+#include "importers/TextFile.h"
+#include "importers/TextUtilities.h"
+#include "platform/core/TextCase.h"
+
+#include <algorithm>
+
+namespace rg {
+
+bool PointList::Add(double x, double z) {
+    if (Full()) return false;
+    x_.push_back(x);
+    z_.push_back(z);
+    return true;
+}
+
+void PointList::Reverse() {
+    ReverseArray(x_.data(), Count());
+    ReverseArray(z_.data(), Count());
+}
+
+void PointList::Scale(double xFactor, double zFactor) {
+    for (double& v : x_) v *= xFactor;
+    for (double& v : z_) v *= zFactor;
+}
+
+void PointList::DropFirst() {
+    if (x_.empty()) return;
+    x_.erase(x_.begin());
+    z_.erase(z_.begin());
+}
+
+void PointList::Clear() {
+    x_.clear();
+    z_.clear();
+}
+
+bool StoreResampled(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor) {
+    if (!call.heights || !StoreResampledPoints(call, points.Xs(), points.Zs(), tipRadiusUm)) return false;
+    call.spacing *= spacingFactor;
+    SetFileDate(call);
+    return true;
+}
+
+void SetContentDate(ProfileReadCall& call, std::string date) {
+    if (IsBlankLine(date)) {
+        SetFileDate(call);
+        return;
+    }
+    call.date = std::move(date);
+}
+
+std::string JoinDateAndTime(const std::string& day, const std::string& time) {
+    if (time.empty()) return day;
+    return day + " - " + time;
+}
+
+std::string FileNameOf(const ProfileReadCall& call) { return call.path.filename().string(); }
+
+std::string Trimmed(std::string text) {
+    TrimBuffer(text);
+    return text;
+}
+
+bool IsBlankLine(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+std::string LineOf(std::string_view text, int n, size_t maxChars) {
+    TextScanner in(text);
+    std::string line;
+    for (int i = 0; i <= n; ++i)
+        if (!in.ReadLine(line, maxChars)) return std::string();
+    return line;
+}
+
+std::vector<std::string> SplitFields(std::string_view text, char delimiter) {
+    std::vector<std::string> fields;
+    SplitDelimited(text, std::string_view(&delimiter, 1), fields);
+    return fields;
+}
+
+bool FirstLinesHaveItems(std::string_view text, int n, size_t items) {
+    TextScanner in(text);
+    std::string line;
+    std::vector<std::string> tokens;
+    for (int i = 0; i < n; ++i) {
+        if (!in.ReadLine(line, 35999)) return false;
+        if (static_cast<size_t>(SplitIntoTokens(line, ' ', tokens)) != items) return false;
+    }
+    return true;
+}
+
+bool SkipLine(TextScanner& in) {
+    if (in.AtEnd()) return false;
+    char c = 0;
+    while (in.GetChar(c) && c != '\n') {}
+    return true;
+}
+
+bool FindWord(TextScanner& in, std::string_view word) {
+    std::string token;
+    while (in.ScanToken(token, 35999) == ScanResult::Ok)
+        if (EqualsNoCase(token, word)) return true;
+    return false;
+}
+
+bool ScanNumberThenComma(TextScanner& in, double& value) {
+    if (in.ScanDouble(value) != ScanResult::Ok) return false;
+    TextScanner probe = in;
+    char c = 0;
+    if (probe.GetChar(c) && c == ',') in = probe;
+    return true;
+}
+
+bool ReadHeights(TextScanner& in, double* heights, int count, double factor) {
+    for (int i = 0; i < count; ++i) {
+        double h = 0.0;
+        if (in.ScanDouble(h) != ScanResult::Ok) return false;
+        heights[i] = h * factor;
+    }
+    return true;
+}
+
+bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text) {
+    text = {};
+    if (!call.heights || call.maxPoints < 1) return false;
+    if (!call.textCache) {
+        if (!ReadTextFile(call.path, own)) return false;
+        text = own;
+        return true;
+    }
+    LoadTextCache& cache = *call.textCache;
+    if (!cache.read || cache.path != call.path) {
+        cache.path = call.path;
+        cache.ok = ReadTextFile(call.path, cache.text);
+        cache.read = true;
+    }
+    if (cache.ok) text = cache.text;
+    return cache.ok;
+}
+
+} // namespace rg

@@ -1,0 +1,87 @@
+#pragma once
+// What the text readers share: the points they gather on the way to the resampler, the date
+// rule, counts stated by files, and the small reads that C's stdio gave them.
+#include "importers/PointListOutput.h"
+#include "importers/ReaderCall.h"
+#include "importers/TextScanner.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rg {
+
+// x values and heights gathered by a reader; never more than the limit it was made with.
+class PointList {
+public:
+    explicit PointList(int limit) : limit_(limit < 0 ? 0 : limit) {}
+    int Count() const { return static_cast<int>(x_.size()); }
+    bool Full() const { return Count() >= limit_; }
+    // False (nothing added) when full.
+    bool Add(double x, double z);
+    double X(int i) const { return x_[static_cast<size_t>(i)]; }
+    double Z(int i) const { return z_[static_cast<size_t>(i)]; }
+    void SetZ(int i, double z) { z_[static_cast<size_t>(i)] = z; }
+    void Reverse();
+    void Scale(double xFactor, double zFactor);
+    void DropFirst();
+    void Clear();
+    std::vector<double>& Xs() { return x_; }
+    std::vector<double>& Zs() { return z_; }
+
+private:
+    int limit_;
+    std::vector<double> x_, z_;
+};
+
+// Resamples the points (µm, or mm with spacingFactor 1000) into the call's heights: the spacing
+// is the resampler's times spacingFactor and the count the number of points; the date is the
+// file's. False when fewer than two points or they span no length.
+bool StoreResampled(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor = 1.0);
+
+// A date from the file's contents; the file's time (SetFileDate) when the contents give an empty
+// text, so that the previous profile's date never stays.
+void SetContentDate(ProfileReadCall& call, std::string date);
+
+// "<day> - <time>" as the instruments' date and time parts are shown; the day alone without a
+// time, empty without either.
+std::string JoinDateAndTime(const std::string& day, const std::string& time);
+
+// The file name of the path (last component, extension included).
+std::string FileNameOf(const ProfileReadCall& call);
+
+// TrimBuffer on a copy.
+std::string Trimmed(std::string text);
+// Blank, tab, carriage return or line feed only (or nothing).
+bool IsBlankLine(std::string_view line);
+// Line n (0-based) of the text, line feed included; empty when the text has fewer lines.
+std::string LineOf(std::string_view text, int n, size_t maxChars = 35999);
+// The fields of the text between delimiters, empty ones included ("a,,b" gives three; nothing
+// after a last delimiter is no field).
+std::vector<std::string> SplitFields(std::string_view text, char delimiter);
+// True when each of the first n lines of the text splits at blanks into exactly `items` items
+// (the line end belongs to the last item); false when the text has fewer lines.
+bool FirstLinesHaveItems(std::string_view text, int n, size_t items);
+// Skips the rest of the current line, its line feed included; false when nothing was left.
+bool SkipLine(TextScanner& in);
+// Reads words until one equals the word (case ignored); false at the end of the text.
+bool FindWord(TextScanner& in, std::string_view word);
+// A number, and the comma written right after it when there is one.
+bool ScanNumberThenComma(TextScanner& in, double& value);
+// count numbers into heights, each times factor; false when the text ends first or a value is
+// not a number.
+bool ReadHeights(TextScanner& in, double* heights, int count, double factor = 1.0);
+// One load's file text: the readers of a chain parse the same text, so it is read once.
+struct LoadTextCache {
+    std::filesystem::path path;
+    bool read = false;
+    bool ok = false;
+    std::string text;
+};
+
+// The file's text (text mode, decoded): the load's shared copy, or read into own when the call
+// has none. False when it cannot be read.
+bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text);
+
+} // namespace rg

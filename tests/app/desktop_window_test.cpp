@@ -1,0 +1,180 @@
+// The main window as a user meets it: the commands after a start with a file, the panes and the
+// status bar at the sizes a desktop offers, and the heading after Close and New.
+#include "app/MainFrame.h"
+#include "app/PaneLayout.h"
+#include "app/ProfileViewLayout.h"
+#include "app/RugolithApp.h"
+#include "app/RugolithView.h"
+#include "app/StatusPane.h"
+#include "resources/CommandIds.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace rg {
+namespace {
+
+class DesktopWindowTest : public test::QtTest {
+protected:
+    std::unique_ptr<CRugolithApp> Start(const std::string& commandLine) {
+        folder = test::MakePrivateDir(dir);
+        return test::StartApp(commandLine, folder);
+    }
+    static std::string Example() { return std::string(RUGOLITH_EXAMPLES) + "/Example.twk"; }
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(30);
+        }
+    }
+    QTemporaryDir dir;
+    std::filesystem::path folder;
+};
+
+TEST_F(DesktopWindowTest, CommandsFollowTheDocumentAfterAStartWithAFile) {
+    auto app = Start("\"" + Example() + "\"");
+    ASSERT_TRUE(app->Document().DataLoaded);
+    Settle();
+    CMainFrame* frame = app->MainFrame();
+    for (int id : {ids::kDisplayDirect, ids::kDisplayPrimary, ids::kDisplayWaviness, ids::kDisplayRoughness,
+                   ids::kFormRemoval, ids::kFiltering, ids::kIncreaseColumns, ids::kComputeOverRegion,
+                   ids::kInvertProfile, ids::kFileNew, ids::kCopyDisplay, ids::kParameterSelection,
+                   ids::kFileClose, ids::kProperties}) {
+        ASSERT_NE(frame->Action(id), nullptr) << id;
+        EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
+    }
+    // Closing takes the states back to an empty document, without anything redrawing first.
+    frame->ExecuteCommand(ids::kFileClose);
+    Settle();
+    EXPECT_FALSE(frame->Action(ids::kInvertProfile)->isEnabled());
+    EXPECT_FALSE(frame->Action(ids::kFileClose)->isEnabled());
+    frame->hide();
+}
+
+TEST_F(DesktopWindowTest, CloseAndNewNameNoFile) {
+    auto app = Start("\"" + Example() + "\"");
+    CMainFrame* frame = app->MainFrame();
+    CRugolithDoc& doc = app->Document();
+    ASSERT_NE(HeadingFileLine(doc, &frame->settings).find("Example.twk"), std::string::npos);
+    for (int command : {ids::kFileClose, ids::kFileNew}) {
+        SCOPED_TRACE(command);
+        ASSERT_NE(app->OpenDataFile(Example(), true), nullptr);
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Example.twk - Rugolith"));
+        frame->ExecuteCommand(command);
+        EXPECT_FALSE(doc.DataLoaded);
+        EXPECT_EQ(HeadingFileLine(doc, &frame->settings).find("Example"), std::string::npos);
+        EXPECT_EQ(HeadingFileLine(doc, &frame->settings), "(Rugolith.ini)");
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Rugolith"));
+    }
+    frame->hide();
+}
+
+// The panes keep the layout's shares, never fall below their minimum, and the status panes
+// never draw over each other.
+TEST_F(DesktopWindowTest, PanesAndStatusBarHoldAtEverySize) {
+    auto app = Start("\"" + Example() + "\"");
+    CMainFrame* frame = app->MainFrame();
+    frame->resize(1000, 700);
+    Settle();
+    frame->CreateSplitterLayout();  // the layout's rule for this size
+    frame->UpdateAllViews();
+    Settle();
+    const double profileShare = double(frame->ProfileView()->width()) / frame->UpperSplitter()->width();
+    const double upperShare = double(frame->UpperSplitter()->height()) / frame->MainSplitter()->height();
+    ASSERT_GT(profileShare, 0.5);
+
+    struct Size { int w, h; };
+    for (const Size s : {Size{1600, 1000}, Size{800, 500}, Size{1280, 720}, Size{640, 480}, Size{1000, 700}}) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        frame->resize(s.w, s.h);
+        Settle();
+        QWidget* profile = frame->ProfileView();
+        QWidget* brc = frame->Pane(PaneKind::BearingRatio);
+        QWidget* table = frame->Pane(PaneKind::ParameterTable);
+        QWidget* spectrum = frame->Pane(PaneKind::Spectrum);
+        ASSERT_TRUE(profile && brc && table && spectrum);
+        for (QWidget* pane : {profile, brc, table, spectrum}) {
+            EXPECT_TRUE(pane->isVisible());
+            EXPECT_GE(pane->width(), CLockableSplitterWnd::kMinPaneWidth);
+            EXPECT_GE(pane->height(), CLockableSplitterWnd::kMinPaneHeight);
+        }
+        EXPECT_GT(profile->width(), brc->width());
+        EXPECT_NEAR(double(profile->width()) / frame->UpperSplitter()->width(), profileShare, 0.03);
+        EXPECT_NEAR(double(frame->UpperSplitter()->height()) / frame->MainSplitter()->height(), upperShare, 0.03);
+
+        std::vector<QRect> panes;
+        for (int id : {ids::kPaneForm, ids::kPaneFilter, ids::kPaneParameterFile, ids::kPaneAutoLoading,
+                       ids::kPaneAutoExport, ids::kPaneCapsLock, ids::kPaneNumLock, ids::kPaneScrollLock}) {
+            QLabel* pane = frame->StatusPane(id);
+            ASSERT_NE(pane, nullptr);
+            if (pane->isVisible()) panes.push_back(pane->geometry());
+        }
+        std::sort(panes.begin(), panes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        for (std::size_t i = 1; i < panes.size(); ++i) EXPECT_LE(panes[i - 1].right(), panes[i].left()) << i;
+        if (!panes.empty()) EXPECT_LE(panes.back().right(), frame->statusBar()->width());
+    }
+    // A pane too narrow for its text shows it cut short, whole in its tool tip.
+    auto* filter = qobject_cast<CStatusPane*>(frame->StatusPane(ids::kPaneFilter));
+    ASSERT_NE(filter, nullptr);
+    filter->resize(40, filter->height());
+    EXPECT_NE(filter->ShownText(), filter->text());
+    EXPECT_EQ(filter->toolTip(), filter->text());
+    frame->hide();
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Between the file dialog closing and the results: the window paints before the reader runs (no
+// image of the closed dialog stays on it), says what it loads, and the wait cursor is up.
+TEST_F(DesktopWindowTest, FileOpenPaintsAndShowsWhatItLoadsBeforeReading) {
+    auto app = Start("");
+    CMainFrame* frame = app->MainFrame();
+    frame->resize(1000, 700);
+    Settle();
+    PaintCounter counter;
+    frame->ProfileView()->installEventFilter(&counter);
+    FileDialogs dialogs = frame->Dialogs();
+    dialogs.openFile = [&](QWidget*, const QString&, const std::string&, const std::string&) {
+        counter.paints = 0;  // the dialog closes now
+        return Example();
+    };
+    frame->SetDialogs(dialogs);
+    CRugolithDoc& doc = app->Document();
+    const auto reader = doc.services.loadProfileByExtension;
+    int paintsBeforeReading = -1;
+    QString message;
+    bool waitCursor = false;
+    doc.services.loadProfileByExtension = [&](const ProfileLoadRequest& r) {
+        paintsBeforeReading = counter.paints;
+        message = frame->statusBar()->currentMessage();
+        waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        return reader(r);
+    };
+    frame->ExecuteCommand(ids::kFileOpen);
+    EXPECT_TRUE(doc.DataLoaded);
+    EXPECT_GE(paintsBeforeReading, 1);
+    EXPECT_EQ(message, QStringLiteral("Loading Example.twk..."));
+    EXPECT_TRUE(waitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    frame->ProfileView()->removeEventFilter(&counter);
+    frame->hide();
+}
+
+} // namespace
+} // namespace rg

@@ -1,0 +1,216 @@
+// The probability dialog on a curve of two straight lines: limits typed or dragged, the
+// recalculation by method, the valley settings, and what OK hands back.
+#include "dialogs/ProbabilityDlg.h"
+
+#include "analysis/params/NormalDistribution.h"
+#include "dialogs/QtCommandDialogs.h"
+#include "dialogs/ValleyFitDlg.h"
+#include "platform/core/Numbers.h"
+#include "tests/dialogs/DialogTestSupport.h"
+
+#include <QLabel>
+
+namespace rg {
+namespace {
+
+using namespace probability_ids;
+
+// Descending heights z = -0.4 q on the plateau and z = -2.5 q + c past 70 %, the lines meeting there.
+ProbabilityDialogData TwoLineData(int n = 3000) {
+    ProbabilityDialogData d;
+    const double breakQ = InverseNormalCdf(0.7);
+    for (int j = 0; j < n; ++j) {
+        const double q = InverseNormalCdf((j + 1.0) / (n + 1.0));
+        d.quantiles.push_back(q);
+        d.sortedHeights.push_back(q < breakQ ? -0.4 * q : -2.5 * q + 2.1 * breakQ);
+    }
+    d.roughness = d.sortedHeights;
+    d.yMaxUM = 4.0;
+    d.yMinUM = -8.0;
+    ProbabilityFitState& f = d.fit;
+    f.UplPercent = 5;
+    f.LplPercent = 40;
+    f.UvlPercent = 80;
+    f.LvlPercent = 99;
+    f.UplQuantile = InverseNormalCdf(0.05);
+    f.LplQuantile = InverseNormalCdf(0.40);
+    f.UvlQuantile = InverseNormalCdf(0.80);
+    f.LvlQuantile = InverseNormalCdf(0.99);
+    return d;
+}
+
+// Lets the dialog take its final size and paints the plot once, which places the cursors.
+void Settle(CProbabilityDlg& d) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QCoreApplication::processEvents();
+    d.Plot().repaint();
+}
+
+class ProbabilityDialogTest : public test::QtTest {
+protected:
+    QtCommandDialogs dialogs{nullptr, {}};
+};
+
+TEST_F(ProbabilityDialogTest, OpensOnTheStateAndTypingMovesOnlyTheCursor) {
+    ProbabilityDialogData data = TwoLineData();
+    data.fit.Rpq = 0.25;
+    data.fit.Rmq = 63.04;
+    CProbabilityDlg dialog;
+    dialog.TakeData(data);
+    EXPECT_TRUE(data.sortedHeights.empty());  // the curves are the dialog's own now
+    test::RunWith<CProbabilityDlg>(dialog, [](CProbabilityDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Probability Analysis"));
+        EXPECT_EQ(test::Text(&d, kUpl), "5.00");
+        EXPECT_EQ(test::Text(&d, kLvl), "99.00");
+        EXPECT_EQ(test::Text(&d, kRpq), "0.250");
+        EXPECT_EQ(test::Text(&d, kRmq), "63.0");
+        EXPECT_EQ(test::Text(&d, kMethodText), "Automatic");
+        EXPECT_EQ(FindControl<QLabel>(&d, kRpqLabel)->text(), QStringLiteral("Rpq (µm)"));
+        EXPECT_FALSE(test::Enabled(&d, kConfigure));
+        EXPECT_TRUE(FindControl<QRadioButton>(&d, kIsoRegions)->isChecked());
+        EXPECT_TRUE(FindControl<QRadioButton>(&d, kMethodIso)->isChecked());
+
+        Settle(d);
+        const FitPlotBox box = d.Plot().PlotBox();
+        EXPECT_EQ(d.Plot().CursorColumn(1), QuantileColumn(box, InverseNormalCdf(0.40)));
+        test::TypeInto(test::Field(&d, kUpl), QStringLiteral("2"));
+        EXPECT_DOUBLE_EQ(d.Fit().UplPercent, 2.0);
+        EXPECT_DOUBLE_EQ(d.Fit().UplQuantile, InverseNormalCdf(0.02));
+        EXPECT_EQ(d.Plot().CursorColumn(0), QuantileColumn(box, InverseNormalCdf(0.02)));
+        EXPECT_EQ(test::Text(&d, kUpl), "2");  // not rewritten while typing
+        // A cleared field reads as 0 %: the cursor goes to the plot's edge, nothing overflows.
+        test::TypeInto(test::Field(&d, kUpl), QString());
+        EXPECT_EQ(d.Plot().CursorColumn(0), box.left + 1);
+        test::Click(&d, 2);
+    });
+}
+
+TEST_F(ProbabilityDialogTest, ADragMovesTheNearestCursorAndWritesItsLimit) {
+    ProbabilityDialogData data = TwoLineData();
+    CProbabilityDlg dialog;
+    dialog.TakeData(data);
+    test::RunWith<CProbabilityDlg>(dialog, [](CProbabilityDlg& d) {
+        CProbabilityFitGraph& plot = d.Plot();
+        Settle(d);
+        const FitPlotBox box = plot.PlotBox();
+        const int upl = plot.CursorColumn(0), lpl = plot.CursorColumn(1);
+        const int y = (box.top + box.bottom) / 2;
+        // Exactly on a cursor, or halfway between two: nothing moves.
+        QTest::mousePress(&plot, Qt::LeftButton, {}, QPoint(lpl, y));
+        QTest::mouseRelease(&plot, Qt::LeftButton, {}, QPoint(lpl, y));
+        if ((lpl - upl) % 2 == 0) {
+            QTest::mousePress(&plot, Qt::LeftButton, {}, QPoint((upl + lpl) / 2, y));
+            QTest::mouseRelease(&plot, Qt::LeftButton, {}, QPoint((upl + lpl) / 2, y));
+        }
+        EXPECT_EQ(plot.CursorColumn(0), upl);
+        EXPECT_EQ(plot.CursorColumn(1), lpl);
+        EXPECT_DOUBLE_EQ(d.Fit().LplPercent, 40.0);
+        // Just left of LPL: LPL takes the column's percentage; its quantile waits for the fit.
+        const int column = lpl - 3;
+        QTest::mousePress(&plot, Qt::LeftButton, {}, QPoint(column, y));
+        QTest::mouseRelease(&plot, Qt::LeftButton, {}, QPoint(column, y));
+        EXPECT_EQ(plot.CursorColumn(1), column);
+        EXPECT_DOUBLE_EQ(d.Fit().LplPercent, PercentAtColumn(box, column));
+        EXPECT_DOUBLE_EQ(d.Fit().LplQuantile, InverseNormalCdf(0.40));
+        EXPECT_EQ(test::Text(&d, kLpl), FormatC("%.2f", PercentAtColumn(box, column)));
+        test::Click(&d, 2);
+    });
+}
+
+TEST_F(ProbabilityDialogTest, ManualLimitsAreSortedAndGiveTheLinesOfTheCurve) {
+    ProbabilityDialogData data = TwoLineData();
+    QPointer<QTimer> watcher = test::WhenModalOpens([](QWidget* w) {
+        auto* d = static_cast<CProbabilityDlg*>(w);
+        test::Click(d, kUserRegions);
+        test::Click(d, kMethodCursors);
+        const char* typed[] = {"95", "10", "90", "20"};
+        for (int k = 0; k < 4; ++k) test::TypeInto(test::Field(d, kUpl + k), QString::fromUtf8(typed[k]));
+        test::Click(d, kRecalculate);
+        EXPECT_EQ(test::Text(d, kUpl), "10.00");
+        EXPECT_EQ(test::Text(d, kLpl), "20.00");
+        EXPECT_EQ(test::Text(d, kUvl), "90.00");
+        EXPECT_EQ(test::Text(d, kLvl), "95.00");
+        EXPECT_EQ(test::Text(d, kRpq), "0.400");
+        EXPECT_EQ(test::Text(d, kRvq), "2.500");
+        EXPECT_EQ(test::Text(d, kRmq), "70.0");
+        EXPECT_EQ(test::Text(d, kMethodText), "Manual");
+        EXPECT_TRUE(d->FitLinesValid());
+        EXPECT_EQ(d->ManualFit(), 1);
+        test::Click(d, 1);
+    });
+    ASSERT_TRUE(dialogs.Probability(data));
+    delete watcher.data();
+    EXPECT_TRUE(data.fit.FitSucceeded);
+    EXPECT_NEAR(data.fit.Rpq, 0.4, 1e-9);
+    EXPECT_NEAR(data.fit.Rvq, 2.5, 1e-9);
+    EXPECT_NEAR(data.fit.Rmq, 70.0, 1e-6);
+    EXPECT_EQ(data.fit.MethodUsed, 1);
+    EXPECT_DOUBLE_EQ(data.fit.UplPercent, 10.0);
+    EXPECT_EQ(data.fit.SortedHeights, nullptr);  // nothing points into the closed dialog
+    EXPECT_TRUE(data.fittingSwitch);
+    EXPECT_EQ(data.chosenMethod, 1);
+
+    // Cancel hands nothing back.
+    ProbabilityDialogData other = TwoLineData();
+    watcher = test::WhenModalOpens([](QWidget* d) {
+        test::Click(d, kMethodCursors);
+        test::Click(d, kRecalculate);
+        test::Click(d, 2);
+    });
+    EXPECT_FALSE(dialogs.Probability(other));
+    delete watcher.data();
+}
+
+TEST_F(ProbabilityDialogTest, ValleySettingsKeepAWidthAndAPositiveThresholdMayBeNegated) {
+    ProbabilityDialogData data = TwoLineData();
+    data.metric = false;
+    data.chosenMethod = 2;
+    data.fittingSwitch = true;
+    CProbabilityDlg dialog;
+    dialog.TakeData(data);
+    test::RunWith<CProbabilityDlg>(dialog, [](CProbabilityDlg& d) {
+        EXPECT_EQ(FindControl<QLabel>(&d, kRpqLabel)->text(), QStringLiteral("Rpq (µin)"));
+        EXPECT_TRUE(test::Enabled(&d, kConfigure));
+        test::Click(&d, kMethodIso);
+        EXPECT_FALSE(test::Enabled(&d, kConfigure));
+        test::Click(&d, kMethodValley);
+        ASSERT_TRUE(test::Enabled(&d, kConfigure));
+
+        QPointer<QTimer> question = test::WhenModalOfTypeOpens<QMessageBox>([](QMessageBox* box) {
+            EXPECT_EQ(box->text(), QStringLiteral("Convert threshold to negative (below meanline)?"));
+            box->button(QMessageBox::Yes)->click();
+        });
+        test::WithNestedModal([&] { test::Click(&d, kConfigure); },
+                              [](QWidget* valley) {
+                                  using namespace valley_fit_ids;
+                                  EXPECT_EQ(test::Text(valley, kThreshold), "-39.3700787401575");  // -1 µm in µin
+                                  EXPECT_EQ(FindControl<QLabel>(valley, kThresholdUnit)->text(), QStringLiteral("µin"));
+                                  test::TypeInto(test::Field(valley, kThreshold), QStringLiteral("100"));
+                                  test::TypeInto(test::Field(valley, kUpperPercent), QStringLiteral("20"));
+                                  test::TypeInto(test::Field(valley, kLowerPercent), QStringLiteral("30"));
+                                  test::TypeInto(test::Field(valley, kMinimumValleys), QStringLiteral("15"));
+                                  test::Click(valley, 1);
+                              });
+        delete question.data();
+        EXPECT_NEAR(d.Fit().ValleyCountHeight, -2.54, 1e-12);
+        EXPECT_EQ(d.Fit().MinValleyCount, 15);
+        EXPECT_DOUBLE_EQ(d.Fit().UpperValleyCountPercent, 20.0);
+        EXPECT_DOUBLE_EQ(d.Fit().LowerValleyCountPercent, 19.0);
+
+        // A percentage outside 0..100 keeps the valley dialog open.
+        std::string message;
+        test::WithNestedModal([&] { test::Click(&d, kConfigure); },
+                              [&](QWidget* valley) {
+                                  test::TypeInto(test::Field(valley, valley_fit_ids::kUpperPercent), QStringLiteral("150"));
+                                  message = test::AnswerMessage([&] { test::Click(valley, 1); });
+                                  EXPECT_TRUE(valley->isVisible());
+                                  test::Click(valley, 2);
+                              });
+        EXPECT_EQ(message, "Please enter a number between 0 and 100.");
+        EXPECT_DOUBLE_EQ(d.Fit().UpperValleyCountPercent, 20.0);
+        test::Click(&d, 2);
+    });
+}
+
+} // namespace
+} // namespace rg

@@ -32,6 +32,9 @@ struct ScriptedDialogs final : CommandDialogs {
     std::function<bool(HeadingDialogData&)> heading;
     std::function<void(const PropertiesDialogData&)> properties;
     std::optional<std::string> logoFile, parameterFile;
+    std::function<std::optional<std::string>(const SaveFileRequest&)> saveFile;
+    std::function<bool(ProfileExportDialogData&)> profileExport;
+    std::function<bool(AsphereResidualExportDialogData&)> asphereResiduals;
     int calls = 0;
 
     template <class D>
@@ -60,6 +63,12 @@ struct ScriptedDialogs final : CommandDialogs {
     }
     std::optional<std::string> ChooseLogoFile(const std::string&) override { ++calls; return logoFile; }
     std::optional<std::string> ChooseParameterFile(const std::string&) override { ++calls; return parameterFile; }
+    std::optional<std::string> ChooseSaveFile(const SaveFileRequest& r) override {
+        ++calls;
+        return saveFile ? saveFile(r) : std::nullopt;
+    }
+    bool ProfileExport(ProfileExportDialogData& d) override { return Run(profileExport, d); }
+    bool AsphereResidualExport(AsphereResidualExportDialogData& d) override { return Run(asphereResiduals, d); }
 };
 
 struct FakeProfileView final : ProfileViewLink {

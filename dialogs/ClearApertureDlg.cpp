@@ -34,8 +34,11 @@ CClearApertureDlg::CClearApertureDlg(QWidget* parent) : QDialog(parent), region_
     layout->addWidget(box);
     AddOkCancel(*this, *layout);
 
-    labels_[0] = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
-    labels_[1] = qobject_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget());
+    // The captions are the labels whose mnemonics reach the edits.
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->buddy() == diameter_) labels_[0] = label;
+        if (label->buddy() == discard_) labels_[1] = label;
+    }
     SetControlId(labels_[0], ids::kApertureDiameterLabel);
     SetControlId(labels_[1], ids::kApertureDiscardLabel);
     region_.OnClicked([this](int region) { EnableLengths(region); });

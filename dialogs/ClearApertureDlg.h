@@ -31,7 +31,7 @@ private:
     QLineEdit* diameter_;
     QLineEdit* discard_;
     QLabel* units_[2];
-    QLabel* labels_[2];
+    QLabel* labels_[2] = {nullptr, nullptr};
 };
 
 } // namespace rg

@@ -143,14 +143,23 @@ std::vector<ResidualPoint> AsphereResidualPoints(const CRugolithDoc& d, bool use
     return points;
 }
 
-std::string AsphereResidualsCsvText(const std::vector<ResidualPoint>& points) {
-    std::string text = "mm, mm\n";
+namespace {
+
+// "x, value" a line, x with six decimals.
+void AppendPointLines(std::string& text, const std::vector<ResidualPoint>& points, int valueDecimals) {
     for (const ResidualPoint& p : points) {
         AppendFixed(text, p.xMM, 6);
         text += ", ";
-        AppendFixed(text, p.valueMM, 12);
+        AppendFixed(text, p.valueMM, valueDecimals);
         text += '\n';
     }
+}
+
+} // namespace
+
+std::string AsphereResidualsCsvText(const std::vector<ResidualPoint>& points) {
+    std::string text = "mm, mm\n";
+    AppendPointLines(text, points, 12);
     return text;
 }
 
@@ -162,12 +171,7 @@ std::string AsphereResidualsSefText(const std::vector<ResidualPoint>& points) {
 
 std::string AsphereResidualsCmmText(const std::vector<ResidualPoint>& points) {
     std::string text = FormatC("Tolbrenik\nmm\n%d\n", static_cast<int>(points.size()));
-    for (const ResidualPoint& p : points) {
-        AppendFixed(text, p.xMM, 6);
-        text += ", ";
-        AppendFixed(text, p.valueMM, 6);
-        text += '\n';
-    }
+    AppendPointLines(text, points, 6);
     return text;
 }
 

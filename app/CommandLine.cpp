@@ -16,9 +16,7 @@ std::string RebuildCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string RebuildCommandLine(int argc, const char* const* argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc && argv && argv[i]; ++i) arguments.emplace_back(argv[i]);
-    return RebuildCommandLine(arguments);
+    return RebuildCommandLine(ProgramArguments(argc, argv));
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
@@ -31,6 +29,29 @@ StartMode ClassifyCommandLine(const std::vector<std::string>& pieces) {
     if (pieces.size() == 5) return StartMode::Job;
     if (pieces.size() == 1) return StartMode::OpenFile;
     return StartMode::Interactive;
+}
+
+std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc && argv && argv[i]; ++i) arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+bool IsRefusedJobStart(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 3) return false;
+    for (const std::string& a : arguments)
+        if (a.empty() || a.find('"') != std::string::npos) return true;
+    return false;
+}
+
+std::string StartCommandLine(const std::vector<std::string>& arguments, const std::filesystem::path& workingFolder) {
+    if (arguments.size() != 3 || IsRefusedJobStart(arguments) || workingFolder.empty()) return RebuildCommandLine(arguments);
+    std::vector<std::string> absolute;
+    for (const std::string& a : arguments) {
+        const std::filesystem::path p(a);
+        absolute.push_back(p.is_absolute() ? a : (workingFolder / p).string());
+    }
+    return RebuildCommandLine(absolute);
 }
 
 } // namespace rg

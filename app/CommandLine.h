@@ -4,6 +4,7 @@
 // blanks) start or hand over a job, one piece opens that file, any other count is ignored.
 // Linux hands the program its arguments already split, so the text is first rebuilt as the
 // quoted form the rules expect.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,15 @@ std::string RebuildCommandLine(const std::vector<std::string>& arguments);
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // 5 pieces: job; 1: open that file; anything else: interactive.
 StartMode ClassifyCommandLine(const std::vector<std::string>& pieces);
+
+// The arguments after the program name.
+std::vector<std::string> ProgramArguments(int argc, const char* const* argv);
+// Three arguments are a job start (job settings file, data file, output folder). One that holds
+// a double quote or is empty would split the quoted command line into other pieces, so that
+// another file or folder would be used, or no job at all: such a start is refused.
+bool IsRefusedJobStart(const std::vector<std::string>& arguments);
+// The command line of a start. A job's arguments are made absolute against the caller's working
+// folder first, so that a job instance that takes it over uses the caller's files.
+std::string StartCommandLine(const std::vector<std::string>& arguments, const std::filesystem::path& workingFolder);
 
 } // namespace rg

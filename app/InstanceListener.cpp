@@ -1,38 +1,74 @@
 #include "app/InstanceListener.h"
 
-#include "platform/core/InstanceChecker.h"
-
-#include <QSocketNotifier>
+#include <QMetaObject>
+#include <cerrno>
 #include <cstdio>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace rg {
 
-InstanceListener::InstanceListener(CInstanceChecker& checker, std::function<void(const std::string&)> handler,
-                                   QObject* parent)
+InstanceListener::InstanceListener(CInstanceChecker& checker, Handler handler, QObject* parent)
     : QObject(parent), checker_(checker), handler_(std::move(handler)) {
-    if (checker_.ListeningSocket() >= 0) {
-        notifier_ = new QSocketNotifier(checker_.ListeningSocket(), QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] { ReceivePending(); });
-    }
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (checker_.ListeningSocket() >= 0 && wakeFd_ >= 0) thread_ = std::thread([this] { Listen(); });
 }
 
-int InstanceListener::ReceivePending() {
-    int received = 0;
-    // Bounded, so that a flood of connections cannot keep the event loop here for ever.
-    for (int i = 0; i < 64 && checker_.ListeningSocket() >= 0; ++i) {
-        std::string line, error;
-        const CInstanceChecker::ReceiveResult result = checker_.ReceiveCommandLine(line, 2000, &error);
-        // Nothing waiting (or a probe that sent nothing): the notifier fires again for more.
-        if (result == CInstanceChecker::ReceiveResult::NothingPending) break;
-        if (result == CInstanceChecker::ReceiveResult::Refused) {
-            ++refused_;
-            std::fprintf(stderr, "Rugolith: job command line refused: %s\n", error.c_str());
-            continue;
-        }
-        ++received;
-        if (handler_) handler_(line);
+InstanceListener::~InstanceListener() {
+    Stop();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+std::vector<JobHandOver> InstanceListener::Stop() {
+    if (thread_.joinable()) {
+        const std::uint64_t one = 1;
+        (void)!::write(wakeFd_, &one, sizeof one);
+        thread_.join();
     }
-    return received;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<JobHandOver> left;
+    left.swap(inbox_);
+    return left;
+}
+
+int InstanceListener::DeliverPending() {
+    std::vector<JobHandOver> jobs;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        jobs.swap(inbox_);
+    }
+    for (const JobHandOver& job : jobs)
+        if (handler_) handler_(job);
+    return static_cast<int>(jobs.size());
+}
+
+void InstanceListener::Listen() {
+    for (;;) {
+        pollfd fds[2] = {{checker_.ListeningSocket(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const int r = ::poll(fds, 2, -1);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 || fds[1].revents != 0) return;
+        if ((fds[0].revents & (POLLERR | POLLNVAL)) != 0) return;
+        // Every connection already waiting; bounded, so that the stop request is seen again soon.
+        for (int i = 0; i < 64; ++i) {
+            JobHandOver job;
+            std::string error;
+            // The job is in the inbox before its sender is told that it was taken.
+            const auto result = checker_.ReceiveJob(job, 2000, &error, [this](const JobHandOver& taken) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                inbox_.push_back(taken);
+                return true;
+            });
+            if (result == CInstanceChecker::ReceiveResult::NothingPending) break;
+            if (result == CInstanceChecker::ReceiveResult::Refused) {
+                ++refused_;
+                std::fprintf(stderr, "Rugolith: job command line refused: %s\n", error.c_str());
+                continue;
+            }
+            QMetaObject::invokeMethod(this, [this] { DeliverPending(); }, Qt::QueuedConnection);
+        }
+    }
 }
 
 } // namespace rg

@@ -4,6 +4,8 @@
 
 namespace rg {
 
-void RunJobCommandLine(CRugolithDoc& doc, const std::string& commandLine) { ProcessCommandLine(doc, commandLine); }
+bool RunJobCommandLine(CRugolithDoc& doc, const std::string& commandLine, const std::filesystem::path& workingFolder) {
+    return ProcessCommandLine(doc, commandLine, workingFolder);
+}
 
 } // namespace rg

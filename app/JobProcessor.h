@@ -1,13 +1,15 @@
 #pragma once
 // What the job queue runs for one job command line: the document's job processor of the
 // unattended-run library.
+#include <filesystem>
 #include <string>
 
 namespace rg {
 
 class CRugolithDoc;
 
-// Runs the whole job described by the command line on the document.
-void RunJobCommandLine(CRugolithDoc& doc, const std::string& commandLine);
+// Runs the whole job described by the command line on the document, as its caller in the
+// working folder would (empty: the current folder); true when its results were written.
+bool RunJobCommandLine(CRugolithDoc& doc, const std::string& commandLine, const std::filesystem::path& workingFolder);
 
 } // namespace rg

@@ -11,9 +11,20 @@ namespace rg {
 JobQueue::JobQueue(CRugolithDoc& doc, Processor processor, QObject* parent)
     : QObject(parent), doc_(doc), processor_(std::move(processor)) {}
 
-void JobQueue::Enqueue(std::string commandLine) {
-    pending_.push_back(std::move(commandLine));
+JobQueue::JobQueue(CRugolithDoc& doc, LineProcessor processor, QObject* parent)
+    : JobQueue(doc, FromLineProcessor(std::move(processor)), parent) {}
+
+JobQueue::Processor JobQueue::FromLineProcessor(LineProcessor processor) {
+    return [line = std::move(processor)](CRugolithDoc& d, const std::string& text, const std::filesystem::path&) {
+        if (line) line(d, text);
+        return true;
+    };
+}
+
+std::uint64_t JobQueue::Enqueue(std::string commandLine, std::filesystem::path workingFolder) {
+    pending_.push_back(Job{++lastId_, std::move(commandLine), std::move(workingFolder)});
     ScheduleRun(0);
+    return lastId_;
 }
 
 void JobQueue::ScheduleRun(int delayMs) {
@@ -39,18 +50,20 @@ void JobQueue::RunPending() {
     }
     bool ranAny = false;
     while (!pending_.empty()) {
-        const std::string line = std::move(pending_.front());
+        const Job job = std::move(pending_.front());
         pending_.pop_front();
         running_ = true;
         const std::string pid = std::to_string(static_cast<long long>(::getpid()));
-        Trace("begin " + pid + " " + line);
+        Trace("begin " + pid + " " + job.commandLine);
+        bool succeeded = false;
         {
             const CRugolithDoc::BusyScope busy(doc_);
-            if (processor_) processor_(doc_, line);
+            if (processor_) succeeded = processor_(doc_, job.commandLine, job.workingFolder);
         }
         Trace("end " + pid);
         running_ = false;
         ranAny = true;
+        if (finishedHandler_) finishedHandler_(job.id, succeeded);
     }
     if (ranAny && idleHandler_) idleHandler_();
 }

@@ -217,7 +217,10 @@ CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options,
     : QMainWindow(parent), doc_(doc), shell_(shell),
       paneFactory_(options.paneFactory ? std::move(options.paneFactory) : ResultPaneFactory()),
       dialogs_(std::move(options.dialogs)), axisDialogs_(std::move(options.axisDialogs)),
-      jobs_(doc, options.jobProcessor ? std::move(options.jobProcessor) : JobQueue::Processor(&RunJobCommandLine), this) {
+      jobs_(doc,
+            options.jobProcessor ? JobQueue::FromLineProcessor(std::move(options.jobProcessor))
+                                 : JobQueue::Processor(&RunJobCommandLine),
+            this) {
     const AxisDialogs axes = QtAxisDialogs();
     if (!axisDialogs_.xAxis) axisDialogs_.xAxis = axes.xAxis;
     if (!axisDialogs_.yAxis) axisDialogs_.yAxis = axes.yAxis;
@@ -570,10 +573,10 @@ void CMainFrame::ShowLoadingMessage(const std::string& fileName) {
 
 // ---------------------------------------------------------------- job command lines
 
-void CMainFrame::OnCopyData(const std::string& commandLine) {
-    if (commandLine.empty()) return;
+std::uint64_t CMainFrame::OnCopyData(const std::string& commandLine, const std::filesystem::path& workingFolder) {
+    if (commandLine.empty()) return 0;
     showMinimized();
-    jobs_.Enqueue(commandLine);
+    return jobs_.Enqueue(commandLine, workingFolder);
 }
 
 // ---------------------------------------------------------------- command route

@@ -42,7 +42,7 @@ public:
         std::filesystem::path defaultSettingsPath;  // empty: DefaultSettingsFilePath()
         PaneFactory paneFactory;                    // empty: the result views
         FileDialogs dialogs;                        // empty members: DefaultFileDialogs()
-        JobQueue::Processor jobProcessor;           // empty: RunJobCommandLine
+        JobQueue::LineProcessor jobProcessor;       // empty: RunJobCommandLine
         AxisDialogs axisDialogs;                    // empty members: the X-axis and Y-axis dialogs
     };
 
@@ -64,8 +64,10 @@ public:
     void TogglePane(bool upperRow);
     void SyncPaneLayout();
 
-    // A job command line handed to the program: minimise, then queue it for the job processor.
-    void OnCopyData(const std::string& commandLine);
+    // A job command line handed to the program: minimise, then queue it for the job processor,
+    // to run as its caller in the working folder would (empty: the current folder). The job's
+    // number in the queue, 0 for an empty line.
+    std::uint64_t OnCopyData(const std::string& commandLine, const std::filesystem::path& workingFolder = {});
 
     // The command route: the profile view, the document, the frame, the application.
     void ExecuteCommand(int id);

@@ -6,35 +6,51 @@
 #include "app/commands/DocumentCommands.h"
 #include "app/InstanceListener.h"
 #include "platform/core/InstanceChecker.h"
+#include "output/JobDriver.h"
+#include "output/JobFiles.h"
 #include "resources/CommandIds.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace rg {
 
-PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder) {
+PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder,
+                           std::filesystem::path workingFolder) {
     PreparedStart start;
+    if (workingFolder.empty()) {
+        std::error_code ec;
+        workingFolder = std::filesystem::current_path(ec);
+    }
+    start.workingFolder = std::move(workingFolder);
     start.checker = std::make_unique<CInstanceChecker>(kInstanceCheckerName, runtimeFolder);
     std::string error;
-    if (!start.checker->TakeStartupLock(-1, &error))
+    if (!start.checker->TakeStartupLock(kStartupLockWaitMs, &error))
         std::fprintf(stderr, "Rugolith: no start-up lock (%s); starting without it\n", error.c_str());
     start.commandLine = std::move(commandLine);
     start.pieces = SplitCommandLine(start.commandLine);
     start.mode = ClassifyCommandLine(start.pieces);
     if (start.mode == StartMode::Job && start.checker->IsJobInstanceRegistered()) {
         start.endProcess = true;
-        if (start.checker->HandOverCommandLine(start.commandLine, kHandOverTimeoutMs, &error)) {
+        const JobHandOver job{start.workingFolder.string(), start.commandLine};
+        if (start.checker->HandOverJob(job, kHandOverTimeoutMs, &error)) {
             start.exitCode = 0;
         } else {
-            // The caller learns of a lost job from the exit status.
+            // The caller learns from the exit status that its job was not taken.
             std::fprintf(stderr, "Rugolith: the job could not be handed over: %s\n", error.c_str());
             start.exitCode = 1;
         }
     }
     return start;
+}
+
+int RefuseJobStart(const std::filesystem::path& workingFolder) {
+    std::fputs("Rugolith: job arguments must not be empty or contain double quotes\n", stderr);
+    WriteCommandLineStatus(workingFolder, kStatusQuoteInArgument);
+    return kRefusedStartExitCode;
 }
 
 void UseOffscreenPlatformWithoutDisplay() {
@@ -107,16 +123,20 @@ bool CRugolithApp::InitInstance() {
     } else if (job) {
         std::string error;
         if (start_.checker && !start_.checker->IsRegistered()) {
-            if (start_.checker->RegisterJobInstance(&error)) {
-                listener_ = std::make_unique<InstanceListener>(*start_.checker, [this](const std::string& line) {
-                    if (frame_) frame_->OnCopyData(line);
-                });
-            } else {
-                std::fprintf(stderr, "Rugolith: cannot register as the job instance: %s\n", error.c_str());
-            }
+            if (start_.checker->RegisterJobInstance(&error)) StartListening();
+            else std::fprintf(stderr, "Rugolith: cannot register as the job instance: %s\n", error.c_str());
         }
-        if (options_.exitWhenIdle) frame_->Jobs().SetIdleHandler([this] { ScheduleIdleExit(); });
-        frame_->OnCopyData(start_.commandLine);
+        // An instance that could not register can take no later job: it ends after its own.
+        if (options_.exitWhenIdle || !listener_) {
+            frame_->Jobs().SetIdleHandler([this] {
+                exitLockAttempts_ = 0;  // a fresh wait for the lock after every run of jobs
+                ScheduleIdleExit();
+            });
+        }
+        frame_->Jobs().SetFinishedHandler([this](std::uint64_t id, bool succeeded) {
+            if (id == ownJobId_ && !succeeded) ownJobFailed_ = true;
+        });
+        ownJobId_ = frame_->OnCopyData(start_.commandLine, start_.workingFolder);
     }
     if (start_.checker) start_.checker->ReleaseStartupLock();
     return true;
@@ -185,22 +205,50 @@ bool CRugolithApp::UpdateAppCommand(int id, CommandState& state) const {
     }
 }
 
+void CRugolithApp::StartListening() {
+    listener_ = std::make_unique<InstanceListener>(*start_.checker, [this](const JobHandOver& handed) {
+        if (frame_) frame_->OnCopyData(handed.commandLine, handed.workingFolder);
+    });
+}
+
 void CRugolithApp::ScheduleIdleExit() { idleTimer_.start(options_.idleExitDelayMs); }
+
+void CRugolithApp::EndProcess(int code) {
+    exitCode_ = code;
+    QTimer::singleShot(0, this, [this, code] {
+        if (options_.endEventLoop) options_.endEventLoop(code);
+        else QCoreApplication::exit(code);
+    });
+}
 
 void CRugolithApp::TryExitWhenIdle() {
     if (!frame_ || !frame_->Jobs().IsIdle()) return;  // the queue calls again when it runs dry
+    // Jobs taken meanwhile run first (the queue calls again when they are done).
+    if (listener_ && listener_->DeliverPending() > 0) return;
     CInstanceChecker* checker = start_.checker.get();
-    if (!checker) return;
-    // Under the start-up lock no start is between its look for a job instance and its
-    // hand-over, so nothing can be lost between the last look here and the end of the registration.
-    if (!checker->TakeStartupLock(0)) { ScheduleIdleExit(); return; }
-    if ((listener_ && listener_->ReceivePending() > 0) || !frame_->Jobs().IsIdle()) {
-        checker->ReleaseStartupLock();
-        return;
+    if (listener_ && checker) {
+        // Under the start-up lock no start is between its look for a job instance and its
+        // hand-over, so nothing can be lost between the last look here and the end of the
+        // registration. A lock that cannot be had at all is not waited for, and one held for
+        // longer than any hand-over takes is passed by: a start handing over then is told that
+        // its job was not taken.
+        const CInstanceChecker::LockResult lock = checker->TryTakeStartupLock(0);
+        const int maxAttempts = std::max(1, kHandOverTimeoutMs / std::max(1, options_.idleExitDelayMs));
+        if (lock == CInstanceChecker::LockResult::TimedOut && ++exitLockAttempts_ < maxAttempts) {
+            ScheduleIdleExit();
+            return;
+        }
+        std::vector<JobHandOver> late = listener_->Stop();
+        if (!late.empty()) {
+            StartListening();
+            for (const JobHandOver& handed : late) frame_->OnCopyData(handed.commandLine, handed.workingFolder);
+            checker->ReleaseStartupLock();
+            return;
+        }
     }
     listener_.reset();
     start_.checker.reset();  // ends the registration and releases the lock
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    EndProcess(ownJobFailed_ ? 1 : 0);
 }
 
 } // namespace rg

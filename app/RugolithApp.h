@@ -13,7 +13,9 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +36,22 @@ struct PreparedStart {
     std::string commandLine;
     std::vector<std::string> pieces;
     StartMode mode = StartMode::Interactive;
+    std::filesystem::path workingFolder;  // the caller's: a job's relative paths and status file
     std::unique_ptr<CInstanceChecker> checker;
     bool endProcess = false;  // the job was handed over (or could not be): end now
     int exitCode = 0;         // 0 handed over, 1 the hand-over failed
 };
-// runtimeFolder empty: the per-user runtime folder.
-PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder = {});
+// runtimeFolder empty: the per-user runtime folder; workingFolder empty: the current folder.
+PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder = {},
+                           std::filesystem::path workingFolder = {});
+// How long a start waits for the start-up lock before it goes on without it: far longer than
+// any start-up or hand-over holds it, so only a holder that hangs is passed by.
+inline constexpr int kStartupLockWaitMs = 2 * kHandOverTimeoutMs;
+
+// A job start whose arguments cannot form a job command line (IsRefusedJobStart): the status
+// file in the working folder says why; the exit code of the refused start.
+int RefuseJobStart(const std::filesystem::path& workingFolder);
+inline constexpr int kRefusedStartExitCode = 2;
 
 // A job start on a machine without a display runs on the offscreen platform (unless the
 // environment already chose one). Call before the application object is created.
@@ -52,6 +64,8 @@ struct AppOptions {
     int idleExitDelayMs = 1500;
     std::string jobTracePath;  // RUGOLITH_JOB_TRACE
     bool showWindow = true;    // interactive starts show the frame
+    // Ends the event loop with the exit code of a job-only run (empty: QCoreApplication::exit).
+    std::function<void(int)> endEventLoop;
 };
 AppOptions AppOptionsFromEnvironment();
 
@@ -76,6 +90,10 @@ public:
     // True while InitInstance performs a job-mode start: the frame is not shown meanwhile.
     bool m_bJobStartUp = false;
 
+    // A job-only run that has ended (exit when idle): the exit code it ended with, 1 when its
+    // own job failed; -1 while it runs.
+    int ExitCode() const { return exitCode_; }
+
     CRugolithDoc& Document() { return *doc_; }
     CMainFrame* MainFrame() const { return frame_.get(); }
     CInstanceChecker* Checker() const { return start_.checker.get(); }
@@ -90,6 +108,8 @@ private:
     bool UpdateAppCommand(int id, CommandState& state) const;
     void ScheduleIdleExit();
     void TryExitWhenIdle();
+    void StartListening();
+    void EndProcess(int code);
 
     PreparedStart start_;
     AppOptions options_;
@@ -103,6 +123,10 @@ private:
     std::unique_ptr<FrameProfileViewLink> viewLink_;
     std::unique_ptr<InstanceListener> listener_;
     QTimer idleTimer_;
+    int exitLockAttempts_ = 0;
+    std::uint64_t ownJobId_ = 0;
+    bool ownJobFailed_ = false;
+    int exitCode_ = -1;
 };
 
 } // namespace rg

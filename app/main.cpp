@@ -3,10 +3,17 @@
 
 #include <QApplication>
 #include <clocale>
+#include <filesystem>
 
 int main(int argc, char** argv) {
-    // Linux splits the arguments; the start-up rules count quoted pieces of one text.
-    rg::PreparedStart start = rg::PrepareStart(rg::RebuildCommandLine(argc, argv));
+    const std::vector<std::string> arguments = rg::ProgramArguments(argc, argv);
+    std::error_code ec;
+    const std::filesystem::path workingFolder = std::filesystem::current_path(ec);
+    // Three arguments that cannot be quoted are no job and no interactive start either.
+    if (rg::IsRefusedJobStart(arguments)) return rg::RefuseJobStart(workingFolder);
+    // Linux splits the arguments; the start-up rules count quoted pieces of one text. A job's
+    // arguments are made absolute here, so that the job instance uses this caller's files.
+    rg::PreparedStart start = rg::PrepareStart(rg::StartCommandLine(arguments, workingFolder), {}, workingFolder);
     if (start.endProcess) return start.exitCode;  // handed over to the running job instance
     if (start.mode == rg::StartMode::Job) rg::UseOffscreenPlatformWithoutDisplay();
 

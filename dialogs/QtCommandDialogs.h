@@ -3,7 +3,11 @@
 // is defined beside the dialog itself; a dialog not declared here answers Cancel (the
 // CommandDialogs default), so its command changes nothing.
 #include "app/commands/CommandDialogs.h"
+#include "dialogs/AxisLimitsPrompt.h"
 #include "platform/qt/FileDialogs.h"
+
+#include <functional>
+#include <string>
 
 class QWidget;
 
@@ -23,6 +27,12 @@ public:
     bool Probability(ProbabilityDialogData& data) override;                // ProbabilityDlg.cpp
 
     // ---- Form removal, filter, asphere, free form ---------------------------------------------
+    bool FilterCutoff(FilterCutoffDialogData& data) override;
+    bool FormRemoval(FormRemovalDialogData& data) override;
+    // How the asphere and free-form previews ask for axis limits (empty: the plain prompt).
+    AxisLimitsPrompt axisLimitsPrompt;
+    // Shows an exported sag table (empty: the desktop's application for the file).
+    std::function<void(const std::string& path)> openExportedFile;
 
     // ---- Exports, parameter constants, file choosers ------------------------------------------
     std::optional<std::string> ChooseLogoFile(const std::string& current) override;

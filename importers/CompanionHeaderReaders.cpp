@@ -40,7 +40,7 @@ bool ReadCompanionData(ProfileReadCall& call, const std::filesystem::path& heade
     Host& host = call.host();
     const auto data = FindCompanionNoCase(header, ".dat");
     std::string bytes;
-    if (!data || !ReadFileBytes(*data, bytes)) return Fail(host, FormatC("Could not find %s.dat", SplitPath(header).name));
+    if (!data || !ReadProfileFileBytes(*data, bytes)) return Fail(host, FormatC("Could not find %s.dat", SplitPath(header).name));
     if (IsBinaryDataFile(*data)) {
         ByteReader in(bytes);
         for (int i = 0; i < count; ++i) {
@@ -64,7 +64,7 @@ bool ReadCompanionData(ProfileReadCall& call, const std::filesystem::path& heade
 
 bool IsBinaryDataFile(const std::filesystem::path& path) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
+    if (!ReadProfileFileBytes(path, bytes)) return false;
     const std::string text = ApplyTextMode(bytes);
     const std::string_view head = std::string_view(text).substr(0, 100);
     return head.find_first_not_of("0123456789 \t\r\n+-.eE") != std::string_view::npos;

@@ -5,6 +5,7 @@
 #include "importers/ImporterDialogs.h"
 #include "importers/PathUtilities.h"
 #include "importers/PointListOutput.h"
+#include "importers/TextFile.h"
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
@@ -64,7 +65,7 @@ std::string DirDataSetFolderName(int recordIndex) { return FormatC("D%03d", reco
 bool ReadDirIndex(const std::filesystem::path& path, std::vector<std::string>& records) {
     records.clear();
     std::string bytes;
-    if (!ReadFileBytes(path, bytes) || bytes.size() < kIndexHeaderBytes) return false;
+    if (!ReadProfileFileBytes(path, bytes) || bytes.size() < kIndexHeaderBytes) return false;
     // A last record shorter than 18 bytes is not one.
     for (size_t at = kIndexHeaderBytes; bytes.size() - at >= kIndexRecordBytes; at += kIndexRecordBytes) {
         const char* record = bytes.data() + at;
@@ -83,7 +84,7 @@ bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, d
                          std::string& date, int maxPoints, Host& host) {
     const std::filesystem::path headerPath = FileNoCase(folder, "datafpc");
     std::string header;
-    if (!ReadFileBytes(headerPath, header)) return ReportOpenError(host, headerPath);
+    if (!ReadProfileFileBytes(headerPath, header)) return ReportOpenError(host, headerPath);
     DataSetHeader h;
     if (!DecodeDataSetHeader(header, h)) return false;
     if (!FileDateText(headerPath, date)) CurrentDateText(date);
@@ -96,7 +97,7 @@ bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, d
 
     const std::filesystem::path samplesPath = FileNoCase(folder, "datafpc.p");
     std::string samples;
-    if (!ReadFileBytes(samplesPath, samples)) return ReportOpenError(host, samplesPath);
+    if (!ReadProfileFileBytes(samplesPath, samples)) return ReportOpenError(host, samplesPath);
     // A samples file shorter than its header says is truncated: refused rather than padded with
     // whatever the buffer held before.
     ByteReader in(samples);

@@ -67,7 +67,7 @@ bool ReadHeaderLine(TextScanner& in, std::string& line) {
 
 bool ReadHwpFile(ProfileReadCall& call) {
     std::string bytes;
-    if (!call.heights || !ReadFileBytes(call.path, bytes)) return false;
+    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
     TextScanner in(bytes);
     std::string line;
     HwpAxes axes;

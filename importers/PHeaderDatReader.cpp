@@ -26,7 +26,7 @@ bool ReadWord(TextScanner& in, std::string& word) { return ReadToDelimiter(in, w
 
 bool ReadPHeaderDatFile(ProfileReadCall& call) {
     std::string bytes;
-    if (!call.heights || !ReadFileBytes(call.path, bytes)) return false;
+    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
     TextScanner words(bytes);
     std::string word, heightWord, spacingWord;
     if (!ReadWord(words, word) || word.empty() || word[0] != 'P') return false;

@@ -5,6 +5,7 @@
 #include "importers/LoadingProgress.h"
 #include "importers/PathUtilities.h"
 #include "importers/PointListOutput.h"
+#include "importers/TextFile.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/TextCase.h"
 
@@ -45,7 +46,7 @@ bool DecodePcdHeader(std::string_view bytes, PcdHeader& h) {
 bool ReadPcdFile(ProfileReadCall& call) {
     if (EqualsNoCase(SplitPath(call.path).extension, ".txt")) return ReadZxTextFile(call);
     std::string bytes;
-    if (!call.heights || !ReadFileBytes(call.path, bytes)) return false;
+    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
     PcdHeader h;
     if (!DecodePcdHeader(bytes, h)) return false;
     const int count = LimitedPointCount(h.points, call.maxPoints);

@@ -85,7 +85,7 @@ double GainForRange(Host& host, double range, double& lengthFactor) {
 
 bool ReadPipFile(ProfileReadCall& call) {
     std::string bytes;
-    if (!call.heights || !ReadFileBytes(call.path, bytes)) return false;
+    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
     const auto mbd = FindMbdCompanion(call.path);
     std::string mbdText;
     if (!mbd || !ReadTextFile(*mbd, mbdText)) return false;

@@ -146,7 +146,7 @@ bool ReadPrfFile(ProfileReadCall& call) {
     // A file that cannot be opened is refused silently, as by every reader of the chain; one that
     // opens but yields no first byte is a read error.
     std::string bytes;
-    if (!ReadFileBytes(call.path, bytes)) return false;
+    if (!ReadProfileFileBytes(call.path, bytes)) return false;
     if (bytes.empty()) {
         m.Warn("Error Reading File!!");
         return false;

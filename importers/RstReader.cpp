@@ -47,7 +47,7 @@ double RstDivisor(int type, int range) {
 
 bool ReadRstFile(ProfileReadCall& call) {
     std::string bytes;
-    if (!call.heights || call.maxPoints < 1 || !ReadFileBytes(call.path, bytes)) return false;
+    if (!call.heights || call.maxPoints < 1 || !ReadProfileFileBytes(call.path, bytes)) return false;
     TextScanner in(bytes);
     std::string fields[kHeaderFields + 1];
     for (int i = 1; i <= kHeaderFields; ++i)

@@ -2,6 +2,7 @@
 
 #include "importers/ByteReader.h"
 #include "importers/PointListOutput.h"
+#include "importers/TextFile.h"
 #include "platform/core/FileIO.h"
 
 #include <cmath>
@@ -69,7 +70,7 @@ double ScaleByPowerOfTen(double x, int p) {
 bool ReadStrFile(ProfileReadCall& call) {
     std::string bytes;
     call.count = 0;
-    if (!call.heights || !ReadFileBytes(call.path, bytes)) return false;
+    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
     StrHeader h;
     if (!ReadStrHeader(bytes, h)) return false;
     const int count = LimitedPointCount(h.samples, call.maxPoints);

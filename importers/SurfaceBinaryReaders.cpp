@@ -2,6 +2,7 @@
 
 #include "importers/ByteReader.h"
 #include "importers/PointListOutput.h"
+#include "importers/TextFile.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/TextCase.h"
 
@@ -52,7 +53,7 @@ bool DecodeVxfHeader(std::string_view bytes, VxfHeader& h) {
 
 bool ReadProBinaryFile(ProfileReadCall& call) {
     std::string bytes;
-    if (!call.heights || !ReadFileBytes(call.path, bytes)) return false;
+    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
     SetFileDate(call);
     SurfaceHeader h;
     if (!DecodeSurfaceHeader(bytes, h)) return false;
@@ -85,7 +86,7 @@ bool ReadProBinaryFile(ProfileReadCall& call) {
 
 bool ReadVxfFile(ProfileReadCall& call) {
     std::string bytes;
-    if (!call.heights || !ReadFileBytes(call.path, bytes)) return false;
+    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
     SetFileDate(call);
     VxfHeader h;
     if (!DecodeVxfHeader(bytes, h)) return false;

@@ -8,55 +8,76 @@ namespace rg {
 namespace {
 
 bool AppendLinePieces(const std::filesystem::path& path, std::vector<std::string>& lines, size_t piece,
-                      int maxLines) {
+                      std::size_t maxLines, bool refuseMore) {
     std::string text;
     if (!ReadTextFile(path, text)) return false;
     TextScanner in(text);
-    std::string line;
-    int taken = 0;
-    while ((maxLines < 0 || taken < maxLines) && in.ReadLine(line, piece)) {
-        lines.push_back(line);
-        ++taken;
-    }
+    std::string_view line;
+    // Counted first, so that the strings are made once, and a file of too many is refused whole.
+    std::size_t count = 0;
+    while (count < maxLines && in.ReadLineView(line, piece)) ++count;
+    if (refuseMore && !in.AtEnd()) return false;
+    lines.reserve(lines.size() + count);
+    in.Rewind();
+    for (std::size_t i = 0; i < count && in.ReadLineView(line, piece); ++i) lines.emplace_back(line);
     return true;
 }
 
 } // namespace
 
 std::string ApplyTextMode(std::string_view bytes) {
-    const size_t end = bytes.find('\x1A');
-    if (end != std::string_view::npos) bytes = bytes.substr(0, end);
-    if (bytes.find('\r') == std::string_view::npos) return std::string(bytes);  // the usual case: one copy
-    std::string text;
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        text.push_back(c);
-    }
+    std::string text(bytes);
+    ApplyTextModeInPlace(text);
     return text;
 }
 
-bool ReadTextFile(const std::filesystem::path& path, std::string& text) {
-    std::string bytes;
+void ApplyTextModeInPlace(std::string& text) {
+    const size_t end = text.find('\x1A');
+    if (end != std::string::npos) text.resize(end);
+    size_t from = text.find("\r\n");
+    if (from == std::string::npos) return;  // the usual case on this system: nothing moves
+    size_t to = from;
+    for (; from < text.size(); ++from) {
+        if (text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n') continue;
+        text[to++] = text[from];
+    }
+    text.resize(to);
+}
+
+bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::size_t maxBytes) {
     text.clear();
-    if (!ReadFileBytes(path, bytes)) return false;
-    text = DecodeFileText(ApplyTextMode(bytes));
+    // Refused before anything is read when too large; else read into one string of its size.
+    if (!ReadFileBytesUpTo(path, text, maxBytes)) return false;
+    // Text mode only shrinks the text. Decoding Windows-1252 grows it, mostly into the room that
+    // the dropped carriage returns of a file from Windows left.
+    ApplyTextModeInPlace(text);
+    if (DecodedFileTextSize(text) > maxBytes) {
+        text.clear();
+        text.shrink_to_fit();
+        return false;
+    }
+    DecodeFileTextInPlace(text);
     return true;
 }
 
+bool ReadProfileFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
+    return ReadFileBytesUpTo(path, bytes, kMaxTextFileBytes, error);
+}
+
 bool ReadAllLines(std::filesystem::path path, std::vector<std::string>& lines) {
-    return AppendLinePieces(path, lines, 35999, -1);
+    return AppendLinePieces(path, lines, 35999, kMaxTextLines, true);
 }
 
 bool ReadFirstLines(std::filesystem::path path, std::vector<std::string>& lines, int n) {
-    return AppendLinePieces(path, lines, 1022, n < 1 ? 1 : n);
+    return AppendLinePieces(path, lines, 1022, static_cast<std::size_t>(n < 1 ? 1 : n), false);
 }
 
 bool IsNonTextFile(const std::filesystem::path& path) {
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
-    const std::string text = ApplyTextMode(bytes);
+    // 512 bytes in text mode come from at most 1,024 bytes of the file (every pair CR LF), and
+    // one more tells whether a carriage return at the end of those pairs with a line feed.
+    std::string text;
+    if (!ReadFileHead(path, text, 1026)) return false;
+    ApplyTextModeInPlace(text);
     const size_t n = text.size() < 512 ? text.size() : 512;
     for (size_t i = 0; i < n; ++i) {
         const unsigned char b = static_cast<unsigned char>(text[i]);

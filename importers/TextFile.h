@@ -2,8 +2,13 @@
 // Text files as the readers see them: read whole, in text mode (a carriage return and line feed
 // pair becomes one line feed; a byte 0x1A ends the text), then decoded with DecodeFileText, so
 // that readers work on UTF-8 whatever the file's code page.
+//
+// A text costs its file's size once: it is read into one string and brought to text mode and
+// decoded there. A file larger than kMaxTextFileBytes is refused before it is read.
+#include "analysis/numeric/ProfileLimits.h"
 #include "importers/TextScanner.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,18 +16,31 @@
 
 namespace rg {
 
+// More than any profile of the maximum point count needs as text (512 bytes a point, room for
+// many columns or several profiles a file), and a bound on what a hostile file can cost.
+inline constexpr std::size_t kMaxTextFileBytes = static_cast<std::size_t>(kMaxProfilePoints) * 512;
+// The most lines ReadAllLines hands out: each becomes a string of its own.
+inline constexpr std::size_t kMaxTextLines = static_cast<std::size_t>(kMaxProfilePoints) * 16;
+
+// A profile file read whole as it is (the binary formats): refused unread above the same size.
+bool ReadProfileFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error = nullptr);
+
 // CR LF to LF, and the text ends at the first byte 0x1A. No decoding.
 std::string ApplyTextMode(std::string_view bytes);
-// False when the file cannot be opened or read.
-bool ReadTextFile(const std::filesystem::path& path, std::string& text);
+void ApplyTextModeInPlace(std::string& text);
+// False when the file cannot be opened or read, or is larger than maxBytes (before or after
+// decoding; the text is then empty).
+bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::size_t maxBytes = kMaxTextFileBytes);
 
-// Appends every line with its line feed; longer lines arrive in pieces of at most 35,999.
+// Appends every line with its line feed; longer lines arrive in pieces of at most 35,999. False
+// also for a file of more than kMaxTextLines pieces (then nothing is appended).
 bool ReadAllLines(std::filesystem::path path, std::vector<std::string>& lines);
 // The same with pieces of at most 1,022, stopping after n lines (one when n ≤ 0).
 bool ReadFirstLines(std::filesystem::path path, std::vector<std::string>& lines, int n);
 
 // True when one of the first 512 bytes (text mode) is not a text byte: LF, CR, 32..127 and
 // 176 are text; the tab is not. False for a file that cannot be opened and for an empty file.
+// Only the head of the file is read.
 bool IsNonTextFile(const std::filesystem::path& path);
 
 // Reads byte by byte up to the delimiter into text (at most maxLength + 1 bytes stored, the

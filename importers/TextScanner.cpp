@@ -79,15 +79,22 @@ ScanResult TextScanner::ScanInteger(long long& value) {
     return ScanResult::Ok;
 }
 
-bool TextScanner::ReadLine(std::string& line, size_t maxChars) {
-    line.clear();
+bool TextScanner::ReadLineView(std::string_view& line, size_t maxChars) {
+    line = {};
     if (AtEnd() || maxChars == 0) return false;
     const size_t start = pos_;
     while (pos_ < text_.size() && pos_ - start < maxChars) {
         if (text_[pos_++] == '\n') break;
     }
-    line.assign(text_.substr(start, pos_ - start));
+    line = text_.substr(start, pos_ - start);
     return true;
+}
+
+bool TextScanner::ReadLine(std::string& line, size_t maxChars) {
+    std::string_view view;
+    const bool got = ReadLineView(view, maxChars);
+    line.assign(view);
+    return got;
 }
 
 } // namespace rg

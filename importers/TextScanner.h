@@ -29,6 +29,10 @@ public:
     // As fgets with a buffer of maxChars + 1: up to maxChars characters, stopping after a line
     // feed, which is kept. False when nothing is left.
     bool ReadLine(std::string& line, size_t maxChars);
+    // The same as a view into the text (no copy); valid as long as the text is.
+    bool ReadLineView(std::string_view& line, size_t maxChars);
+    // Back to the start of the text.
+    void Rewind() { pos_ = 0; }
 
 private:
     std::string_view text_;

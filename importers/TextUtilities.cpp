@@ -47,7 +47,10 @@ void StripWhitespace(std::string& text) {
     text.swap(kept);
 }
 
-int SplitIntoTokens(std::string_view text, char delimiter, std::vector<std::string>& tokens) {
+namespace {
+
+template <class Token>
+int SplitRuns(std::string_view text, char delimiter, std::vector<Token>& tokens) {
     tokens.clear();
     size_t i = 0;
     while (i < text.size()) {
@@ -57,6 +60,16 @@ int SplitIntoTokens(std::string_view text, char delimiter, std::vector<std::stri
         if (i > start) tokens.emplace_back(text.substr(start, i - start));
     }
     return static_cast<int>(tokens.size());
+}
+
+} // namespace
+
+int SplitIntoTokens(std::string_view text, char delimiter, std::vector<std::string>& tokens) {
+    return SplitRuns(text, delimiter, tokens);
+}
+
+int SplitIntoTokenViews(std::string_view text, char delimiter, std::vector<std::string_view>& tokens) {
+    return SplitRuns(text, delimiter, tokens);
 }
 
 int SplitTextIntoTokens(std::string text, char delimiter, std::vector<std::string>& tokens) {

@@ -23,6 +23,8 @@ void StripWhitespace(std::string& text);
 // Empties tokens, then appends every maximal run between delimiters (no empty tokens).
 int SplitIntoTokens(std::string_view text, char delimiter, std::vector<std::string>& tokens);
 int SplitTextIntoTokens(std::string text, char delimiter, std::vector<std::string>& tokens);
+// The same as views into the text (no copies; valid as long as the text is).
+int SplitIntoTokenViews(std::string_view text, char delimiter, std::vector<std::string_view>& tokens);
 // Appends every non-empty piece between characters of the set.
 void SplitAtAnyOf(std::string text, std::string delimiters, std::vector<std::string>& pieces);
 

@@ -2,6 +2,7 @@
 
 #include "importers/ByteReader.h"
 #include "importers/PointListOutput.h"
+#include "importers/TextFile.h"
 #include "importers/TextScanner.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
@@ -44,7 +45,7 @@ bool ValueLine(TextScanner& in, std::string& value) {
 
 bool ReadTracedProfileFile(ProfileReadCall& call) {
     std::string bytes;
-    if (!call.heights || !ReadFileBytes(call.path, bytes)) return false;
+    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
     TextScanner in(bytes);
     std::string name, line;
     do {

@@ -71,6 +71,9 @@ void StoreHeader(ProfileReadCall& call, const TwkHeader& header, int count) {
     if (call.date.empty()) FileDateText(call.path, call.date);
 }
 
+// Lines of a column file longer than this arrive in pieces, as the line reader hands them.
+constexpr size_t kColumnLinePiece = 35999;
+
 int LimitedCount(long long points, int maxPoints) {
     return static_cast<int>(std::min<long long>(points, maxPoints));
 }
@@ -107,16 +110,26 @@ bool ReadTwkhProfile(ProfileReadCall& call) {
     if (!ReadTwkHeader(in, host, header)) return false;
     if (!UsableSpacing(header.spacing)) return false;
 
+    // The column file is read once and its lines taken as views into it: a large companion costs
+    // its size, not a string per line.
     const auto columnFile = FindCompanionNoCase(call.path, ".TWKd");
-    std::vector<std::string> lines;
-    if (!columnFile || !ReadAllLines(*columnFile, lines) || lines.size() < 10) return false;
-    for (std::string& line : lines)
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-    std::vector<std::string> fields;
-    const int columns = SplitIntoTokens(lines[0], '\t', fields);
-    if (columns < 1) return false;
-    for (size_t i = 1; i < 10; ++i)
-        if (SplitIntoTokens(lines[i], '\t', fields) != columns) return false;
+    std::string columnText;
+    if (!columnFile || !ReadTextFile(*columnFile, columnText)) return false;
+    TextScanner lines(columnText);
+    const auto nextLine = [&lines](std::string_view& line) {
+        if (!lines.ReadLineView(line, kColumnLinePiece)) return false;
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        return true;
+    };
+    std::vector<std::string_view> fields;
+    std::string_view line;
+    int columns = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (!nextLine(line)) return false;  // fewer than ten lines
+        const int n = SplitIntoTokenViews(line, '\t', fields);
+        if (i == 0) columns = n;
+        if (n != columns || columns < 1) return false;
+    }
 
     ImporterState& state = call.state();
     int column = std::clamp(state.lastTwkColumn, 1, columns);
@@ -128,9 +141,14 @@ bool ReadTwkhProfile(ProfileReadCall& call) {
     }
 
     const int count = LimitedCount(header.points, call.maxPoints);
-    if (lines.size() < static_cast<size_t>(count)) return Fail(host, "Unexpected end of file.");
+    lines.Rewind();
+    int available = 0;
+    while (available < count && nextLine(line)) ++available;
+    if (available < count) return Fail(host, "Unexpected end of file.");
+    lines.Rewind();
     for (int i = 0; i < count; ++i) {
-        if (SplitIntoTokens(lines[static_cast<size_t>(i)], '\t', fields) < column) return Fail(host, "Invalid file format.");
+        nextLine(line);
+        if (SplitIntoTokenViews(line, '\t', fields) < column) return Fail(host, "Invalid file format.");
         const double h = AtoF(fields[static_cast<size_t>(column - 1)]);
         if (!std::isfinite(h)) return Fail(host, "Invalid file format.");
         call.heights[i] = h;

@@ -2,6 +2,7 @@
 
 #include "importers/ByteReader.h"
 #include "importers/RememberedPick.h"
+#include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
 #include "importers/VentaroLayout.h"
 #include "platform/core/Codec.h"
@@ -130,7 +131,7 @@ bool ReadEntry(ProfileReadCall& call, std::string_view file, const Layout& layou
 
 bool OpenDirectory(const ProfileReadCall& call, const Layout& layout, std::string& file,
                    std::vector<DirectoryEntry>& entries) {
-    return call.heights && call.maxPoints >= 1 && ReadFileBytes(call.path, file) &&
+    return call.heights && call.maxPoints >= 1 && ReadProfileFileBytes(call.path, file) &&
            ReadVentaroDirectory(file, layout, entries);
 }
 
@@ -158,7 +159,7 @@ bool ReadPicked(ProfileReadCall& call, const Layout& layout, ImporterState::Pick
 int CountProfiles(const std::filesystem::path& path, const Layout& layout) {
     std::string file;
     std::vector<DirectoryEntry> entries;
-    if (!ReadFileBytes(path, file) || !ReadVentaroDirectory(file, layout, entries)) return 0;
+    if (!ReadProfileFileBytes(path, file) || !ReadVentaroDirectory(file, layout, entries)) return 0;
     return static_cast<int>(entries.size());
 }
 

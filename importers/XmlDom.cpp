@@ -1,5 +1,6 @@
 #include "importers/XmlDom.h"
 
+#include "importers/TextFile.h"
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/TextCase.h"
@@ -46,7 +47,7 @@ std::string CXmlDomNode::GetText() const {
 bool CXmlDomDoc::Load(const std::filesystem::path& path) {
     document_.reset();
     error_.clear();
-    if (!ReadFileBytes(path, bytes_, &error_)) return false;
+    if (!ReadProfileFileBytes(path, bytes_, &error_)) return false;
     const pugi::xml_parse_result result =
         document_.load_buffer_inplace(bytes_.data(), bytes_.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!result) {

@@ -55,19 +55,27 @@ void ClearJobLists(CRugolithDoc& doc) {
 }
 
 // Runs the passes 0, 1, 3, 2; false when a pass failed.
-bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, const std::string& folder) {
+bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, const std::string& folder,
+               const std::filesystem::path& statusFolder) {
     bool first = true;
     if (PassHasRequests(doc)) {
-        if (!ProcessDataSet(doc, dataFile, folder, kJobPassStandard, first)) return false;
+        if (!ProcessDataSet(doc, dataFile, folder, kJobPassStandard, first, statusFolder)) return false;
         first = false;
     }
     for (const int pass : {kJobPassWaviness, kJobPassRk, kJobPassMotif}) {
         if (!ReadJobSettings(doc, file, pass)) return false;
         if (!PassHasRequests(doc)) continue;
-        if (!ProcessDataSet(doc, dataFile, folder, pass, first)) return false;
+        if (!ProcessDataSet(doc, dataFile, folder, pass, first, statusFolder)) return false;
         first = false;
     }
     return true;
+}
+
+// A relative argument of the caller's command line names a path in the caller's folder.
+std::string InFolder(const std::filesystem::path& folder, const std::string& piece) {
+    const std::filesystem::path path(piece);
+    if (folder.empty() || path.is_absolute()) return piece;
+    return (folder / path).string();
 }
 
 } // namespace
@@ -79,7 +87,7 @@ std::string JobOutputExtensionFor(const std::string& dataFile) {
 }
 
 bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
-                    bool first) {
+                    bool first, const std::filesystem::path& statusFolder) {
     doc.ProfileType = 1;
     doc.ProfileAutoScale = true;
     doc.MotifRProfile = doc.MotifWProfile = false;
@@ -89,12 +97,12 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
         doc.LoadFile(dataFile, false);
         LogJobEvent(doc, doc.DataLoaded ? "Data loaded" : "Could not load data");
         if (!doc.DataLoaded) {
-            WriteCommandLineStatus(kStatusCouldNotProcess);
+            WriteCommandLineStatus(statusFolder, kStatusCouldNotProcess);
             return false;
         }
     } else {
         if (!doc.DataLoaded) {
-            WriteCommandLineStatus(kStatusCouldNotProcess);
+            WriteCommandLineStatus(statusFolder, kStatusCouldNotProcess);
             return false;
         }
         doc.RunAnalysis();
@@ -105,8 +113,11 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
     return true;
 }
 
-bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) {
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) { return ProcessCommandLine(doc, commandLine, {}); }
+
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder) {
     const CRugolithDoc::BusyScope busy(doc);
+    const auto status = [&workingFolder](std::string_view message) { WriteCommandLineStatus(workingFolder, message); };
     ClearJobLists(doc);
     std::vector<std::string> pieces;
     SplitIntoTokens(commandLine, '"', pieces);
@@ -114,26 +125,26 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) {
     for (size_t i = 0; i < pieces.size(); ++i) LogJobEvent(doc, FormatC("%d: %s", static_cast<int>(i), pieces[i]));
     if (pieces.size() < 5) {
         LogJobEvent(doc, "Not enough command line arguements");
-        WriteCommandLineStatus(kStatusNotEnoughArguments);
+        status(kStatusNotEnoughArguments);
         return false;
     }
-    const std::string& jobFile = pieces[0];
-    const std::string& dataFile = pieces[2];
-    const std::string& outputFolder = pieces[4];
+    const std::string jobFile = InFolder(workingFolder, pieces[0]);
+    const std::string dataFile = InFolder(workingFolder, pieces[2]);
+    const std::string outputFolder = InFolder(workingFolder, pieces[4]);
 
     bool written = false;
     if (!EqualsNoCase(SplitPath(jobFile).extension, ".INI")) {
         LogJobEvent(doc, "First command line argument was not an INI.");
-        WriteCommandLineStatus(kStatusNotAnIni);
+        status(kStatusNotAnIni);
     } else {
-        WriteCommandLineStatus(kStatusProcessingIni);
+        status(kStatusProcessingIni);
         LogJobEvent(doc, "INI detected in command line. Reading settings...");
         CIniFile file(jobFile);
         std::vector<std::string> sections;
         file.GetSectionNames(sections);
         LogJobEvent(doc, FormatC("%d sections found in INI.", static_cast<int>(sections.size())));
         if (sections.empty()) {
-            WriteCommandLineStatus(kStatusNoSections);
+            status(kStatusNoSections);
             return false;
         }
         for (size_t i = 0; i < sections.size(); ++i)
@@ -141,7 +152,7 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) {
 
         if (!ReadJobSettings(doc, file, kJobPassStandard)) {
             LogJobEvent(doc, "Could not read settings from command line.");
-            WriteCommandLineStatus(kStatusCouldNotReadIni);
+            status(kStatusCouldNotReadIni);
         } else {
             LogJobEvent(doc, "Settings successfully read from command line.");
             doc.CommandLineMode = true;
@@ -151,14 +162,14 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) {
             LogJobEvent(doc, FormatC("OutputExtension: %s", doc.JobOutputExtension));
             RemoveEarlierResults(doc, outputFolder);
 
-            if (RunPasses(doc, file, dataFile, outputFolder)) {
+            if (RunPasses(doc, file, dataFile, outputFolder, workingFolder)) {
                 LogJobEvent(doc, "Writing results...");
                 written = WriteResultsFile(doc, outputFolder);
                 if (written) {
                     LogJobEvent(doc, "Output written...");
-                    WriteCommandLineStatus(kStatusResultsWritten);
+                    status(kStatusResultsWritten);
                 } else {
-                    WriteCommandLineStatus(kStatusCouldNotWriteResults);
+                    status(kStatusCouldNotWriteResults);
                 }
             } else {
                 LogJobEvent(doc, "ERROR: Cannot process data file");

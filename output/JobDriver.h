@@ -3,6 +3,7 @@
 // driver runs the standard, waviness, Rk and motif passes that the job file asks for over the
 // one data file, writes the profile files of each pass and, when every pass succeeded, the
 // results file. Progress goes to the event log (when logging is on) and to the status file.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,16 @@ inline constexpr const char* kStatusQuoteInArgument = "ERROR: Command line argum
 // Runs the whole job of the command line "\"<job>.ini\" \"<data file>\" \"<output folder>\""
 // (split at double quotes; pieces 0, 2 and 4). True when the results file was written.
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine);
+// The same for a caller that worked in another folder (a job handed over by another start): its
+// relative paths are taken from there and its status file goes there, as if it had run the job
+// itself. An empty folder is the current one.
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder);
 
 // One pass: the first pass that runs loads the data file, later ones re-run the analysis; then
-// the pass's profile files and result lines. False when no profile is loaded.
+// the pass's profile files and result lines. False when no profile is loaded. The status of a
+// failure goes to the status file in statusFolder (empty: the current folder).
 bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
-                    bool first);
+                    bool first, const std::filesystem::path& statusFolder = {});
 
 // The first and the last character of the data file's base name ("XX" when it has none).
 std::string JobOutputExtensionFor(const std::string& dataFile);

@@ -117,9 +117,11 @@ bool WriteResultsFile(const CRugolithDoc& d, const std::filesystem::path& folder
     return WriteFileAtomically(ResultsFilePath(d, folder), Utf8ToWindows1252(text));
 }
 
-void WriteCommandLineStatus(std::string_view message) {
+void WriteCommandLineStatus(std::string_view message) { WriteCommandLineStatus({}, message); }
+
+void WriteCommandLineStatus(const std::filesystem::path& given, std::string_view message) {
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    const std::filesystem::path folder = given.empty() ? std::filesystem::current_path(ec) : given;
     // Without the current folder the file would land in the root: no status then.
     if (ec || folder.empty()) return;
     WriteFileAtomically(folder / kCommandLineStatusFileName, Utf8ToWindows1252(message));

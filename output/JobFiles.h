@@ -33,5 +33,7 @@ bool WriteResultsFile(const CRugolithDoc& doc, const std::filesystem::path& fold
 // the current folder cannot be read or the file cannot be written. A link planted at the
 // name is replaced, never followed.
 void WriteCommandLineStatus(std::string_view message);
+// The same in the given folder: the working folder of the job's caller (empty: the current one).
+void WriteCommandLineStatus(const std::filesystem::path& folder, std::string_view message);
 
 } // namespace rg

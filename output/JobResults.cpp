@@ -50,6 +50,11 @@ void AppendHeaderAndFilter(CRugolithDoc& doc, int pass) {
     }
 }
 
+// Roughness and waviness parameters (motifs come from the primary profile).
+bool DependsOnMeanLine(const std::string& name) {
+    return !name.empty() && (name[0] == 'R' || name[0] == 'W') && !IsMotifParameter(name);
+}
+
 bool StartsWithNoCase(const std::string& text, char c) {
     return !text.empty() && ToUpperAscii(text.substr(0, 1))[0] == c;
 }
@@ -100,7 +105,7 @@ void AppendRzResults(const CRugolithDoc& doc, ResultLines& list, const Parameter
     }
 }
 
-void AppendBearingRatioResults(ResultLines& list, const BearingRatioTable& table, char letter) {
+void AppendBearingRatioResults(ResultLines& list, const BearingRatioTable& table, char letter, bool valuesValid) {
     for (int i = 0; i < kBearingRatioRows; ++i) {
         const BearingRatioEntry& row = table[i];
         if (!row.Computed) continue;
@@ -110,7 +115,7 @@ void AppendBearingRatioResults(ResultLines& list, const BearingRatioTable& table
             e.Name = FormatC("%ctp%d (D %.1lf µm - Ref %.1lf%%)", letter, i + 1, row.DepthUM, row.OffsetPercent);
         else e.Name = FormatC("%ctp%d (D %.1lf µm)", letter, i + 1, row.DepthUM);
         e.Selected = row.Selected;
-        e.Computed = row.Computed;
+        e.Computed = row.Computed && valuesValid;
         e.Toleranced = row.Toleranced;
         e.BilateralTol = row.BilateralTol;
         e.HighlightIfOut = row.HighlightIfOut;
@@ -122,14 +127,14 @@ void AppendBearingRatioResults(ResultLines& list, const BearingRatioTable& table
     }
 }
 
-void AppendHtpResults(ResultLines& list, const HtpTable& table, char letter) {
+void AppendHtpResults(ResultLines& list, const HtpTable& table, char letter, bool valuesValid) {
     for (int i = 0; i < kHtpRows; ++i) {
         const HtpEntry& row = table[i];
         if (!row.Computed) continue;
         ParameterEntry e;
         e.Name = FormatC("%cHtp%d (%.1lf%% - %.lf%%)", letter, i + 1, row.UpperPercent, row.LowerPercent);
         e.Selected = row.Selected;
-        e.Computed = row.Computed;
+        e.Computed = row.Computed && valuesValid;
         e.Toleranced = row.Toleranced;
         e.BilateralTol = row.BilateralTol;
         e.HighlightIfOut = row.HighlightIfOut;
@@ -143,11 +148,13 @@ void AppendHtpResults(ResultLines& list, const HtpTable& table, char letter) {
 
 void AppendResultLines(CRugolithDoc& doc, int pass) {
     AppendHeaderAndFilter(doc, pass);
+    const bool meanLineFailed = doc.MeanLineFilterFailed;
     for (const std::string& name : doc.JobParameterNames) {
         const std::string jobName = ParameterNameToJobName(name);
         int index = -1;
         if (doc.FindWorkingParameter(name, index)) {
-            const ParameterEntry& entry = doc.WorkingParameters[index];
+            ParameterEntry entry = doc.WorkingParameters[index];
+            if (meanLineFailed && DependsOnMeanLine(name)) entry.Computed = false;
             if (IsMotifParameter(name) && pass == kJobPassMotif) AppendParameterResult(doc.JobMotifResults, entry);
             else if (IsRkParameter(name) && pass == kJobPassRk) AppendParameterResult(doc.JobRkResults, entry);
             else if (!jobName.empty() && jobName[0] == 'W' && pass == kJobPassWaviness)
@@ -174,8 +181,8 @@ void AppendResultLines(CRugolithDoc& doc, int pass) {
     if (pass == kJobPassStandard) {
         AppendBearingRatioResults(doc.JobPrimaryResults, doc.PrimaryBearingRatios, 'P');
         AppendHtpResults(doc.JobPrimaryResults, doc.PrimaryHtps, 'P');
-        AppendBearingRatioResults(doc.JobRoughnessResults, doc.RoughnessBearingRatios, 'R');
-        AppendHtpResults(doc.JobRoughnessResults, doc.RoughnessHtps, 'R');
+        AppendBearingRatioResults(doc.JobRoughnessResults, doc.RoughnessBearingRatios, 'R', !meanLineFailed);
+        AppendHtpResults(doc.JobRoughnessResults, doc.RoughnessHtps, 'R', !meanLineFailed);
     }
 }
 

@@ -21,15 +21,18 @@ void AppendParameterResult(ResultLines& list, const ParameterEntry& entry);
 void AppendUnknownResult(ResultLines& list, std::string_view jobName);
 // One pair per sampling length, named Rz1, Rz2, ...
 void AppendRzResults(const CRugolithDoc& doc, ResultLines& list, const ParameterEntry& entry);
-void AppendBearingRatioResults(ResultLines& list, const BearingRatioTable& table, char letter);
-void AppendHtpResults(ResultLines& list, const HtpTable& table, char letter);
+// valuesValid false: the computed rows are listed with "****" (their profile could not be made).
+void AppendBearingRatioResults(ResultLines& list, const BearingRatioTable& table, char letter, bool valuesValid = true);
+void AppendHtpResults(ResultLines& list, const HtpTable& table, char letter, bool valuesValid = true);
 
 // The verdict of a toleranced, computed entry.
 bool WithinTolerance(const ParameterEntry& entry);
 // "RK/ ", "ROBUST/ ", "SPLINE/ " or "GAUSSIAN/ ".
 std::string FilterWord(int filterType);
 
-// The header, filter and result lines of the pass, appended to the document's job lists.
+// The header, filter and result lines of the pass, appended to the document's job lists. When
+// the mean-line filter could not run, every roughness and waviness value is reported unknown:
+// they would describe the zero roughness that stands in for the missing one.
 void AppendResultLines(CRugolithDoc& doc, int pass);
 
 } // namespace rg

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace rg {
@@ -68,11 +69,21 @@ bool NameBelongsToPass(const std::string& name, int pass) {
     }
 }
 
-bool Listed(const std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& n : names)
-        if (EqualsNoCase(n, name)) return true;
-    return false;
-}
+// The requested names of one read, each listed once whatever its case: a set of their upper-case
+// forms keeps a job file of very many keys linear.
+class RequestedNames {
+public:
+    explicit RequestedNames(std::vector<std::string>& names) : names_(names) {
+        for (const std::string& n : names_) seen_.insert(ToUpperAscii(n));
+    }
+    void Add(const std::string& name) {
+        if (seen_.insert(ToUpperAscii(name)).second) names_.push_back(name);
+    }
+
+private:
+    std::vector<std::string>& names_;
+    std::unordered_set<std::string> seen_;
+};
 
 // "0.1/0.5": both lengths must be positive numbers, else the pair is refused.
 void ReadMotifPair(CRugolithDoc& doc, const std::string& text) {
@@ -90,14 +101,14 @@ void ReadMotifPair(CRugolithDoc& doc, const std::string& text) {
 }
 
 void ReadParameterKey(CRugolithDoc& doc, CIniFile& file, const std::string& section, const std::string& key,
-                      int pass) {
+                      int pass, RequestedNames& requested) {
     const bool checked = ContainsNoCase(key, "_Checked");
     const bool upper = !checked && ContainsNoCase(key, "_Max");
     const std::string name = JobNameToParameterName(JobKeyBaseName(key));
     const int request = checked ? file.GetInt(section, key, 0) : 0;
     if (!NameBelongsToPass(name, pass)) return;
     const int index = FindParameterEntryByName(name, doc.Parameters.data(), std::min(doc.ParameterCount, kParameterCapacity));
-    if (request != 0 && !Listed(doc.JobParameterNames, name)) doc.JobParameterNames.push_back(name);
+    if (request != 0) requested.Add(name);
     if (index < 0) {
         if (checked && request != 0) LogJobEvent(doc, FormatC("WARNING:  '%s' - Parameter not implemented.", name));
         return;
@@ -134,8 +145,9 @@ void ReadOtherParameterKey(CRugolithDoc& doc, CIniFile& file, const std::string&
 void ReadHybridKey(CIniFile& file, const std::string& section, const std::string& key, JobValues& v) {
     // The record number starts at the eighth character; a shorter key names no record.
     if (key.size() < 8) return;
-    const int number = AtoI(std::string_view(key).substr(7));
-    HybridRecord& r = v.hybrids[std::clamp(number - 1, 0, kJobHybridRecordCount - 1)];
+    // Counted in 64 bits: the number may be the lowest int, whose predecessor is none.
+    const long long number = AtoI(std::string_view(key).substr(7));
+    HybridRecord& r = v.hybrids[static_cast<size_t>(std::clamp(number - 1, 0LL, kJobHybridRecordCount - 1LL))];
     if (ContainsNoCase(key, "Label")) r.Label = file.GetInt(section, key, -1);
     else if (ContainsNoCase(key, "Type")) r.Type = file.GetInt(section, key, -1);
     else if (ContainsNoCase(key, "Mode")) r.Mode = file.GetInt(section, key, -1);
@@ -342,6 +354,7 @@ bool ReadJobSettings(CRugolithDoc& doc, CIniFile& file, int pass) {
 
     ResetForRead(doc);
     JobValues values;
+    RequestedNames requested(doc.JobParameterNames);
     std::vector<std::string> keys;
     for (const std::string& section : sections) {
         const bool parameters = ContainsNoCase(section, "Parameters");
@@ -353,7 +366,7 @@ bool ReadJobSettings(CRugolithDoc& doc, CIniFile& file, int pass) {
         for (const std::string& key : keys) {
             if (parameters) {
                 if (ContainsNoCase(key, "_Checked") || ContainsNoCase(key, "_Max") || ContainsNoCase(key, "_Min"))
-                    ReadParameterKey(doc, file, section, key, pass);
+                    ReadParameterKey(doc, file, section, key, pass, requested);
                 else
                     ReadOtherParameterKey(doc, file, section, key, values);
             } else if (hybrids) {

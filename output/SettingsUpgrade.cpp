@@ -1,4 +1,5 @@
 #include "output/SettingsFile.h"
+#include "output/ini/IniFile.h"
 #include "platform/core/TextCase.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
@@ -38,7 +39,7 @@ bool SectionOf(std::string_view line, std::string_view& name) {
 
 bool UpgradeSettingsFile(const std::filesystem::path& path) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
+    if (!ReadFileBytesUpTo(path, bytes, kMaxIniFileBytes)) return false;
 
     std::vector<std::string> lines;
     for (size_t pos = 0; pos < bytes.size();) {

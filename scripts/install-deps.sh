@@ -2,7 +2,8 @@
 # Installs what building and testing Rugolith needs on Debian 12 (run as root).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
-packages=(cmake ninja-build g++ pkg-config
+# clang with its runtime libraries builds the sanitizer run and the libFuzzer targets.
+packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
           qt6-base-dev libgl1-mesa-dev libpugixml-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-liberation2 locales)

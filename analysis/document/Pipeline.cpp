@@ -171,6 +171,7 @@ static void WithdrawResults(CRugolithDoc& doc) {
     doc.ProfilesFiltered = false;
     doc.WavinessAvailable = false;
     doc.WavinessComputed = false;
+    doc.MeanLineFilterFailed = false;
     doc.LsFilterApplied = false;
     doc.PrimaryBearingValid = false;
     doc.RoughnessBearingValid = false;
@@ -263,6 +264,7 @@ bool CRugolithDoc::FilterProfiles() {
     if (!DataLoaded || !FormRemoved || !EvaluationRangeIsSound()) return false;
     LsFilterApplied = false;
     WavinessComputed = false;
+    MeanLineFilterFailed = false;
     ClearParameterValues();
 
     // Primary range: the short-wave filter, or the form-removed profile as it stands.
@@ -330,6 +332,7 @@ bool CRugolithDoc::FilterProfiles() {
         RoughnessLast = RoughnessFirst + RoughnessCount - 1;
         for (int i = RoughnessFirst; i <= RoughnessLast; ++i) RoughnessProfile[i] = PrimaryProfile[i] - WavinessProfile[i];
     } else {
+        MeanLineFilterFailed = true;
         if (!SilentMode) GetHost().Show(kWavinessMessage);
         std::copy(PrimaryProfile, PrimaryProfile + PointCount, WavinessProfile);
         std::fill(RoughnessProfile, RoughnessProfile + PointCount, 0.0);

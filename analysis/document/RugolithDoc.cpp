@@ -151,6 +151,7 @@ void CRugolithDoc::ResetResults() {
     ClosingEnvelopeValid = false;
     LsFilterApplied = false;
     WavinessComputed = false;
+    MeanLineFilterFailed = false;
     RoughnessMotifValid = false;
     WavinessMotifValid = false;
 }

@@ -192,6 +192,9 @@ public:
     bool ClosingEnvelopeValid = false;
     bool LsFilterApplied = false;
     bool WavinessComputed = false;
+    // The mean-line filter could not run: the primary stands in for the waviness and the
+    // roughness is zero, so no roughness or waviness value describes the surface.
+    bool MeanLineFilterFailed = false;
     bool ProfileViewReset = true;   // requests to the views; ResetResults leaves them alone
     bool SpectrumViewReset = true;
 

@@ -1,7 +1,5 @@
 #include "analysis/kernels/GaussianFilter.h"
 
-#include "analysis/numeric/Rounding.h"
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -107,11 +105,13 @@ bool ValleySuppressedFilter(const double* input, double* output, double spacing,
         int f2 = 0, l2 = 0, c2 = 0;
         if (!GaussianFilterFFT(u + f1, output + f1, spacing, c1, lambdaC, f2, l2, c2, ws.get())) return false;
         // Trim one cutoff at each end of the stretch both passes actually produced (the transform
-        // may have dropped tail points), and refuse when nothing is left.
-        const int g = RoundHalfAway(lambdaC * 1000.0 / spacing);
+        // may have dropped tail points), and refuse when nothing is left. The cutoff in points is
+        // compared as a double: at a tiny spacing it exceeds any int.
+        const double cutoffPoints = std::round(lambdaC * 1000.0 / spacing);  // halves away from zero
         const int produced = c2;
+        if (!(cutoffPoints >= 0.0) || 2.0 * cutoffPoints > static_cast<double>(produced) - 1.0) return false;
+        const int g = static_cast<int>(cutoffPoints);
         const int validCount = produced - 2 * g;
-        if (g < 0 || validCount < 1) return false;
         const int from = f1 + f2 + g;
         const int to = from + validCount - 1;
         double sumLine = 0.0, sumInput = 0.0;

@@ -13,11 +13,9 @@ namespace rg {
 
 void DocumentCommands::OnFiltering() {
     FilterCutoffDialogData d = FillFilterCutoffDialog(doc_);
-    if (Dialogs()->FilterCutoff(d)) {
-        StoreFilterCutoffDialog(doc_, d);
-        if (doc_.DataLoaded) doc_.RunAnalysis();
-    }
-    // Opening the dialog may already have changed the user cutoffs the views show.
+    if (!Dialogs()->FilterCutoff(d)) return;
+    StoreFilterCutoffDialog(doc_, d);
+    if (doc_.DataLoaded) doc_.RunAnalysis();
     doc_.GetHost().UpdateAllViews();
 }
 

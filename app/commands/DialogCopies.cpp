@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace rg {
 namespace {
@@ -24,9 +25,24 @@ int SeriesChoice(const std::array<double, N>& series, double cutoffMM, int userI
 
 double Finite(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
+// A value back from display units. When it is exactly what one of the stored values showed (the
+// field was left alone), that stored value comes back unchanged: converting there and back can
+// move the last digit.
+double FromDisplayKeeping(double shown, double toDisplay, double fromDisplay, std::initializer_list<double> stored) {
+    for (double value : stored)
+        if (value * toDisplay == shown) return value;
+    return shown * fromDisplay;
+}
+double LengthKept(double shown, bool metric, std::initializer_list<double> storedMM) {
+    return metric ? shown : FromDisplayKeeping(shown, units::kMmToIn, units::kInToMm, storedMM);
+}
+double HeightKept(double shown, bool metric, std::initializer_list<double> storedUM) {
+    return metric ? shown : FromDisplayKeeping(shown, units::kUmToUin, units::kUinToUm, storedUM);
+}
+
 } // namespace
 
-FilterCutoffDialogData FillFilterCutoffDialog(CRugolithDoc& doc) {
+FilterCutoffDialogData FillFilterCutoffDialog(const CRugolithDoc& doc) {
     FilterCutoffDialogData d;
     const bool metric = doc.Metric;
     d.metric = metric;
@@ -36,17 +52,20 @@ FilterCutoffDialogData FillFilterCutoffDialog(CRugolithDoc& doc) {
     d.discardChoice = doc.UserDiscardType;
     d.splineTension = doc.SplineTension >= 0.01 ? 1 : 0;
 
+    // A cutoff off the series opens on the user entry showing that cutoff; the stored user
+    // cutoffs change only on OK.
     d.lcChoice = SeriesChoice(kLcSeriesMM, doc.LcCutoffMM, kLcUserIndex);
-    if (d.lcChoice == kLcUserIndex) doc.UserLcCutoffMM = doc.LcCutoffMM;
+    const double userLcMM = d.lcChoice == kLcUserIndex ? doc.LcCutoffMM : doc.UserLcCutoffMM;
+    double userLsMM = doc.UserLsCutoffMM;
     if (doc.LsCutoffMM < 0.0) {
         d.lsChoice = 0;
     } else {
         d.lsChoice = SeriesChoice(kLsSeriesMM, doc.LsCutoffMM, kLsUserIndex);
-        if (d.lsChoice == kLsUserIndex) doc.UserLsCutoffMM = doc.LsCutoffMM;
+        if (d.lsChoice == kLsUserIndex) userLsMM = doc.LsCutoffMM;
     }
 
-    d.userLc = units::LengthToDisplay(doc.UserLcCutoffMM, metric);
-    d.userLs = doc.UserLsCutoffMM * (metric ? units::kMmToUm : units::kMmToUin);
+    d.userLc = units::LengthToDisplay(userLcMM, metric);
+    d.userLs = userLsMM * (metric ? units::kMmToUm : units::kMmToUin);
     d.discardLength = units::LengthToDisplay(doc.UserDiscardLengthMM, metric);
     return d;
 }
@@ -56,8 +75,9 @@ void StoreFilterCutoffDialog(CRugolithDoc& doc, const FilterCutoffDialogData& d)
     doc.StandardLsCutoff = d.lsStandard;
     doc.StandardLcCutoff = d.lcStandard;
 
-    const double userLcMM = units::LengthFromDisplay(d.userLc, metric);
-    const double userLsMM = d.userLs * (metric ? units::kUmToMm : units::kUinToMm);
+    const double userLcMM = LengthKept(d.userLc, metric, {doc.UserLcCutoffMM, doc.LcCutoffMM});
+    const double userLsMM = metric ? FromDisplayKeeping(d.userLs, units::kMmToUm, units::kUmToMm, {doc.UserLsCutoffMM, doc.LsCutoffMM})
+                                   : FromDisplayKeeping(d.userLs, units::kMmToUin, units::kUinToMm, {doc.UserLsCutoffMM, doc.LsCutoffMM});
     if (d.lcChoice == kLcUserIndex) {
         if (userLcMM > 0.0 && std::isfinite(userLcMM)) {
             doc.LcCutoffMM = userLcMM;
@@ -85,7 +105,7 @@ void StoreFilterCutoffDialog(CRugolithDoc& doc, const FilterCutoffDialogData& d)
     case 2: doc.UserDiscardLengthMM = doc.LcCutoffMM; break;
     default: {
         // A negative or unreadable discard would move the evaluation range outside the profile.
-        double length = Finite(units::LengthFromDisplay(d.discardLength, metric), 0.0);
+        double length = Finite(LengthKept(d.discardLength, metric, {doc.UserDiscardLengthMM}), 0.0);
         if (length < 0.0) length = 0.0;
         if ((doc.FilterType == 0 || doc.FilterType == 2) && length < doc.LcCutoffMM) length = 0.0;
         doc.UserDiscardLengthMM = length;
@@ -149,11 +169,12 @@ void StoreFormRemovalDialog(CRugolithDoc& doc, const FormRemovalDialogData& d) {
     doc.ResidualType = d.residualType;
     doc.FormRemovalDataReductionMethod = d.dataReductionMethod;
     doc.FormRemovalNumberOfPoints = d.numberOfPoints;
-    doc.FormFilterCutoffMM = Finite(units::LengthFromDisplay(d.formFilterCutoff, metric), doc.FormFilterCutoffMM);
-    const double radius = std::fabs(Finite(units::LengthFromDisplay(d.fixedRadius, metric), std::fabs(doc.FixedRadiusMM)));
+    doc.FormFilterCutoffMM = Finite(LengthKept(d.formFilterCutoff, metric, {doc.FormFilterCutoffMM}), doc.FormFilterCutoffMM);
+    const double storedRadius = std::fabs(doc.FixedRadiusMM);
+    const double radius = std::fabs(Finite(LengthKept(d.fixedRadius, metric, {storedRadius}), storedRadius));
     doc.FixedRadiusMM = d.convex ? -radius : radius;
-    doc.FormRemovalReductionSpacingUM =
-        Finite(units::HeightFromDisplay(d.reductionSpacing, metric), doc.FormRemovalReductionSpacingUM);
+    doc.FormRemovalReductionSpacingUM = Finite(HeightKept(d.reductionSpacing, metric, {doc.FormRemovalReductionSpacingUM}),
+                                               doc.FormRemovalReductionSpacingUM);
 
     doc.Asphere = d.asphere;
     // The coefficient count indexes the 50 coefficients.

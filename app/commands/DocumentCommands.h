@@ -132,9 +132,10 @@ const char* DocumentCommandMenuText(int commandId);
 // The same for the save and export commands (null for other ids).
 const char* ExportCommandMenuText(int commandId);
 
-// The copies of the filter and form removal dialogs. Filling the filter dialog sets
-// UserLcCutoffMM / UserLsCutoffMM when the current cutoff is not one of the series.
-FilterCutoffDialogData FillFilterCutoffDialog(CRugolithDoc& doc);
+// The copies of the filter and form removal dialogs. A current cutoff that is not one of the
+// series opens the filter dialog on its user entry with that cutoff; nothing of the document
+// changes before Store.
+FilterCutoffDialogData FillFilterCutoffDialog(const CRugolithDoc& doc);
 void StoreFilterCutoffDialog(CRugolithDoc& doc, const FilterCutoffDialogData& data);
 FormRemovalDialogData FillFormRemovalDialog(const CRugolithDoc& doc);
 // The Properties dialog's texts for the loaded data set.

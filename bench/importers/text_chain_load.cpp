@@ -1,6 +1,8 @@
 // Loading full-size text profiles through the .TXT chain: a six-column file that only the last
 // reader takes (every reader before it looks at the text first) and a comma-pair file taken
 // two thirds of the way down. The readers of the chain share one read of the file.
+#include "BenchLoad.h"
+
 #include "importers/ProfileDispatcher.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
@@ -29,20 +31,12 @@ std::filesystem::path WriteFullSizeFile(const char* name, const char* format) {
 
 void LoadRepeatedly(benchmark::State& state, const std::filesystem::path& path) {
     rg::SilentHost host;
-    rg::ImporterState importerState;
-    rg::ImportContext context{host, importerState, {}};
-    std::vector<double> heights(rg::kMaxProfilePoints);
-    std::string fileName = path.filename().string(), identification, date;
-    double spacing = 0.0, tipRadius = -1.0;
-    int count = 0;
-    bool tipApplied = false;
+    rg::bench::BenchLoad load(host);
     for (auto _ : state) {
-        const bool ok = rg::LoadProfileByExtension(path, fileName, heights.data(), spacing, count, identification, date,
-                                                   rg::kMaxProfilePoints, tipRadius, tipApplied, false, -1, context);
-        if (!ok || count != 750000) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(heights.data());
+        if (!load.Load(path) || load.count != 750000) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(load.heights.data());
     }
-    state.counters["points"] = count;
+    state.counters["points"] = load.count;
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     std::filesystem::remove_all(path.parent_path());
 }

@@ -1,5 +1,7 @@
 // Loading a full-size own-format profile: 750,000 heights written into a temporary folder, then
 // read through the dispatcher as File Open does. The time should be that of parsing the numbers.
+#include "BenchLoad.h"
+
 #include "importers/ProfileDispatcher.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
@@ -30,20 +32,12 @@ std::filesystem::path WriteFullSizeFile() {
 void BM_LoadTwk750k(benchmark::State& state) {
     const std::filesystem::path path = WriteFullSizeFile();
     rg::SilentHost host;
-    rg::ImporterState importerState;
-    rg::ImportContext context{host, importerState, {}};
-    std::vector<double> heights(rg::kMaxProfilePoints);
-    std::string fileName = "full.twk", identification, date;
-    double spacing = 0.0, tipRadius = -1.0;
-    int count = 0;
-    bool tipApplied = false;
+    rg::bench::BenchLoad load(host);
     for (auto _ : state) {
-        const bool ok = rg::LoadProfileByExtension(path, fileName, heights.data(), spacing, count, identification, date,
-                                                   rg::kMaxProfilePoints, tipRadius, tipApplied, false, -1, context);
-        if (!ok || count != 750000) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(heights.data());
+        if (!load.Load(path) || load.count != 750000) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(load.heights.data());
     }
-    state.counters["points"] = count;
+    state.counters["points"] = load.count;
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     std::filesystem::remove_all(path.parent_path());
 }

@@ -43,12 +43,13 @@ bool CIniFile::Load() {
         return true;
     }
     std::string bytes;
-    if (!ReadFileBytes(path_, bytes, &loadError_)) {
+    if (!ReadFileBytesUpTo(path_, bytes, kMaxIniFileBytes, &loadError_)) {
         readable_ = false;
         return false;
     }
     // Files from the Windows program hold Windows-1252 text; ours are UTF-8.
-    doc_.Parse(DecodeFileText(bytes));
+    DecodeFileTextInPlace(bytes);
+    doc_.Parse(bytes);
     readable_ = exists_ = true;
     return true;
 }

@@ -9,6 +9,7 @@
 // "[" or ";". A refused write returns false and changes nothing.
 #include "output/ini/IniDocument.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,11 @@
 #include <vector>
 
 namespace rg {
+
+// The largest INI file read: hundreds of times a full settings file or a job file of 200,000
+// keys. A larger one cannot be read (and is never written over), so that a hostile file costs
+// bounded memory.
+inline constexpr std::size_t kMaxIniFileBytes = std::size_t{64} << 20;
 
 class CIniFile {
 public:

@@ -81,6 +81,47 @@ std::string DecodeFileText(std::string_view bytes) {
     return Windows1252ToUtf8(bytes);
 }
 
+namespace {
+
+size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+char32_t Windows1252CodePoint(uint8_t b) { return b < 0x80 ? b : b < 0xA0 ? kHigh[b - 0x80] : b; }
+
+} // namespace
+
+std::size_t DecodedFileTextSize(std::string_view bytes) {
+    bool ascii = true;
+    for (char ch : bytes) if (static_cast<uint8_t>(ch) >= 0x80) { ascii = false; break; }
+    if (ascii || IsValidUtf8(bytes)) return bytes.size();
+    std::size_t size = 0;
+    for (char ch : bytes) size += Utf8Length(Windows1252CodePoint(static_cast<uint8_t>(ch)));
+    return size;
+}
+
+void DecodeFileTextInPlace(std::string& text) {
+    const std::size_t size = DecodedFileTextSize(text);
+    if (size == text.size()) return;  // ASCII or UTF-8: nothing to change (1252 text grows)
+    // Filled from the back: every byte's encoding ends at or after where the byte stood, so no
+    // byte is overwritten before it is read.
+    std::size_t from = text.size();
+    text.resize(size);
+    std::size_t to = size;
+    while (from > 0) {
+        const char32_t c = Windows1252CodePoint(static_cast<uint8_t>(text[--from]));
+        const size_t n = Utf8Length(c);
+        to -= n;
+        if (n == 1) {
+            text[to] = static_cast<char>(c);
+        } else if (n == 2) {
+            text[to] = static_cast<char>(0xC0 | (c >> 6));
+            text[to + 1] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text[to] = static_cast<char>(0xE0 | (c >> 12));
+            text[to + 1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text[to + 2] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
 std::string Utf8ToWindows1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());

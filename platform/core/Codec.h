@@ -1,5 +1,6 @@
 #pragma once
 // Windows-1252 at the file boundary, UTF-8 inside the program.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ bool IsValidUtf8(std::string_view bytes);
 std::string Windows1252ToUtf8(std::string_view bytes);
 // Text read from a file: valid UTF-8 stays as it is, anything else is taken as Windows-1252.
 std::string DecodeFileText(std::string_view bytes);
+// The same on a text read whole, without a second copy: the size DecodeFileText would give,
+// and the decoding in place (Windows-1252 text grows into the string's spare room).
+std::size_t DecodedFileTextSize(std::string_view bytes);
+void DecodeFileTextInPlace(std::string& text);
 // For files written in Windows-1252; characters without a code in it become '?'.
 std::string Utf8ToWindows1252(std::string_view text);
 

@@ -1,6 +1,9 @@
 #include "platform/core/FileIO.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -30,37 +33,140 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-} // namespace
-
-bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
-    bytes.clear();
-    // Non-blocking open so that a FIFO at the name cannot hang the program; only regular files
-    // are read (a device could deliver bytes without end).
+// Opens a regular file for reading: non-blocking, so that a FIFO at the name cannot hang the
+// program; a device or folder is refused (a device could deliver bytes without end). -1 on failure.
+int OpenRegularFileForReading(const std::filesystem::path& path, struct stat& st, std::string* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) { SetError(error, path.string()); return false; }
-    struct stat st {};
+    if (fd < 0) { SetError(error, path.string()); return -1; }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool directory = S_ISDIR(st.st_mode);
         ::close(fd);
         errno = directory ? EISDIR : EINVAL;
         SetError(error, path.string());
-        return false;
+        return -1;
     }
-    if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
+    return fd;
+}
+
+// Reads into bytes until the end, or until more than limit bytes would be needed (then false
+// with EFBIG when refuseLonger, else the first limit bytes and true).
+bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& st, std::string& bytes,
+                  std::size_t limit, bool refuseLonger, std::string* error) {
+    const auto fail = [&](int err) {
+        errno = err;
+        SetError(error, path.string());
+        ::close(fd);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return false;
+    };
+    const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    if (refuseLonger && size > limit) return fail(EFBIG);
+    // One allocation of the file's size; only a file that grows while it is read costs more.
+    bytes.resize(std::min(size, limit));
+    std::size_t have = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (have < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return fail(errno);
+            }
+            if (n == 0) break;
+            have += static_cast<std::size_t>(n);
+            continue;
+        }
+        // The size the file had is read: look whether it goes on.
+        char more[65536];
+        const std::size_t want = std::min(sizeof more, limit - have + 1);
+        const ssize_t n = ::read(fd, more, want);
         if (n < 0) {
             if (errno == EINTR) continue;
-            SetError(error, path.string());
-            ::close(fd);
-            return false;
+            return fail(errno);
         }
         if (n == 0) break;
-        bytes.append(buf, static_cast<size_t>(n));
+        const std::size_t got = static_cast<std::size_t>(n);
+        if (have + got > limit) {
+            if (refuseLonger) return fail(EFBIG);
+            bytes.append(more, limit - have);
+            have = limit;
+            break;
+        }
+        bytes.append(more, got);
+        have += got;
     }
+    bytes.resize(have);
     ::close(fd);
     return true;
+}
+
+} // namespace
+
+bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
+    return ReadFileBytesUpTo(path, bytes, bytes.max_size(), error);
+}
+
+bool ReadFileBytesUpTo(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes,
+                       std::string* error) {
+    bytes.clear();
+    struct stat st {};
+    const int fd = OpenRegularFileForReading(path, st, error);
+    if (fd < 0) return false;
+    return ReadOpenFile(fd, path, st, bytes, maxBytes, true, error);
+}
+
+bool ReadFileHead(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes, std::string* error) {
+    bytes.clear();
+    struct stat st {};
+    const int fd = OpenRegularFileForReading(path, st, error);
+    if (fd < 0) return false;
+    return ReadOpenFile(fd, path, st, bytes, maxBytes, false, error);
+}
+
+std::string AtomicWriteTemporaryName(std::string_view targetName, unsigned number) {
+    // The name must fit the file-name limit even when the target's name nearly fills it.
+    const std::string_view stem = targetName.substr(0, 200);
+    std::string name;
+    name.reserve(stem.size() + 12);
+    name += '.';
+    name += stem;
+    name += '.';
+    name += std::to_string(number % 1000000);
+    name += ".tmp";
+    return name;
+}
+
+bool IsAtomicWriteTemporaryName(std::string_view name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() < 1 + 1 + 1 + 1 + kSuffix.size() || name.front() != '.') return false;
+    if (name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
+    std::string_view rest = name.substr(1, name.size() - 1 - kSuffix.size());  // "<target>.<digits>"
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[rest.size() - 1 - digits] >= '0' && rest[rest.size() - 1 - digits] <= '9')
+        ++digits;
+    if (digits < 1 || digits > 6 || digits + 2 > rest.size()) return false;
+    return rest[rest.size() - 1 - digits] == '.';
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder, int ageSeconds) {
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) { ::close(dirFd); return 0; }
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsAtomicWriteTemporaryName(entry->d_name)) continue;
+        struct stat st {};
+        // Only what we leave behind: a regular file of ours, not a link, untouched for a while
+        // (a younger one may belong to a write that is still running).
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::getuid() || now - st.st_mtime <= ageSeconds)
+            continue;
+        if (::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
@@ -69,11 +175,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::random_device rd;
     std::string temp;
     int fd = -1;
-    // The temporary name must fit the file-name limit even when the target's name nearly fills it.
-    std::string stem = path.filename().string();
-    if (stem.size() > 200) stem.resize(200);
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = (folder / ("." + stem + "." + std::to_string(rd() % 1000000) + ".tmp")).string();
+        temp = (folder / AtomicWriteTemporaryName(path.filename().string(), rd() % 1000000)).string();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -94,6 +197,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         ::unlink(temp.c_str());
         return false;
     }
+    RemoveStaleTemporaries(folder);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Files: whole reads, and writes through a temporary file in the same folder renamed over the
 // target, so that a failure never leaves half a file.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,10 +10,28 @@ namespace rg {
 
 // Reads the whole file; false (and an error text) when it cannot be opened or read.
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error = nullptr);
+// The same, but a file larger than maxBytes is refused before anything is read (and one that
+// grows past it while being read is refused too): the memory it costs is bounded.
+bool ReadFileBytesUpTo(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes,
+                       std::string* error = nullptr);
+// At most the first maxBytes bytes of the file (all of a shorter one).
+bool ReadFileHead(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes,
+                  std::string* error = nullptr);
 
 // Writes the bytes to a temporary file next to the target and renames it over the target.
-// False, target untouched, when anything fails.
+// False, target untouched, when anything fails. Temporary files of earlier writes that were
+// killed half-way (our name pattern, older than kStaleTemporaryAgeSeconds) are removed from the
+// folder at the same time.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+inline constexpr int kStaleTemporaryAgeSeconds = 60;
+// The temporary file of a write to targetName: ".<target name>.<number below 10^6>.tmp" (the
+// target name cut to 200 bytes), and whether a file name has that form.
+std::string AtomicWriteTemporaryName(std::string_view targetName, unsigned number);
+bool IsAtomicWriteTemporaryName(std::string_view name);
+// Removes our temporary files in the folder that are regular files of this user, last changed
+// more than ageSeconds ago; the number removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder, int ageSeconds = kStaleTemporaryAgeSeconds);
 
 // Appends to a file opened without following a symbolic link planted at its name.
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -12,12 +13,14 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace rg {
 
 namespace {
 
-constexpr char kTag[4] = {'R', 'G', 'J', '1'};
+constexpr char kTag[4] = {'R', 'G', 'J', '1'};       // the command line alone
+constexpr char kTagWithFolder[4] = {'R', 'G', 'J', '2'};  // working folder and command line
 constexpr char kAccepted = 'A';
 constexpr char kRefused = 'R';
 
@@ -69,6 +72,26 @@ void PutLittle32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
+std::uint32_t GetLittle32(std::string_view bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return v;
+}
+
+// A folder of this user that nobody else may write into (so nobody else can have put a folder
+// of their own below it).
+bool IsPrivateParent(const std::filesystem::path& folder) {
+    struct stat st {};
+    return folder.is_absolute() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid() && (st.st_mode & 022) == 0;
+}
+
+std::string HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0) return "localhost";
+    return name;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- folder and peers
@@ -99,10 +122,33 @@ bool GetUserRuntimeFolder(std::filesystem::path& folder, std::string* error) {
             if (PrepareRuntimeFolder(candidate, nullptr)) { folder = candidate; return true; }
         }
     }
-    const std::filesystem::path fallback = "/tmp/rugolith-" + std::to_string(::getuid());
-    if (!PrepareRuntimeFolder(fallback, error)) return false;
+    // A name in the shared temporary folder could be taken by another user first: the fallback
+    // lives in the user's own home. The host name keeps machines that share a home apart (a
+    // socket of another machine cannot be reached and would look stale).
+    const std::filesystem::path home = PrivateHomeFolder();
+    if (home.empty()) {
+        SetError(error, "no private runtime folder: XDG_RUNTIME_DIR is not set and the home folder is not private", 0);
+        return false;
+    }
+    const std::filesystem::path base = home / ".rugolith";
+    const std::filesystem::path fallback = base / ("run-" + SafeFileStem(HostName()));
+    if (!PrepareRuntimeFolder(base, error) || !PrepareRuntimeFolder(fallback, error)) return false;
     folder = fallback;
     return true;
+}
+
+std::filesystem::path PrivateHomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        if (IsPrivateParent(home)) return home;
+        return {};  // the user chose this home: no other is looked for
+    }
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        IsPrivateParent(found->pw_dir))
+        return found->pw_dir;
+    return {};
 }
 
 bool GetPeerCredential(int socketFd, PeerCredential& peer) {
@@ -128,20 +174,50 @@ std::string EncodeInstanceMessage(std::string_view text) {
     return out;
 }
 
-MessageStatus DecodeInstanceMessage(std::string_view bytes, std::string& text, std::size_t& consumed) {
+std::string EncodeJobHandOver(const JobHandOver& job) {
+    std::string out(kTagWithFolder, sizeof kTagWithFolder);
+    PutLittle32(out, static_cast<std::uint32_t>(4 + job.workingFolder.size() + job.commandLine.size()));
+    PutLittle32(out, static_cast<std::uint32_t>(job.workingFolder.size()));
+    out.append(job.workingFolder);
+    out.append(job.commandLine);
+    return out;
+}
+
+MessageStatus DecodeJobHandOver(std::string_view bytes, JobHandOver& job, std::size_t& consumed) {
     consumed = 0;
+    // "RGJ" and then the version: refused as soon as a byte does not fit.
     const std::size_t tagBytes = std::min(bytes.size(), sizeof kTag);
-    if (std::memcmp(bytes.data(), kTag, tagBytes) != 0) return MessageStatus::Malformed;
+    if (std::memcmp(bytes.data(), kTag, std::min<std::size_t>(tagBytes, 3)) != 0) return MessageStatus::Malformed;
+    if (tagBytes == 4 && bytes[3] != kTag[3] && bytes[3] != kTagWithFolder[3]) return MessageStatus::Malformed;
     if (bytes.size() < kInstanceMessageHeaderBytes) return MessageStatus::Incomplete;
-    std::uint32_t length = 0;
-    for (int i = 0; i < 4; ++i) length |= std::uint32_t(static_cast<unsigned char>(bytes[4 + i])) << (8 * i);
+    const bool withFolder = bytes[3] == kTagWithFolder[3];
+    const std::uint32_t length = GetLittle32(bytes.substr(4));
     if (length > kMaxInstanceMessageBytes) return MessageStatus::TooLarge;
     if (bytes.size() < kInstanceMessageHeaderBytes + length) return MessageStatus::Incomplete;
-    const std::string_view payload = bytes.substr(kInstanceMessageHeaderBytes, length);
-    if (payload.find('\0') != std::string_view::npos) return MessageStatus::Malformed;
-    text.assign(payload);
+    std::string_view payload = bytes.substr(kInstanceMessageHeaderBytes, length);
+    if (payload.find('\0') != std::string_view::npos && !withFolder) return MessageStatus::Malformed;
+    std::string_view folder;
+    if (withFolder) {
+        if (payload.size() < 4) return MessageStatus::Malformed;
+        const std::uint32_t folderLength = GetLittle32(payload);
+        payload.remove_prefix(4);
+        if (folderLength > payload.size()) return MessageStatus::Malformed;
+        folder = payload.substr(0, folderLength);
+        payload.remove_prefix(folderLength);
+        if (folder.find('\0') != std::string_view::npos || payload.find('\0') != std::string_view::npos)
+            return MessageStatus::Malformed;
+    }
+    job.workingFolder.assign(folder);
+    job.commandLine.assign(payload);
     consumed = kInstanceMessageHeaderBytes + length;
     return MessageStatus::Complete;
+}
+
+MessageStatus DecodeInstanceMessage(std::string_view bytes, std::string& text, std::size_t& consumed) {
+    JobHandOver job;
+    const MessageStatus status = DecodeJobHandOver(bytes, job, consumed);
+    if (status == MessageStatus::Complete) text = std::move(job.commandLine);
+    return status;
 }
 
 // ---------------------------------------------------------------- the checker
@@ -181,31 +257,35 @@ bool CInstanceChecker::PreparePaths(std::string* error) const {
     return true;
 }
 
-bool CInstanceChecker::TakeStartupLock(int timeoutMs, std::string* error) {
-    if (lockFd_ >= 0) return true;
-    if (!PreparePaths(error)) return false;
+CInstanceChecker::LockResult CInstanceChecker::TryTakeStartupLock(int timeoutMs, std::string* error) {
+    if (lockFd_ >= 0) return LockResult::Taken;
+    if (!PreparePaths(error)) return LockResult::Failed;
     const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) { SetError(error, lockPath_.string()); return false; }
+    if (fd < 0) { SetError(error, lockPath_.string()); return LockResult::Failed; }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
         ::close(fd);
         SetError(error, lockPath_.string() + " is not a lock file of this user", 0);
-        return false;
+        return LockResult::Failed;
     }
     const bool limited = timeoutMs >= 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
     for (;;) {
-        if (::flock(fd, limited ? (LOCK_EX | LOCK_NB) : LOCK_EX) == 0) { lockFd_ = fd; return true; }
+        if (::flock(fd, limited ? (LOCK_EX | LOCK_NB) : LOCK_EX) == 0) { lockFd_ = fd; return LockResult::Taken; }
         if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) { SetError(error, lockPath_.string()); ::close(fd); return false; }
+        if (errno != EWOULDBLOCK) { SetError(error, lockPath_.string()); ::close(fd); return LockResult::Failed; }
         const int left = Remaining(limited, deadline);
         if (left == 0) {
             ::close(fd);
             SetError(error, "timed out waiting for the start-up lock", 0);
-            return false;
+            return LockResult::TimedOut;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
     }
+}
+
+bool CInstanceChecker::TakeStartupLock(int timeoutMs, std::string* error) {
+    return TryTakeStartupLock(timeoutMs, error) == LockResult::Taken;
 }
 
 void CInstanceChecker::ReleaseStartupLock() {
@@ -282,9 +362,9 @@ bool CInstanceChecker::RegisterJobInstance(std::string* error) {
     return true;
 }
 
-CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveCommandLine(std::string& commandLine, int timeoutMs,
-                                                                     std::string* error) {
-    commandLine.clear();
+CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveJob(JobHandOver& job, int timeoutMs, std::string* error,
+                                                             const std::function<bool(const JobHandOver&)>& take) {
+    job = {};
     if (listenFd_ < 0) { SetError(error, "not registered", 0); return ReceiveResult::NothingPending; }
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
@@ -305,11 +385,17 @@ CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveCommandLine(std::string
     char buffer[4096];
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
-        std::string text;
+        JobHandOver received;
         std::size_t consumed = 0;
-        const MessageStatus status = DecodeInstanceMessage(bytes, text, consumed);
+        const MessageStatus status = DecodeJobHandOver(bytes, received, consumed);
         if (status == MessageStatus::Complete) {
-            commandLine = std::move(text);
+            // A sender that gave up waiting has closed its socket (a hang-up, not just the end of
+            // its message): its job is not taken, so that its "not handed over" stays true.
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0)
+                return finish(ReceiveResult::Refused, 0, "the sender no longer waits");
+            if (take && !take(received)) return finish(ReceiveResult::Refused, kRefused, "the job was not taken");
+            job = std::move(received);
             return finish(ReceiveResult::Received, kAccepted, nullptr);
         }
         if (status == MessageStatus::Malformed) return finish(ReceiveResult::Refused, kRefused, "malformed message");
@@ -322,8 +408,7 @@ CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveCommandLine(std::string
         // Never read past the one message the header announces.
         std::size_t want = sizeof buffer;
         if (bytes.size() >= kInstanceMessageHeaderBytes) {
-            std::uint32_t length = 0;
-            for (int i = 0; i < 4; ++i) length |= std::uint32_t(static_cast<unsigned char>(bytes[4 + i])) << (8 * i);
+            const std::uint32_t length = GetLittle32(std::string_view(bytes).substr(4));
             want = std::min(want, kInstanceMessageHeaderBytes + length - bytes.size());
         } else {
             want = kInstanceMessageHeaderBytes - bytes.size();
@@ -341,19 +426,27 @@ CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveCommandLine(std::string
     }
 }
 
-bool CInstanceChecker::HandOverCommandLine(std::string_view commandLine, int timeoutMs, std::string* error) const {
-    if (commandLine.size() > kMaxInstanceMessageBytes) {
+CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveCommandLine(std::string& commandLine, int timeoutMs,
+                                                                     std::string* error) {
+    JobHandOver job;
+    const ReceiveResult result = ReceiveJob(job, timeoutMs, error);
+    commandLine = std::move(job.commandLine);
+    return result;
+}
+
+bool CInstanceChecker::HandOverJob(const JobHandOver& job, int timeoutMs, std::string* error) const {
+    if (4 + job.workingFolder.size() + job.commandLine.size() > kMaxInstanceMessageBytes) {
         SetError(error, "command line too long to hand over", 0);
         return false;
     }
-    if (commandLine.find('\0') != std::string_view::npos) {
+    if (job.commandLine.find('\0') != std::string::npos || job.workingFolder.find('\0') != std::string::npos) {
         SetError(error, "command line holds a NUL byte", 0);
         return false;
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     const int fd = ConnectToInstance(timeoutMs, error);
     if (fd < 0) return false;
-    const std::string message = EncodeInstanceMessage(commandLine);
+    const std::string message = EncodeJobHandOver(job);
     std::size_t sent = 0;
     while (sent < message.size()) {
         const int left = Remaining(true, deadline);
@@ -378,6 +471,10 @@ bool CInstanceChecker::HandOverCommandLine(std::string_view commandLine, int tim
     ::close(fd);
     if (answer != kAccepted) { SetError(error, "the job instance refused the command line", 0); return false; }
     return true;
+}
+
+bool CInstanceChecker::HandOverCommandLine(std::string_view commandLine, int timeoutMs, std::string* error) const {
+    return HandOverJob(JobHandOver{{}, std::string(commandLine)}, timeoutMs, error);
 }
 
 } // namespace rg

@@ -3,15 +3,18 @@
 // the registration of one job instance to which later job starts hand their command lines.
 //
 // Everything lives in a per-user runtime folder ($XDG_RUNTIME_DIR/rugolith, else
-// /tmp/rugolith-<uid>), mode 0700, checked to be ours and no symbolic link. The start-up lock is
-// an advisory file lock (flock), which the kernel drops when its holder dies. The registration is
-// a Unix local socket that only the job instance listens on; a dead instance leaves a socket
-// nobody answers, which counts as unregistered and is replaced. A hand-over is one framed message
-// (tag, length, text; at most kMaxInstanceMessageBytes) answered by one byte, and both ends check
-// that the peer runs as the same user.
+// ~/.rugolith/run-<host> in the user's own home, where no other user can create it first), mode
+// 0700, checked to be ours and no symbolic link. The start-up lock is an advisory file lock
+// (flock), which the kernel drops when its holder dies. The registration is a Unix local socket
+// that only the job instance listens on; a dead instance leaves a socket nobody answers, which
+// counts as unregistered and is replaced. A hand-over is one framed message (tag, length, the
+// caller's working folder and the command line; at most kMaxInstanceMessageBytes) answered by
+// one byte as soon as the instance has queued it, and both ends check that the peer runs as the
+// same user.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -26,8 +29,13 @@ inline constexpr std::size_t kInstanceMessageHeaderBytes = 8;
 // Creates (mode 0700) or checks the folder: a real directory, not a link, owned by this user,
 // with no access for group or others (a folder of ours that is wider is narrowed).
 bool PrepareRuntimeFolder(const std::filesystem::path& folder, std::string* error = nullptr);
-// The per-user runtime folder, prepared as above.
+// The per-user runtime folder, prepared as above: $XDG_RUNTIME_DIR/rugolith when that folder is
+// the user's and private, else ~/.rugolith/run-<host name> when the home folder is the user's and
+// writable by nobody else (the home from $HOME, else from the password database). False when
+// neither can be had: no folder in a place another user could have prepared is ever taken.
 bool GetUserRuntimeFolder(std::filesystem::path& folder, std::string* error = nullptr);
+// The home folder used for the fallback, or empty when it is not a private folder of this user.
+std::filesystem::path PrivateHomeFolder();
 
 struct PeerCredential {
     pid_t pid = 0;
@@ -39,11 +47,24 @@ bool GetPeerCredential(int socketFd, PeerCredential& peer);
 // Only a peer of the same user may hand over or receive job command lines.
 bool IsPeerSameUser(const PeerCredential& peer, uid_t ourUid);
 
-// Framing of one command line: "RGJ1", a little-endian 32-bit length, the text.
+// A job handed over: the command line and the folder its caller worked in, against which the
+// job's relative paths and its status file are placed (empty: the receiver's own).
+struct JobHandOver {
+    std::string workingFolder;
+    std::string commandLine;
+};
+
+// Framing: a tag, a little-endian 32-bit length of what follows, then for "RGJ2" a 32-bit length
+// of the folder, the folder and the command line; for "RGJ1" (older callers) the command line alone.
+std::string EncodeJobHandOver(const JobHandOver& job);
+// "RGJ1" with the text.
 std::string EncodeInstanceMessage(std::string_view text);
 enum class MessageStatus { Complete, Incomplete, Malformed, TooLarge };
-// Complete: text holds the message and consumed its size in bytes. Incomplete: more bytes are
-// needed. Malformed: wrong tag or a NUL byte in the text. TooLarge: the length exceeds the limit.
+// Complete: job holds the message and consumed its size in bytes. Incomplete: more bytes are
+// needed. Malformed: wrong tag, a folder longer than the message, or a NUL byte. TooLarge: the
+// length exceeds the limit.
+MessageStatus DecodeJobHandOver(std::string_view bytes, JobHandOver& job, std::size_t& consumed);
+// The same, keeping the command line only.
 MessageStatus DecodeInstanceMessage(std::string_view bytes, std::string& text, std::size_t& consumed);
 
 class CInstanceChecker {
@@ -54,7 +75,11 @@ public:
     CInstanceChecker(const CInstanceChecker&) = delete;
     CInstanceChecker& operator=(const CInstanceChecker&) = delete;
 
-    // Waits for the start-up lock; timeoutMs < 0 waits without limit. False on time-out or error.
+    // Waits for the start-up lock; timeoutMs < 0 waits without limit. Failed: the lock cannot be
+    // had at all (no usable runtime folder or lock file), so waiting longer is of no use.
+    enum class LockResult { Taken, TimedOut, Failed };
+    LockResult TryTakeStartupLock(int timeoutMs, std::string* error = nullptr);
+    // True when taken.
     bool TakeStartupLock(int timeoutMs, std::string* error = nullptr);
     void ReleaseStartupLock();
     bool HoldsStartupLock() const { return lockFd_ >= 0; }
@@ -69,12 +94,19 @@ public:
     int ListeningSocket() const { return listenFd_; }
 
     enum class ReceiveResult { Received, NothingPending, Refused };
-    // Accepts one pending connection and reads one command line (waiting at most timeoutMs for
-    // its bytes); acknowledges it to the sender. Refused: another user, a malformed, truncated or
-    // oversized message. NothingPending: no connection, or a probe that sent nothing.
+    // Accepts one pending connection and reads one job (waiting at most timeoutMs for its bytes).
+    // A sender still waiting for its answer is offered to `take` (none: taken); the sender is
+    // told "taken" only after `take` returned true, so that its exit status can say whether the
+    // job will run. Refused: another user, a malformed, truncated or oversized message, a sender
+    // that gave up, or `take` said no. NothingPending: no connection, or a probe that sent nothing.
+    ReceiveResult ReceiveJob(JobHandOver& job, int timeoutMs = 2000, std::string* error = nullptr,
+                             const std::function<bool(const JobHandOver&)>& take = {});
+    // The same, keeping the command line only.
     ReceiveResult ReceiveCommandLine(std::string& commandLine, int timeoutMs = 2000, std::string* error = nullptr);
 
-    // Hands a command line to the registered job instance; true once it acknowledged receipt.
+    // Hands a job to the registered job instance; true once it answered that it took the job.
+    bool HandOverJob(const JobHandOver& job, int timeoutMs = kHandOverTimeoutMs, std::string* error = nullptr) const;
+    // A command line without a working folder.
     bool HandOverCommandLine(std::string_view commandLine, int timeoutMs = kHandOverTimeoutMs,
                              std::string* error = nullptr) const;
 

@@ -1,9 +1,11 @@
 #include "app/RugolithApp.h"
 #include "app/RugolithView.h"
+#include "platform/core/FileIO.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace rg {
@@ -88,6 +90,39 @@ TEST_F(AppStartTest, FileOpenUsesTheOpenFilterAndAsksForTheRecord) {
     EXPECT_EQ(filterSeen, app->Document().OpenFileFilter);
     EXPECT_NE(filterSeen.find("*.twk"), std::string::npos);
     app->MainFrame()->hide();
+}
+
+// A job instance that finds no usable runtime folder cannot register and cannot take the
+// start-up lock: it runs its own job and ends, instead of waiting for a lock it can never have.
+TEST_F(AppStartTest, AJobInstanceWithoutARuntimeFolderEndsAfterItsJob) {
+    folder = test::MakePrivateDir(dir);
+    const std::filesystem::path notAFolder = folder / "run";
+    ASSERT_TRUE(WriteFileAtomically(notAFolder, "a file where the runtime folder should be"));
+    const std::filesystem::path examples(RUGOLITH_EXAMPLES);
+    struct Case {
+        std::string data;
+        int exitCode;
+    };
+    for (const Case& c : {Case{(examples / "Example.twk").string(), 0}, Case{(folder / "missing.twk").string(), 1}}) {
+        SCOPED_TRACE(c.data);
+        AppOptions options;
+        options.frame.defaultSettingsPath = folder / "Rugolith.ini";
+        options.exitWhenIdle = true;
+        options.idleExitDelayMs = 10;
+        int ended = -1;
+        options.endEventLoop = [&ended](int code) { ended = code; };
+        const std::string line = "\"" + (examples / "ExampleJob.ini").string() + "\" \"" + c.data + "\" \"" +
+                                 (folder / "out").string() + "\"";
+        CRugolithApp app(PrepareStart(line, notAFolder, folder), options);
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_FALSE(app.Checker()->IsRegistered());
+        QElapsedTimer clock;
+        clock.start();
+        while (ended < 0 && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(ended, c.exitCode);
+        EXPECT_EQ(app.ExitCode(), c.exitCode);
+        app.MainFrame()->hide();
+    }
 }
 
 } // namespace

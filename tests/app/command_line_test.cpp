@@ -42,6 +42,35 @@ TEST(CommandLine, RawTextRules) {
     EXPECT_EQ(RebuildCommandLine(2, argv), "\"x.prf\"");
 }
 
+TEST(CommandLine, JobArgumentsAreMadeAbsoluteAndUnquotableOnesRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        bool refused;
+        std::string line;  // the start's command line in the folder /home/me/run
+    };
+    const std::vector<Case> cases = {
+        {{"job.ini", "data.twk", "out"}, false, "\"/home/me/run/job.ini\" \"/home/me/run/data.twk\" \"/home/me/run/out\""},
+        {{"/jobs/a b.ini", "../d.twk", "/out"}, false, "\"/jobs/a b.ini\" \"/home/me/run/../d.twk\" \"/out\""},
+        {{"job\".ini", "data.twk", "out"}, true, ""},
+        {{"job.ini", "", "out"}, true, ""},
+        {{"job.ini", "data.twk", "\""}, true, ""},
+        {{"one file.prf"}, false, "\"one file.prf\""},  // not a job: left as it is
+        {{"a\"b"}, false, "\"a\"b\""},
+        {{"", "x"}, false, "\"\" \"x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        EXPECT_EQ(IsRefusedJobStart(c.args), c.refused);
+        if (!c.refused) {
+            EXPECT_EQ(StartCommandLine(c.args, "/home/me/run"), c.line);
+        }
+    }
+    const auto pieces = SplitCommandLine(StartCommandLine({"job.ini", "data.twk", "out"}, "/home/me/run"));
+    EXPECT_EQ(ClassifyCommandLine(pieces), StartMode::Job);
+    const char* argv[] = {"rugolith", "a", "", "c", nullptr};
+    EXPECT_EQ(ProgramArguments(4, argv), (std::vector<std::string>{"a", "", "c"}));
+}
+
 TEST(CommandLine, FilterConvertsToQtForm) {
     EXPECT_EQ(ConvertFilterToQt("Initialization Files (*.ini)|*.ini|All Files (*.*)|*.*||"),
               "Initialization Files (*.ini);;All Files (*)");

@@ -1,11 +1,15 @@
 // The single job instance with real processes of the built program.
+#include "output/JobDriver.h"
+#include "output/JobFiles.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/InstanceChecker.h"
+#include "platform/core/Numbers.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -33,18 +37,23 @@ protected:
         processes.clear();
         QtTest::TearDown();
     }
-    QProcess* Launch(const QStringList& args, bool exitWhenIdle) {
-        auto p = std::make_unique<QProcess>();
+    // The environment of every start: the runtime folder, no display, the trace.
+    QProcessEnvironment Environment(bool exitWhenIdle) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.string()));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("RUGOLITH_JOB_TRACE", QString::fromStdString(trace.string()));
         if (exitWhenIdle) env.insert("RUGOLITH_JOB_EXIT_WHEN_IDLE", "1");
         else env.remove("RUGOLITH_JOB_EXIT_WHEN_IDLE");
-        p->setProcessEnvironment(env);
+        return env;
+    }
+    QProcess* Launch(const QStringList& args, bool exitWhenIdle, const std::filesystem::path& workingFolder = {},
+                     const QProcessEnvironment* environment = nullptr) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(environment ? *environment : Environment(exitWhenIdle));
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Jobs write their status file where they run: keep it out of the source tree.
-        p->setWorkingDirectory(QString::fromStdString(folder.string()));
+        p->setWorkingDirectory(QString::fromStdString((workingFolder.empty() ? folder : workingFolder).string()));
         p->start(QString::fromUtf8(kProgram), args);
         EXPECT_TRUE(p->waitForStarted(5000));
         processes.push_back(std::move(p));
@@ -54,6 +63,15 @@ protected:
         return {QString::fromStdString((folder / (tag + ".ini")).string()),
                 QString::fromStdString((folder / (tag + " data.twk")).string()),
                 QString::fromStdString((folder / "out").string())};
+    }
+    // The bundled example job under the names JobArgs gives, so that the job succeeds.
+    QStringList RealJobArgs(const std::string& tag) const {
+        const std::filesystem::path examples(RUGOLITH_EXAMPLES);
+        std::filesystem::copy_file(examples / "ExampleJob.ini", folder / (tag + ".ini"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(examples / "Example.twk", folder / (tag + " data.twk"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        return JobArgs(tag);
     }
     std::vector<std::string> TraceLines() const {
         std::string bytes;
@@ -82,14 +100,48 @@ protected:
         return n;
     }
 
+    // A profile in the program's own format: a sine of the given amplitude (µm), 0.5 µm apart.
+    static void WriteSineProfile(const std::filesystem::path& path, int count, double amplitude) {
+        std::string text = FormatC("Tarnwick_Data 1.0\nIDENTIFICATION: sine\nDATE: 1 Jan 2026 - 00:00:00\n"
+                                   "SPACING_UM: 0.5\nNUMBER_OF_POINTS: %d\nPROFILE_UM:\n",
+                                   count);
+        text.reserve(text.size() + static_cast<size_t>(count) * 13);
+        for (int i = 0; i < count; ++i) text += FormatC("%12.6lf\n", amplitude * std::sin(i * 2.0 * M_PI / 400.0));
+        ASSERT_TRUE(WriteFileAtomically(path, text));
+    }
+    static std::string Read(const std::filesystem::path& path) {
+        std::string bytes;
+        ReadFileBytes(path, bytes);
+        return bytes;
+    }
+    // The value of "<name> = <value> um" in a results file; NaN when it is not there.
+    static double ResultValue(const std::filesystem::path& results, const std::string& name) {
+        const std::string text = Read(results);
+        const std::size_t at = text.find("\n" + name + " = ");
+        if (at == std::string::npos) return std::nan("");
+        double value = std::nan("");
+        ParseDouble(text.substr(at + name.size() + 4, text.find(' ', at + name.size() + 4) - (at + name.size() + 4)),
+                    value);
+        return value;
+    }
+    bool WaitForTrace(const std::string& prefix, int count, int ms) {
+        for (int waited = 0; waited < ms; waited += 20) {
+            int n = 0;
+            for (const auto& l : TraceLines()) n += l.rfind(prefix, 0) == 0;
+            if (n >= count) return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
     QTemporaryDir dir;
     std::filesystem::path folder, trace;
     std::vector<std::unique_ptr<QProcess>> processes;
 };
 
 TEST_F(InstanceProcessTest, TwoJobStartsAtOnceGiveOneInstanceRunningBoth) {
-    QProcess* a = Launch(JobArgs("one"), true);
-    QProcess* b = Launch(JobArgs("two"), true);
+    QProcess* a = Launch(RealJobArgs("one"), true);
+    QProcess* b = Launch(RealJobArgs("two"), true);
     ASSERT_TRUE(a->waitForFinished(30000));
     ASSERT_TRUE(b->waitForFinished(30000));
     EXPECT_EQ(a->exitCode(), 0);
@@ -163,6 +215,87 @@ TEST_F(InstanceProcessTest, OversizedAndMalformedMessagesAreRefused) {
     }
     EXPECT_NE(lines.back().find("end "), std::string::npos);
     EXPECT_EQ(instance->state(), QProcess::Running);
+}
+
+// Several callers, each in a folder of its own with the same relative arguments, start at once:
+// one instance runs every job, and each job reads its own caller's files and leaves its results
+// and its status with that caller.
+TEST_F(InstanceProcessTest, RelativeArgumentsOfEveryCallerStayInItsFolder) {
+    const int callers = 5;
+    std::vector<std::filesystem::path> folders;
+    for (int i = 0; i < callers; ++i) {
+        folders.push_back(folder / ("caller " + std::to_string(i)));
+        std::filesystem::create_directory(folders.back());
+        ASSERT_TRUE(WriteFileAtomically(folders.back() / "job.ini", "[Parameters]\nPt_Checked=1\n"));
+        WriteSineProfile(folders.back() / "data.twk", 4000, 1.0 + i);
+    }
+    std::vector<QProcess*> started;
+    for (const auto& f : folders) started.push_back(Launch({"job.ini", "data.twk", "out"}, true, f));
+    for (QProcess* p : started) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << "every job was taken and ran";
+    }
+    const auto lines = TraceLines();
+    ASSERT_EQ(CountBegins(lines), callers);
+    for (const auto& l : lines) EXPECT_EQ(l.substr(0, l.find(' ', 6)).substr(l.find(' ') + 1),
+                                          lines[0].substr(0, lines[0].find(' ', 6)).substr(lines[0].find(' ') + 1))
+                                    << "one instance ran them all: " << l;
+    // Pt grows with the amplitude of the sine: each folder's results are of its own data.
+    const double pt0 = ResultValue(folders[0] / "out" / "RESULTS.da", "Pt");
+    ASSERT_GT(pt0, 1.0);
+    for (int i = 0; i < callers; ++i) {
+        SCOPED_TRACE(folders[static_cast<size_t>(i)].string());
+        EXPECT_EQ(Read(folders[static_cast<size_t>(i)] / kCommandLineStatusFileName), kStatusResultsWritten);
+        EXPECT_NEAR(ResultValue(folders[static_cast<size_t>(i)] / "out" / "RESULTS.da", "Pt") / pt0, 1.0 + i, 0.01);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "out"));
+}
+
+// A caller hands its job to an instance that is busy with a long job: the instance takes it at
+// once (the caller does not wait for the running job), and runs it once, afterwards.
+TEST_F(InstanceProcessTest, AHandOverIsTakenAtOnceWhileAJobRuns) {
+    ASSERT_TRUE(WriteFileAtomically(folder / "slow.ini",
+                                    "[Parameters]\nRa_Checked=1\nRoughFilter=6\nRoughCutOffLength=2\n"
+                                    "Rk_Checked=1\nRKCutOffLength=2\n"));
+    WriteSineProfile(folder / "slow.twk", 400000, 1.0);
+    QProcess* instance = Launch({"slow.ini", "slow.twk", "out"}, true);
+    ASSERT_TRUE(WaitForTrace("begin ", 1, 20000));
+    CInstanceChecker caller(kInstanceCheckerName, folder / "rugolith");
+    const std::string line = "\"" + (folder / "late.ini").string() + "\" \"" + (folder / "late.twk").string() +
+                             "\" \"" + (folder / "out").string() + "\"";
+    std::string error;
+    EXPECT_TRUE(caller.HandOverJob({folder.string(), line}, 1000, &error)) << error;
+    const bool stillRunning = !WaitForTrace("end ", 1, 0);
+    ASSERT_TRUE(instance->waitForFinished(60000));
+    const auto lines = TraceLines();
+    EXPECT_EQ(CountBegins(lines), 2) << "the job that was taken ran, once";
+    EXPECT_NE(lines.back().find("end "), std::string::npos);
+    if (!stillRunning) std::printf("note: the long job ended before the hand-over was answered\n");
+}
+
+TEST_F(InstanceProcessTest, ArgumentsThatCannotBeQuotedAreRefusedAndTheStartEnds) {
+    const std::vector<QStringList> starts = {
+        {"job\".ini", "data.twk", "out"}, {"job.ini", "", "out"}, {"job.ini", "data.twk", "o\"ut"}};
+    for (const QStringList& args : starts) {
+        SCOPED_TRACE(args.join('|').toStdString());
+        std::filesystem::remove(folder / kCommandLineStatusFileName);
+        QProcess* p = Launch(args, true);
+        ASSERT_TRUE(p->waitForFinished(15000)) << "the start ends";
+        EXPECT_EQ(p->exitCode(), 2);
+        EXPECT_EQ(Read(folder / kCommandLineStatusFileName), kStatusQuoteInArgument);
+    }
+    EXPECT_EQ(CountBegins(TraceLines()), 0);
+    EXPECT_FALSE(WaitForRegistration(0));
+}
+
+// A job-only run whose job fails says so by its exit status (one whose job succeeds ends with 0,
+// as the first test shows).
+TEST_F(InstanceProcessTest, AJobOnlyRunEndsWithItsJobsOutcome) {
+    QProcess* failing = Launch(JobArgs("missing"), true);
+    ASSERT_TRUE(failing->waitForFinished(30000));
+    EXPECT_EQ(failing->exitCode(), 1);
+    EXPECT_EQ(Read(folder / kCommandLineStatusFileName), kStatusNoSections);
 }
 
 } // namespace

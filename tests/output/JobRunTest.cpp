@@ -276,3 +276,81 @@ TEST(JobRun, BundledExampleJobPassesAndFails) {
 
 } // namespace
 } // namespace rg
+
+namespace rg {
+namespace {
+
+// A profile whose spacing is so fine that one cutoff holds more points than the profile: the
+// mean-line filters cannot run on it.
+void WriteFineProfile(const std::filesystem::path& path, double spacingUM, int count) {
+    std::string text = "Tarnwick_Data 1.0\nIDENTIFICATION: fine\nDATE: 14 Dec 2026 - 10:30:00\n";
+    text += FormatC("SPACING_UM: %.17g\nNUMBER_OF_POINTS: %d\nPROFILE_UM:\n", spacingUM, count);
+    for (int i = 0; i < count; ++i) text += FormatC("%.6lf\n", std::sin(i * 0.05) + ((i * 37) % 11 == 0 ? -3.0 : 0.0));
+    test::WriteText(path, text);
+}
+
+TEST(JobRun, AFilterThatCannotRunGivesNoRoughnessValues) {
+    test::JobWorkingFolder();
+    const auto folder = test::FreshFolder("fine");
+    test::WriteText(folder / "Job.ini",
+                    "[Parameters]\nRk_Checked=1\nRk_Max=0.1\nRpk_Checked=1\nPt_Checked=1\nRa_Checked=1\n"
+                    "RKCutOffLength=2\nRoughFilter=4\nRoughCutOffLength=2\nMaxHybrids=1\n"
+                    "[Hybrid_2]\nHybrid_1_Label=0\nHybrid_1_Type=2\nHybrid_1_Mode=0\nHybrid_1_Val1=-0.5\n");
+    WriteFineProfile(folder / "Shaft7.twk", 5e-7, 4000);
+    ASSERT_EQ(RunJobArguments({(folder / "Job.ini").string(), (folder / "Shaft7.twk").string(), (folder / "out").string()},
+                              {}),
+              0);
+    const auto lines = test::SplitLines(test::ReadText(folder / "out" / "RESULTS.S7"));
+    const std::vector<std::string> body(lines.begin() + 1, lines.end());
+    const auto rk = std::find(body.begin(), body.end(), "RK :");
+    ASSERT_LE(rk + 6, body.end());
+    EXPECT_EQ(rk[2], "Result = ?");
+    EXPECT_EQ(rk[3], "Rk = ****");
+    EXPECT_EQ(rk[5], "Rpk = ****");
+    const std::vector<std::string> roughness = {"Result = ?", "Ra = ****", "Result = ?", "Rtp1 (H 0.5 \xB5m) = ****"};
+    EXPECT_NE(std::search(body.begin(), body.end(), roughness.begin(), roughness.end()), body.end());
+    EXPECT_NE(std::find(body.begin(), body.end(), "PRIMARY :"), body.end());
+    EXPECT_EQ(std::count_if(body.begin(), body.end(), [](const std::string& l) { return l.rfind("Pt = ", 0) == 0; }), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+} // namespace
+} // namespace rg
+
+namespace rg {
+namespace {
+
+// Two callers in their own folders with the same relative arguments: each job reads its own
+// caller's files and writes its results and status there, whatever the current folder is.
+TEST(JobRun, RelativeArgumentsAndTheStatusBelongToTheCallersFolder) {
+    test::JobWorkingFolder();
+    std::vector<std::filesystem::path> callers = {test::FreshFolder("callerA"), test::FreshFolder("callerB")};
+    for (size_t i = 0; i < callers.size(); ++i) {
+        test::WriteText(callers[i] / "job.ini", "[Parameters]\nPt_Checked=1\n");
+        test::WriteTestProfile(callers[i] / "data.twk", i == 0 ? 2000 : 3000);
+    }
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    const auto importers = MakeImporterState();
+    ConnectDocumentServices(doc, *importers);
+    for (const auto& caller : callers)
+        EXPECT_TRUE(ProcessCommandLine(doc, "\"job.ini\" \"data.twk\" \"out\"", caller)) << caller;
+    for (size_t i = 0; i < callers.size(); ++i) {
+        const auto primary = test::SplitLines(test::ReadText(callers[i] / "out" / "PRIMARY.da"));
+        ASSERT_GE(primary.size(), 2u);
+        int n = 0;
+        std::sscanf(primary[1].c_str(), "NumPoints=%d", &n);
+        EXPECT_GT(n, i == 0 ? 1000 : 2000) << "the caller's own data";
+        EXPECT_LE(n, i == 0 ? 2000 : 3000);
+        EXPECT_TRUE(std::filesystem::exists(callers[i] / "out" / "RESULTS.da"));
+        EXPECT_EQ(test::ReadText(callers[i] / kCommandLineStatusFileName), kStatusResultsWritten);
+    }
+    EXPECT_FALSE(std::filesystem::exists(test::JobWorkingFolder() / "out"));
+    std::error_code ec;
+    for (const auto& caller : callers) std::filesystem::remove_all(caller, ec);
+}
+
+} // namespace
+} // namespace rg

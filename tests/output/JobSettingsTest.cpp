@@ -170,5 +170,20 @@ TEST(JobSettings, HybridRecords) {
     EXPECT_EQ(r.doc.SelectedHtpCount, 1);
 }
 
+TEST(JobSettings, HybridRecordNumbersAtTheEndsOfTheIntRange) {
+    Reader r;
+    // The lowest int counts as record 1, anything beyond the last record as record 50.
+    ASSERT_TRUE(r.Read("[Parameters]\nMaxHybrids=50\n[Hybrid_2]\n"
+                       "Hybrid_-2147483648_Label=1\nHybrid_-2147483648_Type=2\nHybrid_-2147483648_Val1=7\n"
+                       "Hybrid_99999999999_Label=0\nHybrid_99999999999_Type=1\nHybrid_2147483647_Val1=1.5\n",
+                       0));
+    EXPECT_TRUE(r.doc.RoughnessHtps[0].Selected);
+    EXPECT_DOUBLE_EQ(r.doc.RoughnessHtps[0].UpperPercent, 7.0);
+    EXPECT_TRUE(r.doc.PrimaryBearingRatios[0].Selected);
+    EXPECT_DOUBLE_EQ(r.doc.PrimaryBearingRatios[0].DepthUM, 1.5);
+    EXPECT_EQ(r.doc.SelectedHtpCount, 1);
+    EXPECT_EQ(r.doc.SelectedBearingRatioCount, 1);
+}
+
 } // namespace
 } // namespace rg

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace rg {
 namespace {
@@ -75,6 +76,22 @@ TEST(Codec, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToWindows1252("a\xF0\x9F\x98\x80z"), "a?z");
     EXPECT_EQ(Utf8ToWindows1252("\xC2\x80"), "?");          // C1 control 0x80: 0x80 is the euro sign
     EXPECT_EQ(Utf8ToWindows1252("\u2122 \u0178"), "\x99 \x9F");
+}
+
+TEST(Codec, DecodingInPlaceGivesTheSameText) {
+    // The table above, every single byte, and Windows-1252 text that grows at both ends.
+    std::vector<std::string> texts = {"", "plain", "\xC2\xB5m", "caf\xE9", "\xC2\xB5 \xB5", "\x80\x81\xFFx\x9F",
+                                      std::string(1000, '\x80')};
+    for (unsigned b = 0; b < 256; ++b) texts.emplace_back(1, static_cast<char>(b));
+    std::string mixed;
+    for (int i = 0; i < 5000; ++i) mixed.push_back(static_cast<char>((i * 7919) & 0xFF));
+    texts.push_back(mixed);
+    for (const std::string& bytes : texts) {
+        std::string text = bytes;
+        DecodeFileTextInPlace(text);
+        EXPECT_EQ(text, DecodeFileText(bytes));
+        EXPECT_EQ(DecodedFileTextSize(bytes), text.size());
+    }
 }
 
 TEST(Codec, EmptyText) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -139,6 +141,65 @@ TEST(ProgramFolder, IsTheFolderOfThisExecutableWithATrailingSlash) {
     EXPECT_EQ(folder.front(), '/');
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(fs::path(folder + "x").parent_path(), fs::canonical("/proc/self/exe").parent_path());
+}
+
+} // namespace
+} // namespace rg
+
+namespace rg {
+namespace {
+
+void Age(const fs::path& p, int seconds) {
+    const timespec when[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), when, AT_SYMLINK_NOFOLLOW), 0) << p;
+}
+
+// What a write killed between creating its temporary file and the rename leaves behind goes at
+// the next write into that folder; what may belong to a running write, and what is not ours, stays.
+TEST_F(FileIOTest, AWriteRemovesTheStaleTemporariesOfKilledWrites) {
+    const fs::path killed = dir_ / AtomicWriteTemporaryName("RESULTS.S7", 123456);
+    const fs::path running = dir_ / AtomicWriteTemporaryName("PRIMARY.S7", 42);
+    const fs::path notOurs = dir_ / "notes.123.tmp";
+    const fs::path folderLikeOurs = dir_ / AtomicWriteTemporaryName("sub", 7);
+    const fs::path linkLikeOurs = dir_ / AtomicWriteTemporaryName("link", 8);
+    for (const fs::path& p : {killed, running, notOurs}) ASSERT_TRUE(WriteFileAtomically(p, "half"));
+    fs::create_directory(folderLikeOurs);
+    fs::create_symlink(notOurs, linkLikeOurs);
+    for (const fs::path& p : {killed, notOurs, folderLikeOurs, linkLikeOurs}) Age(p, 2 * kStaleTemporaryAgeSeconds);
+    Age(running, kStaleTemporaryAgeSeconds / 2);
+
+    ASSERT_TRUE(WriteFileAtomically(dir_ / "RESULTS.S7", "new"));
+    EXPECT_FALSE(fs::exists(killed));
+    for (const fs::path& p : {running, notOurs, folderLikeOurs}) EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::is_symlink(linkLikeOurs));
+    EXPECT_EQ(Read(dir_ / "RESULTS.S7"), "new");
+}
+
+TEST_F(FileIOTest, CappedAndHeadReads) {
+    const fs::path file = dir_ / "data.txt";
+    ASSERT_TRUE(WriteFileAtomically(file, std::string(1000, 'a')));
+    std::string bytes, error;
+    EXPECT_TRUE(ReadFileBytesUpTo(file, bytes, 1000));
+    EXPECT_EQ(bytes.size(), 1000u);
+    EXPECT_FALSE(ReadFileBytesUpTo(file, bytes, 999, &error));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_NE(error.find("data.txt"), std::string::npos);
+    EXPECT_TRUE(ReadFileHead(file, bytes, 10));
+    EXPECT_EQ(bytes, std::string(10, 'a'));
+    EXPECT_TRUE(ReadFileHead(file, bytes, 5000));
+    EXPECT_EQ(bytes.size(), 1000u);
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadFileHead(fifo, bytes, 10));
+}
+
+TEST(AtomicWriteNames, OurTemporaryNamesAndNoOthers) {
+    for (const std::string& target : std::vector<std::string>{"RESULTS.S7", "a", "PRIMARY.12", std::string(250, 'n'), "x.123.tmp"})
+        for (const unsigned number : {0u, 7u, 999999u, 4000000000u})
+            EXPECT_TRUE(IsAtomicWriteTemporaryName(AtomicWriteTemporaryName(target, number))) << target << number;
+    for (const char* other : {"results.csv", ".hidden", ".a.tmp", "a.123.tmp", ".a.1234567.tmp", ".a.12.tmpx",
+                              ".a.12a.tmp", "..1.tmp", ".a..tmp", ".tmp"})
+        EXPECT_FALSE(IsAtomicWriteTemporaryName(other)) << other;
 }
 
 } // namespace

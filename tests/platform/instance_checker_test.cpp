@@ -180,8 +180,9 @@ TEST_F(InstanceCheckerTest, MalformedTruncatedAndOversizedMessagesAreRefused) {
         {"NUL byte", withNul},
         {"truncated", truncated},
     };
-    for (const auto& [what, bytes] : cases) {
+    for (const auto& [what, message] : cases) {
         SCOPED_TRACE(what);
+        const std::string& bytes = message;  // clang 14 lets no lambda capture a structured binding
         const pid_t client = RunChild([&] {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address{};
@@ -335,6 +336,131 @@ TEST(InstanceRuntimeFolder, UsesXdgRuntimeDirWhenItIsPrivate) {
     if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1); else ::unsetenv("XDG_RUNTIME_DIR");
     std::error_code ec;
     fs::remove_all(xdg, ec);
+}
+
+} // namespace
+} // namespace rg
+
+namespace rg {
+namespace {
+
+TEST(InstanceMessage, JobsCarryTheCallersWorkingFolder) {
+    const JobHandOver job{"/home/me/run 7", "\"job.ini\" \"data.twk\" \"out\""};
+    const std::string bytes = EncodeJobHandOver(job);
+    JobHandOver back;
+    size_t consumed = 0;
+    ASSERT_EQ(DecodeJobHandOver(bytes, back, consumed), MessageStatus::Complete);
+    EXPECT_EQ(back.workingFolder, job.workingFolder);
+    EXPECT_EQ(back.commandLine, job.commandLine);
+    EXPECT_EQ(consumed, bytes.size());
+    // An older caller's message has no folder.
+    ASSERT_EQ(DecodeJobHandOver(EncodeInstanceMessage("\"a\" \"b\" \"c\""), back, consumed), MessageStatus::Complete);
+    EXPECT_EQ(back.workingFolder, "");
+    EXPECT_EQ(back.commandLine, "\"a\" \"b\" \"c\"");
+
+    const auto withLengths = [](std::uint32_t total, std::uint32_t folder, const std::string& rest) {
+        std::string b = "RGJ2";
+        for (const std::uint32_t v : {total, folder})
+            for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return b + rest;
+    };
+    struct Case { std::string bytes; MessageStatus status; };
+    const std::vector<Case> cases = {
+        {withLengths(11, 6, "/a/b/cx"), MessageStatus::Complete},
+        {withLengths(11, 8, "/a/b/cx"), MessageStatus::Malformed},  // the folder would run past the message
+        {withLengths(11, 0xFFFFFFFF, "/a/b/cx"), MessageStatus::Malformed},
+        {withLengths(2, 0, "").substr(0, 10), MessageStatus::Malformed},  // no room for the folder length
+        {EncodeJobHandOver({std::string("a\0b", 3), "x"}), MessageStatus::Malformed},
+        {EncodeJobHandOver({"/a", std::string("x\0y", 3)}), MessageStatus::Malformed},
+        {"RGJ3" + EncodeInstanceMessage("x").substr(4), MessageStatus::Malformed},
+        {EncodeJobHandOver(job).substr(0, 12), MessageStatus::Incomplete},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(DecodeJobHandOver(cases[i].bytes, back, consumed), cases[i].status) << "case " << i;
+}
+
+TEST_F(InstanceCheckerTest, TheSenderLearnsWhetherItsJobWasTaken) {
+    CInstanceChecker instance("test", folder_);
+    ASSERT_TRUE(instance.RegisterJobInstance());
+    const auto receive = [&](bool accept, JobHandOver& job, int& offered) {
+        for (int i = 0; i < 200; ++i) {
+            pollfd p{instance.ListeningSocket(), POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            return instance.ReceiveJob(job, 2000, nullptr, [&](const JobHandOver&) { ++offered; return accept; });
+        }
+        return CInstanceChecker::ReceiveResult::NothingPending;
+    };
+    for (const bool accept : {true, false}) {
+        const pid_t sender = RunChild([&] {
+            CInstanceChecker client("test", folder_);
+            return client.HandOverJob({"/caller", "\"a\" \"b\" \"c\""}, 10000) ? 0 : 1;
+        });
+        JobHandOver job;
+        int offered = 0;
+        EXPECT_EQ(receive(accept, job, offered),
+                  accept ? CInstanceChecker::ReceiveResult::Received : CInstanceChecker::ReceiveResult::Refused);
+        EXPECT_EQ(offered, 1);
+        EXPECT_EQ(WaitChild(sender), accept ? 0 : 1);
+        if (accept) {
+            EXPECT_EQ(job.workingFolder, "/caller");
+        }
+    }
+    // A sender that has given up is gone before its job is looked at: the job is not offered.
+    const pid_t quitter = RunChild([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, instance.SocketPath().c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 2;
+        const std::string bytes = EncodeJobHandOver({"/caller", "\"q\" \"r\" \"s\""});
+        if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size())) return 3;
+        ::close(fd);
+        return 0;
+    });
+    ASSERT_EQ(WaitChild(quitter), 0);
+    JobHandOver job;
+    int offered = 0;
+    EXPECT_EQ(receive(true, job, offered), CInstanceChecker::ReceiveResult::Refused);
+    EXPECT_EQ(offered, 0);
+}
+
+// Without XDG_RUNTIME_DIR the runtime folder is made in the user's own home, never under a name
+// in the shared temporary folder that another user could create first.
+TEST_F(InstanceCheckerTest, FallbackRuntimeFolderLivesInThePrivateHome) {
+    const char* oldXdg = std::getenv("XDG_RUNTIME_DIR");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const fs::path home = base_ / "home";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ::setenv("HOME", home.c_str(), 1);
+
+    fs::path folder;
+    ASSERT_TRUE(GetUserRuntimeFolder(folder));
+    EXPECT_EQ(folder.parent_path(), home / ".rugolith");
+    EXPECT_EQ(folder.filename().string().rfind("run-", 0), 0u) << folder;
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    CInstanceChecker checker("test");
+    EXPECT_EQ(checker.TryTakeStartupLock(100), CInstanceChecker::LockResult::Taken);
+    EXPECT_EQ(checker.LockPath().parent_path(), folder);
+
+    // A home that others may write into gives no runtime folder at all, and a lock that fails
+    // at once instead of one that is waited for.
+    const fs::path shared = base_ / "shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ::chmod(shared.c_str(), 0777);
+    ::setenv("HOME", shared.c_str(), 1);
+    EXPECT_FALSE(GetUserRuntimeFolder(folder));
+    EXPECT_FALSE(fs::exists(shared / ".rugolith"));
+    CInstanceChecker homeless("test");
+    std::string error;
+    EXPECT_EQ(homeless.TryTakeStartupLock(-1, &error), CInstanceChecker::LockResult::Failed);
+    EXPECT_FALSE(error.empty());
+
+    if (oldXdg) ::setenv("XDG_RUNTIME_DIR", savedXdg.c_str(), 1);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
 }
 
 } // namespace

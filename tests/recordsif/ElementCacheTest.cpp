@@ -111,7 +111,8 @@ TEST_F(ElementCache, FilesThatCannotBeReadAreThrownAsTexts) {
         {dir.path().string(), "records: cannot read file"},
     };
     for (const auto& [path, text] : cases)
-        EXPECT_EQ(ThrownText([&] { CIFRecords::Create(path.c_str(), RECORDS_READ_DEFAULT, nullptr); }), text) << path;
+        EXPECT_EQ(ThrownText([&file = path] { CIFRecords::Create(file.c_str(), RECORDS_READ_DEFAULT, nullptr); }), text)
+                << path;
 }
 
 TEST_F(ElementCache, ClearCacheDeletesNothingWhileTheRecordsLibraryHoldsAnElement) {

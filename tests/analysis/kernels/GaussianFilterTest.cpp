@@ -125,3 +125,25 @@ TEST(ValleySuppressedFilter, TrimsFromTheAcceptedLengthAndRefusesWhenNothingIsLe
 
 } // namespace
 } // namespace rg
+
+namespace rg {
+namespace {
+
+TEST(ValleySuppressedFilter, RefusesACutoffLongerThanTheProfileAtAnySpacing) {
+    // At these spacings one cutoff holds more points than an int counts twice over (or at all):
+    // the filter cannot run on 2000 points and says so.
+    const auto z = test::RandomVector(2000, 9u);
+    std::vector<double> out(2000, 0.0);
+    struct Case {
+        double spacingUM, lambdaCMM;
+    };
+    for (const Case c : {Case{5e-7, 0.8}, Case{7.4e-7, 0.8}, Case{1e-9, 2.5}, Case{1e-300, 8.0}}) {
+        int f = -7, l = -7, n = -7;
+        EXPECT_FALSE(ValleySuppressedFilter(z.data(), out.data(), c.spacingUM, 2000, c.lambdaCMM, f, l, n))
+                << c.spacingUM;
+        EXPECT_EQ(n, 0) << c.spacingUM;
+    }
+}
+
+} // namespace
+} // namespace rg

@@ -18,13 +18,14 @@ TEST(FilterDialogCopy, CutoffWithinFivePercentOpensOnTheSeriesElseOnTheUserEntry
     EXPECT_DOUBLE_EQ(f.doc->UserLcCutoffMM, 0.3);
 
     f.doc->LcCutoffMM = 0.7;
-    f.commands.Execute(ids::kFiltering);  // cancelled, yet the user entry took the cutoff
-    EXPECT_DOUBLE_EQ(f.doc->UserLcCutoffMM, 0.7);
+    f.commands.Execute(ids::kFiltering);  // cancelled: not even the user cutoff changes
+    EXPECT_DOUBLE_EQ(f.doc->UserLcCutoffMM, 0.3);
     EXPECT_DOUBLE_EQ(f.doc->LcCutoffMM, 0.7);
-    EXPECT_EQ(f.host.viewUpdates, 1);  // views are updated after Cancel too
+    EXPECT_EQ(f.host.viewUpdates, 0);  // and nothing is redrawn
     d = FillFilterCutoffDialog(*f.doc);
     EXPECT_EQ(d.lcChoice, kLcUserIndex);
     EXPECT_DOUBLE_EQ(d.userLc, 0.7);
+    EXPECT_DOUBLE_EQ(f.doc->UserLcCutoffMM, 0.3);
 
     f.doc->LsCutoffMM = -99.9;
     EXPECT_EQ(FillFilterCutoffDialog(*f.doc).lsChoice, 0);
@@ -33,8 +34,11 @@ TEST(FilterDialogCopy, CutoffWithinFivePercentOpensOnTheSeriesElseOnTheUserEntry
     EXPECT_EQ(d.lsChoice, 3);
     EXPECT_DOUBLE_EQ(d.userLs, f.doc->UserLsCutoffMM * 1000.0);
     f.doc->LsCutoffMM = 0.004;
-    EXPECT_EQ(FillFilterCutoffDialog(*f.doc).lsChoice, kLsUserIndex);
-    EXPECT_DOUBLE_EQ(f.doc->UserLsCutoffMM, 0.004);
+    const double userLs = f.doc->UserLsCutoffMM;
+    d = FillFilterCutoffDialog(*f.doc);
+    EXPECT_EQ(d.lsChoice, kLsUserIndex);
+    EXPECT_DOUBLE_EQ(d.userLs, 4.0);  // µm
+    EXPECT_DOUBLE_EQ(f.doc->UserLsCutoffMM, userLs);
 
     f.doc->Metric = false;
     f.doc->LcCutoffMM = 0.8;
@@ -93,6 +97,57 @@ TEST(FilterDialogCopy, StoresCutoffsDiscardAndTensionByTheRules) {
     }
 }
 
+TEST(AnalysisCommands, FilteringOkTakesTheShownUserCutoffAndTheDocumentIsBusyMeanwhile) {
+    CommandFixture f;
+    ASSERT_TRUE(f.Load());
+    f.doc->LcCutoffMM = 0.7;
+    f.doc->UserLcCutoffMM = 0.3;
+    bool busy = false;
+    f.dialogs.filter = [&](FilterCutoffDialogData&) {
+        busy = f.doc->IsBusy();
+        return true;  // OK without a change
+    };
+    f.commands.Execute(ids::kFiltering);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(f.doc->IsBusy());
+    EXPECT_DOUBLE_EQ(f.doc->LcCutoffMM, 0.7);
+    EXPECT_DOUBLE_EQ(f.doc->UserLcCutoffMM, 0.7);
+    EXPECT_EQ(f.host.viewUpdates, 1);
+
+    f.dialogs.form = [&](FormRemovalDialogData&) {
+        busy = f.doc->IsBusy();
+        return false;
+    };
+    busy = false;
+    f.commands.Execute(ids::kFormRemoval);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(f.doc->IsBusy());
+}
+
+TEST(AnalysisCommands, InchDisplayLeftAloneStoresTheSameMillimetres) {
+    CommandFixture f;
+    f.doc->Metric = false;
+    f.doc->LcCutoffMM = 0.7;  // shown on the user entry
+    f.doc->LsCutoffMM = 0.0031;
+    f.doc->UserDiscardType = 3;
+    f.doc->FilterType = 3;
+    f.doc->UserDiscardLengthMM = 1.1;
+    f.doc->FormFilterCutoffMM = 0.7;
+    f.doc->FixedRadiusMM = -12.3;
+    f.doc->FormRemovalReductionSpacingUM = 0.7;
+    f.dialogs.filter = [](FilterCutoffDialogData&) { return true; };
+    f.dialogs.form = [](FormRemovalDialogData&) { return true; };
+    f.commands.Execute(ids::kFiltering);
+    f.commands.Execute(ids::kFormRemoval);
+    EXPECT_EQ(f.doc->LcCutoffMM, 0.7);
+    EXPECT_EQ(f.doc->UserLcCutoffMM, 0.7);
+    EXPECT_EQ(f.doc->LsCutoffMM, 0.0031);
+    EXPECT_EQ(f.doc->UserDiscardLengthMM, 1.1);
+    EXPECT_EQ(f.doc->FormFilterCutoffMM, 0.7);
+    EXPECT_EQ(f.doc->FixedRadiusMM, -12.3);
+    EXPECT_EQ(f.doc->FormRemovalReductionSpacingUM, 0.7);
+}
+
 TEST(AnalysisCommands, FilteringOkStoresAndReanalysesCancelDoesNot) {
     CommandFixture f;
     ASSERT_TRUE(f.Load());
@@ -106,7 +161,7 @@ TEST(AnalysisCommands, FilteringOkStoresAndReanalysesCancelDoesNot) {
     f.commands.Execute(ids::kFiltering);
     EXPECT_TRUE(f.AnalysisRan());
     EXPECT_DOUBLE_EQ(f.doc->LcCutoffMM, 2.5);
-    EXPECT_EQ(f.host.viewUpdates, 2);
+    EXPECT_EQ(f.host.viewUpdates, 1);  // after OK only
 }
 
 TEST(AnalysisCommands, FormRemovalClampsOrderStoresConvexRadiusNegativeAndReanalyses) {

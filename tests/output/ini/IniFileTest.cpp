@@ -111,6 +111,21 @@ TEST(IniFileLookup, MissingFileGivesDefaultsAndIsNotCreatedByReads) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// A file too large to be any settings or job file is not read, and not written over either.
+TEST(IniFileLookup, AnOversizedFileIsNotReadNorReplaced) {
+    TempFolder dir;
+    const auto path = dir / "huge.ini";
+    std::filesystem::resize_file((std::ofstream(path) << "[A]\nB=1\n", path), kMaxIniFileBytes + 1);
+    CIniFile ini(path);
+    EXPECT_EQ(ini.GetInt("A", "B", 7), 7);
+    std::vector<std::string> names{"stale"};
+    ini.GetSectionNames(names);
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(ini.LoadError().empty());
+    EXPECT_FALSE(ini.WriteInt("A", "B", 2));
+    EXPECT_EQ(std::filesystem::file_size(path), kMaxIniFileBytes + 1);
+}
+
 TEST(IniFileLookup, KeyNamesSkipLinesWithoutNameAndTrim) {
     TempFolder dir;
     const auto path = dir / "keys.ini";

@@ -1,0 +1,125 @@
+// The form removal dialog: each geometry enables its fields and sets the residual direction,
+// the polynomial order is refused above 99, OK gives back the fields, and the two Configure
+// buttons open the asphere and free-form dialogs on the carried settings.
+#include "dialogs/FormRemovalDlg.h"
+#include "dialogs/QtCommandDialogs.h"
+#include "resources/FormDialogIds.h"
+#include "tests/dialogs/FormDialogsTestSupport.h"
+
+#include <QTableWidget>
+
+namespace rg {
+namespace {
+
+namespace id = ids::form;
+using test::Click;
+using test::IsChecked;
+using test::IsEnabled;
+using test::TextOf;
+
+class FormRemovalDialogTest : public test::QtTest {};
+
+FormRemovalDialogData Opening(int geometry) {
+    FormRemovalDialogData d;
+    d.formRemovalType = geometry;
+    d.polynomialOrder = 3;
+    d.residualType = 0;  // perpendicular
+    d.dataReductionMethod = 1;
+    d.numberOfPoints = 2000;
+    d.formFilterCutoff = 2.5;
+    d.fixedRadius = 10.0;
+    d.reductionSpacing = 1.5;
+    d.cutoffUnit = d.radiusUnit = "mm";
+    d.spacingUnit = "µm";
+    d.freeFormPoints = 3;
+    d.freeFormNominalXMM = {0.0, 1.0, 2.0};
+    d.freeFormNominalZUM = {0.0, 0.5, 0.25};
+    d.freeFormFilterType = 99;
+    return d;
+}
+
+TEST_F(FormRemovalDialogTest, PolynomialForcesVerticalResidualsWhateverWasStored) {
+    FormRemovalDlg dialog(nullptr, Opening(4), {});
+    EXPECT_TRUE(IsEnabled(&dialog, id::kOrder));
+    EXPECT_TRUE(IsChecked(&dialog, id::kResidualButtons[1]));
+    EXPECT_FALSE(IsChecked(&dialog, id::kResidualButtons[0]));
+    EXPECT_FALSE(IsEnabled(&dialog, id::kResidualButtons[0]));
+    EXPECT_FALSE(IsEnabled(&dialog, id::kCutoff));
+    EXPECT_FALSE(IsEnabled(&dialog, id::kConfigureAsphere));
+    EXPECT_TRUE(IsEnabled(&dialog, id::kPoints));
+    EXPECT_FALSE(IsEnabled(&dialog, id::kSpacing));
+    EXPECT_EQ(TextOf(&dialog, id::kSpacingUnit), QStringLiteral("µm"));
+
+    Click(&dialog, id::kGeometryButtons[3]);  // fixed radius: both directions again
+    EXPECT_TRUE(IsEnabled(&dialog, id::kResidualButtons[0]));
+    EXPECT_TRUE(IsEnabled(&dialog, id::kRadius));
+    EXPECT_TRUE(IsEnabled(&dialog, id::kConvex));
+    Click(&dialog, id::kResidualButtons[0]);
+    Click(&dialog, id::kGeometryButtons[7]);  // free form: perpendicular disabled, checks kept
+    EXPECT_FALSE(IsEnabled(&dialog, id::kResidualButtons[0]));
+    EXPECT_TRUE(IsChecked(&dialog, id::kResidualButtons[0]));
+    EXPECT_TRUE(IsEnabled(&dialog, id::kConfigureFreeForm));
+    Click(&dialog, id::kReductionButtons[2]);
+    EXPECT_FALSE(IsEnabled(&dialog, id::kPoints));
+    EXPECT_TRUE(IsEnabled(&dialog, id::kSpacing));
+
+    FormRemovalDlg freeForm(nullptr, Opening(7), {});  // opened on free form: both stay enabled
+    EXPECT_TRUE(IsEnabled(&freeForm, id::kResidualButtons[0]));
+}
+
+TEST_F(FormRemovalDialogTest, OrderAbove99IsRefusedAndOkGivesBackTheFields) {
+    QtCommandDialogs dialogs(nullptr, FileDialogs{});
+    FormRemovalDialogData d = Opening(4);
+    QString message;
+    test::WhenModalOpens([&](QWidget* modal) {
+        test::Type(modal, id::kOrder, QStringLiteral("100"));
+        test::AnswerNextBox(&message);
+        Click(modal, ids::kOk);
+        EXPECT_TRUE(modal->isVisible());
+        test::Type(modal, id::kOrder, QStringLiteral("99"));
+        Click(modal, id::kGeometryButtons[3]);
+        test::Type(modal, id::kRadius, QStringLiteral("12.5"));
+        Click(modal, id::kConvex);
+        Click(modal, ids::kOk);
+    });
+    ASSERT_TRUE(dialogs.FormRemoval(d));
+    EXPECT_EQ(message, QStringLiteral("Please enter an integer between 0 and 99."));
+    EXPECT_EQ(d.polynomialOrder, 99);
+    EXPECT_EQ(d.formRemovalType, 3);
+    EXPECT_EQ(d.fixedRadius, 12.5);
+    EXPECT_TRUE(d.convex);
+    EXPECT_EQ(d.residualType, 1);
+    EXPECT_EQ(d.formFilterCutoff, 2.5);  // untouched fields exactly as given
+    EXPECT_EQ(d.reductionSpacing, 1.5);
+}
+
+TEST_F(FormRemovalDialogTest, ConfigureOpensTheAsphereAndFreeFormDialogsOnTheCarriedSettings) {
+    FormRemovalDlg dialog(nullptr, Opening(6), {});
+    QString opened;
+    test::WhenModalOpens([&](QWidget* modal) {
+        opened = modal->objectName();
+        Click(modal, ids::asphere::kTypeButtons[1]);  // concave
+        Click(modal, ids::kOk);
+    });
+    Click(&dialog, id::kConfigureAsphere);
+    EXPECT_EQ(opened, QString::number(ids::kAsphereConfigDialog));
+    EXPECT_GT(dialog.Data().asphere.C_CurvatureMM, 0.0);
+
+    Click(&dialog, id::kGeometryButtons[7]);
+    test::WhenModalOpens([&](QWidget* modal) {
+        opened = modal->objectName();
+        auto* table = test::Control<QTableWidget>(modal, ids::freeform::kGrid);
+        table->item(1, 1)->setText(QStringLiteral("2"));
+        table->setItem(3, 0, new QTableWidgetItem(QStringLiteral("3")));
+        table->setItem(3, 1, new QTableWidgetItem(QStringLiteral("0.75")));
+        Click(modal, ids::kOk);
+    });
+    Click(&dialog, id::kConfigureFreeForm);
+    EXPECT_EQ(opened, QString::number(ids::kFreeFormDialog));
+    EXPECT_EQ(dialog.Data().freeFormPoints, 4);
+    EXPECT_EQ(dialog.Data().freeFormNominalZUM, (std::vector<double>{0.0, 2.0, 0.25, 0.75}));
+    EXPECT_EQ(dialog.Data().freeFormNominalXMM, (std::vector<double>{0.0, 1.0, 2.0, 3.0}));
+}
+
+} // namespace
+} // namespace rg

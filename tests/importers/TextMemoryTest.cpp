@@ -1,0 +1,130 @@
+// What reading a text file may cost: the file's size once. A file larger than any profile needs
+// is refused before it is read; a large companion column file is not turned into a string per
+// line. Each load runs in a child process whose address space is limited to what the load may
+// cost, so a reader that copies the text, or keeps a string per line, fails there.
+#include "ImportTestSupport.h"
+
+#include "importers/TextFile.h"
+#include "platform/core/Numbers.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RG_ADDRESS_SPACE_LIMITS 0  // the sanitizer reserves address space far beyond any limit
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RG_ADDRESS_SPACE_LIMITS 0
+#endif
+#endif
+#ifndef RG_ADDRESS_SPACE_LIMITS
+#define RG_ADDRESS_SPACE_LIMITS 1
+#endif
+
+namespace rg {
+namespace {
+
+using test::LoadTarget;
+using test::TempFolder;
+
+std::size_t AddressSpaceInUse() {
+    unsigned long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Runs the load in a child whose address space may grow by at most `allowance` bytes; the
+// child's exit code: 0 refused, 1 loaded, anything else a crash (out of memory included).
+int LoadWithin(const std::function<bool()>& load, std::size_t allowance) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const rlimit limit{AddressSpaceInUse() + allowance, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &limit);
+        bool loaded = false;
+        try {
+            loaded = load();
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(loaded ? 1 : 0);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+std::filesystem::path SparseFile(const TempFolder& dir, const std::string& name, off_t size) {
+    const auto p = dir.path() / name;
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+    return p;
+}
+
+TEST(TextMemory, AFileLargerThanAnyProfileNeedsIsRefusedUnread) {
+    if (!RG_ADDRESS_SPACE_LIMITS) GTEST_SKIP() << "address-space limits do not work under the address sanitizer";
+    TempFolder dir;
+    // 2 GB of zero bytes (a sparse file: no disk space) under a text profile's name.
+    const auto big = SparseFile(dir, "zeros.twk", off_t{2} << 30);
+    LoadTarget t;
+    EXPECT_EQ(LoadWithin([&] { return t.Load(big); }, 256u << 20), 0);
+    std::string text = "stale";
+    EXPECT_FALSE(ReadTextFile(big, text));
+    EXPECT_TRUE(text.empty());
+    // Just at the limit a file is read; one byte more is refused.
+    const auto edge = dir.Write("edge.txt", std::string(1000, 'x'));
+    EXPECT_TRUE(ReadTextFile(edge, text, 1000));
+    EXPECT_FALSE(ReadTextFile(edge, text, 999));
+}
+
+TEST(TextMemory, ALargeColumnFileCostsItsSizeOnce) {
+    if (!RG_ADDRESS_SPACE_LIMITS) GTEST_SKIP() << "address-space limits do not work under the address sanitizer";
+    TempFolder dir;
+    // 3 million short lines (about 24 MB): a string per line would cost four times that.
+    std::string columns;
+    const int lines = 3'000'000;
+    columns.reserve(static_cast<size_t>(lines) * 8);
+    for (int i = 0; i < lines; ++i) columns += (i % 10 == 0) ? "1\t2.5\n" : "3\t-4\n";
+    dir.WriteQuick("big.TWKd", columns);
+    const auto header = dir.Write("big.TWKH", "Tarnwick_Data 1.0\nIDENTIFICATION: big\nDATE: d\nSPACING_UM: 1.0\n"
+                                              "NUMBER_OF_POINTS: 750000\n");
+    LoadTarget t;
+    t.host.promptAnswers = {"2"};
+    const std::size_t allowance = columns.size() + (64u << 20);  // the text and room for the program's own
+    EXPECT_EQ(LoadWithin([&] { return t.Load(header) && t.count == 750000 && t.heights[10] == 2.5; }, allowance), 1);
+}
+
+TEST(TextMemory, TextModeAndDecodingInPlaceMatchTheCopyingForms) {
+    for (const std::string& bytes : {std::string("a\r\nb\rc\r\n\r\n"), std::string("\r\n\r\r\n\x1A\r\n"),
+                                    std::string("caf\xE9\r\n\x1Atail"), std::string("\r"), std::string()}) {
+        std::string inPlace = bytes;
+        ApplyTextModeInPlace(inPlace);
+        EXPECT_EQ(inPlace, ApplyTextMode(bytes));
+    }
+    TempFolder dir;
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(dir.Write("latin.txt", "\xB5m\r\n5 \xB0\r\n\x1A ignored"), text));
+    EXPECT_EQ(text, "\xC2\xB5m\n5 \xC2\xB0\n");
+}
+
+TEST(TextMemory, TooManyLinesForOneStringEachAreRefused) {
+    TempFolder dir;
+    std::vector<std::string> lines = {"kept"};
+    const auto p = dir.WriteQuick("many.txt", std::string(kMaxTextLines + 1, '\n'));
+    EXPECT_FALSE(ReadAllLines(p, lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+    // The first lines of the same file are still there to look at.
+    EXPECT_TRUE(ReadFirstLines(p, lines, 2));
+    EXPECT_EQ(lines.size(), 3u);
+}
+
+} // namespace
+} // namespace rg

@@ -57,6 +57,22 @@ const ActionEntry kActions[] = {
     {ids::kSaveSettings, "&Save Settings", "Save Set."},
     {ids::kAutoExportAfterLoading, nullptr, nullptr},
     {ids::kProperties, nullptr, nullptr},
+    {ids::kExportParameters, nullptr, nullptr},
+    {ids::kExportParametersAs, nullptr, nullptr},
+    {ids::kExportDirectProfile, nullptr, nullptr},
+    {ids::kExportFormSuppressedProfile, nullptr, nullptr},
+    {ids::kExportPrimaryProfile, nullptr, nullptr},
+    {ids::kExportWavinessProfile, nullptr, nullptr},
+    {ids::kExportRoughnessProfile, nullptr, nullptr},
+    {ids::kExportClosingProfile, nullptr, nullptr},
+    {ids::kExportOpeningProfile, nullptr, nullptr},
+    {ids::kExportAsphereResiduals, nullptr, nullptr},
+    {ids::kExportPrimaryAdf, nullptr, nullptr},
+    {ids::kExportPrimaryBrc, nullptr, nullptr},
+    {ids::kExportRoughnessAdf, nullptr, nullptr},
+    {ids::kExportRoughnessBrc, nullptr, nullptr},
+    {ids::kExportRoughnessProbability, nullptr, nullptr},
+    {ids::kExportSpectrum, nullptr, nullptr},
     {ids::kAppExit, "E&xit", nullptr},
     {ids::kEditCopy, "&Copy\tCtrl+C", "Copy"},
     {ids::kCopyDisplay, nullptr, nullptr},
@@ -292,7 +308,14 @@ void CMainFrame::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     add(file, {ids::kFileNew, ids::kFileOpen, ids::kFileClose, ids::kFileSave, 0});
     add(menu(file, "Se&ttings"), {ids::kLoadSettings, ids::kSaveSettings});
-    add(menu(file, "Export &Parameters"), {ids::kAutoExportAfterLoading});
+    add(menu(file, "Export &Parameters"), {ids::kExportParameters, ids::kExportParametersAs, 0, ids::kAutoExportAfterLoading});
+    add(menu(file, "Export Pro&files"),
+        {ids::kExportDirectProfile, ids::kExportFormSuppressedProfile, ids::kExportPrimaryProfile,
+         ids::kExportWavinessProfile, ids::kExportRoughnessProfile, ids::kExportClosingProfile,
+         ids::kExportOpeningProfile, 0, ids::kExportAsphereResiduals});
+    add(menu(file, "Export C&urves"),
+        {ids::kExportPrimaryAdf, ids::kExportPrimaryBrc, 0, ids::kExportRoughnessAdf, ids::kExportRoughnessBrc,
+         ids::kExportRoughnessProbability, 0, ids::kExportSpectrum});
     add(file, {ids::kProperties, 0, ids::kBatchProcessing, ids::kAutoLoading, 0, ids::kFilePrint, ids::kFilePrintPreview,
                ids::kFilePrintSetup, 0, ids::kAppExit});
 

@@ -1,5 +1,7 @@
 #include "app/RugolithApp.h"
 
+#include "output/ProfileExports.h"
+
 #include "analysis/document/RugolithDoc.h"
 #include "app/AboutDlg.h"
 #include "app/FrameProfileViewLink.h"
@@ -196,7 +198,10 @@ void CRugolithApp::OnBatchProcessing() {
     // The layout cannot change while the run holds the modal progress window.
     if (CRugolithView* view = frame_->ProfileView())
         env.renderBitmap = [view](const std::string& image) { return view->RenderProfileBitmap(image); };
-    if (batchProfileExport_) env.exportProfiles = [this] { batchProfileExport_(*doc_); };
+    env.exportProfiles = [this] {
+        if (batchProfileExport_) batchProfileExport_(*doc_);
+        else ExportBatchProfiles(*doc_, BatchRecordSuffix(doc_->RecordIndex));
+    };
     RunBatchProcessing(*doc_, env);
 }
 

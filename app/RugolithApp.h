@@ -86,6 +86,7 @@ public:
     void OnBatchProcessing();
     // The profile exports of each batch profile (the document's RecordIndex names the record of
     // a multi-profile file); empty: none.
+    // Replaces the batch run's profile exports (tests); unset, each profile's kinds are exported.
     void SetBatchProfileExport(std::function<void(CRugolithDoc&)> exportProfiles) {
         batchProfileExport_ = std::move(exportProfiles);
     }

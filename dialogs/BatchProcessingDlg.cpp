@@ -206,25 +206,4 @@ bool QtCommandDialogs::BatchProcessing(BatchProcessingDialogData& d) {
     return true;
 }
 
-ExistingResults QtCommandDialogs::ExistingResultsFile(const std::string& path) {
-    // Append (the default), Delete or Cancel, with the file named below the question.
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Batch Processing Export"), QString(), QMessageBox::NoButton,
-                    Parent());
-    SetControlId(&box, ids::kParameterExportDialog);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(ToQt(path) + QStringLiteral("\n\n") + QString::fromUtf8(kResultsFileExistsText));
-    QPushButton* append = box.addButton(QStringLiteral("Append"), QMessageBox::AcceptRole);
-    QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    SetControlId(append, ids::kParameterExportAppend);
-    SetControlId(remove, ids::kParameterExportDelete);
-    SetControlId(cancel, ids::kCancel);
-    box.setDefaultButton(append);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == append) return ExistingResults::Append;
-    if (box.clickedButton() == remove) return ExistingResults::Delete;
-    return ExistingResults::Cancel;
-}
-
 } // namespace rg

@@ -61,9 +61,4 @@ private:
     QLineEdit* maxPoints_;
 };
 
-// The question about a batch's results file that exists already.
-inline constexpr const char* kResultsFileExistsText =
-    "This parameter file already exisits.  Do you want to append to the end of this file or delete the contents "
-    "and start a new parameter file with this name?";
-
 } // namespace rg

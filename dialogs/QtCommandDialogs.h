@@ -37,6 +37,17 @@ public:
     // ---- Exports, parameter constants, file choosers ------------------------------------------
     std::optional<std::string> ChooseLogoFile(const std::string& current) override;
     std::optional<std::string> ChooseParameterFile(const std::string& proposed) override;
+    std::optional<std::string> ChooseSaveFile(const SaveFileRequest& request) override;
+    bool ProfileExport(ProfileExportDialogData& data) override;                          // ProfileExportDlg.cpp
+    bool AsphereResidualExport(AsphereResidualExportDialogData& data) override;          // AsphereResidualExportDlg.cpp
+    bool ParameterExport(ParameterExportDialogData& data) override;                      // ParameterExportDlg.cpp
+    bool HighSpotCount(HeightPairDialogData& data) override;                             // ParameterConstantDlgs.cpp
+    bool ValleyCount(HeightPairDialogData& data) override;                               // ParameterConstantDlgs.cpp
+    bool PeakCount(PeakCountDialogData& data) override;                                  // ParameterConstantDlgs.cpp
+    bool Discrimination(DiscriminationDialogData& data) override;                        // ParameterConstantDlgs.cpp
+    bool ExtremeSlopes(ExtremeSlopesDialogData& data) override;                          // ParameterConstantDlgs.cpp
+    bool MotifConstants(MotifConstantsDialogData& data) override;                        // MotifConstantsDlg.cpp
+    bool ClearAperture(ClearApertureDialogData& data) override;                          // ClearApertureDlg.cpp
 
     // ---- Region, axes, heading, properties ----------------------------------------------------
     bool Region(RegionDialogData& data) override;

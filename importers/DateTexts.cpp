@@ -6,12 +6,24 @@
 
 namespace rg {
 
-std::string FormatDateText(const std::tm& t) {
+namespace {
+
+const char* MonthName(const std::tm& t) {
     static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const int month = (t.tm_mon >= 0 && t.tm_mon < 12) ? t.tm_mon : 0;
-    return FormatC("%02d-%s-%04d  %02d:%02d:%02d", t.tm_mday, kMonths[month], t.tm_year + 1900, t.tm_hour,
-                   t.tm_min, t.tm_sec);
+    return kMonths[(t.tm_mon >= 0 && t.tm_mon < 12) ? t.tm_mon : 0];
+}
+
+} // namespace
+
+std::string FormatDateText(const std::tm& t) {
+    return FormatC("%02d-%s-%04d  %02d:%02d:%02d", t.tm_mday, MonthName(t), t.tm_year + 1900, t.tm_hour, t.tm_min,
+                   t.tm_sec);
+}
+
+std::string FormatWrittenDateText(const std::tm& t) {
+    return FormatC("%02d %s %04d - %02d:%02d:%02d", t.tm_mday, MonthName(t), t.tm_year + 1900, t.tm_hour, t.tm_min,
+                   t.tm_sec);
 }
 
 std::string FormatDateText(std::time_t when) {

@@ -10,6 +10,9 @@ namespace rg {
 
 std::string FormatDateText(const std::tm& local);
 std::string FormatDateText(std::time_t when);
+// The program's own files date their writing "%d %b %Y - %H:%M:%S" ("05 Mar 2026 - 14:07:09"),
+// with the same English month names.
+std::string FormatWrittenDateText(const std::tm& local);
 
 // Always true.
 bool CurrentDateText(std::string& date);

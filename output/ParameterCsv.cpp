@@ -134,18 +134,6 @@ std::string NameAndExtension(const std::string& path) {
     return parts.name + parts.extension;
 }
 
-class WaitCursor {
-public:
-    WaitCursor(Host& host, bool show) : host_(host), shown_(show) { if (shown_) host_.BeginWaitCursor(); }
-    ~WaitCursor() { if (shown_) host_.EndWaitCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    Host& host_;
-    bool shown_;
-};
-
 } // namespace
 
 std::string CsvText(std::string_view text) {
@@ -248,7 +236,7 @@ void AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFu
     // but cannot be read must not get a second header in its middle.
     struct stat st {};
     const bool existed = ::lstat(path.c_str(), &st) == 0;
-    const WaitCursor cursor(host, !doc.SilentMode);
+    const WaitCursorScope cursor(host, !doc.SilentMode);
 
     const int fd = OpenForAppend(path);
     if (fd < 0) {

@@ -128,4 +128,22 @@ inline constexpr int kLogoFile = 32804;
 inline constexpr int kAutoExportAfterLoading = 32864;
 inline constexpr int kProperties = 32822;
 
+// Saving and exports (File menu).
+inline constexpr int kExportParameters = 32814;
+inline constexpr int kExportParametersAs = 32815;
+inline constexpr int kExportPrimaryBrc = 32824;
+inline constexpr int kExportRoughnessProbability = 32825;
+inline constexpr int kExportPrimaryAdf = 32826;
+inline constexpr int kExportRoughnessAdf = 32827;
+inline constexpr int kExportRoughnessBrc = 32828;
+inline constexpr int kExportDirectProfile = 32829;
+inline constexpr int kExportPrimaryProfile = 32830;
+inline constexpr int kExportFormSuppressedProfile = 32831;
+inline constexpr int kExportWavinessProfile = 32832;
+inline constexpr int kExportRoughnessProfile = 32833;
+inline constexpr int kExportSpectrum = 32836;
+inline constexpr int kExportClosingProfile = 32844;
+inline constexpr int kExportAsphereResiduals = 32856;
+inline constexpr int kExportOpeningProfile = 32888;
+
 } // namespace rg::ids

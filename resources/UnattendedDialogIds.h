@@ -46,9 +46,5 @@ inline constexpr int kBatchReducedPoints = 1169;      // "Export a &reduced numb
 inline constexpr int kBatchMaxPoints = 1048;
 
 // The existing results file of a batch.
-inline constexpr int kParameterExportDialog = 139;
-inline constexpr int kParameterExportFile = 1034;
-inline constexpr int kParameterExportAppend = 3;
-inline constexpr int kParameterExportDelete = 4;
 
 } // namespace rg::ids

@@ -162,6 +162,40 @@ struct PropertiesDialogData {
     std::string tipRadius;
 };
 
+// A save-file dialog: filter in the form "desc|patterns|…||", the extension a name without one
+// gets (".csv"), the path proposed. The dialog asks before replacing the chosen file.
+struct SaveFileRequest {
+    std::string filter;
+    std::string defaultExtension;
+    std::string proposedPath;
+};
+
+struct ProfileExportDialogData {
+    std::string heading;        // the chosen file's name
+    int sourceCount = 0;        // "Original number of data points"
+    int maximumPoints = 0;      // "Not to exceed"
+    std::string sourceSpacing;  // "%.3lf" of the spacing
+    std::string spacingUnit;
+    int reduce = 0;             // 0 all points, 1 at most maximumPoints
+};
+
+struct AsphereResidualExportDialogData {
+    int profile = 0;       // 0 waviness, 1 primary
+    double lengthMM = 0;   // half the side
+    double spacingMM = 0;
+    double offsetUM = 0;
+    int padding = 0;       // 0 valid data only, 1 zeros, 2 end values
+    int fileType = 0;      // 0 CSV, 1 Sarquenel error file, 2 MOD, 3 CMM
+    std::string fileName;
+    std::string comment;   // of a MOD file
+};
+
+// Asked when a batch run's parameter file exists: append to it (true) or start it again.
+struct ParameterExportDialogData {
+    std::string fileName;
+    bool append = true;
+};
+
 // The dialogs and file choosers of the commands. Each returns true on OK.
 class CommandDialogs {
 public:
@@ -192,6 +226,12 @@ public:
     virtual bool BatchProcessing(BatchProcessingDialogData&) { return false; }
     // The results file of a batch exists already: append to it, start it anew, or stop.
     virtual ExistingResults ExistingResultsFile(const std::string& /*path*/) { return ExistingResults::Cancel; }
+    // The save, profile export and asphere residual export dialogs; the parameter export
+    // dialog of a batch run (Cancel: false).
+    virtual std::optional<std::string> ChooseSaveFile(const SaveFileRequest&) { return std::nullopt; }
+    virtual bool ProfileExport(ProfileExportDialogData&) { return false; }
+    virtual bool AsphereResidualExport(AsphereResidualExportDialogData&) { return false; }
+    virtual bool ParameterExport(ParameterExportDialogData&) { return false; }
 };
 
 // What the commands read and set of the profile view's graph.

@@ -115,6 +115,7 @@ constexpr MenuText kMenuTexts[] = {
 } // namespace
 
 const char* DocumentCommandMenuText(int commandId) {
+    if (const char* text = ExportCommandMenuText(commandId)) return text;
     for (const auto& m : kMenuTexts)
         if (m.id == commandId) return m.text;
     return "";
@@ -126,6 +127,7 @@ bool DocumentCommands::Execute(int commandId) {
     if (!Handles(commandId)) return false;
     // A command that arrives while a load or analysis runs is dropped, never run nested.
     if (doc_.IsBusy()) return true;
+    if (ExecuteExportCommand(commandId)) return true;
 
     if (const int type = FindValue(kProfileTypes, std::size(kProfileTypes), commandId); type >= 0) {
         OnProfileType(type);
@@ -192,6 +194,10 @@ CommandState DocumentCommands::Update(int commandId) const {
     if (!Handles(commandId)) return s;
     const CRugolithDoc& d = doc_;
 
+    if (UpdateExportCommand(commandId, s)) {
+        if (d.IsBusy()) s.enabled = false;
+        return s;
+    }
     if (const int type = FindValue(kProfileTypes, std::size(kProfileTypes), commandId); type >= 0) {
         s.checked = d.ProfileType == type;
     } else if (const int curve = FindValue(kCurveTypes, std::size(kCurveTypes), commandId); curve >= 0) {

@@ -4,6 +4,7 @@
 // only), each with its update state. The main frame calls Execute and Update by command id.
 #include "app/commands/CommandDialogs.h"
 #include "analysis/document/RugolithDoc.h"
+#include "output/ProfileExports.h"
 
 #include <string>
 
@@ -73,6 +74,14 @@ public:
     bool OnCopyDisplay();
     void OnProperties();
 
+    // ---- Saving and exports (ExportCommands.cpp) ------------------------------------------
+    void OnFileSave();
+    void OnExportParameters();
+    void OnExportParametersAs();
+    void OnExportCurve(CurveExportKind curve);
+    void OnExportProfile(ProfileExportKind profile);
+    void OnExportAsphereResiduals();
+
     // Marks the central discard of a clear-aperture evaluation on the profile view and redraws.
     void ShowCentralDiscard();
 
@@ -93,6 +102,8 @@ private:
     // The host's one-line prompt, with the document busy while it is open.
     std::optional<std::string> Prompt(const std::string& prompt, const std::string& initialValue);
 
+    bool ExecuteExportCommand(int commandId);
+    bool UpdateExportCommand(int commandId, CommandState& state) const;
     // A length prompt: shows the value in mm or in, stores a positive finite answer in mm.
     bool PromptLength(double& valueMM, const char* metricFormat, const char* imperialFormat,
                       const char* metricPrompt, const char* imperialPrompt);
@@ -118,6 +129,8 @@ void WaitMilliseconds(int milliseconds);
 
 // The menu text of a document command ("" for other ids).
 const char* DocumentCommandMenuText(int commandId);
+// The same for the save and export commands (null for other ids).
+const char* ExportCommandMenuText(int commandId);
 
 // The copies of the filter and form removal dialogs. A current cutoff that is not one of the
 // series opens the filter dialog on its user entry with that cutoff; nothing of the document

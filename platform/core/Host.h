@@ -104,6 +104,19 @@ private:
     int waitShown_ = 0;  // of those, the ones that put the cursor up
 };
 
+// The wait cursor for the life of the scope, when shown is true.
+class WaitCursorScope {
+public:
+    WaitCursorScope(Host& host, bool shown) : host_(host), shown_(shown) { if (shown_) host_.BeginWaitCursor(); }
+    ~WaitCursorScope() { if (shown_) host_.EndWaitCursor(); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    Host& host_;
+    bool shown_;
+};
+
 // A host that shows nothing and answers every question with its default: the host of a process
 // without a window and the default of a document nobody has given a host.
 class SilentHost final : public Host {

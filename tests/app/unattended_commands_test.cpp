@@ -4,9 +4,11 @@
 #include "app/RugolithApp.h"
 #include "app/ShellServices.h"
 #include "dialogs/BatchProcessingDlg.h"
+#include "dialogs/ParameterExportDlg.h"
 #include "platform/core/ScriptedHost.h"
 #include "resources/CommandIds.h"
 #include "resources/DialogIds.h"
+#include "resources/ExportDialogIds.h"
 #include "resources/UnattendedDialogIds.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/commands/CommandsTestSupport.h"
@@ -225,8 +227,8 @@ TEST_F(BatchCommandTest, AFolderRunsThroughTheDialogsIntoRowsBitmapsAndExports) 
 
     // Again, into the results file that now exists: Delete starts it afresh.
     Write(results / "params.csv", Read(results / "params.csv") + "an old row\n");
-    auto questions = test::WhenModalOfTypeOpens<QMessageBox>([](QMessageBox* box) {
-        test::Click(box, ids::kParameterExportDelete);
+    auto questions = test::WhenModalOfTypeOpens<CParameterExportDlg>([](CParameterExportDlg* dialog) {
+        test::Click(dialog, ids::kDelete);
     });
     auto again = test::WhenModalOpens([this](QWidget* w) {
         // The folder of the last profile loaded, and the results file of the last run.

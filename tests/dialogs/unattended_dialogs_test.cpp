@@ -3,9 +3,11 @@
 #include "dialogs/AutoLoadingDlg.h"
 #include "dialogs/BatchProcessingDlg.h"
 #include "dialogs/FolderDialog.h"
+#include "dialogs/ParameterExportDlg.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "output/ParameterCsv.h"
 #include "resources/DialogIds.h"
+#include "resources/ExportDialogIds.h"
 #include "resources/UnattendedDialogIds.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
@@ -213,21 +215,19 @@ TEST_F(UnattendedDialogs, BatchPointLimitIsEnabledFocusedAndCheckedOnlyWhenReduc
 TEST_F(UnattendedDialogs, AnExistingResultsFileIsAppendedDeletedOrLeft) {
     QtCommandDialogs commands(nullptr, files);
     struct Case { int button; ExistingResults answer; };
-    for (const Case& c : {Case{ids::kParameterExportAppend, ExistingResults::Append},
-                          Case{ids::kParameterExportDelete, ExistingResults::Delete},
+    for (const Case& c : {Case{ids::kAppend, ExistingResults::Append}, Case{ids::kDelete, ExistingResults::Delete},
                           Case{ids::kCancel, ExistingResults::Cancel}}) {
-        std::string text;
+        std::string shownFile;
         QPointer<QTimer> watcher = test::WhenModalOpens([&](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            ASSERT_NE(box, nullptr);
-            text = FromQt(box->text());
-            EXPECT_EQ(box->defaultButton(), FindControl<QPushButton>(w, ids::kParameterExportAppend));
+            EXPECT_EQ(w->objectName().toInt(), ids::kParameterExportDialog);
+            if (auto* file = FindControl<QLineEdit>(w, ids::kParameterExportFile)) shownFile = FromQt(file->text());
+            auto* append = FindControl<QPushButton>(w, ids::kAppend);
+            EXPECT_TRUE(append && append->isDefault());
             test::Click(w, c.button);
         });
         EXPECT_EQ(commands.ExistingResultsFile("/r/results.csv"), c.answer);
         delete watcher.data();
-        EXPECT_NE(text.find("/r/results.csv"), std::string::npos);
-        EXPECT_NE(text.find(kResultsFileExistsText), std::string::npos);
+        EXPECT_EQ(shownFile, "/r/results.csv");
     }
 }
 

@@ -35,6 +35,9 @@ struct ScriptedDialogs final : CommandDialogs {
     std::function<bool(BatchProcessingDialogData&)> batch;
     std::optional<std::string> logoFile, parameterFile;
     ExistingResults existingResults = ExistingResults::Cancel;
+    std::function<std::optional<std::string>(const SaveFileRequest&)> saveFile;
+    std::function<bool(ProfileExportDialogData&)> profileExport;
+    std::function<bool(AsphereResidualExportDialogData&)> asphereResiduals;
     int calls = 0;
 
     template <class D>
@@ -66,6 +69,12 @@ struct ScriptedDialogs final : CommandDialogs {
     bool AutoLoading(AutoLoadingDialogData& d) override { return Run(autoLoading, d); }
     bool BatchProcessing(BatchProcessingDialogData& d) override { return Run(batch, d); }
     ExistingResults ExistingResultsFile(const std::string&) override { ++calls; return existingResults; }
+    std::optional<std::string> ChooseSaveFile(const SaveFileRequest& r) override {
+        ++calls;
+        return saveFile ? saveFile(r) : std::nullopt;
+    }
+    bool ProfileExport(ProfileExportDialogData& d) override { return Run(profileExport, d); }
+    bool AsphereResidualExport(AsphereResidualExportDialogData& d) override { return Run(asphereResiduals, d); }
 };
 
 struct FakeProfileView final : ProfileViewLink {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -71,21 +72,20 @@ TEST_F(AtomicFileWriterTest, WritesExactlyTheAppendedChunksAndReplacesTheTargetO
 // Every way of giving up a write leaves the old target and no temporary file.
 TEST_F(AtomicFileWriterTest, AWriteThatIsNotCommittedLeavesTheOldTargetAndNoTemporary) {
     const fs::path target = dir_ / "ROUGHNESS.S7";
-    const std::vector<std::pair<const char*, std::function<void(AtomicFileWriter&)>>> endings = {
-        {"destroyed", [](AtomicFileWriter&) {}},
-        {"abandoned", [](AtomicFileWriter& w) { w.Abandon(); }},
-        {"moved away and destroyed", [](AtomicFileWriter& w) { AtomicFileWriter taken(std::move(w)); }},
-        {"replaced by another writer", [](AtomicFileWriter& w) { w = AtomicFileWriter(); }},
+    using Ending = std::function<void(std::optional<AtomicFileWriter>&)>;
+    const std::vector<std::pair<const char*, Ending>> endings = {
+        {"destroyed", [](std::optional<AtomicFileWriter>& w) { w.reset(); }},
+        {"abandoned", [](std::optional<AtomicFileWriter>& w) { w->Abandon(); }},
+        {"moved away and destroyed", [](std::optional<AtomicFileWriter>& w) { AtomicFileWriter taken(std::move(*w)); }},
+        {"replaced by another writer", [](std::optional<AtomicFileWriter>& w) { *w = AtomicFileWriter(); }},
     };
     for (const auto& [name, end] : endings) {
         ASSERT_TRUE(WriteFileAtomically(target, "kept"));
-        {
-            AtomicFileWriter writer;
-            ASSERT_TRUE(writer.Open(target)) << name;
-            ASSERT_TRUE(writer.Append("half a profile")) << name;
-            end(writer);
-            EXPECT_FALSE(writer.Commit()) << name;
-        }
+        std::optional<AtomicFileWriter> writer(std::in_place);
+        ASSERT_TRUE(writer->Open(target)) << name;
+        ASSERT_TRUE(writer->Append("half a profile")) << name;
+        end(writer);
+        if (writer) EXPECT_FALSE(writer->Commit()) << name;  // nothing left to commit
         EXPECT_EQ(Read(target), "kept") << name;
         EXPECT_EQ(Names(), std::vector<std::string>{"ROUGHNESS.S7"}) << name;
     }

@@ -2,6 +2,7 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "output/JobNames.h"
+#include "output/ProfileFileCommitter.h"
 #include "platform/core/AtomicFileWriter.h"
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 namespace rg {
 
@@ -59,44 +61,61 @@ bool FormatProfileLines(AtomicFileWriter& writer, const std::filesystem::path& p
     return writer.Append(std::string_view(text, used));
 }
 
+// Commits the file here, or hands it to the committer.
 template <class Position>
-bool WriteProfileLines(const std::filesystem::path& path, const double* heights, int count, Position position) {
+bool WriteProfileLines(const std::filesystem::path& path, const double* heights, int count, Position position,
+                       ProfileFileCommitter* committer) {
     AtomicFileWriter writer;
-    return FormatProfileLines(writer, path, heights, count, position) && writer.Commit();
+    if (!FormatProfileLines(writer, path, heights, count, position)) return false;
+    if (committer == nullptr) return writer.Commit();
+    committer->Commit(std::move(writer));
+    return true;
+}
+
+bool WriteHeightsText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+                      const double* heights, int count, double spacingUM, int firstIndex,
+                      ProfileFileCommitter* committer) {
+    if (heights == nullptr || count < 0) return false;
+    return WriteProfileLines(OutputPath(folder, prefix, extension), heights, count,
+                             [&](int i) { return (firstIndex + i) * spacingUM / 1000.0; }, committer);
+}
+
+bool WriteXYText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+                 const double* x, const double* z, int count, ProfileFileCommitter* committer) {
+    if (x == nullptr || z == nullptr || count < 0) return false;
+    return WriteProfileLines(OutputPath(folder, prefix, extension), z, count, [&](int i) { return x[i]; }, committer);
 }
 
 } // namespace
 
 bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
                       const double* heights, int count, double spacingUM, int firstIndex) {
-    if (heights == nullptr || count < 0) return false;
-    return WriteProfileLines(OutputPath(folder, prefix, extension), heights, count,
-                             [&](int i) { return (firstIndex + i) * spacingUM / 1000.0; });
+    return WriteHeightsText(folder, prefix, extension, heights, count, spacingUM, firstIndex, nullptr);
 }
 
 bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
                         const double* x, const double* z, int count) {
-    if (x == nullptr || z == nullptr || count < 0) return false;
-    return WriteProfileLines(OutputPath(folder, prefix, extension), z, count, [&](int i) { return x[i]; });
+    return WriteXYText(folder, prefix, extension, x, z, count, nullptr);
 }
 
-void WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass) {
+void WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+                       ProfileFileCommitter* committer) {
     std::error_code ec;
     if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directory(folder, ec);
     const std::string& ext = d.JobOutputExtension;
     const double spacing = d.FileSpacingUM;
     const auto primary = [&](std::string_view prefix) {
         if (InBuffer(d.PrimaryFirst, d.PrimaryCount))
-            WriteProfileText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
-                             d.PrimaryFirst);
+            WriteHeightsText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
+                             d.PrimaryFirst, committer);
     };
     const auto overRoughnessRange = [&](std::string_view prefix, const double* profile) {
         if (InBuffer(d.RoughnessFirst, d.RoughnessCount))
-            WriteProfileText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
-                             d.RoughnessFirst);
+            WriteHeightsText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
+                             d.RoughnessFirst, committer);
     };
     const auto motif = [&](std::string_view prefix, const double* x, const double* z, int count, bool valid) {
-        if (valid && count >= 0 && count <= kMaxProfilePoints) WriteProfileTextXY(folder, prefix, ext, x, z, count);
+        if (valid && count >= 0 && count <= kMaxProfilePoints) WriteXYText(folder, prefix, ext, x, z, count, committer);
     };
     switch (pass) {
     case kJobPassStandard:

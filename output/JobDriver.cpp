@@ -8,6 +8,7 @@
 #include "output/JobNames.h"
 #include "output/JobResults.h"
 #include "output/JobSettings.h"
+#include "output/ProfileFileCommitter.h"
 #include "output/ini/IniFile.h"
 #include "platform/core/Numbers.h"
 
@@ -56,16 +57,16 @@ void ClearJobLists(CRugolithDoc& doc) {
 
 // Runs the passes 0, 1, 3, 2; false when a pass failed.
 bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, const std::string& folder,
-               const std::filesystem::path& statusFolder) {
+               const std::filesystem::path& statusFolder, ProfileFileCommitter& committer) {
     bool first = true;
     if (PassHasRequests(doc)) {
-        if (!ProcessDataSet(doc, dataFile, folder, kJobPassStandard, first, statusFolder)) return false;
+        if (!ProcessDataSet(doc, dataFile, folder, kJobPassStandard, first, statusFolder, &committer)) return false;
         first = false;
     }
     for (const int pass : {kJobPassWaviness, kJobPassRk, kJobPassMotif}) {
         if (!ReadJobSettings(doc, file, pass)) return false;
         if (!PassHasRequests(doc)) continue;
-        if (!ProcessDataSet(doc, dataFile, folder, pass, first, statusFolder)) return false;
+        if (!ProcessDataSet(doc, dataFile, folder, pass, first, statusFolder, &committer)) return false;
         first = false;
     }
     return true;
@@ -104,7 +105,7 @@ private:
 } // namespace
 
 bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
-                    bool first, const std::filesystem::path& statusFolder) {
+                    bool first, const std::filesystem::path& statusFolder, ProfileFileCommitter* committer) {
     // While a pass analyses, nothing but its own results reads the bearing curves: they are built
     // only where a result asks for them. The closing analysis of the job builds them for the views.
     const SwitchScope curvesOnDemand(doc.BearingCurvesOnDemand, true);
@@ -112,23 +113,23 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
     doc.ProfileAutoScale = true;
     doc.MotifRProfile = doc.MotifWProfile = false;
     doc.ShowOpeningProfile = doc.ShowClosingProfile = false;
+    const auto fail = [&] {
+        // The verdict ends the job: the files of earlier passes are in place before it.
+        if (committer) committer->Finish();
+        WriteCommandLineStatus(statusFolder, kStatusCouldNotProcess);
+        return false;
+    };
     if (first) {
         // A job's data file is always a profile: a settings file named there is refused.
         doc.LoadFile(dataFile, false);
         LogJobEvent(doc, doc.DataLoaded ? "Data loaded" : "Could not load data");
-        if (!doc.DataLoaded) {
-            WriteCommandLineStatus(statusFolder, kStatusCouldNotProcess);
-            return false;
-        }
+        if (!doc.DataLoaded) return fail();
     } else {
-        if (!doc.DataLoaded) {
-            WriteCommandLineStatus(statusFolder, kStatusCouldNotProcess);
-            return false;
-        }
+        if (!doc.DataLoaded) return fail();
         doc.RunAnalysis();
     }
     LogJobEvent(doc, "Writing profiles...");
-    WriteProfileFiles(doc, outputFolder, pass);
+    WriteProfileFiles(doc, outputFolder, pass, committer);
     AppendResultLines(doc, pass);
     return true;
 }
@@ -185,7 +186,11 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
             LogJobEvent(doc, FormatC("OutputExtension: %s", doc.JobOutputExtension));
             RemoveEarlierResults(doc, outputFolder);
 
-            if (RunPasses(doc, file, dataFile, outputFolder, workingFolder)) {
+            ProfileFileCommitter committer;
+            const bool passed = RunPasses(doc, file, dataFile, outputFolder, workingFolder, committer);
+            // Every profile file is in place before the results file or a verdict says the job is over.
+            committer.Finish();
+            if (passed) {
                 LogJobEvent(doc, "Writing results...");
                 written = WriteResultsFile(doc, outputFolder);
                 if (written) {

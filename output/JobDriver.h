@@ -10,6 +10,7 @@
 namespace rg {
 
 class CRugolithDoc;
+class ProfileFileCommitter;
 
 inline constexpr const char* kStatusProcessingIni = "Processing INI file...";
 inline constexpr const char* kStatusCouldNotReadIni = "ERROR: Could not read INI settings";
@@ -32,9 +33,11 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
 
 // One pass: the first pass that runs loads the data file, later ones re-run the analysis; then
 // the pass's profile files and result lines. False when no profile is loaded. The status of a
-// failure goes to the status file in statusFolder (empty: the current folder).
+// failure goes to the status file in statusFolder (empty: the current folder), after the
+// committer (when given) finished the profile files of earlier passes.
 bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
-                    bool first, const std::filesystem::path& statusFolder = {});
+                    bool first, const std::filesystem::path& statusFolder = {},
+                    ProfileFileCommitter* committer = nullptr);
 
 // The first and the last character of the data file's base name ("XX" when it has none).
 std::string JobOutputExtensionFor(const std::string& dataFile);

@@ -1,15 +1,18 @@
 #include "output/JobFiles.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "analysis/numeric/LargeArray.h"
 #include "output/JobNames.h"
+#include "output/ProfileFileCommitter.h"
+#include "platform/core/AtomicFileWriter.h"
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FixedDecimals.h"
 #include "platform/core/Numbers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <utility>
 
 namespace rg {
@@ -25,30 +28,29 @@ std::filesystem::path OutputPath(const std::filesystem::path& folder, std::strin
 
 bool InBuffer(int first, int count) { return first >= 0 && count >= 0 && count <= kMaxProfilePoints - first; }
 
-// The header and one line "%.6lf %.6lf" per point: position (mm) and height / 1000 (mm), formatted
-// straight into one block sized for the usual lengths of the numbers (grown when one is longer).
+// The header and one line "%.6lf %.6lf" per point: position (mm) and height / 1000 (mm). The
+// lines are formatted into one small buffer that stays in the cache and is written out whenever
+// it fills, rather than into a block the size of the file (fresh memory for every file). False
+// when the file cannot be opened or written; the writer then holds nothing.
 template <class Position>
-bool WriteProfileLines(const std::filesystem::path& path, const double* heights, int count, Position position) {
+bool FormatProfileLines(AtomicFileWriter& writer, const std::filesystem::path& path, const double* heights,
+                        int count, Position position) {
+    if (!writer.Open(path)) return false;
     const std::string header = ProfileHeader(count);
     constexpr std::size_t kLongestLine = 2 * kFixed6MaxChars + 2;
     constexpr std::size_t kUsualLine = 40;  // two numbers below 10^4 with six decimals and a sign
-    // Below the size of a huge page the heap serves better: its memory has been touched before.
-    constexpr std::size_t kHeapBelow = std::size_t{2} << 20;
-    std::size_t capacity = header.size() + static_cast<std::size_t>(count) * kUsualLine + kLongestLine;
-    std::string small;
-    LargeArray<char> block;
-    if (capacity < kHeapBelow) small.resize(capacity);
-    char* text = capacity < kHeapBelow ? small.data() : block.Ensure(capacity);
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    // A short file needs no more than its own size.
+    const std::size_t size =
+            std::min(kChunk, header.size() + static_cast<std::size_t>(count) * kUsualLine + kLongestLine);
+    const std::unique_ptr<char[]> buffer(new char[size]);
+    char* const text = buffer.get();
     std::memcpy(text, header.data(), header.size());
     std::size_t used = header.size();
     for (int i = 0; i < count; ++i) {
-        if (capacity - used < kLongestLine) {
-            LargeArray<char> larger;
-            capacity = capacity * 2;
-            char* grown = larger.Ensure(capacity);
-            std::memcpy(grown, text, used);
-            block = std::move(larger);
-            text = grown;
+        if (size - used < kLongestLine) {
+            if (!writer.Append(std::string_view(text, used))) return false;
+            used = 0;
         }
         char* end = WriteFixed6(text + used, position(i));
         *end++ = ' ';
@@ -56,41 +58,64 @@ bool WriteProfileLines(const std::filesystem::path& path, const double* heights,
         *end++ = '\n';
         used = static_cast<std::size_t>(end - text);
     }
-    return WriteFileAtomically(path, std::string_view(text, used));
+    return writer.Append(std::string_view(text, used));
+}
+
+// Commits the file here, or hands it to the committer.
+template <class Position>
+bool WriteProfileLines(const std::filesystem::path& path, const double* heights, int count, Position position,
+                       ProfileFileCommitter* committer) {
+    AtomicFileWriter writer;
+    if (!FormatProfileLines(writer, path, heights, count, position)) return false;
+    if (committer == nullptr) return writer.Commit();
+    committer->Commit(std::move(writer));
+    return true;
+}
+
+bool WriteHeightsText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+                      const double* heights, int count, double spacingUM, int firstIndex,
+                      ProfileFileCommitter* committer) {
+    if (heights == nullptr || count < 0) return false;
+    return WriteProfileLines(OutputPath(folder, prefix, extension), heights, count,
+                             [&](int i) { return (firstIndex + i) * spacingUM / 1000.0; }, committer);
+}
+
+bool WriteXYText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+                 const double* x, const double* z, int count, ProfileFileCommitter* committer) {
+    if (x == nullptr || z == nullptr || count < 0) return false;
+    return WriteProfileLines(OutputPath(folder, prefix, extension), z, count, [&](int i) { return x[i]; }, committer);
 }
 
 } // namespace
 
 bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
                       const double* heights, int count, double spacingUM, int firstIndex) {
-    if (heights == nullptr || count < 0) return false;
-    return WriteProfileLines(OutputPath(folder, prefix, extension), heights, count,
-                             [&](int i) { return (firstIndex + i) * spacingUM / 1000.0; });
+    return WriteHeightsText(folder, prefix, extension, heights, count, spacingUM, firstIndex, nullptr);
 }
 
 bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
                         const double* x, const double* z, int count) {
-    if (x == nullptr || z == nullptr || count < 0) return false;
-    return WriteProfileLines(OutputPath(folder, prefix, extension), z, count, [&](int i) { return x[i]; });
+    return WriteXYText(folder, prefix, extension, x, z, count, nullptr);
 }
 
-void WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass) {
+void WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+                       ProfileFileCommitter* committer) {
     std::error_code ec;
     if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directory(folder, ec);
     const std::string& ext = d.JobOutputExtension;
     const double spacing = d.FileSpacingUM;
     const auto primary = [&](std::string_view prefix) {
         if (InBuffer(d.PrimaryFirst, d.PrimaryCount))
-            WriteProfileText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
-                             d.PrimaryFirst);
+            WriteHeightsText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
+                             d.PrimaryFirst, committer);
     };
     const auto overRoughnessRange = [&](std::string_view prefix, const double* profile) {
         if (InBuffer(d.RoughnessFirst, d.RoughnessCount))
-            WriteProfileText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
-                             d.RoughnessFirst);
+            WriteHeightsText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
+                             d.RoughnessFirst, committer);
     };
     const auto motif = [&](std::string_view prefix, const double* x, const double* z, int count, bool valid) {
-        if (valid && count >= 0 && count <= kMaxProfilePoints) WriteProfileTextXY(folder, prefix, ext, x, z, count);
+        if (valid && count >= 0 && count <= kMaxProfilePoints) WriteXYText(folder, prefix, ext, x, z, count, committer);
     };
     switch (pass) {
     case kJobPassStandard:

@@ -9,6 +9,7 @@
 namespace rg {
 
 class CRugolithDoc;
+class ProfileFileCommitter;
 
 inline constexpr const char* kCommandLineStatusFileName = "RugolithCommandLine-Status.txt";
 inline constexpr const char* kResultsFilePrefix = "RESULTS.";
@@ -22,8 +23,10 @@ bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view pr
                         const double* x, const double* z, int count);
 
 // The profile files of the pass; creates the folder (one level) when it does not exist. A file
-// that cannot be written is skipped.
-void WriteProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass);
+// that cannot be written is skipped. With a committer the files are formatted here and finished
+// (flushed and renamed into place) by the committer; without one, before this returns.
+void WriteProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass,
+                       ProfileFileCommitter* committer = nullptr);
 
 std::filesystem::path ResultsFilePath(const CRugolithDoc& doc, const std::filesystem::path& folder);
 // The time line "%d/%m/%Y %H:%M:%S", then the primary, roughness, waviness, Rk and motif lists.

@@ -1,12 +1,13 @@
 #include "platform/core/FileIO.h"
 
+#include "platform/core/AtomicFileWriter.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,21 +17,6 @@ namespace {
 
 void SetError(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Opens a regular file for reading: non-blocking, so that a FIFO at the name cannot hang the
@@ -102,6 +88,21 @@ bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& 
 
 } // namespace
 
+bool WriteAllBytes(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
     return ReadFileBytesUpTo(path, bytes, bytes.max_size(), error);
 }
@@ -170,35 +171,8 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder, int ageSeconds) 
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    std::random_device rd;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = (folder / AtomicWriteTemporaryName(path.filename().string(), rd() % 1000000)).string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) { SetError(error, path.string()); return false; }
-    // Keep the permissions of a file that is being replaced.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (::close(fd) != 0 || !written) {
-        errno = written ? errno : savedErrno;
-        SetError(error, path.string());
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        SetError(error, path.string());
-        ::unlink(temp.c_str());
-        return false;
-    }
-    RemoveStaleTemporaries(folder);
-    return true;
+    AtomicFileWriter writer;
+    return writer.Open(path, error) && writer.Append(bytes, error) && writer.Commit(error);
 }
 
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
@@ -215,7 +189,7 @@ bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view by
     }
     const int fl = ::fcntl(fd, F_GETFL);
     if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-    const bool ok = WriteAll(fd, bytes);
+    const bool ok = WriteAllBytes(fd, bytes);
     if (!ok) SetError(error, path.string());
     ::close(fd);
     return ok;

@@ -18,10 +18,13 @@ bool ReadFileBytesUpTo(const std::filesystem::path& path, std::string& bytes, st
 bool ReadFileHead(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes,
                   std::string* error = nullptr);
 
+// Writes all the bytes to an open descriptor (again after an interrupting signal); false on an error.
+bool WriteAllBytes(int fd, std::string_view bytes);
+
 // Writes the bytes to a temporary file next to the target and renames it over the target.
 // False, target untouched, when anything fails. Temporary files of earlier writes that were
 // killed half-way (our name pattern, older than kStaleTemporaryAgeSeconds) are removed from the
-// folder at the same time.
+// folder at the same time. AtomicFileWriter (AtomicFileWriter.h) does the same in chunks.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 inline constexpr int kStaleTemporaryAgeSeconds = 60;

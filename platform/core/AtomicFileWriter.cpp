@@ -1,0 +1,102 @@
+#include "platform/core/AtomicFileWriter.h"
+
+#include "platform/core/FileIO.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace rg {
+
+namespace {
+
+void SetErrnoError(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+} // namespace
+
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
+    if (this != &other) {
+        Abandon();
+        fd_ = std::exchange(other.fd_, -1);
+        target_ = std::move(other.target_);
+        temporary_ = std::move(other.temporary_);
+    }
+    return *this;
+}
+
+bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* error) {
+    Abandon();
+    target_ = target;
+    const std::filesystem::path folder = FolderOf(target);
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        temporary_ = (folder / AtomicWriteTemporaryName(target.filename().string(), rd() % 1000000)).string();
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        // Nothing was created under the name.
+        temporary_.clear();
+        SetErrnoError(error, target.string());
+        return false;
+    }
+    // Keep the permissions of a file that is being replaced.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+    return true;
+}
+
+bool AtomicFileWriter::Append(std::string_view bytes, std::string* error) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return Fail(error);
+    }
+    return WriteAllBytes(fd_, bytes) || Fail(error);
+}
+
+bool AtomicFileWriter::Commit(std::string* error) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return Fail(error);
+    }
+    if (::fsync(fd_) != 0) return Fail(error);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        errno = saved;
+        SetErrnoError(error, target_.string());
+        return false;
+    }
+    temporary_.clear();
+    RemoveStaleTemporaries(FolderOf(target_));
+    return true;
+}
+
+void AtomicFileWriter::Abandon() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool AtomicFileWriter::Fail(std::string* error) {
+    const int saved = errno;
+    Abandon();
+    errno = saved;
+    SetErrnoError(error, target_.string());
+    return false;
+}
+
+} // namespace rg

@@ -1,0 +1,42 @@
+#pragma once
+// A file written in chunks through a temporary file next to the target, renamed over the target
+// on commit: readers see the old file or the whole new one, never a part.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rg {
+
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter() { Abandon(); }
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    AtomicFileWriter(AtomicFileWriter&& other) noexcept { *this = std::move(other); }
+    AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+
+    // Creates the temporary file for target (a new name, never an existing file or link); it gets
+    // the permissions of a file at target. False (and an error text) when it cannot be created.
+    bool Open(const std::filesystem::path& target, std::string* error = nullptr);
+    // False when the bytes cannot be written; the temporary file is then removed already.
+    bool Append(std::string_view bytes, std::string* error = nullptr);
+    // Flushes the bytes to the disk and renames the temporary file over the target; also removes
+    // stale temporaries of killed writes from the folder. False, no temporary file left and the
+    // target untouched, when anything fails or the writer is not open.
+    bool Commit(std::string* error = nullptr);
+    // Removes the temporary file; the target stays as it was.
+    void Abandon();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::filesystem::path& Target() const { return target_; }
+
+private:
+    bool Fail(std::string* error);
+
+    int fd_ = -1;
+    std::filesystem::path target_;
+    std::string temporary_;
+};
+
+} // namespace rg

@@ -1,0 +1,151 @@
+// Profile files finished on the committer's helper thread, and jobs that use it: every file in
+// place and no temporary file left when the job returns, whatever failed on the way.
+#include "JobTestSupport.h"
+
+#include "analysis/document/RugolithDoc.h"
+#include "output/DocumentWiring.h"
+#include "output/JobDriver.h"
+#include "output/JobFiles.h"
+#include "output/JobNames.h"
+#include "output/ProfileFileCommitter.h"
+#include "platform/core/AtomicFileWriter.h"
+#include "platform/core/ScriptedHost.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rg {
+namespace {
+
+using namespace rg::test;
+namespace fs = std::filesystem;
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+int Temporaries(const fs::path& folder) {
+    int n = 0;
+    for (const std::string& name : Names(folder)) n += IsAtomicWriteTemporaryName(name) ? 1 : 0;
+    return n;
+}
+
+AtomicFileWriter Written(const fs::path& target, const std::string& bytes) {
+    AtomicFileWriter writer;
+    EXPECT_TRUE(writer.Open(target)) << target;
+    EXPECT_TRUE(writer.Append(bytes)) << target;
+    return writer;
+}
+
+struct Folder {
+    fs::path path = FreshFolder("commit");
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+TEST(ProfileFileCommitter, FinishesEveryFileInOrderAndGivesUpAFailedOneCleanly) {
+    Folder f;
+    fs::create_directory(f.path / "BLOCKED.S7");  // a folder at the name: its rename fails
+    std::string large(3'000'000, 'p');
+    large[12345] = '\n';
+    {
+        ProfileFileCommitter committer;
+        committer.Commit(Written(f.path / "PRIMARY.S7", large));
+        committer.Commit(Written(f.path / "BLOCKED.S7", "never seen"));
+        committer.Commit(Written(f.path / "TWICE.S7", "first"));
+        committer.Commit(Written(f.path / "TWICE.S7", "second"));
+        committer.Finish();
+        EXPECT_EQ(ReadText(f.path / "PRIMARY.S7"), large);
+        EXPECT_EQ(ReadText(f.path / "TWICE.S7"), "second");  // handed over last, renamed last
+        EXPECT_TRUE(fs::is_directory(f.path / "BLOCKED.S7"));
+        EXPECT_EQ(Temporaries(f.path), 0);
+        // A committer goes on working after Finish; its destructor finishes the rest.
+        committer.Commit(Written(f.path / "MOTIF_R.S7", "after"));
+    }
+    EXPECT_EQ(ReadText(f.path / "MOTIF_R.S7"), "after");
+    EXPECT_EQ(Names(f.path), (std::set<std::string>{"BLOCKED.S7", "MOTIF_R.S7", "PRIMARY.S7", "TWICE.S7"}));
+}
+
+struct Job {
+    fs::path folder = FreshFolder("commitjob");
+    fs::path out = folder / "out";
+    fs::path job = folder / "Job.ini";
+    fs::path data = folder / "Shaft7.twk";
+    CRugolithDoc doc;
+    ScriptedHost host;
+    std::shared_ptr<ImporterState> importers = MakeImporterState();
+
+    Job() {
+        JobWorkingFolder();
+        doc.SetHost(&host);
+        ConnectDocumentServices(doc, *importers);
+        WriteText(job, "[Parameters]\nRa_Checked=1\nPt_Checked=1\nWa_Checked=1\nRk_Checked=1\nR_Checked=1\n"
+                       "RoughCutOffLength=2\nWavCutOffLength=2\nRKCutOffLength=2\n");
+        WriteTestProfile(data, 6000);
+    }
+    ~Job() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    std::string CommandLine() const { return "\"" + job.string() + "\" \"" + data.string() + "\" \"" + out.string() + "\""; }
+};
+
+const std::set<std::string> kFourPassFiles = {"PRIMARY.S7", "ROUGHNESS.S7", "WAVINESS.S7", "ROUGHNESS_RK.S7",
+                                              "PRIMARY_MOTIF.S7"};
+
+TEST(JobWithCommitter, EveryProfileFileIsInPlaceWhenTheJobReturns) {
+    Job j;
+    ASSERT_TRUE(ProcessCommandLine(j.doc, j.CommandLine()));
+    const std::set<std::string> names = Names(j.out);
+    for (const std::string& name : kFourPassFiles) EXPECT_EQ(names.count(name), 1u) << name;
+    EXPECT_EQ(names.count("RESULTS.S7"), 1u);
+    EXPECT_EQ(Temporaries(j.out), 0);
+    EXPECT_EQ(ReadText(JobWorkingFolder() / kCommandLineStatusFileName), kStatusResultsWritten);
+}
+
+// Profile files that cannot be put in place are skipped, as they always were: the job goes on,
+// the other files are written and nothing half-done stays behind.
+TEST(JobWithCommitter, ProfileFilesThatCannotBeRenamedIntoPlaceLeaveNoTemporaries) {
+    Job j;
+    fs::create_directories(j.out / "ROUGHNESS.S7");
+    fs::create_directories(j.out / "PRIMARY_MOTIF.S7");
+    ASSERT_TRUE(ProcessCommandLine(j.doc, j.CommandLine()));
+    EXPECT_TRUE(fs::is_directory(j.out / "ROUGHNESS.S7"));
+    EXPECT_TRUE(fs::is_directory(j.out / "PRIMARY_MOTIF.S7"));
+    for (const char* name : {"PRIMARY.S7", "WAVINESS.S7", "ROUGHNESS_RK.S7", "RESULTS.S7"})
+        EXPECT_TRUE(fs::is_regular_file(j.out / name)) << name;
+    EXPECT_EQ(Temporaries(j.out), 0);
+}
+
+// A pass that fails after earlier passes handed their files over: they are all in place, as
+// after a job without a committer, before the failure is reported.
+TEST(JobWithCommitter, AFailingLaterPassFindsTheEarlierFilesFinished) {
+    Job j;
+    j.doc.JobOutputExtension = JobOutputExtensionFor(j.data.string());
+    std::vector<std::set<std::string>> written;
+    for (const bool withCommitter : {false, true}) {
+        SCOPED_TRACE(withCommitter ? "with committer" : "without");
+        std::error_code ec;
+        fs::remove_all(j.out, ec);
+        ProfileFileCommitter committer;
+        ProfileFileCommitter* given = withCommitter ? &committer : nullptr;
+        ASSERT_TRUE(ProcessDataSet(j.doc, j.data.string(), j.out.string(), kJobPassStandard, true, {}, given));
+        j.doc.DataLoaded = false;  // the next pass finds no profile
+        EXPECT_FALSE(ProcessDataSet(j.doc, j.data.string(), j.out.string(), kJobPassWaviness, false, {}, given));
+        // No Finish here: the failing pass must have finished the files already.
+        written.push_back(Names(j.out));
+        EXPECT_EQ(written.back(), (std::set<std::string>{"PRIMARY.S7", "ROUGHNESS.S7"}));
+        EXPECT_EQ(ReadText(JobWorkingFolder() / kCommandLineStatusFileName), kStatusCouldNotProcess);
+    }
+    EXPECT_EQ(written[0], written[1]);
+}
+
+} // namespace
+} // namespace rg

@@ -1,0 +1,154 @@
+#include "platform/core/AtomicFileWriter.h"
+#include "platform/core/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace rg {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("rg_writer_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::string Read(const fs::path& p) {
+        std::string bytes;
+        EXPECT_TRUE(ReadFileBytes(p, bytes)) << p;
+        return bytes;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        return names;
+    }
+    int Temporaries() const {
+        int n = 0;
+        for (const std::string& name : Names()) n += IsAtomicWriteTemporaryName(name) ? 1 : 0;
+        return n;
+    }
+    fs::path dir_;
+};
+
+TEST_F(AtomicFileWriterTest, WritesExactlyTheAppendedChunksAndReplacesTheTargetOnlyOnCommit) {
+    const fs::path target = dir_ / "PRIMARY.S7";
+    ASSERT_TRUE(WriteFileAtomically(target, "old contents"));
+    std::string big(2'500'000, 'x');
+    for (size_t i = 0; i < big.size(); i += 101) big[i] = static_cast<char>(i & 0xFF);
+    const std::vector<std::string> chunks = {"Ventalon Surface\n", "", std::string("\0\r\n\xB5", 4), big, "end"};
+
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(target));
+    std::string expected;
+    for (const std::string& chunk : chunks) {
+        ASSERT_TRUE(writer.Append(chunk));
+        expected += chunk;
+    }
+    EXPECT_EQ(Read(target), "old contents");  // nothing visible before the commit
+    EXPECT_EQ(Temporaries(), 1);
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_EQ(Read(target), expected);
+    EXPECT_EQ(Names(), std::vector<std::string>{"PRIMARY.S7"});
+}
+
+// Every way of giving up a write leaves the old target and no temporary file.
+TEST_F(AtomicFileWriterTest, AWriteThatIsNotCommittedLeavesTheOldTargetAndNoTemporary) {
+    const fs::path target = dir_ / "ROUGHNESS.S7";
+    using Ending = std::function<void(std::optional<AtomicFileWriter>&)>;
+    const std::vector<std::pair<const char*, Ending>> endings = {
+        {"destroyed", [](std::optional<AtomicFileWriter>& w) { w.reset(); }},
+        {"abandoned", [](std::optional<AtomicFileWriter>& w) { w->Abandon(); }},
+        {"moved away and destroyed", [](std::optional<AtomicFileWriter>& w) { AtomicFileWriter taken(std::move(*w)); }},
+        {"replaced by another writer", [](std::optional<AtomicFileWriter>& w) { *w = AtomicFileWriter(); }},
+    };
+    for (const auto& [name, end] : endings) {
+        ASSERT_TRUE(WriteFileAtomically(target, "kept"));
+        std::optional<AtomicFileWriter> writer(std::in_place);
+        ASSERT_TRUE(writer->Open(target)) << name;
+        ASSERT_TRUE(writer->Append("half a profile")) << name;
+        end(writer);
+        if (writer) EXPECT_FALSE(writer->Commit()) << name;  // nothing left to commit
+        EXPECT_EQ(Read(target), "kept") << name;
+        EXPECT_EQ(Names(), std::vector<std::string>{"ROUGHNESS.S7"}) << name;
+    }
+}
+
+TEST_F(AtomicFileWriterTest, AMovedWriterCommitsWhatWasAppendedBefore) {
+    const fs::path target = dir_ / "WAVINESS.S7";
+    AtomicFileWriter first;
+    ASSERT_TRUE(first.Open(target));
+    ASSERT_TRUE(first.Append("one "));
+    AtomicFileWriter second(std::move(first));
+    EXPECT_FALSE(first.IsOpen());
+    ASSERT_TRUE(second.Append("two"));
+    ASSERT_TRUE(second.Commit());
+    EXPECT_EQ(Read(target), "one two");
+    EXPECT_EQ(Names(), std::vector<std::string>{"WAVINESS.S7"});
+}
+
+TEST_F(AtomicFileWriterTest, AFolderThatCannotBeWrittenRefusesTheWriteAndKeepsTheTarget) {
+    const fs::path target = dir_ / "MOTIF_R.S7";
+    ASSERT_TRUE(WriteFileAtomically(target, "original"));
+    ::chmod(dir_.c_str(), 0500);
+    if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "this user may write into read-only folders (root)";
+    AtomicFileWriter writer;
+    std::string error;
+    EXPECT_FALSE(writer.Open(target, &error));
+    EXPECT_NE(error.find("MOTIF_R.S7"), std::string::npos);
+    EXPECT_FALSE(writer.Append("replacement"));
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(Read(target), "original");
+    EXPECT_EQ(Temporaries(), 0);
+}
+
+// Folders no user can write into, root included.
+TEST_F(AtomicFileWriterTest, AMissingFolderOrAFileInPlaceOfTheFolderRefusesTheWrite) {
+    ASSERT_TRUE(WriteFileAtomically(dir_ / "plain", "not a folder"));
+    for (const fs::path& target : {dir_ / "missing" / "RESULTS.S7", dir_ / "plain" / "RESULTS.S7"}) {
+        AtomicFileWriter writer;
+        std::string error;
+        EXPECT_FALSE(writer.Open(target, &error)) << target;
+        EXPECT_FALSE(error.empty()) << target;
+        EXPECT_FALSE(writer.IsOpen());
+        EXPECT_FALSE(writer.Append("x"));
+        EXPECT_FALSE(writer.Commit());
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"plain"});
+    EXPECT_EQ(Read(dir_ / "plain"), "not a folder");
+}
+
+TEST_F(AtomicFileWriterTest, AFailedCommitRemovesTheTemporaryFile) {
+    // A folder at the target's name cannot be replaced by a file: the rename fails.
+    const fs::path target = dir_ / "PRIMARY_MOTIF.S7";
+    fs::create_directory(target);
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(target));
+    ASSERT_TRUE(writer.Append(std::string(100'000, 'z')));
+    std::string error;
+    EXPECT_FALSE(writer.Commit(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(Names(), std::vector<std::string>{"PRIMARY_MOTIF.S7"});
+}
+
+} // namespace
+} // namespace rg

@@ -10,19 +10,23 @@
 // point more than 0.142·q/r below it is bridged.
 //
 // The exact routine works in doubles (u = 2^-53; glibc's hypot, atan, acos, sin and cos are within
-// one ulp, counted here as 4u). With h <= r/4 and m <= 1/2: the chord angle is off by <= 3.5u, the
-// half-angle acos(h/r) by <= 7.4u, their sum by <= 13u (+ rounding), so cos and sin of it are off
-// by <= 20u; the centre is off by <= u·(22r + |x1|) across and u·(22r + |z1|) up. The centre lies
-// within (h/r + m)·r <= 0.75r of every x in [x1, x3] horizontally, so the arc's slope there is
-// below 1.2 and r² - dx² >= 0.42r²: the lower arc comes out within u·(55r + 2|z1| + 1.2|x1|) of
-// the true one. The chord height here is within 7u·(|z1| + |z3|). A margin of 128u times
-// r + |x1| + |x3| + |z1| + |z3| covers both sums twice over.
+// one ulp). Let t = h/r + m (<= 3/4): the centre lies within t·r of every x in [x1, x3]
+// horizontally, so there the arc's slope is at most 1.52t and r² - dx² >= 0.43r². Its angle phi
+// comes out within (5 + 4.3t)u; that error only turns the circle about P1, which moves the arc at x2
+// by at most r·|L'(x2) - L'(x1)|·(5 + 4.3t)u <= 6.9h·(5 + 4.3t)u. Rounding cos (|cos phi| <= t),
+// sin and the centre's sums adds u·(4rt + |x1|) across, weighted by the slope, and u·(4r + |z1|) up;
+// the square root adds 3u·r and the rest u·(1.52t²r + |z1| + |z3|). So the exact routine's arc is
+// within u·(r·(7 + 7.6t² + 35h/r + 30t·h/r) + 1.6t|x1| + 2|z1| + |z3|) of the true one, and the
+// chord height here within 7u·(|z1| + |z3|).
 //
 // Between the chord and that depth the arc itself is needed. Its centre is also the chord's
-// midpoint moved sqrt(r² - h²) along the chord's normal: from square roots only, that arc comes out
-// within u·(22r + 3|z1| + 3|z3| + 2.4|x1| + 2.4|x3|) of the true one (the centre within
-// u·(4.7r + 2|x|) across and u·(9.3r + 2|z|) up, the rest as above). Against the exact routine's
-// error this asks for 77u·r and less for the rest: a margin of 512u times the same sum is used.
+// midpoint moved k = sqrt(r² - h²) along the chord's normal; from square roots only (k within
+// 2.3u relative, dx/d and dz/d within 5u) the centre comes out within u·(9.3r + 2|z1| + 2|z3|) up
+// and u·(9.3rt + 2max|x|) across, so that arc is within
+// u·(r·(12.3 + 15.7t² + 0.15h/r) + 3.1t·max|x| + 3.1(|z1| + |z3|)) of the true one.
+//
+// The margin, 64u·(r·(1 + 2t + 4h/r) + t·(|x1| + |x3|) + |z1| + |z3|), is at least twice the sum of
+// both arcs' errors (and of the chord's) for every t <= 3/4, h <= r/4.
 //
 // The test h >= r is made on q against 4r² with a relative gap of 2^-30, far beyond the rounding
 // of q, r² and hypot. Heights that are not numbers fail every comparison below and end in Unsure.
@@ -38,16 +42,18 @@ inline Touch QuickCircleTouch(double x1, double z1, double x2, double z2, double
     const double rr = r * r;
     if (q > 4.0 * rr * (1.0 + 0x1p-30)) return Touch::Yes;
     if (!(q <= 0.25 * rr) || !(std::fabs(dz) <= 0.5 * dx) || !(x1 <= x2 && x2 <= x3)) return Touch::Unsure;
-    const double margin = 0x1p-46 * (r + std::fabs(x1) + std::fabs(x3) + std::fabs(z1) + std::fabs(z3));
+    const double d = std::sqrt(q), rho = 0.5 * d / r, t = rho + std::fabs(dz) / dx;
+    const double margin = 0x1p-47 * (r * (1.0 + 2.0 * t + 4.0 * rho) + t * (std::fabs(x1) + std::fabs(x3)) +
+                                     std::fabs(z1) + std::fabs(z3));
     const double above = z2 - (z1 + dz * ((x2 - x1) / dx));
     if (above >= margin) return Touch::Yes;
     if (above < -(0.15 * q / r + margin)) return Touch::No;
-    const double d = std::sqrt(q), k = std::sqrt(rr - 0.25 * q);
+    const double k = std::sqrt(rr - 0.25 * q);
     const double xc = 0.5 * (x1 + x3) - k * (dz / d), zc = 0.5 * (z1 + z3) + k * (dx / d);
     const double u = x2 - xc;
     const double beyond = z2 - (zc - std::sqrt(rr - u * u));
-    if (beyond >= 4.0 * margin) return Touch::Yes;
-    if (beyond < -4.0 * margin) return Touch::No;
+    if (beyond >= margin) return Touch::Yes;
+    if (beyond < -margin) return Touch::No;
     return Touch::Unsure;
 }
 

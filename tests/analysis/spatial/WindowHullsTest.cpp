@@ -134,7 +134,7 @@ TEST(SlopeThreshold, IsTheTopOfTheSlopesThatPass) {
 // Profiles whose hulls are long and ordered, nearly straight (thresholds out of order from
 // rounding), flat, noisy, quantised, and broken by a height that is not a number.
 std::vector<std::vector<double>> Profiles(int n) {
-    std::vector<std::vector<double>> profiles(7, std::vector<double>(n));
+    std::vector<std::vector<double>> profiles(10, std::vector<double>(n));
     std::mt19937 gen(5);
     std::uniform_real_distribution<double> unit(-0.5, 0.5);
     for (int i = 0; i < n; ++i) {
@@ -145,6 +145,11 @@ std::vector<std::vector<double>> Profiles(int n) {
         profiles[4][i] = std::round((3.0 * std::sin(i / 300.0) + 0.001 * unit(gen)) * 1e6) / 1e6;
         profiles[5][i] = profiles[0][i];
         profiles[6][i] = std::round(i / 7.0) * 0.5;
+        // Barely bent and far from zero: neighbouring edges differ in slope by about an ulp.
+        const double c = i - n / 2.0;
+        profiles[7][i] = 1e5 + i / 3.0 - 1e-12 * c * c;
+        profiles[8][i] = 4096.0 - 1e-13 * c * c + 1e-12 * unit(gen);
+        profiles[9][i] = 1e3 + 0.7 * i - 3e-14 * c * c;
     }
     profiles[5][n / 3] = std::numeric_limits<double>::quiet_NaN();
     profiles[5][n / 2] = std::numeric_limits<double>::infinity();

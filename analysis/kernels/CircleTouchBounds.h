@@ -29,7 +29,8 @@
 // both arcs' errors (and of the chord's) for every t <= 3/4, h <= r/4.
 //
 // The test h >= r is made on q against 4r² with a relative gap of 2^-30, far beyond the rounding
-// of q, r² and hypot. Heights that are not numbers fail every comparison below and end in Unsure.
+// of q, r² and hypot. Heights that are not numbers fail every comparison below and end in Unsure,
+// and so do sizes at which the steps above could underflow or overflow.
 #include <cmath>
 
 namespace rg::kernel_detail {
@@ -42,6 +43,7 @@ inline Touch QuickCircleTouch(double x1, double z1, double x2, double z2, double
     const double rr = r * r;
     if (q > 4.0 * rr * (1.0 + 0x1p-30)) return Touch::Yes;
     if (!(q <= 0.25 * rr) || !(std::fabs(dz) <= 0.5 * dx) || !(x1 <= x2 && x2 <= x3)) return Touch::Unsure;
+    if (!(q >= 0x1p-1000) || !(rr <= 0x1p1000)) return Touch::Unsure;  // keeps every step a normal number
     const double d = std::sqrt(q), rho = 0.5 * d / r, t = rho + std::fabs(dz) / dx;
     const double margin = 0x1p-47 * (r * (1.0 + 2.0 * t + 4.0 * rho) + t * (std::fabs(x1) + std::fabs(x3)) +
                                      std::fabs(z1) + std::fabs(z3));

@@ -156,6 +156,13 @@ TEST(QuickCircleTouch, NonNumbersAndOddInputsAreLeftToTheLiteralTest) {
     EXPECT_EQ(Touch::Unsure, QuickCircleTouch(0, 0, 1, 0, 2, 0, nan));
     EXPECT_EQ(Touch::Unsure, QuickCircleTouch(0, 0, 3, 0, 2, 0, 10));  // middle point outside the chord
     Tally tally;
+    // Sizes near the ends of the double range.
+    for (double scale : {1e-160, 1e-150, 1e150, 1e160})
+        for (double r : {0.3, 3.0, 3e3}) {
+            const double s = scale, rad = r * scale;
+            for (double z2 : {-1e-3, -1e-9, 0.0, 1e-12, 1e-6}) Check(0, 0, s, z2 * scale, 2 * s, 1e-3 * s, rad, tally);
+            CheckAround(10 * s, 0, 11 * s, 12 * s, 1e-4 * s, rad, tally);
+        }
     for (double z2 : {inf, -inf, 0.0})
         for (double z3 : {inf, -inf, 0.0}) Check(0, 0, 1, z2, 2, z3, 10, tally);
     EXPECT_FALSE(HasFailure());

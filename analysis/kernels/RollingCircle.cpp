@@ -1,4 +1,5 @@
 #include "analysis/kernels/RollingCircle.h"
+#include "analysis/kernels/CircleTouchBounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,18 @@ bool CircleTouchesPoint(double x1, double z1, double x2, double z2, double x3, d
     return z2 >= LowerArc(xc, zc, radius, x2);
 }
 
+namespace {
+
+// The same answer as CircleTouchesPoint, mostly without its trigonometry.
+bool Touches(double x1, double z1, double x2, double z2, double x3, double z3, double radius) {
+    using kernel_detail::Touch;
+    const Touch quick = kernel_detail::QuickCircleTouch(x1, z1, x2, z2, x3, z3, radius);
+    if (quick != Touch::Unsure) return quick == Touch::Yes;
+    return CircleTouchesPoint(x1, z1, x2, z2, x3, z3, radius);
+}
+
+} // namespace
+
 bool RollingCircleEnvelope(const double* z, double* e, double s, int n, double r, KernelWorkspace* workspace) {
     if (n < 1 || !(s > 0.0) || !(r > 0.0) || !std::isfinite(s) || !std::isfinite(r)) return false;
     if (n < 3) {
@@ -51,7 +64,7 @@ bool RollingCircleEnvelope(const double* z, double* e, double s, int n, double r
         // is dropped, and the contact before it is tested again against the same next point.
         int d = 0, c = 1, i = 2;
         for (;;) {
-            if (CircleTouchesPoint(x(d), z[d], x(c), z[c], x(i), z[i], r)) {
+            if (Touches(x(d), z[d], x(c), z[c], x(i), z[i], r)) {
                 contacts[size++] = d;
             } else if (d != 0 && size > 0) {
                 c = d;
@@ -68,7 +81,7 @@ bool RollingCircleEnvelope(const double* z, double* e, double s, int n, double r
         if (size > 0) {
             const int lastContact = contacts[size - 1];
             if (c != lastContact &&
-                CircleTouchesPoint(x(lastContact), z[lastContact], x(c), z[c], x(n - 1), z[n - 1], r))
+                Touches(x(lastContact), z[lastContact], x(c), z[c], x(n - 1), z[n - 1], r))
                 contacts[size++] = c;
             contacts[size++] = n - 1;
         } else {

@@ -1,6 +1,8 @@
 #include "analysis/spatial/WindowHulls.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace rg::spatial_detail {
 
@@ -11,19 +13,80 @@ inline bool Above(double xl, double yl, double xm, double ym, double xr, double 
     return (xm - xl) * (yr - yl) - (ym - yl) * (xr - xl) < 0.0;
 }
 
+// The first of count tests that holds (count when none), for tests that fail up to some point and
+// hold from there on; gallops out from the hint, then bisects.
+template <class Test>
+int FirstHolding(int count, int hint, const Test& holds) {
+    int lo = -1, hi = count;  // holds(lo) is false, holds(hi) true or hi == count
+    const int h = hint < 0 ? 0 : (hint > count ? count : hint);
+    if (h == count || holds(h)) {
+        hi = h;
+        for (int step = 1;; step *= 2) {
+            const int probe = hi - step;
+            if (probe < 0) break;
+            if (!holds(probe)) {
+                lo = probe;
+                break;
+            }
+            hi = probe;
+        }
+    } else {
+        lo = h;
+        for (int step = 1;; step *= 2) {
+            const int probe = lo + step;
+            if (probe >= count) break;
+            if (holds(probe)) {
+                hi = probe;
+                break;
+            }
+            lo = probe;
+        }
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (holds(mid)) hi = mid;
+        else lo = mid;
+    }
+    return hi;
+}
+
 } // namespace
+
+double SlopeThreshold(double dy, double dx) {
+    // b ↦ b·dx rounded is monotone, so the b that pass form a down-set; the quotient lies within
+    // an ulp or two of its top.
+    const double inf = std::numeric_limits<double>::infinity();
+    double b = dy / dx;
+    if (!std::isfinite(dy) || !std::isfinite(b)) return std::numeric_limits<double>::quiet_NaN();
+    if (b * dx < dy) {
+        for (double up = std::nextafter(b, inf); up * dx < dy; up = std::nextafter(up, inf)) b = up;
+    } else {
+        do b = std::nextafter(b, -inf);
+        while (!(b * dx < dy));
+    }
+    return b;
+}
 
 void SuffixHull::Reset(const double* z, double sign, int capacity) {
     z_ = z;
     sign_ = sign;
     hull_.assign(static_cast<std::size_t>(capacity) + 1, 0);
+    edges_.assign(static_cast<std::size_t>(capacity) + 1, Edge{0.0, 0});
     undo_.clear();
     undo_.reserve(static_cast<std::size_t>(capacity));
     top_ = 0;
+    hint_ = 0;
 }
 
 bool SuffixHull::Keeps(int left, int middle, int right) const {
     return Above(left, Y(left), middle, Y(middle), right, Y(right));
+}
+
+bool SuffixHull::Steeper(int edge, double b) const {
+    const double t = edges_[edge].threshold;
+    if (t == t) return b <= t;
+    const int l = hull_[edge + 1], r = hull_[edge];
+    return Y(r) - Y(l) > b * (r - l);
 }
 
 void SuffixHull::AddLeft(int index) {
@@ -42,26 +105,39 @@ void SuffixHull::AddLeft(int index) {
         }
         position = kept + 1;
     }
-    undo_.push_back({top_, position, hull_[position]});
+    const int e = position - 1;  // the one edge that changes
+    undo_.push_back({top_, position, hull_[position], e >= 0 ? edges_[e] : Edge{0.0, 0}});
     hull_[position] = index;
     top_ = position + 1;
+    if (e >= 0) {
+        const int r = hull_[e];
+        const double t = SlopeThreshold(Y(r) - Y(index), r - index);
+        // Slopes grow with the edge number: so must the thresholds.
+        const bool disordered = !(t == t) || (e > 0 && edges_[e - 1].threshold > t);
+        edges_[e] = {t, (e > 0 ? edges_[e - 1].disorder : 0) + (disordered ? 1 : 0)};
+    }
 }
 
 void SuffixHull::UndoLeft() {
     const Undo u = undo_.back();
     undo_.pop_back();
     hull_[u.position] = u.previous;
+    if (u.position >= 1) edges_[u.position - 1] = u.edge;
     top_ = u.top;
 }
 
-int SuffixHull::ArgMax(double b) const {
+int SuffixHull::ArgMax(double b) {
     // Edge i joins hull_[i + 1] (left) to hull_[i] (right); its slope grows with i. The answer is
     // the right end of the first edge steeper than b, or the leftmost vertex.
+    const int edges = top_ - 1;
+    if (edges >= 1 && edges_[edges - 1].disorder == 0) {
+        hint_ = FirstHolding(edges, hint_, [&](int i) { return b <= edges_[i].threshold; });
+        return hull_[hint_];
+    }
     int lo = 0, hi = top_ - 2, answer = top_ - 1;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        const int l = hull_[mid + 1], r = hull_[mid];
-        if (Y(r) - Y(l) > b * (r - l)) {
+        if (Steeper(mid, b)) {
             answer = mid;
             hi = mid - 1;
         } else {
@@ -76,6 +152,16 @@ void PrefixHull::Reset(const double* z, double sign, int capacity) {
     sign_ = sign;
     hull_.clear();
     hull_.reserve(static_cast<std::size_t>(capacity));
+    edges_.clear();
+    edges_.reserve(static_cast<std::size_t>(capacity));
+    hint_ = 0;
+}
+
+bool PrefixHull::Steeper(int edge, double b) const {
+    const double t = edges_[edge].threshold;
+    if (t == t) return b <= t;
+    const int l = hull_[edge], r = hull_[edge + 1];
+    return Y(r) - Y(l) > b * (r - l);
 }
 
 void PrefixHull::AddRight(int index) {
@@ -83,18 +169,30 @@ void PrefixHull::AddRight(int index) {
         const int l = hull_[hull_.size() - 2], m = hull_.back();
         if (Above(l, Y(l), m, Y(m), index, Y(index))) break;
         hull_.pop_back();
+        edges_.pop_back();
+    }
+    if (!hull_.empty()) {
+        const int l = hull_.back();
+        const double t = SlopeThreshold(Y(index) - Y(l), index - l);
+        // Slopes fall along the hull: so must the thresholds.
+        const bool disordered = !(t == t) || (!edges_.empty() && edges_.back().threshold < t);
+        edges_.push_back({t, (edges_.empty() ? 0 : edges_.back().disorder) + (disordered ? 1 : 0)});
     }
     hull_.push_back(index);
 }
 
-int PrefixHull::ArgMax(double b) const {
+int PrefixHull::ArgMax(double b) {
     // Edge i joins hull_[i] to hull_[i + 1]; slopes fall with i. The answer is the left end of the
     // first edge not steeper than b, or the rightmost vertex.
-    int lo = 0, hi = static_cast<int>(hull_.size()) - 2, answer = static_cast<int>(hull_.size()) - 1;
+    const int edges = static_cast<int>(edges_.size());
+    if (edges >= 1 && edges_.back().disorder == 0) {
+        hint_ = FirstHolding(edges, hint_, [&](int i) { return !(b <= edges_[i].threshold); });
+        return hull_[hint_];
+    }
+    int lo = 0, hi = edges - 1, answer = static_cast<int>(hull_.size()) - 1;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        const int l = hull_[mid], r = hull_[mid + 1];
-        if (!(Y(r) - Y(l) > b * (r - l))) {
+        if (!Steeper(mid, b)) {
             answer = mid;
             hi = mid - 1;
         } else {

@@ -3,9 +3,22 @@
 // in O(log size). Points are (index, sign × z[index]); sign -1 turns the upper hull into the
 // lower one. The suffix hull grows to the left and can undo its latest additions, the prefix hull
 // grows to the right: together they cover any window that straddles a block boundary.
+//
+// Each edge keeps the largest b for which its slope test "dy > b·dx" (in doubles) holds, so a query
+// compares b with stored numbers only. While those numbers are in hull order the tests are
+// monotone along the hull and a query walks from the previous answer instead of bisecting; any
+// other hull is bisected as before. Both give the one index the plain bisection gives.
 #include <vector>
 
 namespace rg::spatial_detail {
+
+struct Edge {
+    double threshold;  // NaN when its heights are not finite: then the slope test is made directly
+    int disorder;      // edges up to this one that break the order or have no threshold
+};
+
+// The largest b with dy > b·dx as rounded (dx > 0); NaN when dy is not finite.
+double SlopeThreshold(double dy, double dx);
 
 class SuffixHull {
 public:
@@ -13,18 +26,22 @@ public:
     void AddLeft(int index);  // index below every index held
     void UndoLeft();          // takes back the latest AddLeft
     // The index whose sign·z - b·index is largest (the leftmost of equals); the hull must hold a point.
-    int ArgMax(double b) const;
+    int ArgMax(double b);
 
 private:
     struct Undo {
         int top, position, previous;
+        Edge edge;
     };
     double Y(int index) const { return sign_ * z_[index]; }
     bool Keeps(int left, int middle, int right) const;
+    bool Steeper(int edge, double b) const;
     const double* z_ = nullptr;
     double sign_ = 1.0;
-    std::vector<int> hull_;  // hull_[0] is the rightmost point
+    std::vector<int> hull_;     // hull_[0] is the rightmost point
+    std::vector<Edge> edges_;   // edges_[i] joins hull_[i + 1] to hull_[i]
     int top_ = 0;
+    int hint_ = 0;              // the previous answer's position
     std::vector<Undo> undo_;
 };
 
@@ -33,13 +50,16 @@ public:
     void Reset(const double* z, double sign, int capacity);
     void AddRight(int index);  // index above every index held
     bool Empty() const { return hull_.empty(); }
-    int ArgMax(double b) const;
+    int ArgMax(double b);
 
 private:
     double Y(int index) const { return sign_ * z_[index]; }
+    bool Steeper(int edge, double b) const;
     const double* z_ = nullptr;
     double sign_ = 1.0;
-    std::vector<int> hull_;  // left to right
+    std::vector<int> hull_;     // left to right
+    std::vector<Edge> edges_;   // edges_[i] joins hull_[i] to hull_[i + 1]
+    int hint_ = 0;
 };
 
 } // namespace rg::spatial_detail

@@ -72,7 +72,9 @@ bool WriteProfileLines(const std::filesystem::path& path, const double* heights,
     return true;
 }
 
-bool WriteHeightsText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+} // namespace
+
+bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
                       const double* heights, int count, double spacingUM, int firstIndex,
                       ProfileFileCommitter* committer) {
     if (heights == nullptr || count < 0) return false;
@@ -80,22 +82,10 @@ bool WriteHeightsText(const std::filesystem::path& folder, std::string_view pref
                              [&](int i) { return (firstIndex + i) * spacingUM / 1000.0; }, committer);
 }
 
-bool WriteXYText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
-                 const double* x, const double* z, int count, ProfileFileCommitter* committer) {
+bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+                        const double* x, const double* z, int count, ProfileFileCommitter* committer) {
     if (x == nullptr || z == nullptr || count < 0) return false;
     return WriteProfileLines(OutputPath(folder, prefix, extension), z, count, [&](int i) { return x[i]; }, committer);
-}
-
-} // namespace
-
-bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
-                      const double* heights, int count, double spacingUM, int firstIndex) {
-    return WriteHeightsText(folder, prefix, extension, heights, count, spacingUM, firstIndex, nullptr);
-}
-
-bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
-                        const double* x, const double* z, int count) {
-    return WriteXYText(folder, prefix, extension, x, z, count, nullptr);
 }
 
 void WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
@@ -106,16 +96,16 @@ void WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folde
     const double spacing = d.FileSpacingUM;
     const auto primary = [&](std::string_view prefix) {
         if (InBuffer(d.PrimaryFirst, d.PrimaryCount))
-            WriteHeightsText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
+            WriteProfileText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
                              d.PrimaryFirst, committer);
     };
     const auto overRoughnessRange = [&](std::string_view prefix, const double* profile) {
         if (InBuffer(d.RoughnessFirst, d.RoughnessCount))
-            WriteHeightsText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
+            WriteProfileText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
                              d.RoughnessFirst, committer);
     };
     const auto motif = [&](std::string_view prefix, const double* x, const double* z, int count, bool valid) {
-        if (valid && count >= 0 && count <= kMaxProfilePoints) WriteXYText(folder, prefix, ext, x, z, count, committer);
+        if (valid && count >= 0 && count <= kMaxProfilePoints) WriteProfileTextXY(folder, prefix, ext, x, z, count, committer);
     };
     switch (pass) {
     case kJobPassStandard:

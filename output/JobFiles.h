@@ -15,12 +15,14 @@ inline constexpr const char* kCommandLineStatusFileName = "RugolithCommandLine-S
 inline constexpr const char* kResultsFilePrefix = "RESULTS.";
 
 // Point i (from 0): position (firstIndex + i) * spacing / 1000 mm, height heights[i] / 1000 mm;
-// heights start at the profile's first valid point. False when the file cannot be written.
+// heights start at the profile's first valid point. False when the file cannot be written. With a
+// committer the file is finished (flushed and renamed into place) by the committer.
 bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
-                      const double* heights, int count, double spacingUM, int firstIndex);
+                      const double* heights, int count, double spacingUM, int firstIndex,
+                      ProfileFileCommitter* committer = nullptr);
 // Positions x[i] as stored (mm), heights z[i] / 1000.
 bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
-                        const double* x, const double* z, int count);
+                        const double* x, const double* z, int count, ProfileFileCommitter* committer = nullptr);
 
 // The profile files of the pass; creates the folder (one level) when it does not exist. A file
 // that cannot be written is skipped. With a committer the files are formatted here and finished

@@ -1,5 +1,6 @@
 #include "platform/core/AtomicFileWriter.h"
 #include "platform/core/FileIO.h"
+#include "tests/output/ini/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,6 @@ namespace fs = std::filesystem;
 
 class AtomicFileWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("rg_writer_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
     std::string Read(const fs::path& p) {
         std::string bytes;
         EXPECT_TRUE(ReadFileBytes(p, bytes)) << p;
@@ -44,7 +35,8 @@ protected:
         for (const std::string& name : Names()) n += IsAtomicWriteTemporaryName(name) ? 1 : 0;
         return n;
     }
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(AtomicFileWriterTest, WritesExactlyTheAppendedChunksAndReplacesTheTargetOnlyOnCommit) {
@@ -85,7 +77,9 @@ TEST_F(AtomicFileWriterTest, AWriteThatIsNotCommittedLeavesTheOldTargetAndNoTemp
         ASSERT_TRUE(writer->Open(target)) << name;
         ASSERT_TRUE(writer->Append("half a profile")) << name;
         end(writer);
-        if (writer) EXPECT_FALSE(writer->Commit()) << name;  // nothing left to commit
+        if (writer) {
+            EXPECT_FALSE(writer->Commit()) << name;  // nothing left to commit
+        }
         EXPECT_EQ(Read(target), "kept") << name;
         EXPECT_EQ(Names(), std::vector<std::string>{"ROUGHNESS.S7"}) << name;
     }

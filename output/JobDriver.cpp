@@ -137,6 +137,11 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) { return ProcessCommandLine(doc, commandLine, {}); }
 
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder) {
+    return ProcessCommandLine(doc, commandLine, workingFolder, AfterJob::AnalyseForViews);
+}
+
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
+                        AfterJob after) {
     const CRugolithDoc::BusyScope busy(doc);
     const auto status = [&workingFolder](std::string_view message) { WriteCommandLineStatus(workingFolder, message); };
     // The passes and the closing analysis share the one profile the job loads, and no command
@@ -207,9 +212,9 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
 
     // The closing analysis still runs unattended, so that nothing it reports can block the
     // job instance; the views are brought up to date afterwards.
-    if (doc.DataLoaded) doc.RunAnalysis();
+    if (doc.DataLoaded && after == AfterJob::AnalyseForViews) doc.RunAnalysis();
     doc.CommandLineMode = false;
-    if (doc.DataLoaded) doc.GetHost().UpdateAllViews();
+    if (doc.DataLoaded && after == AfterJob::AnalyseForViews) doc.GetHost().UpdateAllViews();
     return written;
 }
 

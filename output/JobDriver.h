@@ -31,6 +31,13 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine);
 // itself. An empty folder is the current one.
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder);
 
+// What the job does once its results are written: the closing analysis brings the document and
+// its views up to date in normal mode; a document thrown away with the job (a run without a
+// window) needs none, and its process then ends as soon as the results are in place.
+enum class AfterJob { AnalyseForViews, Nothing };
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
+                        AfterJob after);
+
 // One pass: the first pass that runs loads the data file, later ones re-run the analysis; then
 // the pass's profile files and result lines. False when no profile is loaded. The status of a
 // failure goes to the status file in statusFolder (empty: the current folder), after the

@@ -39,7 +39,8 @@ int RunJobArguments(const std::vector<std::string>& arguments, const std::filesy
         FrameSettings frame;
         LoadSettings(doc, frame, settingsFile);
     }
-    return ProcessCommandLine(doc, QuoteJobArguments(arguments)) ? 0 : 1;
+    // The document ends with the process: no closing analysis for views that are not there.
+    return ProcessCommandLine(doc, QuoteJobArguments(arguments), {}, AfterJob::Nothing) ? 0 : 1;
 }
 
 int RunStandaloneJob(int argc, const char* const* argv) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace rg {
 namespace {
@@ -152,6 +153,29 @@ TEST(JobRun, PassWithoutRequestsIsSkippedAndTheNextOneLoads) {
     EXPECT_EQ(results[2], "GAUSSIAN/ 0.8000 -    mm");
     EXPECT_EQ(results[3], "Result = ?");
     EXPECT_EQ(results[4].rfind("Wa = ", 0), 0u) << results[4];
+}
+
+// A job whose document goes away with it skips the closing analysis and writes the same files;
+// the one that keeps its document refreshes it and its views, bearing curves included.
+TEST(JobRun, ClosingAnalysisOnlyForADocumentThatStays) {
+    std::map<std::string, std::string> filesOf[2];
+    for (const AfterJob after : {AfterJob::AnalyseForViews, AfterJob::Nothing}) {
+        JobFixture f;
+        WriteText(f.job, "[Parameters]\nRa_Checked=1\nRq_Checked=1\nRoughCutOffLength=2\n");
+        WriteTestProfile(f.data, 3000);
+        ASSERT_TRUE(ProcessCommandLine(f.doc, f.CommandLine(), {}, after));
+        const bool stays = after == AfterJob::AnalyseForViews;
+        EXPECT_EQ(f.host.viewUpdates > 0, stays);
+        EXPECT_EQ(f.doc.RoughnessBearingValid, stays);
+        EXPECT_FALSE(f.doc.CommandLineMode);
+        for (const auto& e : std::filesystem::directory_iterator(f.out)) {
+            std::string text = ReadText(e.path());
+            if (e.path().filename().string().rfind("RESULTS.", 0) == 0) text.erase(0, text.find('\n'));  // the date
+            filesOf[stays ? 0 : 1][e.path().filename().string()] = text;
+        }
+    }
+    EXPECT_EQ(filesOf[0].size(), 3u);
+    EXPECT_EQ(filesOf[0], filesOf[1]);
 }
 
 struct FailureCase {

@@ -107,8 +107,10 @@ private:
 bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
                     bool first, const std::filesystem::path& statusFolder, ProfileFileCommitter* committer) {
     // While a pass analyses, nothing but its own results reads the bearing curves: they are built
-    // only where a result asks for them. The closing analysis of the job builds them for the views.
+    // only where a result asks for them, and the spectrum, which no result reads, is left out.
+    // The closing analysis of the job computes both for the views.
     const SwitchScope curvesOnDemand(doc.BearingCurvesOnDemand, true);
+    const SwitchScope noSpectrum(doc.SpectrumLeftOut, true);
     doc.ProfileType = 1;
     doc.ProfileAutoScale = true;
     doc.MotifRProfile = doc.MotifWProfile = false;

@@ -302,7 +302,12 @@ void CRugolithDoc::RunAnalysis() {
     if (showWait) GetHost().EndWaitCursor();
 
     if (FilterProfiles()) {
-        ComputeSpectrum();
+        if (SpectrumLeftOut) {
+            SpectrumValid = false;
+            SpectrumCount = 0;
+        } else {
+            ComputeSpectrum();
+        }
         ComputeRxq();
         ComputeSelectedParameters();
         ComputeBearingRatioTables();

@@ -129,6 +129,10 @@ public:
     // job set it, since nothing else reads the curves before the job ends. Otherwise every
     // analysis builds them whole, for the views and the exports.
     bool BearingCurvesOnDemand = false;
+    // While set, an analysis leaves the spectrum out (SpectrumValid false, the buffers as they
+    // were): the passes of a job set it, since no job result or file reads the spectrum; the
+    // closing analysis of the job computes it for the views.
+    bool SpectrumLeftOut = false;
     // While set, an analysis takes over the form removal, the λs filter and the spectrum of the
     // analysis before it wherever their inputs are the same: the job driver sets it for a job,
     // during which nothing but the job's own load changes the raw profile (commands wait while

@@ -156,7 +156,8 @@ TEST(JobRun, PassWithoutRequestsIsSkippedAndTheNextOneLoads) {
 }
 
 // A job whose document goes away with it skips the closing analysis and writes the same files;
-// the one that keeps its document refreshes it and its views, bearing curves included.
+// the one that keeps its document refreshes it and its views, bearing curves and spectrum
+// included, which the passes themselves leave out.
 TEST(JobRun, ClosingAnalysisOnlyForADocumentThatStays) {
     std::map<std::string, std::string> filesOf[2];
     for (const AfterJob after : {AfterJob::AnalyseForViews, AfterJob::Nothing}) {
@@ -167,6 +168,7 @@ TEST(JobRun, ClosingAnalysisOnlyForADocumentThatStays) {
         const bool stays = after == AfterJob::AnalyseForViews;
         EXPECT_EQ(f.host.viewUpdates > 0, stays);
         EXPECT_EQ(f.doc.RoughnessBearingValid, stays);
+        EXPECT_EQ(f.doc.SpectrumValid, stays);
         EXPECT_FALSE(f.doc.CommandLineMode);
         for (const auto& e : std::filesystem::directory_iterator(f.out)) {
             std::string text = ReadText(e.path());

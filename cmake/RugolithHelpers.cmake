@@ -39,6 +39,10 @@ function(rugolith_test name folder label)
     # positive); only the tests build strings that way often enough to trip it.
     target_compile_options(${name} PRIVATE -Wno-restrict)
   endif()
+  # Test code is compiled for a short build, not for speed: the code under test keeps its own
+  # optimisation in its libraries.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -118,7 +118,9 @@ TEST_F(DesktopWindowTest, PanesAndStatusBarHoldAtEverySize) {
         }
         std::sort(panes.begin(), panes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
         for (std::size_t i = 1; i < panes.size(); ++i) EXPECT_LE(panes[i - 1].right(), panes[i].left()) << i;
-        if (!panes.empty()) EXPECT_LE(panes.back().right(), frame->statusBar()->width());
+        if (!panes.empty()) {
+            EXPECT_LE(panes.back().right(), frame->statusBar()->width());
+        }
     }
     // A pane too narrow for its text shows it cut short, whole in its tool tip.
     auto* filter = qobject_cast<CStatusPane*>(frame->StatusPane(ids::kPaneFilter));

@@ -3,6 +3,7 @@
 // them as a user does, and answering the message boxes they raise.
 #include "dialogs/DialogKit.h"
 #include "resources/DialogIds.h"
+#include "tests/dialogs/DialogTestSupport.h"
 #include "tests/platform_qt/QtTestSupport.h"
 
 #include <QAbstractButton>
@@ -19,9 +20,8 @@ T* Control(const QObject* root, int id) {
     return control;
 }
 
-inline void Click(const QObject* root, int id) {
-    if (auto* button = Control<QAbstractButton>(root, id)) button->click();
-}
+// Clicks the button with that id under root; a missing button fails the test.
+inline void ClickButton(const QObject* root, int id) { EXPECT_TRUE(Click(root, id)) << "control " << id; }
 
 inline bool IsChecked(const QObject* root, int id) {
     auto* button = Control<QAbstractButton>(root, id);

@@ -19,8 +19,8 @@
 namespace rg {
 namespace {
 
-namespace id = ids::asphere;
-using test::Click;
+namespace asphereId = ids::asphere;
+using test::ClickButton;
 using test::IsChecked;
 using test::IsEnabled;
 using test::TextOf;
@@ -41,13 +41,13 @@ TEST_F(AsphereConfigDialogTest, AcceptingWithoutAnEditGivesBackEveryStoredValue)
         SCOPED_TRACE(metric);
         AsphereDialogValues v = Sample(metric);
         AsphereConfigDlg dialog(nullptr, v, {});
-        EXPECT_TRUE(IsChecked(&dialog, id::kTypeButtons[0]));  // convex: c < 0
-        EXPECT_TRUE(IsChecked(&dialog, id::kRadiusButtons[1]));
-        EXPECT_TRUE(IsEnabled(&dialog, id::kRadius));
-        EXPECT_FALSE(IsEnabled(&dialog, id::kCurvature));
-        EXPECT_TRUE(IsEnabled(&dialog, id::kConicCoefficient));
-        EXPECT_TRUE(IsEnabled(&dialog, id::kXPosition));
-        EXPECT_EQ(TextOf(&dialog, id::kCurvatureUnit), metric ? QStringLiteral("1/mm") : QStringLiteral("1/in"));
+        EXPECT_TRUE(IsChecked(&dialog, asphereId::kTypeButtons[0]));  // convex: c < 0
+        EXPECT_TRUE(IsChecked(&dialog, asphereId::kRadiusButtons[1]));
+        EXPECT_TRUE(IsEnabled(&dialog, asphereId::kRadius));
+        EXPECT_FALSE(IsEnabled(&dialog, asphereId::kCurvature));
+        EXPECT_TRUE(IsEnabled(&dialog, asphereId::kConicCoefficient));
+        EXPECT_TRUE(IsEnabled(&dialog, asphereId::kXPosition));
+        EXPECT_EQ(TextOf(&dialog, asphereId::kCurvatureUnit), metric ? QStringLiteral("1/mm") : QStringLiteral("1/in"));
         dialog.accept();
         ExpectSameRecord(dialog.Values().asphere, v.asphere);
         EXPECT_EQ(dialog.Values().previewMaxXMM, 25.0);
@@ -57,7 +57,7 @@ TEST_F(AsphereConfigDialogTest, AcceptingWithoutAnEditGivesBackEveryStoredValue)
     v.asphere.E_ConicConstant = 1.7;
     v.asphere.ConicMethod = 2;
     AsphereConfigDlg dialog(nullptr, v, {});
-    EXPECT_EQ(TextOf(&dialog, id::kEccentricity), QStringLiteral("0"));
+    EXPECT_EQ(TextOf(&dialog, asphereId::kEccentricity), QStringLiteral("0"));
     dialog.accept();
     EXPECT_EQ(dialog.Values().asphere.E_ConicConstant, 1.7);
 }
@@ -67,22 +67,22 @@ TEST_F(AsphereConfigDialogTest, TypedValuesUpdateTheirCompanions) {
     v.asphere.ConicMethod = 0;
     v.asphere.RadiusMethod = 0;
     AsphereConfigDlg dialog(nullptr, v, {});
-    test::Type(&dialog, id::kConicConstant, QStringLiteral("1.5"));
-    EXPECT_EQ(TextOf(&dialog, id::kConicCoefficient), QStringLiteral("0.500000000"));
-    EXPECT_EQ(TextOf(&dialog, id::kEccentricity), QStringLiteral("0.000000000"));
-    Click(&dialog, id::kConicButtons[2]);
-    test::Type(&dialog, id::kEccentricity, QStringLiteral("0.5"));
-    EXPECT_EQ(TextOf(&dialog, id::kConicConstant), QStringLiteral("0.750000000"));
-    EXPECT_EQ(TextOf(&dialog, id::kConicCoefficient), QStringLiteral("-0.250000000"));
-    test::Type(&dialog, id::kCurvature, QStringLiteral("0.04"));
-    EXPECT_EQ(TextOf(&dialog, id::kRadius), QStringLiteral("25.000000000"));
+    test::Type(&dialog, asphereId::kConicConstant, QStringLiteral("1.5"));
+    EXPECT_EQ(TextOf(&dialog, asphereId::kConicCoefficient), QStringLiteral("0.500000000"));
+    EXPECT_EQ(TextOf(&dialog, asphereId::kEccentricity), QStringLiteral("0.000000000"));
+    ClickButton(&dialog, asphereId::kConicButtons[2]);
+    test::Type(&dialog, asphereId::kEccentricity, QStringLiteral("0.5"));
+    EXPECT_EQ(TextOf(&dialog, asphereId::kConicConstant), QStringLiteral("0.750000000"));
+    EXPECT_EQ(TextOf(&dialog, asphereId::kConicCoefficient), QStringLiteral("-0.250000000"));
+    test::Type(&dialog, asphereId::kCurvature, QStringLiteral("0.04"));
+    EXPECT_EQ(TextOf(&dialog, asphereId::kRadius), QStringLiteral("25.000000000"));
     // An emptied field becomes 0 when the choice changes.
-    test::Type(&dialog, id::kCurvature, QString());
-    Click(&dialog, id::kRadiusButtons[1]);
-    EXPECT_EQ(TextOf(&dialog, id::kCurvature), QStringLiteral("0.000000000"));
-    EXPECT_EQ(TextOf(&dialog, id::kRadius), QStringLiteral("0.000000000"));
-    test::Type(&dialog, id::kRadius, QStringLiteral("50"));
-    Click(&dialog, id::kTypeButtons[1]);  // concave
+    test::Type(&dialog, asphereId::kCurvature, QString());
+    ClickButton(&dialog, asphereId::kRadiusButtons[1]);
+    EXPECT_EQ(TextOf(&dialog, asphereId::kCurvature), QStringLiteral("0.000000000"));
+    EXPECT_EQ(TextOf(&dialog, asphereId::kRadius), QStringLiteral("0.000000000"));
+    test::Type(&dialog, asphereId::kRadius, QStringLiteral("50"));
+    ClickButton(&dialog, asphereId::kTypeButtons[1]);  // concave
     dialog.accept();
     const AsphereRecord& r = dialog.Values().asphere;
     EXPECT_DOUBLE_EQ(r.E_ConicConstant, 0.75);
@@ -95,7 +95,7 @@ TEST_F(AsphereConfigDialogTest, CurvatureOutsideItsRangeKeepsTheDialogOpen) {
     AsphereDialogValues v = Sample(true);
     v.asphere.RadiusMethod = 0;
     AsphereConfigDlg dialog(nullptr, v, {});
-    test::Type(&dialog, id::kCurvature, QStringLiteral("-2"));
+    test::Type(&dialog, asphereId::kCurvature, QStringLiteral("-2"));
     QString message;
     test::AnswerNextBox(&message);
     dialog.accept();
@@ -106,20 +106,20 @@ TEST_F(AsphereConfigDialogTest, CurvatureOutsideItsRangeKeepsTheDialogOpen) {
 
 TEST_F(AsphereConfigDialogTest, GridShowsInchCoefficientsTakesEditsAndFlipsSigns) {
     AsphereConfigDlg dialog(nullptr, Sample(false), {});
-    auto* grid = test::Control<QTableWidget>(&dialog, id::kCoefficientGrid);
+    auto* grid = test::Control<QTableWidget>(&dialog, asphereId::kCoefficientGrid);
     ASSERT_EQ(grid->rowCount(), 25);  // even terms
     EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("A4"));
     EXPECT_EQ(grid->item(1, 1)->text().toStdString(), CoefficientText(-1.32128878e-06 * std::pow(25.4, 3)));
     EXPECT_FALSE(grid->item(1, 0)->flags() & Qt::ItemIsEditable);
 
-    Click(&dialog, id::kFlipSigns);
+    ClickButton(&dialog, asphereId::kFlipSigns);
     EXPECT_EQ(dialog.Settings().coefficients[3], 1.32128878e-06);
     EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("0.000000000e+000"));  // zero keeps its sign
-    Click(&dialog, id::kFlipSigns);
+    ClickButton(&dialog, asphereId::kFlipSigns);
     EXPECT_EQ(dialog.Settings().coefficients[3], -1.32128878e-06);
 
     grid->item(0, 1)->setText(QStringLiteral("2"));  // A2 = 2 /in = 2/25.4 /mm
-    Click(&dialog, id::kEvenTerms);  // all 50 rows; the edit stays
+    ClickButton(&dialog, asphereId::kEvenTerms);  // all 50 rows; the edit stays
     ASSERT_EQ(grid->rowCount(), 50);
     grid->item(2, 1)->setText(QStringLiteral("1e-3"));  // A3
     dialog.accept();
@@ -171,7 +171,7 @@ TEST_F(AsphereConfigDialogTest, PreviewPlotsTheSagInMicrometresWithinTheChosenLi
     for (int y = 0; y < curve.height(); ++y) EXPECT_EQ(curve.pixelColor(g.plot.left, y), QColor(Qt::white)) << y;
 
     test::AnswerNextBox(nullptr, QMessageBox::Yes);  // "Convert minimum to negative?"
-    Click(&dialog, id::kXLimits);
+    ClickButton(&dialog, asphereId::kXLimits);
     EXPECT_EQ(dialog.Preview()->Graph().xMaximum, 2.0);
     EXPECT_EQ(dialog.Preview()->Graph().xMinimum, -0.5);
     dialog.accept();
@@ -202,13 +202,13 @@ TEST_F(AsphereConfigDialogTest, SagTableExportWritesTheGoldenLayoutAndOffersToSh
         EXPECT_EQ(TextOf(modal, ids::sagtable::kLengthUnit), QStringLiteral("in"));
         test::Type(modal, ids::sagtable::kLength, QStringLiteral("1"));
         test::Type(modal, ids::sagtable::kSpacing, QStringLiteral("0.1"));
-        Click(modal, ids::sagtable::kSideButtons[0]);
-        Click(modal, ids::sagtable::kBrowse);
+        ClickButton(modal, ids::sagtable::kSideButtons[0]);
+        ClickButton(modal, ids::sagtable::kBrowse);
         EXPECT_EQ(TextOf(modal, ids::sagtable::kFileName).toStdString(), path);
         test::AnswerNextBox(&question, QMessageBox::Yes);  // asked once the table is written
-        Click(modal, ids::kOk);
+        ClickButton(modal, ids::kOk);
     });
-    Click(&dialog, id::kExportSagTable);
+    ClickButton(&dialog, asphereId::kExportSagTable);
     EXPECT_EQ(question, QString::fromUtf8(kViewExportedFileText));
     std::string written;
     ASSERT_TRUE(ReadFileBytes(path, written));

@@ -9,8 +9,8 @@
 namespace rg {
 namespace {
 
-namespace id = ids::filter;
-using test::Click;
+namespace filterId = ids::filter;
+using test::ClickButton;
 using test::IsChecked;
 using test::IsEnabled;
 using test::TextOf;
@@ -37,21 +37,21 @@ TEST_F(FilterCutoffDialogTest, OpensOnItsChoicesWithTheTextsOfTheDisplayUnits) {
         d.metric = metric;
         FilterCutoffDlg dialog(nullptr, d);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Filter Cutoff Selection"));
-        EXPECT_TRUE(IsChecked(&dialog, id::kLsButtons[3]));
-        EXPECT_TRUE(IsChecked(&dialog, id::kLcButtons[4]));
-        EXPECT_TRUE(IsChecked(&dialog, id::kTypeButtons[1]));  // spline: the second button
-        EXPECT_TRUE(IsChecked(&dialog, id::kTensionButtons[1]));
-        EXPECT_TRUE(IsChecked(&dialog, id::kDiscardButtons[1]));
-        EXPECT_EQ(TextOf(&dialog, id::kLsButtons[1]), metric ? QStringLiteral("  0.25    µm") : QStringLiteral("   10 µin"));
-        EXPECT_EQ(TextOf(&dialog, id::kLcButtons[7]), metric ? QStringLiteral("25.000   mm") : QStringLiteral("1.0000 in"));
-        EXPECT_EQ(TextOf(&dialog, id::kUserLsUnit), metric ? QStringLiteral("µm") : QStringLiteral("µin"));
-        EXPECT_EQ(TextOf(&dialog, id::kDiscardUnit), metric ? QStringLiteral("mm") : QStringLiteral("in"));
-        EXPECT_EQ(TextOf(&dialog, id::kBandwidth), QStringLiteral("300 : 1"));
-        EXPECT_EQ(TextOf(&dialog, id::kUserLc), QStringLiteral("0.7"));
-        EXPECT_FALSE(IsEnabled(&dialog, id::kUserLs));
-        EXPECT_FALSE(IsEnabled(&dialog, id::kUserLc));
-        EXPECT_FALSE(IsEnabled(&dialog, id::kDiscardLength));
-        EXPECT_TRUE(IsEnabled(&dialog, id::kTensionGroup));
+        EXPECT_TRUE(IsChecked(&dialog, filterId::kLsButtons[3]));
+        EXPECT_TRUE(IsChecked(&dialog, filterId::kLcButtons[4]));
+        EXPECT_TRUE(IsChecked(&dialog, filterId::kTypeButtons[1]));  // spline: the second button
+        EXPECT_TRUE(IsChecked(&dialog, filterId::kTensionButtons[1]));
+        EXPECT_TRUE(IsChecked(&dialog, filterId::kDiscardButtons[1]));
+        EXPECT_EQ(TextOf(&dialog, filterId::kLsButtons[1]), metric ? QStringLiteral("  0.25    µm") : QStringLiteral("   10 µin"));
+        EXPECT_EQ(TextOf(&dialog, filterId::kLcButtons[7]), metric ? QStringLiteral("25.000   mm") : QStringLiteral("1.0000 in"));
+        EXPECT_EQ(TextOf(&dialog, filterId::kUserLsUnit), metric ? QStringLiteral("µm") : QStringLiteral("µin"));
+        EXPECT_EQ(TextOf(&dialog, filterId::kDiscardUnit), metric ? QStringLiteral("mm") : QStringLiteral("in"));
+        EXPECT_EQ(TextOf(&dialog, filterId::kBandwidth), QStringLiteral("300 : 1"));
+        EXPECT_EQ(TextOf(&dialog, filterId::kUserLc), QStringLiteral("0.7"));
+        EXPECT_FALSE(IsEnabled(&dialog, filterId::kUserLs));
+        EXPECT_FALSE(IsEnabled(&dialog, filterId::kUserLc));
+        EXPECT_FALSE(IsEnabled(&dialog, filterId::kDiscardLength));
+        EXPECT_TRUE(IsEnabled(&dialog, filterId::kTensionGroup));
     }
 }
 
@@ -61,41 +61,41 @@ TEST_F(FilterCutoffDialogTest, BandwidthFollowsEachCutoffChoice) {
         int button;
         const char* bandwidth;
     } steps[] = {
-        {id::kLsButtons[4], "100 : 1"},        // 0.8 mm with 8 µm
-        {id::kLcButtons[0], "1 : 1"},          // 0.008 mm with 8 µm
-        {id::kLsButtons[5], "Zero"},           // 0.008 mm with 25 µm
-        {id::kLcButtons[8], "User-selected"},
-        {id::kLsButtons[0], "Open-ended"},     // tested before the user value
-        {id::kLcButtons[5], "Open-ended"},
-        {id::kLsButtons[2], "3000 : 1"},       // 2.5 mm with 0.8 µm
+        {filterId::kLsButtons[4], "100 : 1"},        // 0.8 mm with 8 µm
+        {filterId::kLcButtons[0], "1 : 1"},          // 0.008 mm with 8 µm
+        {filterId::kLsButtons[5], "Zero"},           // 0.008 mm with 25 µm
+        {filterId::kLcButtons[8], "User-selected"},
+        {filterId::kLsButtons[0], "Open-ended"},     // tested before the user value
+        {filterId::kLcButtons[5], "Open-ended"},
+        {filterId::kLsButtons[2], "3000 : 1"},       // 2.5 mm with 0.8 µm
     };
     for (const Step& s : steps) {
-        Click(&dialog, s.button);
-        EXPECT_EQ(TextOf(&dialog, id::kBandwidth).toStdString(), s.bandwidth) << s.button;
+        ClickButton(&dialog, s.button);
+        EXPECT_EQ(TextOf(&dialog, filterId::kBandwidth).toStdString(), s.bandwidth) << s.button;
     }
-    Click(&dialog, id::kLcButtons[8]);
-    EXPECT_TRUE(IsEnabled(&dialog, id::kUserLc));
-    Click(&dialog, id::kLsButtons[7]);
-    EXPECT_TRUE(IsEnabled(&dialog, id::kUserLs));
-    Click(&dialog, id::kLsButtons[1]);
-    EXPECT_FALSE(IsEnabled(&dialog, id::kUserLs));
+    ClickButton(&dialog, filterId::kLcButtons[8]);
+    EXPECT_TRUE(IsEnabled(&dialog, filterId::kUserLc));
+    ClickButton(&dialog, filterId::kLsButtons[7]);
+    EXPECT_TRUE(IsEnabled(&dialog, filterId::kUserLs));
+    ClickButton(&dialog, filterId::kLsButtons[1]);
+    EXPECT_FALSE(IsEnabled(&dialog, filterId::kUserLs));
 }
 
 TEST_F(FilterCutoffDialogTest, GaussianDropsTheHalfCutoffDiscardThatStaysEnabled) {
     FilterCutoffDlg dialog(nullptr, Opening());
-    Click(&dialog, id::kTypeButtons[0]);  // Gaussian
-    EXPECT_TRUE(IsChecked(&dialog, id::kDiscardButtons[0]));
-    EXPECT_TRUE(IsEnabled(&dialog, id::kHalfCutoff));
-    EXPECT_FALSE(IsEnabled(&dialog, id::kTensionGroup));
-    Click(&dialog, id::kTypeButtons[3]);  // robust
-    EXPECT_TRUE(IsEnabled(&dialog, id::kTensionGroup));
-    Click(&dialog, id::kDiscardButtons[1]);
-    Click(&dialog, id::kTypeButtons[2]);  // ISO 13565
-    EXPECT_TRUE(IsChecked(&dialog, id::kDiscardButtons[0]));
-    EXPECT_FALSE(IsEnabled(&dialog, id::kHalfCutoff));
-    EXPECT_FALSE(IsEnabled(&dialog, id::kTensionGroup));
-    Click(&dialog, id::kDiscardButtons[3]);
-    EXPECT_TRUE(IsEnabled(&dialog, id::kDiscardLength));
+    ClickButton(&dialog, filterId::kTypeButtons[0]);  // Gaussian
+    EXPECT_TRUE(IsChecked(&dialog, filterId::kDiscardButtons[0]));
+    EXPECT_TRUE(IsEnabled(&dialog, filterId::kHalfCutoff));
+    EXPECT_FALSE(IsEnabled(&dialog, filterId::kTensionGroup));
+    ClickButton(&dialog, filterId::kTypeButtons[3]);  // robust
+    EXPECT_TRUE(IsEnabled(&dialog, filterId::kTensionGroup));
+    ClickButton(&dialog, filterId::kDiscardButtons[1]);
+    ClickButton(&dialog, filterId::kTypeButtons[2]);  // ISO 13565
+    EXPECT_TRUE(IsChecked(&dialog, filterId::kDiscardButtons[0]));
+    EXPECT_FALSE(IsEnabled(&dialog, filterId::kHalfCutoff));
+    EXPECT_FALSE(IsEnabled(&dialog, filterId::kTensionGroup));
+    ClickButton(&dialog, filterId::kDiscardButtons[3]);
+    EXPECT_TRUE(IsEnabled(&dialog, filterId::kDiscardLength));
 }
 
 TEST_F(FilterCutoffDialogTest, ABadNumberKeepsTheDialogOpenAndOkGivesBackTheChoices) {
@@ -103,15 +103,15 @@ TEST_F(FilterCutoffDialogTest, ABadNumberKeepsTheDialogOpenAndOkGivesBackTheChoi
     FilterCutoffDialogData d = Opening();
     QString message;
     test::WhenModalOpens([&](QWidget* modal) {
-        Click(modal, id::kTypeButtons[3]);
-        Click(modal, id::kLcButtons[8]);
-        test::Type(modal, id::kUserLc, QStringLiteral("1,2"));
+        ClickButton(modal, filterId::kTypeButtons[3]);
+        ClickButton(modal, filterId::kLcButtons[8]);
+        test::Type(modal, filterId::kUserLc, QStringLiteral("1,2"));
         test::AnswerNextBox(&message);
-        Click(modal, ids::kOk);  // refused: stays open
+        ClickButton(modal, ids::kOk);  // refused: stays open
         EXPECT_TRUE(modal->isVisible());
-        test::Type(modal, id::kUserLc, QStringLiteral("1.25"));
-        Click(modal, id::kTensionButtons[0]);
-        Click(modal, ids::kOk);
+        test::Type(modal, filterId::kUserLc, QStringLiteral("1.25"));
+        ClickButton(modal, filterId::kTensionButtons[0]);
+        ClickButton(modal, ids::kOk);
     });
     ASSERT_TRUE(dialogs.FilterCutoff(d));
     EXPECT_EQ(message, QString::fromUtf8(kEnterNumberText));
@@ -127,8 +127,8 @@ TEST_F(FilterCutoffDialogTest, ABadNumberKeepsTheDialogOpenAndOkGivesBackTheChoi
     FilterCutoffDialogData before = Opening();
     FilterCutoffDialogData cancelled = before;
     test::WhenModalOpens([](QWidget* modal) {
-        Click(modal, id::kLcButtons[0]);
-        Click(modal, ids::kCancel);
+        ClickButton(modal, filterId::kLcButtons[0]);
+        ClickButton(modal, ids::kCancel);
     });
     EXPECT_FALSE(dialogs.FilterCutoff(cancelled));
     EXPECT_EQ(cancelled.lcChoice, before.lcChoice);

@@ -11,8 +11,8 @@
 namespace rg {
 namespace {
 
-namespace id = ids::form;
-using test::Click;
+namespace formId = ids::form;
+using test::ClickButton;
 using test::IsChecked;
 using test::IsEnabled;
 using test::TextOf;
@@ -40,31 +40,31 @@ FormRemovalDialogData Opening(int geometry) {
 
 TEST_F(FormRemovalDialogTest, PolynomialForcesVerticalResidualsWhateverWasStored) {
     FormRemovalDlg dialog(nullptr, Opening(4), {});
-    EXPECT_TRUE(IsEnabled(&dialog, id::kOrder));
-    EXPECT_TRUE(IsChecked(&dialog, id::kResidualButtons[1]));
-    EXPECT_FALSE(IsChecked(&dialog, id::kResidualButtons[0]));
-    EXPECT_FALSE(IsEnabled(&dialog, id::kResidualButtons[0]));
-    EXPECT_FALSE(IsEnabled(&dialog, id::kCutoff));
-    EXPECT_FALSE(IsEnabled(&dialog, id::kConfigureAsphere));
-    EXPECT_TRUE(IsEnabled(&dialog, id::kPoints));
-    EXPECT_FALSE(IsEnabled(&dialog, id::kSpacing));
-    EXPECT_EQ(TextOf(&dialog, id::kSpacingUnit), QStringLiteral("µm"));
+    EXPECT_TRUE(IsEnabled(&dialog, formId::kOrder));
+    EXPECT_TRUE(IsChecked(&dialog, formId::kResidualButtons[1]));
+    EXPECT_FALSE(IsChecked(&dialog, formId::kResidualButtons[0]));
+    EXPECT_FALSE(IsEnabled(&dialog, formId::kResidualButtons[0]));
+    EXPECT_FALSE(IsEnabled(&dialog, formId::kCutoff));
+    EXPECT_FALSE(IsEnabled(&dialog, formId::kConfigureAsphere));
+    EXPECT_TRUE(IsEnabled(&dialog, formId::kPoints));
+    EXPECT_FALSE(IsEnabled(&dialog, formId::kSpacing));
+    EXPECT_EQ(TextOf(&dialog, formId::kSpacingUnit), QStringLiteral("µm"));
 
-    Click(&dialog, id::kGeometryButtons[3]);  // fixed radius: both directions again
-    EXPECT_TRUE(IsEnabled(&dialog, id::kResidualButtons[0]));
-    EXPECT_TRUE(IsEnabled(&dialog, id::kRadius));
-    EXPECT_TRUE(IsEnabled(&dialog, id::kConvex));
-    Click(&dialog, id::kResidualButtons[0]);
-    Click(&dialog, id::kGeometryButtons[7]);  // free form: perpendicular disabled, checks kept
-    EXPECT_FALSE(IsEnabled(&dialog, id::kResidualButtons[0]));
-    EXPECT_TRUE(IsChecked(&dialog, id::kResidualButtons[0]));
-    EXPECT_TRUE(IsEnabled(&dialog, id::kConfigureFreeForm));
-    Click(&dialog, id::kReductionButtons[2]);
-    EXPECT_FALSE(IsEnabled(&dialog, id::kPoints));
-    EXPECT_TRUE(IsEnabled(&dialog, id::kSpacing));
+    ClickButton(&dialog, formId::kGeometryButtons[3]);  // fixed radius: both directions again
+    EXPECT_TRUE(IsEnabled(&dialog, formId::kResidualButtons[0]));
+    EXPECT_TRUE(IsEnabled(&dialog, formId::kRadius));
+    EXPECT_TRUE(IsEnabled(&dialog, formId::kConvex));
+    ClickButton(&dialog, formId::kResidualButtons[0]);
+    ClickButton(&dialog, formId::kGeometryButtons[7]);  // free form: perpendicular disabled, checks kept
+    EXPECT_FALSE(IsEnabled(&dialog, formId::kResidualButtons[0]));
+    EXPECT_TRUE(IsChecked(&dialog, formId::kResidualButtons[0]));
+    EXPECT_TRUE(IsEnabled(&dialog, formId::kConfigureFreeForm));
+    ClickButton(&dialog, formId::kReductionButtons[2]);
+    EXPECT_FALSE(IsEnabled(&dialog, formId::kPoints));
+    EXPECT_TRUE(IsEnabled(&dialog, formId::kSpacing));
 
     FormRemovalDlg freeForm(nullptr, Opening(7), {});  // opened on free form: both stay enabled
-    EXPECT_TRUE(IsEnabled(&freeForm, id::kResidualButtons[0]));
+    EXPECT_TRUE(IsEnabled(&freeForm, formId::kResidualButtons[0]));
 }
 
 TEST_F(FormRemovalDialogTest, OrderAbove99IsRefusedAndOkGivesBackTheFields) {
@@ -72,15 +72,15 @@ TEST_F(FormRemovalDialogTest, OrderAbove99IsRefusedAndOkGivesBackTheFields) {
     FormRemovalDialogData d = Opening(4);
     QString message;
     test::WhenModalOpens([&](QWidget* modal) {
-        test::Type(modal, id::kOrder, QStringLiteral("100"));
+        test::Type(modal, formId::kOrder, QStringLiteral("100"));
         test::AnswerNextBox(&message);
-        Click(modal, ids::kOk);
+        ClickButton(modal, ids::kOk);
         EXPECT_TRUE(modal->isVisible());
-        test::Type(modal, id::kOrder, QStringLiteral("99"));
-        Click(modal, id::kGeometryButtons[3]);
-        test::Type(modal, id::kRadius, QStringLiteral("12.5"));
-        Click(modal, id::kConvex);
-        Click(modal, ids::kOk);
+        test::Type(modal, formId::kOrder, QStringLiteral("99"));
+        ClickButton(modal, formId::kGeometryButtons[3]);
+        test::Type(modal, formId::kRadius, QStringLiteral("12.5"));
+        ClickButton(modal, formId::kConvex);
+        ClickButton(modal, ids::kOk);
     });
     ASSERT_TRUE(dialogs.FormRemoval(d));
     EXPECT_EQ(message, QStringLiteral("Please enter an integer between 0 and 99."));
@@ -98,23 +98,23 @@ TEST_F(FormRemovalDialogTest, ConfigureOpensTheAsphereAndFreeFormDialogsOnTheCar
     QString opened;
     test::WhenModalOpens([&](QWidget* modal) {
         opened = modal->objectName();
-        Click(modal, ids::asphere::kTypeButtons[1]);  // concave
-        Click(modal, ids::kOk);
+        ClickButton(modal, ids::asphere::kTypeButtons[1]);  // concave
+        ClickButton(modal, ids::kOk);
     });
-    Click(&dialog, id::kConfigureAsphere);
+    ClickButton(&dialog, formId::kConfigureAsphere);
     EXPECT_EQ(opened, QString::number(ids::kAsphereConfigDialog));
     EXPECT_GT(dialog.Data().asphere.C_CurvatureMM, 0.0);
 
-    Click(&dialog, id::kGeometryButtons[7]);
+    ClickButton(&dialog, formId::kGeometryButtons[7]);
     test::WhenModalOpens([&](QWidget* modal) {
         opened = modal->objectName();
         auto* table = test::Control<QTableWidget>(modal, ids::freeform::kGrid);
         table->item(1, 1)->setText(QStringLiteral("2"));
         table->setItem(3, 0, new QTableWidgetItem(QStringLiteral("3")));
         table->setItem(3, 1, new QTableWidgetItem(QStringLiteral("0.75")));
-        Click(modal, ids::kOk);
+        ClickButton(modal, ids::kOk);
     });
-    Click(&dialog, id::kConfigureFreeForm);
+    ClickButton(&dialog, formId::kConfigureFreeForm);
     EXPECT_EQ(opened, QString::number(ids::kFreeFormDialog));
     EXPECT_EQ(dialog.Data().freeFormPoints, 4);
     EXPECT_EQ(dialog.Data().freeFormNominalZUM, (std::vector<double>{0.0, 2.0, 0.25, 0.75}));

@@ -16,8 +16,8 @@
 namespace rg {
 namespace {
 
-namespace id = ids::freeform;
-using test::Click;
+namespace freeFormId = ids::freeform;
+using test::ClickButton;
 using test::IsChecked;
 using test::IsEnabled;
 
@@ -45,7 +45,7 @@ TEST_F(FreeFormDialogTest, TableShowsThePointsAndCountsUpToTheFirstGap) {
     EXPECT_EQ(t->item(1, 1)->text(), QStringLiteral("0.0998"));
     EXPECT_EQ(dialog.ReadTable(), 100);
     t->item(50, 1)->setText(QString());  // z of row 51
-    Click(&dialog, id::kUpdateGraph);
+    ClickButton(&dialog, freeFormId::kUpdateGraph);
     EXPECT_EQ(dialog.ReadTable(), 50);
     dialog.accept();
     ASSERT_EQ(dialog.Values().xMM.size(), 50u);
@@ -90,10 +90,10 @@ TEST_F(FreeFormDialogTest, FilterTypesItCannotShowAreKeptUntilTheUserChooses) {
         FreeFormDialogValues v = Construction(true);
         v.filterType = c.stored;
         FreeFormDlg dialog(nullptr, v, {});
-        EXPECT_TRUE(IsChecked(&dialog, id::kFilterButtons[FreeFormFilterChoice(c.stored)]));
-        if (c.click >= 0) Click(&dialog, id::kFilterButtons[c.click]);
-        EXPECT_EQ(IsEnabled(&dialog, id::kCutoff), c.click > 0 || (c.click < 0 && FreeFormFilterChoice(c.stored) > 0));
-        if (c.click > 0) test::Type(&dialog, id::kCutoff, QStringLiteral("2.5"));
+        EXPECT_TRUE(IsChecked(&dialog, freeFormId::kFilterButtons[FreeFormFilterChoice(c.stored)]));
+        if (c.click >= 0) ClickButton(&dialog, freeFormId::kFilterButtons[c.click]);
+        EXPECT_EQ(IsEnabled(&dialog, freeFormId::kCutoff), c.click > 0 || (c.click < 0 && FreeFormFilterChoice(c.stored) > 0));
+        if (c.click > 0) test::Type(&dialog, freeFormId::kCutoff, QStringLiteral("2.5"));
         dialog.accept();
         EXPECT_EQ(dialog.Values().filterType, c.type);
         EXPECT_EQ(dialog.Values().filterCutoffMM, c.cutoff);
@@ -104,19 +104,19 @@ TEST_F(FreeFormDialogTest, CutoffAbove1000IsRefusedAndTheSwitchesComeBack) {
     FreeFormDialogValues v = Construction(true);
     v.filterType = 3;
     FreeFormDlg dialog(nullptr, v, {});
-    EXPECT_FALSE(IsEnabled(&dialog, id::kFirstDataPointX));
-    test::Type(&dialog, id::kCutoff, QStringLiteral("1001"));
+    EXPECT_FALSE(IsEnabled(&dialog, freeFormId::kFirstDataPointX));
+    test::Type(&dialog, freeFormId::kCutoff, QStringLiteral("1001"));
     QString message;
     test::AnswerNextBox(&message);
     dialog.accept();
     EXPECT_EQ(message, QStringLiteral("Please enter a number between 0 and 1000."));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    test::Type(&dialog, id::kCutoff, QStringLiteral("1000"));
-    Click(&dialog, id::kFixedStart);
-    EXPECT_TRUE(IsEnabled(&dialog, id::kFirstDataPointX));
-    test::Type(&dialog, id::kFirstDataPointX, QStringLiteral("1.5"));
-    Click(&dialog, id::kNoRotation);
-    Click(&dialog, id::kFitButtons[1]);
+    test::Type(&dialog, freeFormId::kCutoff, QStringLiteral("1000"));
+    ClickButton(&dialog, freeFormId::kFixedStart);
+    EXPECT_TRUE(IsEnabled(&dialog, freeFormId::kFirstDataPointX));
+    test::Type(&dialog, freeFormId::kFirstDataPointX, QStringLiteral("1.5"));
+    ClickButton(&dialog, freeFormId::kNoRotation);
+    ClickButton(&dialog, freeFormId::kFitButtons[1]);
     dialog.accept();
     const FreeFormDialogValues& out = dialog.Values();
     EXPECT_EQ(out.filterCutoffMM, 1000.0);
@@ -136,9 +136,9 @@ TEST_F(FreeFormDialogTest, YScalingAsksTheAxisLimitsDialogAndKeepsTheLimitsInMic
         EXPECT_EQ(test::TextOf(modal, ids::kAxisLimitsMaximumUnit), QStringLiteral("µin"));
         test::Type(modal, ids::kAxisLimitsMaximum, QStringLiteral("100"));
         test::Type(modal, ids::kAxisLimitsMinimum, QStringLiteral("-200"));
-        Click(modal, ids::kOk);
+        ClickButton(modal, ids::kOk);
     });
-    Click(&dialog, id::kYScaling);
+    ClickButton(&dialog, freeFormId::kYScaling);
     EXPECT_EQ(title, QStringLiteral("Y Axis Limits"));
     dialog.accept();
     EXPECT_DOUBLE_EQ(dialog.Values().previewMaxYUM, 2.54);

@@ -1,9 +1,10 @@
 #pragma once
-// Temporary folders, fixture files, one profile's worth of load outputs and local time fixed to
+// Fixture files, one profile's worth of load outputs and local time fixed to
 // UTC for the reader tests.
 #include "importers/ProfileDispatcher.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/ScriptedHost.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,43 +17,6 @@
 #include <vector>
 
 namespace rg::test {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("rg_importers_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path p = path_ / name;
-        EXPECT_TRUE(WriteFileAtomically(p, bytes)) << p;
-        return p;
-    }
-
-    // Without the atomic writer's flush to disk: for loops that write thousands of files. The
-    // name may hold folders, which are made.
-    std::filesystem::path WriteQuick(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path p = path_ / name;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        EXPECT_TRUE(out.good()) << p;
-        return p;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Date texts are local time: tests that compare them run in UTC.
 class LocalTimeUtc : public ::testing::Test {

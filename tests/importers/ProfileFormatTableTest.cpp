@@ -17,7 +17,7 @@ using test::LoadTarget;
 using test::TempFolder;
 
 constexpr std::time_t kFileTime = 1700000000;  // 14-Nov-2023 22:13:20 UTC
-constexpr const char* kPrevious = "previous identification";
+constexpr const char* kPreviousIdentification = "previous identification";
 
 std::string FixtureBytes(const std::string& name) {
     std::string bytes;
@@ -115,7 +115,7 @@ TEST_F(FormatTable, EveryLayoutLoadsThroughTheDispatcher) {
         EXPECT_NEAR(t.spacing, row.spacing, 1e-9 * row.spacing);
         EXPECT_NEAR(t.heights[0], row.first, 1e-9);
         EXPECT_NEAR(t.heights[static_cast<size_t>(t.count - 1)], row.last, 1e-9);
-        EXPECT_EQ(t.identification, row.identification ? row.identification : kPrevious);
+        EXPECT_EQ(t.identification, row.identification ? row.identification : kPreviousIdentification);
         EXPECT_EQ(t.date, row.date ? row.date : fileTime);
         EXPECT_TRUE(t.host.messages.empty()) << t.LastMessage();
         if (row.recordIndex >= 0) {

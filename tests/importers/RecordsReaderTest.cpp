@@ -121,7 +121,9 @@ TEST(RecordsReader, RefusesWhatItCannotUseAndTheProgramGoesOn) {
         EXPECT_FALSE(t.Load(dir.Write("r.prf", bytes))) << what;
         EXPECT_EQ(t.count, 0) << what;
         // An empty .PRF is the PRF reader's to warn about before the chain reaches this reader.
-        if (!bytes.empty()) EXPECT_TRUE(t.host.messages.empty()) << what;
+        if (!bytes.empty()) {
+            EXPECT_TRUE(t.host.messages.empty()) << what;
+        }
         EXPECT_EQ(RecordsLiveElementCount(), elementsBefore) << what;
     }
     LoadTarget t;

@@ -13,8 +13,8 @@ using test::kFixtureTimeText;
 using test::LoadTarget;
 using test::TempFolder;
 
-constexpr const char* kPrevious = "previous identification";  // LoadTarget's identification
-constexpr const char* kFileTime = kFixtureTimeText;
+constexpr const char* kChainPreviousIdentification = "previous identification";  // LoadTarget's identification
+constexpr const char* kChainFileTime = kFixtureTimeText;
 
 struct ChainCase {
     const char* file;  // under tests/data/importers
@@ -23,8 +23,8 @@ struct ChainCase {
     int count = 0;
     double spacing = 0.0;
     double first = 0.0, last = 0.0;
-    const char* identification = kPrevious;
-    const char* date = kFileTime;
+    const char* identification = kChainPreviousIdentification;
+    const char* date = kChainFileTime;
     // Where an unattended load ends differently (the profile pick answers Cancel).
     const char* unattendedReader = nullptr;
     const char* unattendedIdentification = nullptr;
@@ -49,7 +49,7 @@ const std::vector<ChainCase>& Cases() {
     static const std::vector<ChainCase> cases = {
         // .TXT, in chain order. From the feature-data reader on (position 6), every file reaches the
         // later readers with the file name up to its first "." as identification.
-        {"txt/header_csv.txt", {}, "ReadHeaderCsvFile", 4, 0.5, 1.5, 4.0, kPrevious, "2024-03-04 - 10:20:30"},
+        {"txt/header_csv.txt", {}, "ReadHeaderCsvFile", 4, 0.5, 1.5, 4.0, kChainPreviousIdentification, "2024-03-04 - 10:20:30"},
         {"txt/header_csv_uin.txt", {}, "ReadHeaderCsvFile", 3, 0.0508, 2.54, 1.27},
         {"txt/cellview.txt", {}, "ReadCellViewFile", 5, 2.115, 0.5, 4.5, "cellview.txt", "2024-03-04 - 10:20:30"},
         {"txt/s1c1.txt", {}, "ReadS1c1File", 5, 1.0, 0.5, 3.0},
@@ -106,7 +106,7 @@ const std::vector<ChainCase>& Cases() {
         {"dat/comma_pairs_mm.dat", {}, "ReadCommaPairsFile", 12, 100.0, 1.0, 4.0, "comma_pairs_mm"},
         // Several profiles: picked (the first is preselected); unattended the pick answers Cancel
         // and the chain's unit-keyword reader, behind the feature-data reader, loads the first.
-        {"dat/unit_keyword_three.dat", {}, "ReadDatWithHdrFile", 4, 1.0, 1.0, 3.0, kPrevious, kFileTime,
+        {"dat/unit_keyword_three.dat", {}, "ReadDatWithHdrFile", 4, 1.0, 1.0, 3.0, kChainPreviousIdentification, kChainFileTime,
          "ReadUnitKeywordFile", "unit_keyword_three"},
         {"dat/unit_keyword_um.dat", {}, "ReadDatWithHdrFile", 4, 1.0, 1.0, 3.0},
     };
@@ -160,7 +160,9 @@ TEST_F(TextChain, OtherFamiliesLayoutsAreLeftToTheirOwners) {
         LoadTarget t(1000);
         const bool ok = test::TracedLoad(t, test::CopyFixture(dir, file));
         EXPECT_EQ(FamilyReaders().count(test::g_acceptedReader), 0u) << test::g_acceptedReader;
-        if (ok) EXPECT_EQ(test::g_acceptedReader, owner);
+        if (ok) {
+            EXPECT_EQ(test::g_acceptedReader, owner);
+        }
     }
 }
 

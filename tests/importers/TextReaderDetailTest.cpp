@@ -19,7 +19,7 @@ using test::LoadTarget;
 using test::TempFolder;
 
 // The profile pick as the shell shows it: records what it was given, answers from a script.
-class PickRecorder final : public ImporterDialogs {
+class TextPickRecorder final : public ImporterDialogs {
 public:
     std::vector<std::string> entries;
     int preselect = -99;
@@ -69,7 +69,7 @@ TEST(UnitKeywordProfiles, CountPickAndIndexAgree) {
         EXPECT_EQ(CountUnitKeywordProfiles(path), layout.profiles);
 
         LoadTarget t(100);
-        PickRecorder pick;
+        TextPickRecorder pick;
         pick.answer = layout.profiles - 1;
         t.context.dialogs = &pick;
         ASSERT_TRUE(t.Load(path));
@@ -100,7 +100,7 @@ TEST(UnitKeywordProfiles, PickTextsPreselectionAndCancel) {
     TempFolder dir;
     const auto path = test::CopyFixture(dir, "dat/unit_keyword_three.dat");
     LoadTarget t(100);
-    PickRecorder pick;
+    TextPickRecorder pick;
     t.context.dialogs = &pick;
     pick.answer = 2;
     ASSERT_TRUE(t.Load(path));

@@ -16,7 +16,7 @@ using test::TempFolder;
 using test::VentaroFile;
 
 // Records what the pick shows and answers with the entry at a position.
-class PickRecorder final : public ImporterDialogs {
+class VentaroPickRecorder final : public ImporterDialogs {
 public:
     std::vector<std::string> entries;
     int preselect = -2;
@@ -58,7 +58,7 @@ VentaroFile ThreeSlots(const ventaro::Layout& layout) {
 struct VentaroLoad {
     explicit VentaroLoad(int limit = 4096) : t(limit) { t.context.dialogs = &pick; }
     bool Load(const std::filesystem::path& path, int record = -1) { return t.Load(path, record); }
-    PickRecorder pick;
+    VentaroPickRecorder pick;
     LoadTarget t;
 };
 

@@ -6,7 +6,7 @@
 #include "output/ini/IniFile.h"
 #include "platform/core/ScriptedHost.h"
 #include "tests/output/SettingsTestSupport.h"
-#include "tests/output/ini/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ protected:
     AutoLoadTest() {
         doc.SetHost(&host);
         settings.AutoLoadFromGroup = true;
-        settings.AutoLoadFolder = WithTrailingSeparator(watched.Path().string());
-        settings.StorageFolderAfterAutoLoad = WithTrailingSeparator((hold.Path()).string());
+        settings.AutoLoadFolder = WithTrailingSeparator(watched.path().string());
+        settings.StorageFolderAfterAutoLoad = WithTrailingSeparator((hold.path()).string());
         settings.AutoLoadMask = "*.prf";
         settings.TopmostAfterAutoLoad = true;
         actions.open = [this](const std::string& path) {
@@ -161,7 +161,7 @@ TEST_F(AutoLoadTest, AFailedMoveKeepsTheFileAndDoesNotReloadIt) {
     Write("a.prf", "ok a");
     Write("b.prf", "ok b");
     // The storage folder has become a file: nothing can be copied into it.
-    const fs::path storage = watched.Path().parent_path() / (watched.Path().filename().string() + "_hold");
+    const fs::path storage = watched.path().parent_path() / (watched.path().filename().string() + "_hold");
     test::WriteAll(storage, "in the way");
     settings.StorageFolderAfterAutoLoad = storage.string() + "/";
     EXPECT_FALSE(Tick());
@@ -230,8 +230,8 @@ TEST_F(AutoLoadTest, NothingOutsideTheWatchedFolderIsTouched) {
     settings.DeleteAfterAutoLoadFromGroup = true;
     test::TempFolder elsewhere;
     test::WriteAll(elsewhere / "keep.prf", "ok keep");
-    const std::string up = "../" + elsewhere.Path().filename().string() + "/*.prf";
-    for (const std::string& mask : {up, (elsewhere.Path() / "*.prf").string(), std::string("..")}) {
+    const std::string up = "../" + elsewhere.path().filename().string() + "/*.prf";
+    for (const std::string& mask : {up, (elsewhere.path() / "*.prf").string(), std::string("..")}) {
         settings.AutoLoadMask = mask;
         EXPECT_FALSE(Tick());
         EXPECT_FALSE(Tick());
@@ -252,7 +252,7 @@ TEST_F(AutoLoadTest, StartingChecksWhatTheSettingsPointAt) {
         bool starts;
         std::string says;  // part of the message; empty: none
     };
-    const std::string folder = WithTrailingSeparator(watched.Path().string());
+    const std::string folder = WithTrailingSeparator(watched.path().string());
     const Case cases[] = {
         {"move", true, false, folder, (hold / "new" / "deeper").string() + "/", "", true, ""},
         {"delete needs no storage", true, true, folder, "C:\\Hold\\", "", true, ""},

@@ -8,7 +8,7 @@
 #include "platform/core/ScriptedHost.h"
 #include "tests/importers/InstrumentFixtures.h"
 #include "tests/output/SettingsTestSupport.h"
-#include "tests/output/ini/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ protected:
             d.exportPrimary = true;
             d.reduce = 1;
             d.maxPoints = 500;
-            d.exportFolder = out.Path().string() + "/";
+            d.exportFolder = out.path().string() + "/";
             ++setups;
             return acceptSetup;
         };
@@ -69,7 +69,7 @@ protected:
         };
         env.renderBitmap = [this](const std::string& image) {
             images.push_back(fs::path(image).filename().string());
-            EXPECT_EQ(fs::path(image).parent_path(), out.Path());
+            EXPECT_EQ(fs::path(image).parent_path(), out.path());
             test::WriteAll(image, "BM");
             return true;
         };
@@ -144,7 +144,7 @@ TEST_F(BatchRunTest, EveryProfileOfTheFolderGivesARowAnImageAndItsExports) {
     doc.AutoExport = false;
     RunBatchProcessing(doc, env);
 
-    EXPECT_EQ(filled.sourceFolder, source.Path().string() + "/");
+    EXPECT_EQ(filled.sourceFolder, source.path().string() + "/");
     EXPECT_EQ(filled.exportFolder, filled.sourceFolder);
     EXPECT_EQ(filled.resultsFile, "Rugolith.csv");
     EXPECT_EQ(filled.reduce, 0);
@@ -176,7 +176,7 @@ TEST_F(BatchRunTest, EveryProfileOfTheFolderGivesARowAnImageAndItsExports) {
     EXPECT_TRUE(doc.BatchExportPrimary && doc.BatchExportProfiles && !doc.BatchExportRoughness);
     EXPECT_FALSE(doc.BatchAllPoints);
     EXPECT_EQ(doc.BatchMaxPoints, 500);
-    EXPECT_EQ(doc.BatchExportFolder, out.Path().string() + "/");
+    EXPECT_EQ(doc.BatchExportFolder, out.path().string() + "/");
     EXPECT_FALSE(doc.AutoExport);
     EXPECT_FALSE(doc.SilentMode);
     EXPECT_FALSE(doc.IsBusy());
@@ -202,7 +202,7 @@ TEST_F(BatchRunTest, VentaroFilesAreVisitedRecordByRecord) {
     ASSERT_GT(stp, 1);
     ASSERT_GT(ten, 1);
     env.setup = [&](BatchProcessingDialogData& d) {
-        d.sourceFolder = ventaro.Path().string();
+        d.sourceFolder = ventaro.path().string();
         d.resultsFile = results;
         d.saveImages = true;
         return true;
@@ -244,7 +244,9 @@ TEST_F(BatchRunTest, AnExistingResultsFileIsAppendedToDeletedOrLeftAlone) {
             EXPECT_EQ(text, old);
             EXPECT_TRUE(doc.AutoExport) << "nothing ran, nothing was switched";
         }
-        if (c.choice == ExistingResults::Delete) EXPECT_EQ(text.find("old row"), std::string::npos);
+        if (c.choice == ExistingResults::Delete) {
+            EXPECT_EQ(text.find("old row"), std::string::npos);
+        }
     }
 }
 
@@ -259,13 +261,13 @@ TEST_F(BatchRunTest, CancelledDialogsAndEmptyFoldersRunNothing) {
     test::TempFolder empty;
     test::WriteAll(empty / "notes.doc", "x");
     env.setup = [&](BatchProcessingDialogData& d) {
-        d.sourceFolder = empty.Path().string();
+        d.sourceFolder = empty.path().string();
         d.resultsFile = results;
         return true;
     };
     RunBatchProcessing(doc, env);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].text.find(empty.Path().string()), std::string::npos);
+    EXPECT_NE(host.messages[0].text.find(empty.path().string()), std::string::npos);
     EXPECT_EQ(host.progressWindowsOpened, 0);
     EXPECT_TRUE(visits.empty());
     EXPECT_FALSE(fs::exists(results));

@@ -1,7 +1,7 @@
 // Files picked from a folder by a name pattern, their stamps and the locks of other writers.
 #include "output/FolderFiles.h"
 
-#include "tests/output/ini/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/output/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,15 +43,15 @@ TEST(FolderFiles, MatchesAreRegularFilesInNameOrder) {
     test::TempFolder outside;
     test::WriteAll(outside / "linked.txt", "y");
     fs::create_symlink(outside / "linked.txt", dir / "e.prf");  // a link to a file reads as the file
-    fs::create_directory_symlink(outside.Path(), dir / "f.prf");
+    fs::create_directory_symlink(outside.path(), dir / "f.prf");
 
     std::vector<std::string> names;
-    for (const fs::path& p : FilesMatching(dir.Path(), "*.prf")) {
-        EXPECT_EQ(p.parent_path(), dir.Path());
+    for (const fs::path& p : FilesMatching(dir.path(), "*.prf")) {
+        EXPECT_EQ(p.parent_path(), dir.path());
         names.push_back(p.filename().string());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"a.prf", "b.PRF", "C.prf", "e.prf"}));
-    EXPECT_TRUE(FilesMatching(dir.Path(), "../*").empty());
+    EXPECT_TRUE(FilesMatching(dir.path(), "../*").empty());
     EXPECT_TRUE(FilesMatching(dir / "missing", "*.prf").empty());
 }
 
@@ -69,7 +69,7 @@ TEST(FolderFiles, StampsKeepNanosecondsAndSize) {
     const timespec later[2] = {{1700000000, 123456790}, {1700000000, 123456790}};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
     EXPECT_NE(*ReadFileStamp(file), *stamp);
-    EXPECT_FALSE(ReadFileStamp(dir.Path()));
+    EXPECT_FALSE(ReadFileStamp(dir.path()));
     EXPECT_FALSE(ReadFileStamp(dir / "missing"));
 }
 

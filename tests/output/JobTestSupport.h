@@ -5,6 +5,7 @@
 #include "output/ini/EventLog.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
+#include "tests/support/TextFiles.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -37,17 +38,6 @@ inline const std::filesystem::path& JobWorkingFolder() {
         return p;
     }();
     return folder;
-}
-
-inline std::string ReadText(const std::filesystem::path& p) {
-    std::string bytes;
-    ReadFileBytes(p, bytes);
-    return bytes;
-}
-
-inline void WriteText(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
 }
 
 inline std::vector<std::string> SplitLines(const std::string& text) {

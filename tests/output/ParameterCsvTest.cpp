@@ -31,7 +31,7 @@ void Select(CRugolithDoc& doc, const std::vector<std::pair<std::string, double>>
 
 // A document in a fixed state: Ra, Rsm, AR, Phsc, Rhsc, Wc, Rq (not computed), one
 // mean-referenced bearing-ratio row at -0.3 µm, one depth row, one Htp row.
-void FixedDocument(CRugolithDoc& doc) {
+void FixedParameterDocument(CRugolithDoc& doc) {
     Select(doc, {{"Ra", 0.63662}, {"Rsm", 0.1000004}, {"AR", 0.0501}, {"Phsc", 12.0}, {"Rhsc", 7.0}, {"Wc", 1.2345},
                  {"Rq", std::nan("")}, {"Rku", 2.9876}});
     doc.PrimaryHSCHeight = 0.5;
@@ -58,7 +58,7 @@ TEST(ParameterCsv, NewFileGetsHeaderThenRowsAppend) {
     CRugolithDoc doc;
     ScriptedHost host;
     doc.SetHost(&host);
-    FixedDocument(doc);
+    FixedParameterDocument(doc);
     const auto path = (folder / "Results.csv").string();
     AppendParameterRow(doc, path);
     doc.Metric = false;
@@ -130,7 +130,7 @@ TEST(ParameterCsv, FileInUseIsReportedAfterOneRetry) {
     CRugolithDoc doc;
     ScriptedHost host;
     doc.SetHost(&host);
-    FixedDocument(doc);
+    FixedParameterDocument(doc);
 
     // Another open file description holding a write lock stands for a program that has the file open.
     const int fd = ::open(path.c_str(), O_RDWR);
@@ -168,7 +168,7 @@ TEST(ParameterCsv, UnwritableTargetIsReportedAndLinksAreNotFollowed) {
     CRugolithDoc doc;
     ScriptedHost host;
     doc.SetHost(&host);
-    FixedDocument(doc);
+    FixedParameterDocument(doc);
     std::filesystem::create_directory(folder / "Dir.csv");
     AppendParameterRow(doc, (folder / "Dir.csv").string());
     ASSERT_EQ(host.messages.size(), 1u);
@@ -193,7 +193,7 @@ TEST(ParameterCsv, ExportCommands) {
     CRugolithDoc doc;
     ScriptedHost host;
     doc.SetHost(&host);
-    FixedDocument(doc);
+    FixedParameterDocument(doc);
     const std::string chosen = (folder / "Chosen.csv").string();
     host.answers.push_back(Answer::Yes);
     std::string proposed;

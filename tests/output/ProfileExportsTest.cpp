@@ -22,7 +22,7 @@ const std::filesystem::path kGolden = std::filesystem::path(RUGOLITH_TEST_DATA) 
 // A document in a fixed analysed state: 10 raw points at 1 µm, the evaluated stretch 1..8, the
 // primary 2..9, roughness, waviness, closing and opening 3..9, all at 2 µm; each buffer holds
 // base + i / 4 at index i. Three-row bearing curves and a two-line spectrum.
-void FixedDocument(CRugolithDoc& d) {
+void FixedProfileDocument(CRugolithDoc& d) {
     d.FileName = "part7.txt";
     d.FilePath = "/data/part7.txt";
     d.Identification = "Shaft \"A\"";
@@ -101,7 +101,7 @@ TEST(ProfileExports, EveryLayoutMatchesItsGoldenFile) {
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.golden);
         CRugolithDoc doc;
-        FixedDocument(doc);
+        FixedProfileDocument(doc);
         const auto path = folder.path() / c.golden;
         ASSERT_TRUE(c.write(doc, path.string()));
         EXPECT_EQ(FileBytes(path), FileBytes(kGolden / c.golden));
@@ -121,7 +121,7 @@ TEST(ProfileExports, TheStepIsTheLimitRoundedUpAndALimitOfZeroKeepsAllPoints) {
 TEST(ProfileExports, EveryKindReadsBackThroughTheImporter) {
     TempFolder folder;
     CRugolithDoc doc;
-    FixedDocument(doc);
+    FixedProfileDocument(doc);
     doc.Identification = "Shaft 7";
     doc.PointCount = 1001;
     doc.EvalFirst = doc.PrimaryFirst = doc.RoughnessFirst = 120;
@@ -163,7 +163,7 @@ TEST(ProfileExports, EveryKindReadsBackThroughTheImporter) {
 TEST(ProfileExports, TheWavinessAsModReadsBackWithItsSpacing) {
     TempFolder folder;
     CRugolithDoc doc;
-    FixedDocument(doc);
+    FixedProfileDocument(doc);
     doc.RoughnessFirst = 40, doc.RoughnessLast = 439, doc.RoughnessCount = 400;
     for (int i = 0; i < 500; ++i) doc.WavinessProfile[i] = std::cos(i * 0.02) - 0.5;
     const auto path = folder.path() / "PROFILE.MOD";
@@ -177,7 +177,7 @@ TEST(ProfileExports, TheWavinessAsModReadsBackWithItsSpacing) {
 
 TEST(ProfileExports, TheArcCentreComesOffTheModPositionsOnlyWhenTheArcWasApplied) {
     CRugolithDoc doc;
-    FixedDocument(doc);
+    FixedProfileDocument(doc);
     doc.ArcCentreXMM = 0.005;
     doc.FormRemovalType = 2;
     doc.AppliedFormType = 2;
@@ -194,7 +194,7 @@ TEST(ProfileExports, TheArcCentreComesOffTheModPositionsOnlyWhenTheArcWasApplied
 TEST(ProfileExports, AProfileWithoutPointsMakesNoFile) {
     TempFolder folder;
     CRugolithDoc doc;
-    FixedDocument(doc);
+    FixedProfileDocument(doc);
     doc.RoughnessCount = 0;
     doc.RoughnessFirst = 0, doc.RoughnessLast = -1;
     EXPECT_FALSE(WriteRoughnessCsv(doc, (folder.path() / "r.csv").string(), 1));
@@ -208,7 +208,7 @@ TEST(ProfileExports, AProfileWithoutPointsMakesNoFile) {
 TEST(ProfileExports, BatchNamesCarryTheRecordSuffixAndTheWavinessStaysCsv) {
     TempFolder folder;
     CRugolithDoc doc;
-    FixedDocument(doc);
+    FixedProfileDocument(doc);
     ScriptedHost host;
     doc.SetHost(&host);
     doc.FilePath = "/data/part7.txt";
@@ -233,7 +233,7 @@ TEST(ProfileExports, AFailedWriteSaysSoAndKeepsTheOldFile) {
     TempFolder folder;
     const auto target = folder.Write("old.csv", "old rows\n");
     CRugolithDoc doc;
-    FixedDocument(doc);
+    FixedProfileDocument(doc);
     doc.RawProfile[0] = 0;
     doc.PointCount = 20000;
     const bool failed = WriteFailsPartWay(

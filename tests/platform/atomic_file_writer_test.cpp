@@ -1,6 +1,6 @@
 #include "platform/core/AtomicFileWriter.h"
 #include "platform/core/FileIO.h"
-#include "tests/output/ini/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
         return n;
     }
     test::TempFolder folder_;
-    const fs::path dir_ = folder_.Path();
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(AtomicFileWriterTest, WritesExactlyTheAppendedChunksAndReplacesTheTargetOnlyOnCommit) {

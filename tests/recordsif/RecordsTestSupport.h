@@ -1,6 +1,6 @@
 #pragma once
 // Records files in a temporary folder, and the thrown text of a call, for the Quillport tests.
-#include "tests/output/ini/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/RecordsFixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace rg::test {
 // A temporary folder for records files.
 class RecordsFolder {
 public:
-    const std::filesystem::path& path() const { return folder_.Path(); }
+    const std::filesystem::path& path() const { return folder_.path(); }
     std::string Write(const std::string& name, const std::string& bytes) const {
         const std::filesystem::path p = folder_ / name;
         // A new file rather than a truncated one: the file system flushes truncated files on close.

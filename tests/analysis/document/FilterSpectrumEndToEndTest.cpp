@@ -78,7 +78,7 @@ void MakeTwoSines(DocFixture& f, double longMM = kLongMM, double shortMM = kShor
     f.doc->LsCutoffMM = 0.0025;
 }
 
-struct FilterCase {
+struct EndToEndFilterCase {
     const char* what;
     int type;
     double longMM, shortMM;
@@ -89,7 +89,7 @@ struct FilterCase {
 
 TEST(FilterEndToEnd, EveryFilterTypeSplitsTheSinesAtItsTransmission) {
     const double beta = 0.625242;
-    const FilterCase cases[] = {
+    const EndToEndFilterCase cases[] = {
         {"Gaussian", 0, kLongMM, kShortMM, GaussianTransmission(kLongMM), 1.0 - GaussianTransmission(kShortMM), 1e-6},
         {"spline Gaussian", 1, kLongMM, kShortMM, SplineTransmission(kLongMM, beta),
          1.0 - SplineTransmission(kShortMM, beta), 1e-4},
@@ -105,7 +105,7 @@ TEST(FilterEndToEnd, EveryFilterTypeSplitsTheSinesAtItsTransmission) {
         {"spline Gaussian, far", 1, kFarLongMM, kFarShortMM, SplineTransmission(kFarLongMM, beta),
          1.0 - SplineTransmission(kFarShortMM, beta), 1e-4},
     };
-    for (const FilterCase& c : cases) {
+    for (const EndToEndFilterCase& c : cases) {
         SCOPED_TRACE(c.what);
         DocFixture f;
         MakeTwoSines(f, c.longMM, c.shortMM);

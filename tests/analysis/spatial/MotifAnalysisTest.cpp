@@ -9,7 +9,7 @@
 namespace rg {
 namespace {
 
-constexpr double kSpacingUM = 0.5;
+constexpr double kMotifSpacingUM = 0.5;
 
 struct DrawBuffers {
     explicit DrawBuffers(int room) : x(static_cast<size_t>(room)), z(static_cast<size_t>(room)) {
@@ -29,7 +29,7 @@ struct MotifRun {
 void Analyse(const std::vector<double>& z, bool object, MotifRun& run, double x0 = 0.0) {
     MotifConstants constants;  // A 0.1 mm, B 0.5 mm
     constants.useAnalyzerObject = object;
-    ComputeMotifParameters(z.data(), static_cast<int>(z.size()), kSpacingUM, x0, constants, run.results,
+    ComputeMotifParameters(z.data(), static_cast<int>(z.size()), kMotifSpacingUM, x0, constants, run.results,
                            run.roughness.list, run.waviness.list);
 }
 
@@ -58,8 +58,8 @@ TEST_P(BothAnalysers, ShortSineGivesOneMotifPerPeriod) {
     const int firstPeak = GetParam() ? 0 : 40;
     ASSERT_TRUE(run.roughness.list.valid);
     ASSERT_EQ(run.roughness.list.count, 4 * motifs);
-    EXPECT_DOUBLE_EQ(run.roughness.x[0], firstPeak * kSpacingUM * 0.001);
-    EXPECT_DOUBLE_EQ(run.roughness.x[2], (firstPeak + 40) * kSpacingUM * 0.001);
+    EXPECT_DOUBLE_EQ(run.roughness.x[0], firstPeak * kMotifSpacingUM * 0.001);
+    EXPECT_DOUBLE_EQ(run.roughness.x[2], (firstPeak + 40) * kMotifSpacingUM * 0.001);
     EXPECT_NEAR(run.roughness.z[1], -1.5, 1e-9);
     EXPECT_NEAR(run.roughness.z[3], 1.5, 1e-9);
 }
@@ -125,7 +125,7 @@ TEST_P(BothAnalysers, DrawListsStopAtAWholeMotifWhenFull) {
     Analyse(z, GetParam(), run, 1000.0);
     EXPECT_EQ(run.roughness.list.count, 40);
     const int firstPeak = GetParam() ? 0 : 40;
-    EXPECT_DOUBLE_EQ(run.roughness.x[0], (1000.0 + firstPeak * kSpacingUM) * 0.001);  // x0 of 1000 µm
+    EXPECT_DOUBLE_EQ(run.roughness.x[0], (1000.0 + firstPeak * kMotifSpacingUM) * 0.001);  // x0 of 1000 µm
 }
 
 INSTANTIATE_TEST_SUITE_P(Motifs, BothAnalysers, ::testing::Values(false, true),
@@ -148,7 +148,7 @@ TEST(MotifAnalysis, ProceduralMotifsTakeAValleyRightAfterTheirPeak) {
     MotifRun run;
     Analyse(z, false, run);
     ASSERT_TRUE(run.results.valid[kMotifAR]);
-    EXPECT_NEAR(run.results.value[kMotifAR], 2 * kSpacingUM, 1e-12);
+    EXPECT_NEAR(run.results.value[kMotifAR], 2 * kMotifSpacingUM, 1e-12);
     EXPECT_NEAR(run.results.value[kMotifR], 2.0, 1e-12);
 }
 
@@ -187,13 +187,13 @@ TEST(MotifAnalysis, MarkerValuesAreNotReportedAsResults) {
 TEST(MotifAnalysis, AnalyzerObjectRestoresItsProfileAndReportsMarkers) {
     const auto z = CrestSine(4, 1.0, 40.0);
     CMotifAnalyzer analyzer;
-    analyzer.SetProfile(z.data(), static_cast<int>(z.size()), kSpacingUM);
+    analyzer.SetProfile(z.data(), static_cast<int>(z.size()), kMotifSpacingUM);
     ASSERT_TRUE(analyzer.Run(100.0, 500.0, false));
     EXPECT_NEAR(analyzer.R, 2.0, 1e-9);
     EXPECT_EQ(analyzer.W, kMotifMarker);
     // Too few extremes: fails.
     const double flat[] = {0.0, 1.0, 2.0, 3.0};
-    analyzer.SetProfile(flat, 4, kSpacingUM);
+    analyzer.SetProfile(flat, 4, kMotifSpacingUM);
     EXPECT_FALSE(analyzer.Run(100.0, 500.0, false));
 }
 

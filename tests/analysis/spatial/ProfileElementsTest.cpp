@@ -8,19 +8,19 @@
 namespace rg {
 namespace {
 
-constexpr double kSpacingMM = 0.001;
-constexpr double kSamplingMM = 0.08;
+constexpr double kElementSpacingMM = 0.001;
+constexpr double kElementSamplingMM = 0.08;
 
 TEST(ProfileElements, SineElementsHaveItsPeriodAndTwiceItsAmplitude) {
     // Period 40 points, crests sampled (phase offset keeps every sample off zero).
     const auto z = test::Sine(800, 1.5, 40.0, test::kPi / 40.0);
     double width = 0, height = 0;
-    ASSERT_TRUE(FindProfileElements(z.data(), 800, kSpacingMM, 0.0, 0.0, &width, &height));
+    ASSERT_TRUE(FindProfileElements(z.data(), 800, kElementSpacingMM, 0.0, 0.0, &width, &height));
     EXPECT_NEAR(width, 0.040, 1e-12);
     EXPECT_NEAR(height, 3.0, 3.0 * (1 - std::cos(test::kPi / 40)) + 1e-12);
     double rsm = 0, rc = 0;
-    ASSERT_TRUE(ParamMeanElementWidth(z.data(), 800, kSpacingMM, kSamplingMM, 10.0, 1.0, &rsm));
-    ASSERT_TRUE(ParamMeanElementHeight(z.data(), 800, kSpacingMM, kSamplingMM, 10.0, 1.0, &rc));
+    ASSERT_TRUE(ParamMeanElementWidth(z.data(), 800, kElementSpacingMM, kElementSamplingMM, 10.0, 1.0, &rsm));
+    ASSERT_TRUE(ParamMeanElementHeight(z.data(), 800, kElementSpacingMM, kElementSamplingMM, 10.0, 1.0, &rc));
     EXPECT_NEAR(rsm, 0.040, 1e-12);
     EXPECT_NEAR(rc, height, 1e-12);
 }
@@ -31,12 +31,12 @@ TEST(ProfileElements, SmallPeaksBelowTheHeightDiscriminationDoNotSplitAValley) {
     auto z = test::Sine(800, 1.0, 40.0, test::kPi / 40.0);
     for (int trough = 30; trough < 800; trough += 40) z[trough] = 0.05;
     double rsm = 0, rc = 0;
-    ASSERT_TRUE(ParamMeanElementWidth(z.data(), 800, kSpacingMM, kSamplingMM, 10.0, 0.0, &rsm));
+    ASSERT_TRUE(ParamMeanElementWidth(z.data(), 800, kElementSpacingMM, kElementSamplingMM, 10.0, 0.0, &rsm));
     EXPECT_NEAR(rsm, 0.040, 1e-12);
-    ASSERT_TRUE(ParamMeanElementHeight(z.data(), 800, kSpacingMM, kSamplingMM, 10.0, 0.0, &rc));
+    ASSERT_TRUE(ParamMeanElementHeight(z.data(), 800, kElementSpacingMM, kElementSamplingMM, 10.0, 0.0, &rc));
     EXPECT_NEAR(rc, 2.0, 0.01);
     // Without discrimination the blips count as elements of their own: more, narrower elements.
-    ASSERT_TRUE(ParamMeanElementWidth(z.data(), 800, kSpacingMM, kSamplingMM, 0.0, 0.0, &rsm));
+    ASSERT_TRUE(ParamMeanElementWidth(z.data(), 800, kElementSpacingMM, kElementSamplingMM, 0.0, 0.0, &rsm));
     EXPECT_LT(rsm, 0.030);
 }
 
@@ -55,7 +55,7 @@ TEST(ProfileElements, NoElementGivesInfinityAndFalse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         double width = 0, height = 0;
-        EXPECT_FALSE(FindProfileElements(c.z.data(), static_cast<int>(c.z.size()), kSpacingMM, c.heightLimit,
+        EXPECT_FALSE(FindProfileElements(c.z.data(), static_cast<int>(c.z.size()), kElementSpacingMM, c.heightLimit,
                                          c.widthLimit, &width, &height));
         EXPECT_TRUE(std::isinf(width) && width > 0);
         EXPECT_TRUE(std::isinf(height) && height > 0);
@@ -65,9 +65,9 @@ TEST(ProfileElements, NoElementGivesInfinityAndFalse) {
 TEST(ProfileElements, ParametersFailWithoutRz) {
     const auto z = test::Sine(400, 1.0, 40.0, 0.1);
     double v = 3;
-    EXPECT_FALSE(ParamMeanElementWidth(z.data(), 1, kSpacingMM, kSamplingMM, 10.0, 1.0, &v));
+    EXPECT_FALSE(ParamMeanElementWidth(z.data(), 1, kElementSpacingMM, kElementSamplingMM, 10.0, 1.0, &v));
     EXPECT_EQ(v, 0.0);
-    EXPECT_FALSE(ParamMeanElementHeight(z.data(), 400, kSpacingMM, 0.0015, 10.0, 1.0, &v));
+    EXPECT_FALSE(ParamMeanElementHeight(z.data(), 400, kElementSpacingMM, 0.0015, 10.0, 1.0, &v));
     EXPECT_EQ(v, 0.0);
 }
 

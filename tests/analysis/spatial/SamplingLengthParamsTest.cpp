@@ -11,27 +11,27 @@ using test::Sine;
 
 // Spacing 1 µm, sampling length 0.08 mm = 80 points holding four whole periods of 20 points,
 // sampled on the crests (phase π/2 puts a crest at point 0 and every 20 points).
-constexpr double kSpacingMM = 0.001;
-constexpr double kSamplingMM = 0.08;
+constexpr double kPerLengthSpacingMM = 0.001;
+constexpr double kPerLengthSamplingMM = 0.08;
 
 TEST(SamplingLengthParams, SineWithWholePeriodsGivesClosedForms) {
     const double a = 1.5;
     const auto z = Sine(80 * 5, a, 20.0, test::kPi / 2.0);
     double v = 0.0;
     int count = 0;
-    ASSERT_TRUE(ParamMeanRz(z.data(), 400, kSamplingMM, kSpacingMM, &v, &count));
+    ASSERT_TRUE(ParamMeanRz(z.data(), 400, kPerLengthSamplingMM, kPerLengthSpacingMM, &v, &count));
     EXPECT_NEAR(v, 2 * a, 1e-12);
     EXPECT_EQ(count, 5);
-    ASSERT_TRUE(ParamMaxRz(z.data(), 400, kSamplingMM, kSpacingMM, &v));
+    ASSERT_TRUE(ParamMaxRz(z.data(), 400, kPerLengthSamplingMM, kPerLengthSpacingMM, &v));
     EXPECT_NEAR(v, 2 * a, 1e-12);
-    ASSERT_TRUE(ParamMeanPeakHeight(z.data(), 400, kSamplingMM, kSpacingMM, &v, &count));
+    ASSERT_TRUE(ParamMeanPeakHeight(z.data(), 400, kPerLengthSamplingMM, kPerLengthSpacingMM, &v, &count));
     EXPECT_NEAR(v, a, 1e-12);
-    ASSERT_TRUE(ParamMeanValleyDepth(z.data(), 400, kSamplingMM, kSpacingMM, &v, &count));
+    ASSERT_TRUE(ParamMeanValleyDepth(z.data(), 400, kPerLengthSamplingMM, kPerLengthSpacingMM, &v, &count));
     EXPECT_NEAR(v, a, 1e-12);
-    ASSERT_TRUE(ParamRzJis(z.data(), 400, kSamplingMM, kSpacingMM, &v, &count));
+    ASSERT_TRUE(ParamRzJis(z.data(), 400, kPerLengthSamplingMM, kPerLengthSpacingMM, &v, &count));
     EXPECT_NEAR(v, 2 * a, 1e-12);
     EXPECT_EQ(count, 5);
-    ASSERT_TRUE(ParamR3z(z.data(), 400, kSamplingMM, kSpacingMM, &v, &count));
+    ASSERT_TRUE(ParamR3z(z.data(), 400, kPerLengthSamplingMM, kPerLengthSpacingMM, &v, &count));
     EXPECT_NEAR(v, 2 * a, 1e-12);
 }
 
@@ -53,9 +53,9 @@ TEST(SamplingLengthParams, PointsAfterTheLastWholeSamplingLengthAreIgnored) {
     z[190] = 50.0;
     double v = 0.0;
     int count = 0;
-    ASSERT_TRUE(ParamMaxRz(z.data(), 200, kSamplingMM, kSpacingMM, &v));
+    ASSERT_TRUE(ParamMaxRz(z.data(), 200, kPerLengthSamplingMM, kPerLengthSpacingMM, &v));
     EXPECT_NEAR(v, 2.0, 1e-12);
-    ASSERT_TRUE(ParamMeanRz(z.data(), 200, kSamplingMM, kSpacingMM, &v, &count));
+    ASSERT_TRUE(ParamMeanRz(z.data(), 200, kPerLengthSamplingMM, kPerLengthSpacingMM, &v, &count));
     EXPECT_EQ(count, 2);
 }
 
@@ -64,14 +64,14 @@ TEST(SamplingLengthParams, TooShortSamplingLengthFailsEveryRoutine) {
     double v = 1.0;
     int count = 7;
     const double tiny = 0.0015;  // 1.5 spacings
-    EXPECT_FALSE(ParamMeanRz(z.data(), 100, tiny, kSpacingMM, &v, &count));
+    EXPECT_FALSE(ParamMeanRz(z.data(), 100, tiny, kPerLengthSpacingMM, &v, &count));
     EXPECT_EQ(v, 0.0);
     EXPECT_EQ(count, 0);
-    EXPECT_FALSE(ParamMaxRz(z.data(), 100, tiny, kSpacingMM, &v));
-    EXPECT_FALSE(ParamMeanPeakHeight(z.data(), 100, tiny, kSpacingMM, &v, &count));
-    EXPECT_FALSE(ParamMeanValleyDepth(z.data(), 100, tiny, kSpacingMM, &v, &count));
-    EXPECT_FALSE(ParamRzJis(z.data(), 100, tiny, kSpacingMM, &v, &count));
-    EXPECT_FALSE(ParamR3z(z.data(), 100, tiny, kSpacingMM, &v, &count));
+    EXPECT_FALSE(ParamMaxRz(z.data(), 100, tiny, kPerLengthSpacingMM, &v));
+    EXPECT_FALSE(ParamMeanPeakHeight(z.data(), 100, tiny, kPerLengthSpacingMM, &v, &count));
+    EXPECT_FALSE(ParamMeanValleyDepth(z.data(), 100, tiny, kPerLengthSpacingMM, &v, &count));
+    EXPECT_FALSE(ParamRzJis(z.data(), 100, tiny, kPerLengthSpacingMM, &v, &count));
+    EXPECT_FALSE(ParamR3z(z.data(), 100, tiny, kPerLengthSpacingMM, &v, &count));
 }
 
 TEST(SamplingLengthParams, RzJisAveragesTheSmallerNumberOfPeaksAndValleys) {
@@ -81,7 +81,7 @@ TEST(SamplingLengthParams, RzJisAveragesTheSmallerNumberOfPeaksAndValleys) {
     z.resize(40, -0.1);  // the seventh valley run lasts to the end
     double v = 0.0;
     int count = 0;
-    ASSERT_TRUE(ParamRzJis(z.data(), 40, 0.04, kSpacingMM, &v, &count));
+    ASSERT_TRUE(ParamRzJis(z.data(), 40, 0.04, kPerLengthSpacingMM, &v, &count));
     EXPECT_EQ(count, 1);
     EXPECT_NEAR(v, (2.0 + 4.0 + 6.0 + 7.0 + 6.0 + 5.0) / 3.0, 1e-12);
 }
@@ -90,7 +90,7 @@ TEST(SamplingLengthParams, RzJisWithoutBothRunsIsZeroAndValid) {
     std::vector<double> z(100, 1.0);
     double v = 5.0;
     int count = 5;
-    EXPECT_TRUE(ParamRzJis(z.data(), 100, kSamplingMM, kSpacingMM, &v, &count));
+    EXPECT_TRUE(ParamRzJis(z.data(), 100, kPerLengthSamplingMM, kPerLengthSpacingMM, &v, &count));
     EXPECT_EQ(v, 0.0);
     EXPECT_EQ(count, 0);
 }
@@ -100,7 +100,7 @@ TEST(SamplingLengthParams, R3zFailsWithTwoValleysPerSamplingLength) {
     const auto z = Sine(160, 1.0, 40.0, test::kPi / 2.0);
     double v = 0.0;
     int count = 0;
-    EXPECT_FALSE(ParamR3z(z.data(), 160, kSamplingMM, kSpacingMM, &v, &count));
+    EXPECT_FALSE(ParamR3z(z.data(), 160, kPerLengthSamplingMM, kPerLengthSpacingMM, &v, &count));
     EXPECT_EQ(count, 0);
 }
 
@@ -111,7 +111,7 @@ TEST(SamplingLengthParams, RziStoresAtMostTheCapacityButAveragesAll) {
     std::vector<double> values(103, -1.0);
     double v = 0.0;
     int count = 0, stored = 0;
-    ASSERT_TRUE(ParamRzPerSamplingLength(z.data(), 1500, 0.01, kSpacingMM, &v, &count, values.data(), 102, &stored));
+    ASSERT_TRUE(ParamRzPerSamplingLength(z.data(), 1500, 0.01, kPerLengthSpacingMM, &v, &count, values.data(), 102, &stored));
     EXPECT_EQ(count, 150);
     EXPECT_EQ(stored, 102);
     EXPECT_NEAR(v, 75.5, 1e-12);

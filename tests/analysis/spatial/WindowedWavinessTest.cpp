@@ -10,7 +10,7 @@
 namespace rg {
 namespace {
 
-constexpr double kSpacingMM = 0.001;
+constexpr double kWindowSpacingMM = 0.001;
 
 double Minutes(double slope) { return std::atan(slope) * 180.0 / test::kPi * 60.0; }
 
@@ -26,12 +26,12 @@ TEST(WindowedWaviness, FastWsegAndLocalSlopeMatchThePlainForms) {
         SCOPED_TRACE(c.n);
         const auto z = test::RandomProfile(c.n, c.seed, c.noise);
         double fast = 0, fastAt = 0, slow = 0, slowAt = 0;
-        ASSERT_TRUE(ParamWseg(z.data(), c.n, kSpacingMM, c.windowMM, nullptr, &fast, &fastAt));
-        ASSERT_TRUE(reference::Wseg(z.data(), c.n, kSpacingMM, c.windowMM, &slow, &slowAt));
+        ASSERT_TRUE(ParamWseg(z.data(), c.n, kWindowSpacingMM, c.windowMM, nullptr, &fast, &fastAt));
+        ASSERT_TRUE(reference::Wseg(z.data(), c.n, kWindowSpacingMM, c.windowMM, &slow, &slowAt));
         EXPECT_NEAR(fast, slow, 1e-12 * slow);
         EXPECT_DOUBLE_EQ(fastAt, slowAt);
-        ASSERT_TRUE(ParamLargestLocalSlope(z.data(), c.n, kSpacingMM, c.windowMM, nullptr, &fast, &fastAt));
-        ASSERT_TRUE(reference::LargestLocalSlope(z.data(), c.n, kSpacingMM, c.windowMM, &slow, &slowAt));
+        ASSERT_TRUE(ParamLargestLocalSlope(z.data(), c.n, kWindowSpacingMM, c.windowMM, nullptr, &fast, &fastAt));
+        ASSERT_TRUE(reference::LargestLocalSlope(z.data(), c.n, kWindowSpacingMM, c.windowMM, &slow, &slowAt));
         EXPECT_NEAR(fast, slow, 1e-10 * slow);
         EXPECT_DOUBLE_EQ(fastAt, slowAt);
     }
@@ -47,8 +47,8 @@ TEST(WindowedWaviness, FastWsegMatchesOverManyWindowsAndBlockBoundaries) {
         const auto z = test::RandomProfile(n, 100 + round, round % 3 == 0 ? 0.0 : 1.0);
         SCOPED_TRACE(testing::Message() << "n " << n << " w " << w);
         double fast = 0, fastAt = 0, slow = 0, slowAt = 0;
-        ASSERT_TRUE(ParamWseg(z.data(), n, kSpacingMM, w * kSpacingMM, nullptr, &fast, &fastAt));
-        ASSERT_TRUE(reference::Wseg(z.data(), n, kSpacingMM, w * kSpacingMM, &slow, &slowAt));
+        ASSERT_TRUE(ParamWseg(z.data(), n, kWindowSpacingMM, w * kWindowSpacingMM, nullptr, &fast, &fastAt));
+        ASSERT_TRUE(reference::Wseg(z.data(), n, kWindowSpacingMM, w * kWindowSpacingMM, &slow, &slowAt));
         EXPECT_NEAR(fast, slow, 1e-12 * slow);
         EXPECT_DOUBLE_EQ(fastAt, slowAt);
     }
@@ -59,8 +59,8 @@ TEST(WindowedWaviness, WsegOfASineWithAWindowOfManyWavelengthsIsAboutTwiceTheAmp
     // window that does not start on a zero tilts them apart by a few percent at most.
     const auto z = test::Sine(4000, 3.0, 100.0);
     double v = 0, at = 0, ref = 0, refAt = 0;
-    ASSERT_TRUE(ParamWseg(z.data(), 4000, kSpacingMM, 2.0, nullptr, &v, &at));
-    ASSERT_TRUE(reference::Wseg(z.data(), 4000, kSpacingMM, 2.0, &ref, &refAt));
+    ASSERT_TRUE(ParamWseg(z.data(), 4000, kWindowSpacingMM, 2.0, nullptr, &v, &at));
+    ASSERT_TRUE(reference::Wseg(z.data(), 4000, kWindowSpacingMM, 2.0, &ref, &refAt));
     EXPECT_NEAR(v, ref, 1e-12 * ref);
     EXPECT_GE(v, 6.0 - 1e-9);
     EXPECT_LT(v, 6.0 * 1.05);
@@ -72,12 +72,12 @@ TEST(WindowedWaviness, StraightLineSlopes) {
     std::vector<double> z(500);
     for (int i = 0; i < 500; ++i) z[i] = 0.02 * i;
     double v = 0, at = 0;
-    ASSERT_TRUE(ParamLargestLocalSlope(z.data(), 500, kSpacingMM, 0.05, nullptr, &v, &at));
+    ASSERT_TRUE(ParamLargestLocalSlope(z.data(), 500, kWindowSpacingMM, 0.05, nullptr, &v, &at));
     EXPECT_NEAR(v, Minutes(0.02), 1e-9);
-    ASSERT_TRUE(ParamLargestChordSlope(z.data(), 500, kSpacingMM, 0.05, nullptr, &v, &at));
+    ASSERT_TRUE(ParamLargestChordSlope(z.data(), 500, kWindowSpacingMM, 0.05, nullptr, &v, &at));
     EXPECT_NEAR(v, Minutes(0.02), 1e-9);
     // Detrending a line leaves nothing.
-    ASSERT_TRUE(ParamWseg(z.data(), 500, kSpacingMM, 0.05, nullptr, &v, &at));
+    ASSERT_TRUE(ParamWseg(z.data(), 500, kWindowSpacingMM, 0.05, nullptr, &v, &at));
     EXPECT_NEAR(v, 0.0, 1e-9);
 }
 
@@ -85,25 +85,25 @@ TEST(WindowedWaviness, ChordSlopeFindsTheSteepStep) {
     std::vector<double> z(300, 0.0);
     for (int i = 150; i < 300; ++i) z[i] = 1.0;  // step between 149 and 150
     double v = 0, at = 0;
-    ASSERT_TRUE(ParamLargestChordSlope(z.data(), 300, kSpacingMM, 0.01, nullptr, &v, &at));
+    ASSERT_TRUE(ParamLargestChordSlope(z.data(), 300, kWindowSpacingMM, 0.01, nullptr, &v, &at));
     EXPECT_NEAR(v, Minutes(1.0 / 10.0), 1e-9);
-    EXPECT_DOUBLE_EQ(at, kSpacingMM * (5 + 140));  // first window that spans the step
+    EXPECT_DOUBLE_EQ(at, kWindowSpacingMM * (5 + 140));  // first window that spans the step
 }
 
 TEST(WindowedWaviness, WindowLimitsAndDegenerateInput) {
     const auto z = test::RandomProfile(40, 21);
     double v = 0, at = 0, ref = 0, refAt = 0;
     // A window longer than the profile becomes n - 1 points: one window.
-    ASSERT_TRUE(ParamWseg(z.data(), 40, kSpacingMM, 1.0, nullptr, &v, &at));
-    ASSERT_TRUE(reference::Wseg(z.data(), 40, kSpacingMM, 1.0, &ref, &refAt));
+    ASSERT_TRUE(ParamWseg(z.data(), 40, kWindowSpacingMM, 1.0, nullptr, &v, &at));
+    ASSERT_TRUE(reference::Wseg(z.data(), 40, kWindowSpacingMM, 1.0, &ref, &refAt));
     EXPECT_NEAR(v, ref, 1e-12);
     // A window of fewer than two points cannot be detrended.
-    EXPECT_FALSE(ParamWseg(z.data(), 40, kSpacingMM, 0.001, nullptr, &v, &at));
+    EXPECT_FALSE(ParamWseg(z.data(), 40, kWindowSpacingMM, 0.001, nullptr, &v, &at));
     EXPECT_EQ(v, 0.0);
     EXPECT_EQ(at, 0.0);
-    EXPECT_FALSE(ParamLargestChordSlope(z.data(), 40, kSpacingMM, 0.0004, nullptr, &v, &at));
-    EXPECT_FALSE(ParamWseg(z.data(), 1, kSpacingMM, 0.01, nullptr, &v, &at));
-    EXPECT_FALSE(ParamLargestLocalSlope(z.data(), 0, kSpacingMM, 0.01, nullptr, &v, &at));
+    EXPECT_FALSE(ParamLargestChordSlope(z.data(), 40, kWindowSpacingMM, 0.0004, nullptr, &v, &at));
+    EXPECT_FALSE(ParamWseg(z.data(), 1, kWindowSpacingMM, 0.01, nullptr, &v, &at));
+    EXPECT_FALSE(ParamLargestLocalSlope(z.data(), 0, kWindowSpacingMM, 0.01, nullptr, &v, &at));
 }
 
 TEST(WindowedWaviness, WsegCountsTheFirstPointOfTheWindowAsAValley) {
@@ -114,10 +114,10 @@ TEST(WindowedWaviness, WsegCountsTheFirstPointOfTheWindowAsAValley) {
     ASSERT_TRUE(RemoveLinearTrend(z.data(), 10, d.data()));
     ASSERT_EQ(std::min_element(d.begin(), d.end()) - d.begin(), 0);
     double v = 0, at = 0;
-    ASSERT_TRUE(ParamWseg(z.data(), 11, kSpacingMM, 0.010, nullptr, &v, &at));
+    ASSERT_TRUE(ParamWseg(z.data(), 11, kWindowSpacingMM, 0.010, nullptr, &v, &at));
     EXPECT_NEAR(v, *std::max_element(d.begin(), d.end()) - d[0], 1e-12);
     const int peak = static_cast<int>(std::max_element(d.begin(), d.end()) - d.begin());
-    EXPECT_DOUBLE_EQ(at, (peak + 0) * 0.5 * kSpacingMM);
+    EXPECT_DOUBLE_EQ(at, (peak + 0) * 0.5 * kWindowSpacingMM);
 }
 
 TEST(WindowedWaviness, RemoveLinearTrendLeavesResidualsOfZeroMeanAndSlope) {

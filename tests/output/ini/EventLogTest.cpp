@@ -1,7 +1,8 @@
 #include "output/ini/EventLog.h"
 #include "platform/core/FileIO.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,8 @@
 namespace rg {
 namespace {
 
+using test::ReadText;
 using test::TempFolder;
-
-std::string ReadText(const std::filesystem::path& p) {
-    std::string bytes;
-    ReadFileBytes(p, bytes);
-    return bytes;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -106,7 +102,7 @@ TEST(EventLog, TimeStampsUseEnglishNames) {
 
 TEST(EventLog, FirstEntryCreatesTheLogWithItsHeader) {
     TempFolder dir;
-    CEventLog log(dir.Path());
+    CEventLog log(dir.path());
     EXPECT_TRUE(log.AddEntry("first"));
     EXPECT_TRUE(log.AddEntry("second", false));
     const std::string text = ReadText(log.GetLogPath());
@@ -122,7 +118,7 @@ TEST(EventLog, FirstEntryCreatesTheLogWithItsHeader) {
 
 TEST(EventLog, RotatesOnlyAboveTheSizeLimit) {
     TempFolder dir;
-    CEventLog log(dir.Path());
+    CEventLog log(dir.path());
     {
         std::ofstream out(log.GetLogPath(), std::ios::binary);
         out << std::string(CEventLog::kMaxLogBytes, 'a');
@@ -152,7 +148,7 @@ TEST(EventLog, RotatesOnlyAboveTheSizeLimit) {
 
 TEST(EventLog, SkipsTheEntryWhileAnotherProcessHoldsTheLockAndRecoversWhenItDies) {
     TempFolder dir;
-    CEventLog log(dir.Path());
+    CEventLog log(dir.path());
     ASSERT_TRUE(log.AddEntry("before"));
     const std::string before = ReadText(log.GetLogPath());
 
@@ -174,7 +170,7 @@ TEST(EventLog, SkipsTheEntryWhileAnotherProcessHoldsTheLockAndRecoversWhenItDies
 
 TEST(EventLog, ThreadsOfOneProcessTakeTurns) {
     TempFolder dir;
-    CEventLog log(dir.Path());
+    CEventLog log(dir.path());
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&log, t] {
@@ -190,7 +186,7 @@ TEST(EventLog, ThreadsOfOneProcessTakeTurns) {
 
 TEST(EventLog, APlantedSymbolicLinkIsNotFollowed) {
     TempFolder dir;
-    CEventLog log(dir.Path());
+    CEventLog log(dir.path());
     const auto target = dir / "victim.txt";
     { std::ofstream out(target); out << "keep"; }
     std::filesystem::create_symlink(target, log.GetLogPath());
@@ -203,7 +199,7 @@ TEST(EventLog, APlantedSymbolicLinkIsNotFollowed) {
 
 TEST(EventLog, AnUnwritableLogSendsOnlyTheLatestEntryToTheAlternative) {
     TempFolder dir;
-    CEventLog log(dir.Path());
+    CEventLog log(dir.path());
     std::filesystem::create_directory(log.GetLogPath());  // cannot be opened for writing, even by root
     EXPECT_TRUE(log.AddEntry("one"));
     EXPECT_TRUE(log.AddEntry("two"));
@@ -215,12 +211,12 @@ TEST(EventLog, AnUnwritableLogSendsOnlyTheLatestEntryToTheAlternative) {
 TEST(EventLog, TheProcessLogStaysInTheFolderOfItsFirstUse) {
     TempFolder first, second;
     const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(first.Path());
+    std::filesystem::current_path(first.path());
     CEventLog* log = CEventLog::GetInstance();
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(CEventLog::GetInstance(), log);
     CEventLog::Log("job started");
-    std::filesystem::current_path(second.Path());
+    std::filesystem::current_path(second.path());
     CEventLog::DestroyInstance();
     CEventLog::Log("second instance");
     CEventLog::DestroyInstance();

@@ -2,7 +2,8 @@
 #include "output/ini/IniValues.h"
 #include "platform/core/FileIO.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,9 @@
 namespace rg {
 namespace {
 
+using test::ReadText;
 using test::TempFolder;
-
-void WriteText(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
-std::string ReadText(const std::filesystem::path& p) {
-    std::string bytes;
-    ReadFileBytes(p, bytes);
-    return bytes;
-}
+using test::WriteText;
 
 const std::string kLong(600, 'x');
 

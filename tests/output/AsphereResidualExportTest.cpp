@@ -124,10 +124,10 @@ TEST(AsphereResiduals, ATooShortExportAsksFirstAndNoLeavesTheFileAlone) {
     host.answers.push_back(Answer::No);
     EXPECT_FALSE(WriteAsphereResidualsCsv(doc, target.string(), true));
     EXPECT_TRUE(host.Said("Side length greater than data extent.  Export anyway?"));
-    EXPECT_EQ(FileBytes(target), "old table\n");
+    EXPECT_EQ(ReadText(target), "old table\n");
     host.answers.push_back(Answer::Yes);
     EXPECT_TRUE(WriteAsphereResidualsCsv(doc, target.string(), true));
-    EXPECT_EQ(FileBytes(target).substr(0, 7), "mm, mm\n");
+    EXPECT_EQ(ReadText(target).substr(0, 7), "mm, mm\n");
     // Data that covers the side, or padding, asks nothing.
     host.messages.clear();
     doc.AspResidualLengthMM = 0.5;

@@ -39,7 +39,7 @@ protected:
         actions.open = [this](const std::string& path) {
             opened.push_back(fs::path(path).filename().string());
             silentDuringOpen = silentDuringOpen && doc.SilentMode;
-            contents.push_back(test::ReadAll(path));
+            contents.push_back(test::ReadText(path));
             return contents.back().rfind("ok", 0) == 0;
         };
         actions.stopTimer = [this] { ++stops; timerRunning = false; };
@@ -50,7 +50,7 @@ protected:
     ~AutoLoadTest() override { doc.SetHost(nullptr); }
 
     bool Tick() { return PollAutoLoad(doc, settings, state, actions); }
-    void Write(const std::string& name, const std::string& text) { test::WriteAll(watched / name, text); }
+    void Write(const std::string& name, const std::string& text) { test::WriteText(watched / name, text); }
 
     test::TempFolder watched;
     test::TempFolder hold;
@@ -70,7 +70,7 @@ TEST_F(AutoLoadTest, ThreeFilesLoadOnePerTickThenLeaveTheFolder) {
         SCOPED_TRACE(deleteAfter ? "delete" : "move");
         opened.clear();
         settings.DeleteAfterAutoLoadFromGroup = deleteAfter;
-        test::WriteAll(hold / "b.prf", "old copy");  // overwritten by the move
+        test::WriteText(hold / "b.prf", "old copy");  // overwritten by the move
         Write("c.prf", "ok c");
         Write("a.prf", "ok a");
         Write("b.PRF", "ok b");
@@ -90,9 +90,9 @@ TEST_F(AutoLoadTest, ThreeFilesLoadOnePerTickThenLeaveTheFolder) {
         for (const char* name : {"a.prf", "b.PRF", "c.prf"}) EXPECT_FALSE(fs::exists(watched / name)) << name;
         EXPECT_TRUE(fs::exists(watched / "notes.txt"));
         if (!deleteAfter) {
-            EXPECT_EQ(test::ReadAll(hold / "a.prf"), "ok a");
-            EXPECT_EQ(test::ReadAll(hold / "b.PRF"), "ok b");
-            EXPECT_EQ(test::ReadAll(hold / "c.prf"), "ok c");
+            EXPECT_EQ(test::ReadText(hold / "a.prf"), "ok a");
+            EXPECT_EQ(test::ReadText(hold / "b.PRF"), "ok b");
+            EXPECT_EQ(test::ReadText(hold / "c.prf"), "ok c");
         } else {
             EXPECT_FALSE(fs::exists(hold / "c.prf"));
         }
@@ -162,7 +162,7 @@ TEST_F(AutoLoadTest, AFailedMoveKeepsTheFileAndDoesNotReloadIt) {
     Write("b.prf", "ok b");
     // The storage folder has become a file: nothing can be copied into it.
     const fs::path storage = watched.path().parent_path() / (watched.path().filename().string() + "_hold");
-    test::WriteAll(storage, "in the way");
+    test::WriteText(storage, "in the way");
     settings.StorageFolderAfterAutoLoad = storage.string() + "/";
     EXPECT_FALSE(Tick());
     EXPECT_TRUE(Tick());
@@ -180,7 +180,7 @@ TEST_F(AutoLoadTest, SingleFileReloadsOnlyOnALaterModificationTime) {
     const fs::path watchedFile = watched / "TEST.prf";
     settings.AutoLoadFile = watchedFile.string();
     EXPECT_FALSE(Tick()) << "no file yet";
-    test::WriteAll(watchedFile, "ok 1");
+    test::WriteText(watchedFile, "ok 1");
     SetModified(watchedFile, 1700000000, 500);
     EXPECT_FALSE(Tick());
     EXPECT_TRUE(Tick());
@@ -198,7 +198,7 @@ TEST_F(AutoLoadTest, SingleFileReloadsOnlyOnALaterModificationTime) {
 
     // Another path loads without a time test.
     const fs::path other = watched / "other.prf";
-    test::WriteAll(other, "ok 2");
+    test::WriteText(other, "ok 2");
     SetModified(other, 1600000000);
     settings.AutoLoadFile = other.string();
     EXPECT_FALSE(Tick());
@@ -229,7 +229,7 @@ TEST_F(AutoLoadTest, ABusyDocumentOrAnOpenDialogSkipsTheTick) {
 TEST_F(AutoLoadTest, NothingOutsideTheWatchedFolderIsTouched) {
     settings.DeleteAfterAutoLoadFromGroup = true;
     test::TempFolder elsewhere;
-    test::WriteAll(elsewhere / "keep.prf", "ok keep");
+    test::WriteText(elsewhere / "keep.prf", "ok keep");
     const std::string up = "../" + elsewhere.path().filename().string() + "/*.prf";
     for (const std::string& mask : {up, (elsewhere.path() / "*.prf").string(), std::string("..")}) {
         settings.AutoLoadMask = mask;
@@ -244,7 +244,7 @@ TEST_F(AutoLoadTest, NothingOutsideTheWatchedFolderIsTouched) {
 
 TEST_F(AutoLoadTest, StartingChecksWhatTheSettingsPointAt) {
     const std::string blocked = (hold / "file").string();
-    test::WriteAll(blocked, "x");
+    test::WriteText(blocked, "x");
     struct Case {
         const char* what;
         bool group, deleteAfter;

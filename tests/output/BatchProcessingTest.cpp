@@ -70,7 +70,7 @@ protected:
         env.renderBitmap = [this](const std::string& image) {
             images.push_back(fs::path(image).filename().string());
             EXPECT_EQ(fs::path(image).parent_path(), out.path());
-            test::WriteAll(image, "BM");
+            test::WriteText(image, "BM");
             return true;
         };
         env.exportProfiles = [this] { exportedRecords.push_back(doc.RecordIndex); };
@@ -80,33 +80,33 @@ protected:
     void WriteSource() {
         std::string generic;
         for (int i = 0; i < 40; ++i) generic += "p1 " + std::to_string(i * 0.01) + " " + std::to_string((i % 7) * 0.001) + " a b c\n";
-        test::WriteAll(source / "a.txt", generic);
-        test::WriteAll(source / "b.TXT", generic);
+        test::WriteText(source / "a.txt", generic);
+        test::WriteText(source / "b.TXT", generic);
         // A directory set of three data sets.
         for (int i = 0; i < 3; ++i) {
             const fs::path folder = source / ("D00" + std::to_string(i + 1));
             fs::create_directories(folder);
-            test::WriteAll(folder / "datafpc", test::DataFpc(1, 0.5f, 0.125f, 0.25f, 4));
+            test::WriteText(folder / "datafpc", test::DataFpc(1, 0.5f, 0.125f, 0.25f, 4));
             test::ByteImage samples;
             for (int v : {100, -50, 25, 75 + i}) samples.Append(static_cast<int16_t>(v));
-            test::WriteAll(folder / "datafpc.p", samples.bytes());
+            test::WriteText(folder / "datafpc.p", samples.bytes());
         }
-        test::WriteAll(source / "set.dir", test::DirIndex({"Bore 1", "Bore 2", "Bore 3"}));
+        test::WriteText(source / "set.dir", test::DirIndex({"Bore 1", "Bore 2", "Bore 3"}));
         // Three profiles behind unit keywords in one .dat.
-        test::WriteAll(source / "multi.dat",
+        test::WriteText(source / "multi.dat",
                        "mm 4\n0.000, 0.001\n0.001, 0.002\n0.002, -0.001\n0.003, 0.003\n"
                        "mm 3\n0.000, 0.005\n0.002, 0.006\n0.004, 0.007\n"
                        "in uin 3\n0.000, -500\n0.001, 500\n0.002, 1500\n");
         // A header file with its data file: read once, through the header.
-        test::WriteAll(source / "x.HDR", test::ReadAll(std::string(RUGOLITH_TEST_DATA) + "/importers/hdr/text.hdr"));
-        test::WriteAll(source / "x.dat", test::ReadAll(std::string(RUGOLITH_TEST_DATA) + "/importers/hdr/text.dat"));
-        test::WriteAll(source / "readme.doc", "not a profile");
+        test::WriteText(source / "x.HDR", test::ReadText(std::string(RUGOLITH_TEST_DATA) + "/importers/hdr/text.hdr"));
+        test::WriteText(source / "x.dat", test::ReadText(std::string(RUGOLITH_TEST_DATA) + "/importers/hdr/text.dat"));
+        test::WriteText(source / "readme.doc", "not a profile");
     }
 
     // The file names of the rows in the results file.
     std::vector<std::string> RowFiles() const {
         std::vector<std::string> files;
-        std::string text = test::ReadAll(results);
+        std::string text = test::ReadText(results);
         size_t pos = 0;
         int line = 0;
         while (pos < text.size()) {
@@ -158,7 +158,7 @@ TEST_F(BatchRunTest, EveryProfileOfTheFolderGivesARowAnImageAndItsExports) {
     EXPECT_TRUE(silentDuringRun);
 
     const std::vector<std::string> rows = RowFiles();
-    EXPECT_EQ(rows.size(), 9u) << test::ReadAll(results);
+    EXPECT_EQ(rows.size(), 9u) << test::ReadText(results);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "a.txt"), 1);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "b.TXT"), 1);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "set.dir"), 3);
@@ -195,8 +195,8 @@ TEST_F(BatchRunTest, EveryProfileOfTheFolderGivesARowAnImageAndItsExports) {
 TEST_F(BatchRunTest, VentaroFilesAreVisitedRecordByRecord) {
     test::TempFolder ventaro;
     const std::string data = std::string(RUGOLITH_TEST_DATA) + "/importers/";
-    test::WriteAll(ventaro / "run.STP", test::ReadAll(data + "stp/sample.stp"));
-    test::WriteAll(ventaro / "ten.ten", test::ReadAll(data + "ten/sample.ten"));
+    test::WriteText(ventaro / "run.STP", test::ReadText(data + "stp/sample.stp"));
+    test::WriteText(ventaro / "ten.ten", test::ReadText(data + "ten/sample.ten"));
     const int stp = env.counters.stp(ventaro / "run.STP");
     const int ten = env.counters.ten(ventaro / "ten.ten");
     ASSERT_GT(stp, 1);
@@ -227,14 +227,14 @@ TEST_F(BatchRunTest, AnExistingResultsFileIsAppendedToDeletedOrLeftAlone) {
     struct Case { ExistingResults choice; bool runs; bool keepsOld; };
     for (const Case c : {Case{ExistingResults::Append, true, true}, Case{ExistingResults::Delete, true, false},
                          Case{ExistingResults::Cancel, false, true}}) {
-        test::WriteAll(results, old);
+        test::WriteText(results, old);
         visits.clear();
         askedAbout.clear();
         existing = c.choice;
         doc.AutoExport = true;
         RunBatchProcessing(doc, env);
         EXPECT_EQ(askedAbout, results);
-        const std::string text = test::ReadAll(results);
+        const std::string text = test::ReadText(results);
         EXPECT_EQ(text.rfind(old, 0) == 0, c.keepsOld) << text.substr(0, 40);
         EXPECT_EQ(!visits.empty(), c.runs);
         if (c.runs) {
@@ -259,7 +259,7 @@ TEST_F(BatchRunTest, CancelledDialogsAndEmptyFoldersRunNothing) {
 
     acceptSetup = true;
     test::TempFolder empty;
-    test::WriteAll(empty / "notes.doc", "x");
+    test::WriteText(empty / "notes.doc", "x");
     env.setup = [&](BatchProcessingDialogData& d) {
         d.sourceFolder = empty.path().string();
         d.resultsFile = results;

@@ -2,6 +2,7 @@
 // Shared pieces of the profile-file and export tests: a fresh folder per test, files read back
 // through the program's own readers, and a write cut short by the file-size limit.
 #include "tests/importers/ImportTestSupport.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@
 
 namespace rg::test {
 
-inline std::string FileBytes(const std::filesystem::path& p) {
-    std::string bytes;
-    ReadFileBytes(p, bytes);
-    return bytes;
-}
 
 // The names in the folder (temporaries of the atomic writer included).
 inline std::vector<std::string> FolderNames(const std::filesystem::path& folder) {

@@ -38,10 +38,10 @@ TEST(FolderFiles, OnlyBareNamePatternsAreAccepted) {
 
 TEST(FolderFiles, MatchesAreRegularFilesInNameOrder) {
     test::TempFolder dir;
-    for (const char* name : {"b.PRF", "a.prf", "C.prf", "c.txt", "notes"}) test::WriteAll(dir / name, "x");
+    for (const char* name : {"b.PRF", "a.prf", "C.prf", "c.txt", "notes"}) test::WriteText(dir / name, "x");
     fs::create_directory(dir / "d.prf");  // a folder that matches is no candidate
     test::TempFolder outside;
-    test::WriteAll(outside / "linked.txt", "y");
+    test::WriteText(outside / "linked.txt", "y");
     fs::create_symlink(outside / "linked.txt", dir / "e.prf");  // a link to a file reads as the file
     fs::create_directory_symlink(outside.path(), dir / "f.prf");
 
@@ -58,7 +58,7 @@ TEST(FolderFiles, MatchesAreRegularFilesInNameOrder) {
 TEST(FolderFiles, StampsKeepNanosecondsAndSize) {
     test::TempFolder dir;
     const fs::path file = dir / "w.prf";
-    test::WriteAll(file, "12345");
+    test::WriteText(file, "12345");
     const timespec times[2] = {{1700000000, 123456789}, {1700000000, 123456789}};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     const auto stamp = ReadFileStamp(file);
@@ -76,7 +76,7 @@ TEST(FolderFiles, StampsKeepNanosecondsAndSize) {
 TEST(FolderFiles, WritersThatHoldALockAreSeen) {
     test::TempFolder dir;
     const fs::path file = dir / "busy.prf";
-    test::WriteAll(file, "data");
+    test::WriteText(file, "data");
     EXPECT_FALSE(IsFileLocked(file));
     EXPECT_FALSE(IsFileLocked(dir / "missing.prf"));
     {
@@ -109,7 +109,7 @@ TEST(FolderFiles, FolderPathsAreCreatedWithTheirParents) {
     EXPECT_TRUE(fs::is_directory(dir / "made" / "here"));
     EXPECT_TRUE(CreateFolderPath(dir / "only" / "file.txt", true));
     EXPECT_FALSE(fs::exists(dir / "only" / "file.txt"));
-    test::WriteAll(dir / "plain", "x");
+    test::WriteText(dir / "plain", "x");
     EXPECT_FALSE(CreateFolderPath(dir / "plain" / "sub", false));  // a file stands in the way
     EXPECT_EQ(FolderOfPath("/d/e/a.prf"), "/d/e/");
     EXPECT_EQ(FolderOfPath("a.prf"), "");

@@ -104,7 +104,7 @@ TEST(ProfileExports, EveryLayoutMatchesItsGoldenFile) {
         FixedProfileDocument(doc);
         const auto path = folder.path() / c.golden;
         ASSERT_TRUE(c.write(doc, path.string()));
-        EXPECT_EQ(FileBytes(path), FileBytes(kGolden / c.golden));
+        EXPECT_EQ(ReadText(path), ReadText(kGolden / c.golden));
     }
 }
 
@@ -145,7 +145,7 @@ TEST(ProfileExports, EveryKindReadsBackThroughTheImporter) {
         ASSERT_TRUE(WriteProfileExport(doc, kind, path.string(), step));
         const bool raw = kind == ProfileExportKind::Raw;
         const int first = raw ? 0 : 120;
-        const std::string text = FileBytes(path);
+        const std::string text = ReadText(path);
         EXPECT_NE(text.find("\"Number of Points\", 251\n"), std::string::npos);
         const double spacing = raw ? 1.0 : 2.0;
         EXPECT_NE(text.find(FormatC("\n%.6lf, ", first * spacing / 1000.0)), std::string::npos);
@@ -222,8 +222,8 @@ TEST(ProfileExports, BatchNamesCarryTheRecordSuffixAndTheWavinessStaysCsv) {
     EXPECT_EQ(FolderNames(folder.path()),
               (std::vector<std::string>{"part7-Roughness.csv", "part7-Waviness.csv", "part7=01-Roughness.csv",
                                         "part7=01-Waviness.csv", "part7=01_DirectRaw.csv", "part7_DirectRaw.csv"}));
-    EXPECT_NE(FileBytes(folder.path() / "part7_DirectRaw.csv").find("\"Number of Points\", 5\n"), std::string::npos);
-    EXPECT_EQ(FileBytes(folder.path() / "part7-Waviness.csv").rfind("\"File:\"", 0), 0u);
+    EXPECT_NE(ReadText(folder.path() / "part7_DirectRaw.csv").find("\"Number of Points\", 5\n"), std::string::npos);
+    EXPECT_EQ(ReadText(folder.path() / "part7-Waviness.csv").rfind("\"File:\"", 0), 0u);
     doc.BatchExportProfiles = false;
     EXPECT_EQ(ExportBatchProfiles(doc, "=02"), 0);
     doc.SetHost(nullptr);
@@ -246,7 +246,7 @@ TEST(ProfileExports, AFailedWriteSaysSoAndKeepsTheOldFile) {
         },
         4096);
     EXPECT_TRUE(failed);
-    EXPECT_EQ(FileBytes(target), "old rows\n");
+    EXPECT_EQ(ReadText(target), "old rows\n");
     EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"old.csv"});
 
     ScriptedHost host;

@@ -186,7 +186,7 @@ TEST(ProfileFileWriters, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
         },
         4096);
     EXPECT_TRUE(failed);
-    EXPECT_EQ(FileBytes(target), "old contents\n");
+    EXPECT_EQ(ReadText(target), "old contents\n");
     EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"old.twk"});
 }
 

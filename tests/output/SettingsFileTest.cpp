@@ -11,9 +11,9 @@
 namespace rg {
 namespace {
 
-using test::ReadAll;
-using test::SettingsFolder;
-using test::WriteAll;
+using test::ReadText;
+using test::TempFolder;
+using test::WriteText;
 
 // The logo's default lies in the program's folder and the auto-loading defaults in the user's
 // home, which depend on where and by whom the tests run.
@@ -27,16 +27,16 @@ std::string WithProgramFolderMarked(std::string text) {
 }
 
 TEST(SettingsFile, DefaultFileMatchesTheGoldenFile) {
-    SettingsFolder dir;
+    TempFolder dir;
     CRugolithDoc doc;
     FrameSettings frame;
     const auto path = dir / "Rugolith.ini";
     std::string error;
     ASSERT_TRUE(SaveSettings(doc, frame, path, &error)) << error;
-    const std::string written = WithProgramFolderMarked(ReadAll(path));
+    const std::string written = WithProgramFolderMarked(ReadText(path));
     const std::string golden = std::string(RUGOLITH_TEST_DATA) + "/output/DefaultSettings.ini";
-    if (std::getenv("RUGOLITH_WRITE_GOLDEN")) WriteAll(golden, written);
-    EXPECT_EQ(written, ReadAll(golden));
+    if (std::getenv("RUGOLITH_WRITE_GOLDEN")) WriteText(golden, written);
+    EXPECT_EQ(written, ReadText(golden));
 
     CIniFile ini(path);
     EXPECT_EQ(ini.GetString("RUGOLITH", "IniVersion"), "2.000000");
@@ -100,7 +100,7 @@ void ChangeEverything(CRugolithDoc& doc, FrameSettings& frame) {
 }
 
 TEST(SettingsFile, SaveLoadSaveGivesTheSameBytes) {
-    SettingsFolder dir;
+    TempFolder dir;
     CRugolithDoc original;
     FrameSettings originalFrame;
     ChangeEverything(original, originalFrame);
@@ -110,7 +110,7 @@ TEST(SettingsFile, SaveLoadSaveGivesTheSameBytes) {
     FrameSettings frame;
     ASSERT_TRUE(LoadSettings(doc, frame, dir / "a.ini"));
     ASSERT_TRUE(SaveSettings(doc, frame, dir / "b.ini"));
-    EXPECT_EQ(ReadAll(dir / "a.ini"), ReadAll(dir / "b.ini"));
+    EXPECT_EQ(ReadText(dir / "a.ini"), ReadText(dir / "b.ini"));
 
     EXPECT_EQ(doc.Identification, original.Identification);
     EXPECT_FALSE(doc.Metric);
@@ -140,7 +140,7 @@ TEST(SettingsFile, SaveLoadSaveGivesTheSameBytes) {
 }
 
 TEST(SettingsFile, MissingOrEmptyPathChangesNothing) {
-    SettingsFolder dir;
+    TempFolder dir;
     CRugolithDoc doc;
     FrameSettings frame;
     doc.Metric = false;
@@ -151,9 +151,9 @@ TEST(SettingsFile, MissingOrEmptyPathChangesNothing) {
 }
 
 TEST(SettingsFile, APartialFileChangesOnlyItsKeysAndTheSelection) {
-    SettingsFolder dir;
+    TempFolder dir;
     const auto path = dir / "partial.ini";
-    WriteAll(path, "[RUGOLITH]\nIniVersion=2.000000\n[DISPLAY]\nMetric=0\n[AUTO_LOADING]\nIsAutoLoading=1\n");
+    WriteText(path, "[RUGOLITH]\nIniVersion=2.000000\n[DISPLAY]\nMetric=0\n[AUTO_LOADING]\nIsAutoLoading=1\n");
     CRugolithDoc doc;
     FrameSettings frame;
     doc.UseWXMotif = true;
@@ -170,7 +170,7 @@ TEST(SettingsFile, APartialFileChangesOnlyItsKeysAndTheSelection) {
 }
 
 TEST(SettingsFile, ValuesThatSizeTablesAreBounded) {
-    SettingsFolder dir;
+    TempFolder dir;
     const auto path = dir / "bounds.ini";
     std::string text =
         "[RUGOLITH]\nIniVersion=2.000000\n"
@@ -187,7 +187,7 @@ TEST(SettingsFile, ValuesThatSizeTablesAreBounded) {
         "[PRIMARY_HTPS]\nPrimaryAvailableHtps=-4\nUpperPercent00=99\n"
         "[ASPHERIC_PARAMETERS]\nNumCoefficients=60\nA98=1.5\nA100=2.5\n"
         "[FREE_FORM]\nFreeFormPoints=6000\nX009998(mm)=3.25\nX010000(mm)=4.0\n";
-    WriteAll(path, text);
+    WriteText(path, text);
     CRugolithDoc doc;
     FrameSettings frame;
     const double roughDepth3 = doc.RoughnessBearingRatios[3].DepthUM;
@@ -217,23 +217,23 @@ TEST(SettingsFile, ValuesThatSizeTablesAreBounded) {
     EXPECT_EQ(doc.FreeFormNominalXMM[4999], 3.25);
     EXPECT_EQ(doc.FreeFormNominalXMM.size(), static_cast<size_t>(kFreeFormNominalCapacity));
 
-    WriteAll(path, "[RUGOLITH]\nIniVersion=2\n[ASPHERIC_PARAMETERS]\nNumCoefficients=-1\n[FREE_FORM]\nFreeFormPoints=-5\n");
+    WriteText(path, "[RUGOLITH]\nIniVersion=2\n[ASPHERIC_PARAMETERS]\nNumCoefficients=-1\n[FREE_FORM]\nFreeFormPoints=-5\n");
     ASSERT_TRUE(LoadSettings(doc, frame, path));
     EXPECT_EQ(doc.Asphere.NumCoefficients, 0);
     EXPECT_EQ(doc.FreeFormPoints, 0);
 }
 
 TEST(SettingsFile, OldFilesAreUpgradedOnceThenReadAsCurrent) {
-    SettingsFolder dir;
+    TempFolder dir;
     const auto path = dir / "old.ini";
-    WriteAll(path,
+    WriteText(path,
              "[RUGOLITH]\r\nIniVersion=1.5\r\n[AUTO_LOADING]\r\nAutoLoadFolder=C:\\IniVersionBackup\\\r\n"
              "[PARAMETERS]\r\nAvailableParameters=3\r\nName00=Ra\r\nSelectionRef=1\r\nName01=Rq\r\nSelectionRef=-1\r\n"
              "Name02=Rt\r\nSelectionRef = 0\r\n");
     CRugolithDoc doc;
     FrameSettings frame;
     ASSERT_TRUE(LoadSettings(doc, frame, path));
-    const std::string upgraded = ReadAll(path);
+    const std::string upgraded = ReadText(path);
     EXPECT_EQ(upgraded,
               "[RUGOLITH]\nIniVersion=2.00\n[AUTO_LOADING]\nAutoLoadFolder=C:\\IniVersionBackup\\\n"
               "[PARAMETERS]\nAvailableParameters=3\nName00=Ra\nSelectionRef00=1\nName01=Rq\nSelectionRef01=-1\n"
@@ -246,40 +246,40 @@ TEST(SettingsFile, OldFilesAreUpgradedOnceThenReadAsCurrent) {
     // Now current: the next load leaves the file alone.
     const auto stamp = std::filesystem::last_write_time(path);
     ASSERT_TRUE(LoadSettings(doc, frame, path));
-    EXPECT_EQ(ReadAll(path), upgraded);
+    EXPECT_EQ(ReadText(path), upgraded);
     EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
 }
 
 TEST(SettingsFile, AFileWithoutVersionGetsOneAtItsUpgrade) {
-    SettingsFolder dir;
+    TempFolder dir;
     for (const std::string& text : {std::string("[DISPLAY]\nMetric=0\n"), std::string("[rugolith]\n[DISPLAY]\nMetric=0\n")}) {
         const auto path = dir / "noversion.ini";
-        WriteAll(path, text);
+        WriteText(path, text);
         CRugolithDoc doc;
         FrameSettings frame;
         ASSERT_TRUE(LoadSettings(doc, frame, path));
         EXPECT_FALSE(doc.Metric);
         CIniFile ini(path);
-        EXPECT_EQ(ini.GetDouble("RUGOLITH", "IniVersion", 0), 2.0) << ReadAll(path);
+        EXPECT_EQ(ini.GetDouble("RUGOLITH", "IniVersion", 0), 2.0) << ReadText(path);
         EXPECT_EQ(ini.GetString("DISPLAY", "Metric"), "0");
     }
 }
 
 TEST(SettingsFile, SavingIntoAnExistingFileKeepsWhatItDoesNotWrite) {
-    SettingsFolder dir;
+    TempFolder dir;
     const auto path = dir / "existing.ini";
-    WriteAll(path, "; my notes\n[DISPLAY]\nMetric=0\nMyOwnKey=keep me\n[EXTRA]\na=b\n");
+    WriteText(path, "; my notes\n[DISPLAY]\nMetric=0\nMyOwnKey=keep me\n[EXTRA]\na=b\n");
     CRugolithDoc doc;
     FrameSettings frame;
     ASSERT_TRUE(SaveSettings(doc, frame, path));
-    const std::string text = ReadAll(path);
+    const std::string text = ReadText(path);
     EXPECT_EQ(text.rfind("; my notes\n[DISPLAY]\nMetric=1\nMyOwnKey=keep me\nIdentification=Rugolith\n", 0), 0u) << text.substr(0, 200);
     CIniFile ini(path);
     EXPECT_EQ(ini.GetString("EXTRA", "a"), "b");
 }
 
 TEST(SettingsFile, ALineBreakInATextCannotAddAKey) {
-    SettingsFolder dir;
+    TempFolder dir;
     const auto path = dir / "inject.ini";
     CRugolithDoc doc;
     FrameSettings frame;
@@ -291,7 +291,7 @@ TEST(SettingsFile, ALineBreakInATextCannotAddAKey) {
 }
 
 TEST(SettingsFile, AFailedWriteIsReported) {
-    SettingsFolder dir;
+    TempFolder dir;
     CRugolithDoc doc;
     FrameSettings frame;
     std::string error;
@@ -301,9 +301,9 @@ TEST(SettingsFile, AFailedWriteIsReported) {
 }
 
 TEST(SettingsFile, TheLogoIsReloadedFromThePathJustRead) {
-    SettingsFolder dir;
+    TempFolder dir;
     const auto path = dir / "logo.ini";
-    WriteAll(path, "[RUGOLITH]\nIniVersion=2\n[DISPLAY]\nLogoFile=/pictures/logo.png\nCompanyName=Acme\n");
+    WriteText(path, "[RUGOLITH]\nIniVersion=2\n[DISPLAY]\nLogoFile=/pictures/logo.png\nCompanyName=Acme\n");
     CRugolithDoc doc;
     FrameSettings frame;
     std::vector<std::string> loaded;
@@ -314,7 +314,7 @@ TEST(SettingsFile, TheLogoIsReloadedFromThePathJustRead) {
 }
 
 TEST(SettingsFile, FirstActivationWritesTheDefaultFileOnlyWhenThereIsNone) {
-    SettingsFolder dir;
+    TempFolder dir;
     const auto path = dir / "Rugolith.ini";
     CRugolithDoc doc;
     FrameSettings frame;
@@ -332,7 +332,7 @@ TEST(SettingsFile, FirstActivationWritesTheDefaultFileOnlyWhenThereIsNone) {
 }
 
 TEST(SettingsFile, FiveThousandFreeFormPointsInOneWriteAndOneRead) {
-    SettingsFolder dir;
+    TempFolder dir;
     const auto path = dir / "freeform.ini";
     CRugolithDoc original;
     FrameSettings frame;

@@ -1,6 +1,7 @@
 // Whole unattended jobs on a 750,000-point SDF profile at 0.1 µm, each in a fresh process as the
 // instrument software starts them: Pa and Pq alone, and every catalogue parameter with forty
-// bearing-ratio and Htp rows. Reported: wall time, its ratio to the 0.1 s a plain reader-plus-Ra
+// bearing-ratio and Htp rows. The window-less runner ends once the results are written, which is
+// also when a job instance's caller finds them (its closing analysis for the views comes after). Reported: wall time, its ratio to the 0.1 s a plain reader-plus-Ra
 // program takes on the same file, CPU time, page faults and the peak resident memory.
 #include "bench/support/JobFixtures.h"
 #include "bench/support/ProcessUsage.h"

@@ -302,12 +302,7 @@ void CRugolithDoc::RunAnalysis() {
     if (showWait) GetHost().EndWaitCursor();
 
     if (FilterProfiles()) {
-        if (SpectrumLeftOut) {
-            SpectrumValid = false;
-            SpectrumCount = 0;
-        } else {
-            ComputeSpectrum();
-        }
+        ComputeSpectrum();
         ComputeRxq();
         ComputeSelectedParameters();
         ComputeBearingRatioTables();
@@ -429,6 +424,10 @@ bool CRugolithDoc::FilterProfiles() {
 
 void CRugolithDoc::ComputeSpectrum() {
     SpectrumValid = false;
+    if (SpectrumLeftOut) {
+        SpectrumCount = 0;  // the buffers keep what they hold, for a later analysis to take over
+        return;
+    }
     const bool showWait = !SilentMode;
     if (showWait) GetHost().BeginWaitCursor();
 

@@ -3,7 +3,6 @@
 #include "platform/core/FileIO.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -13,10 +12,6 @@
 namespace rg {
 
 namespace {
-
-void SetErrnoError(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
-}
 
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
     std::filesystem::path folder = target.parent_path();

@@ -15,20 +15,16 @@ namespace rg {
 
 namespace {
 
-void SetError(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
-}
-
 // Opens a regular file for reading: non-blocking, so that a FIFO at the name cannot hang the
 // program; a device or folder is refused (a device could deliver bytes without end). -1 on failure.
 int OpenRegularFileForReading(const std::filesystem::path& path, struct stat& st, std::string* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) { SetError(error, path.string()); return -1; }
+    if (fd < 0) { SetErrnoError(error, path.string()); return -1; }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool directory = S_ISDIR(st.st_mode);
         ::close(fd);
         errno = directory ? EISDIR : EINVAL;
-        SetError(error, path.string());
+        SetErrnoError(error, path.string());
         return -1;
     }
     return fd;
@@ -40,7 +36,7 @@ bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& 
                   std::size_t limit, bool refuseLonger, std::string* error) {
     const auto fail = [&](int err) {
         errno = err;
-        SetError(error, path.string());
+        SetErrnoError(error, path.string());
         ::close(fd);
         bytes.clear();
         bytes.shrink_to_fit();
@@ -87,6 +83,10 @@ bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& 
 }
 
 } // namespace
+
+void SetErrnoError(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
+}
 
 bool WriteAllBytes(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -179,18 +179,18 @@ bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view by
     // Non-blocking so that a FIFO planted at the name cannot hang the writer; only regular files
     // are appended to.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (fd < 0) { SetError(error, path.string()); return false; }
+    if (fd < 0) { SetErrnoError(error, path.string()); return false; }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = EINVAL;
-        SetError(error, path.string());
+        SetErrnoError(error, path.string());
         return false;
     }
     const int fl = ::fcntl(fd, F_GETFL);
     if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     const bool ok = WriteAllBytes(fd, bytes);
-    if (!ok) SetError(error, path.string());
+    if (!ok) SetErrnoError(error, path.string());
     ::close(fd);
     return ok;
 }

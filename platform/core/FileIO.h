@@ -18,6 +18,9 @@ bool ReadFileBytesUpTo(const std::filesystem::path& path, std::string& bytes, st
 bool ReadFileHead(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes,
                   std::string* error = nullptr);
 
+// When error is given: "<what>: <the text of errno>".
+void SetErrnoError(std::string* error, const std::string& what);
+
 // Writes all the bytes to an open descriptor (again after an interrupting signal); false on an error.
 bool WriteAllBytes(int fd, std::string_view bytes);
 

@@ -1,6 +1,6 @@
 // Whole jobs on a document: the four passes with their profile files, results, status and
 // event-log lines, and every way a job can fail.
-#include "JobTestSupport.h"
+#include "JobDocumentFixture.h"
 
 #include "analysis/document/RugolithDoc.h"
 #include "output/DocumentWiring.h"
@@ -46,26 +46,8 @@ const char* const kJobIni =
     "[Options]\n"
     "UseMaxMinLimits=1\nFormOption=1\n";
 
-struct JobFixture {
-    std::filesystem::path folder = FreshFolder("run");
-    std::filesystem::path out = folder / "out";
-    std::filesystem::path job = folder / "Job.ini";
-    std::filesystem::path data = folder / "Shaft7.twk";
-    CRugolithDoc doc;
-    ScriptedHost host;
-    std::shared_ptr<ImporterState> importers = MakeImporterState();
-
-    JobFixture() {
-        JobWorkingFolder();
-        doc.SetHost(&host);
-        ConnectDocumentServices(doc, *importers);
-        doc.LogEventsWhenAutoLoading = true;
-    }
-    ~JobFixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::string CommandLine() const { return "\"" + job.string() + "\" \"" + data.string() + "\" \"" + out.string() + "\""; }
+struct JobFixture : JobDocumentFixture {
+    JobFixture() : JobDocumentFixture("run") { doc.LogEventsWhenAutoLoading = true; }
     std::string Status() const { return ReadText(JobWorkingFolder() / kCommandLineStatusFileName); }
     bool AnyResultsFile() const {
         std::error_code ec;

@@ -1,6 +1,6 @@
 // Profile files finished on the committer's helper thread, and jobs that use it: every file in
 // place and no temporary file left when the job returns, whatever failed on the way.
-#include "JobTestSupport.h"
+#include "JobDocumentFixture.h"
 
 #include "analysis/document/RugolithDoc.h"
 #include "output/DocumentWiring.h"
@@ -73,28 +73,12 @@ TEST(ProfileFileCommitter, FinishesEveryFileInOrderAndGivesUpAFailedOneCleanly) 
     EXPECT_EQ(Names(f.path), (std::set<std::string>{"BLOCKED.S7", "MOTIF_R.S7", "PRIMARY.S7", "TWICE.S7"}));
 }
 
-struct Job {
-    fs::path folder = FreshFolder("commitjob");
-    fs::path out = folder / "out";
-    fs::path job = folder / "Job.ini";
-    fs::path data = folder / "Shaft7.twk";
-    CRugolithDoc doc;
-    ScriptedHost host;
-    std::shared_ptr<ImporterState> importers = MakeImporterState();
-
-    Job() {
-        JobWorkingFolder();
-        doc.SetHost(&host);
-        ConnectDocumentServices(doc, *importers);
+struct Job : JobDocumentFixture {
+    Job() : JobDocumentFixture("commitjob") {
         WriteText(job, "[Parameters]\nRa_Checked=1\nPt_Checked=1\nWa_Checked=1\nRk_Checked=1\nR_Checked=1\n"
                        "RoughCutOffLength=2\nWavCutOffLength=2\nRKCutOffLength=2\n");
         WriteTestProfile(data, 6000);
     }
-    ~Job() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    std::string CommandLine() const { return "\"" + job.string() + "\" \"" + data.string() + "\" \"" + out.string() + "\""; }
 };
 
 const std::set<std::string> kFourPassFiles = {"PRIMARY.S7", "ROUGHNESS.S7", "WAVINESS.S7", "ROUGHNESS_RK.S7",

@@ -1,6 +1,6 @@
 #include "app/AboutDlg.h"
 
-#include "app/graphics/LinkStatic.h"
+#include "graphics/LinkStatic.h"
 #include "platform/core/Numbers.h"
 #include "resources/CommandIds.h"
 #include "resources/DialogIds.h"

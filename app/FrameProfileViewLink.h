@@ -1,7 +1,7 @@
 #pragma once
 // What the document's commands read from and set on the main frame's profile view: the
 // interaction mode, the X cursors and the zoom of its graph, and the window copy.
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 
 namespace rg {
 

@@ -5,7 +5,7 @@
 #include "platform/qt/FileDialogs.h"
 #include "app/JobQueue.h"
 #include "app/PaneLayout.h"
-#include "app/views/AxisDialogs.h"
+#include "interfaces/AxisDialogs.h"
 #include "output/AutoLoading.h"
 #include "output/SettingsFile.h"
 

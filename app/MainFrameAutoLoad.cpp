@@ -2,7 +2,7 @@
 // window. The decisions of a tick live in output/AutoLoading.
 #include "analysis/document/RugolithDoc.h"
 #include "app/MainFrame.h"
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 #include "output/ini/EventLog.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "app/RugolithView.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "app/graphics/LogoPicture.h"
+#include "graphics/LogoPicture.h"
 #include "output/SettingsFile.h"
 
 #include <QPainter>

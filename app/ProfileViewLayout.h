@@ -2,8 +2,8 @@
 // The arithmetic of the profile view that other views and the print page share, kept apart from
 // the widget: the graph-area layout, the title by profile type, the runs of extreme slope and
 // the zoom history.
-#include "app/graphics/ClickableProfileGraph.h"
-#include "app/graphics/GraphPrimitives.h"
+#include "graphics/ClickableProfileGraph.h"
+#include "graphics/GraphPrimitives.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "app/RugolithView.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "app/graphics/BitmapFile.h"
+#include "graphics/BitmapFile.h"
 #include "app/views/ParameterTable.h"
 #include "app/views/ResultViews.h"
 #include "app/views/ViewSupport.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic of the one-page report: where the profile, the bearing-ratio curves, the
 // wavelength content and the parameter table go on a page, and how many table columns it takes.
-#include "app/graphics/GraphPrimitives.h"
+#include "graphics/GraphPrimitives.h"
 
 namespace rg {
 

@@ -4,12 +4,12 @@
 // and two Y cursors measure; a selection box, the wheel and the zoom commands zoom, with a
 // history of ten steps. The picture is drawn into a cached image of the client size; cursors
 // and the rubber band are drawn over a copy of it.
-#include "app/views/AxisDialogs.h"
+#include "interfaces/AxisDialogs.h"
 #include "app/PrintDialogs.h"
 #include "app/ProfileViewLayout.h"
 #include "app/ReportPageLayout.h"
-#include "app/graphics/ClickableProfileGraph.h"
-#include "app/graphics/GraphPrimitives.h"
+#include "graphics/ClickableProfileGraph.h"
+#include "graphics/GraphPrimitives.h"
 
 #include <QColor>
 #include <QFont>

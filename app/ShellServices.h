@@ -2,7 +2,7 @@
 // What the shell lends the document besides the output library's wiring (loads through the
 // dispatcher, automatic export, the event log): the importers' remembered choices, the logo
 // picture of the heading and the reading of a settings file opened through File Open.
-#include "app/graphics/LogoPicture.h"
+#include "graphics/LogoPicture.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // The "Bearing Ratio" sheet: ten material-ratio rows of the primary and ten of the roughness
 // profile, each a depth below a reference level (or a height above the mean line) with its
 // tolerance, and how the rows are named. One page class serves both pages through its id table.
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 #include "dialogs/TolerancedRowsPage.h"
 
 #include <QLabel>

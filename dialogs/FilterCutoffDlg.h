@@ -2,7 +2,7 @@
 // "Filter Cutoff Selection": the short-wavelength cutoff λs and the roughness cutoff λc, each
 // from its series or a user value, their bandwidth ratio shown live, the filter type, the spline
 // tension and the end-region discard. Works on a copy; Data() holds the choices after OK.
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 #include "dialogs/DialogKit.h"
 
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // parameters, the residual direction and the data-set reduction of the fits. It carries every
 // asphere, free-form, preview and sag-table setting for its two Configure buttons, which open the
 // asphere configuration and the free-form geometry on them. Works on a copy; Data() after OK.
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 #include "dialogs/AsphereConfigDlg.h"
 #include "dialogs/DialogKit.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/HeadingDlg.h"
 
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/QtCommandDialogs.h"

@@ -1,6 +1,6 @@
 #include "dialogs/HtpSheet.h"
 
-#include "app/commands/DisplayUnits.h"
+#include "interfaces/DisplayUnits.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/ToleranceDlg.h"
 #include "dialogs/rules/ToleranceRules.h"

@@ -2,7 +2,7 @@
 // The "Htp Configuration" sheet: ten Htp rows of the primary and ten of the roughness profile,
 // each the height between two material ratios, with tolerance limits in µm or µin. One page
 // class serves both pages through its id table.
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 #include "dialogs/TolerancedRowsPage.h"
 
 namespace rg {

@@ -1,7 +1,7 @@
 #include "dialogs/ProbabilityDlg.h"
 
 #include "analysis/params/NormalDistribution.h"
-#include "app/commands/DisplayUnits.h"
+#include "interfaces/DisplayUnits.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/ValleyFitDlg.h"
 #include "dialogs/rules/PercentageRules.h"

@@ -3,7 +3,7 @@
 // dragged), the calculation method, Re-Calculate, and the results Rpq, Rvq and Rmq. It works on
 // its own copies of the curves and its own fit state; the command takes the state back on OK.
 #include "analysis/params/ProbabilityFit.h"
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/ProbabilityFitGraph.h"
 

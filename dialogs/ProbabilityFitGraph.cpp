@@ -1,9 +1,9 @@
 #include "dialogs/ProbabilityFitGraph.h"
 
 #include "analysis/params/NormalDistribution.h"
-#include "app/commands/DisplayUnits.h"
-#include "app/graphics/GraphPrimitives.h"
-#include "app/graphics/ProbabilityScale.h"
+#include "interfaces/DisplayUnits.h"
+#include "graphics/GraphPrimitives.h"
+#include "graphics/ProbabilityScale.h"
 #include "dialogs/DialogKit.h"
 
 #include <QMouseEvent>

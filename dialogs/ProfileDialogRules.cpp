@@ -1,6 +1,6 @@
 #include "dialogs/ProfileDialogRules.h"
 
-#include "app/commands/DisplayUnits.h"
+#include "interfaces/DisplayUnits.h"
 #include "platform/core/Numbers.h"
 
 namespace rg {

@@ -1,7 +1,7 @@
 #pragma once
 // The profile graph's and the spectrum's axis commands with the program's own X-axis and Y-axis
 // dialogs.
-#include "app/views/AxisDialogs.h"
+#include "interfaces/AxisDialogs.h"
 
 namespace rg {
 

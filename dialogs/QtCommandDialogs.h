@@ -2,7 +2,7 @@
 // The commands' dialogs and file choosers with the program's own windows. Each dialog's override
 // is defined beside the dialog itself; a dialog not declared here answers Cancel (the
 // CommandDialogs default), so its command changes nothing.
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 #include "dialogs/AxisLimitsPrompt.h"
 #include "platform/qt/FileDialogs.h"
 

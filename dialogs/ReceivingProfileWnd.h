@@ -2,7 +2,7 @@
 // The profile preview of the asphere and free-form dialogs: a graph drawn once per rebuild into
 // a background layer and one curve drawn into a second layer; painting only combines the two
 // (the curve darkens the graph where they meet), so repainting is cheap and never flickers.
-#include "app/graphics/ClickableProfileGraph.h"
+#include "graphics/ClickableProfileGraph.h"
 #include "dialogs/rules/PreviewLayout.h"
 
 #include <QImage>

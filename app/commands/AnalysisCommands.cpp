@@ -1,6 +1,6 @@
 // Commands that change what is analysed: filter, form removal, region, clear aperture, cursors,
 // zoom, exclusion, inversion and the form range. Each re-runs the whole analysis.
-#include "app/commands/DisplayUnits.h"
+#include "interfaces/DisplayUnits.h"
 #include "app/commands/DocumentCommands.h"
 
 #include "analysis/numeric/Rounding.h"

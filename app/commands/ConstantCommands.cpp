@@ -1,6 +1,6 @@
 // Commands that change the parameter selection or a parameter constant: only the parameters
 // concerned are computed again, each by name.
-#include "app/commands/DisplayUnits.h"
+#include "interfaces/DisplayUnits.h"
 #include "app/commands/DocumentCommands.h"
 
 #include "analysis/numeric/Resample.h"

@@ -1,6 +1,6 @@
 // The copies of the filter and form removal dialogs: the document's settings in display units
 // and back, with the cutoff series rules and the limits of the stored values.
-#include "app/commands/DisplayUnits.h"
+#include "interfaces/DisplayUnits.h"
 #include "app/commands/DocumentCommands.h"
 
 #include "analysis/params/RkFamily.h"

@@ -2,7 +2,7 @@
 // The document's menu commands: analysis inputs (re-run the analysis), parameter constants
 // (recompute the parameters that use them by name) and display and heading settings (redraw
 // only), each with its update state. The main frame calls Execute and Update by command id.
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 #include "analysis/document/RugolithDoc.h"
 #include "output/ProfileExports.h"
 

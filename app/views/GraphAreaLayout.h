@@ -1,8 +1,8 @@
 #pragma once
 // The graph-area layout that the profile view and the result views share: the plot and label
 // bands inside a rectangle and the height axis, X range and interaction mode from the document.
-#include "app/graphics/ClickableProfileGraph.h"
-#include "app/graphics/GraphPrimitives.h"
+#include "graphics/ClickableProfileGraph.h"
+#include "graphics/GraphPrimitives.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // Layout and drawing of the parameter table: two description lines, then column by column the
 // asphere results, the selected parameters in the user's order, the selected bearing-ratio rows
 // and the selected Htp rows. Screen, copy and the report page all draw through these.
-#include "app/graphics/GraphPrimitives.h"
+#include "graphics/GraphPrimitives.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #include "app/views/ProbabilityGraph.h"
 
 #include "analysis/params/NormalDistribution.h"
-#include "app/graphics/ProbabilityScale.h"
+#include "graphics/ProbabilityScale.h"
 #include "platform/core/Numbers.h"
 
 #include <QFontMetrics>

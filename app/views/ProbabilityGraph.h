@@ -3,7 +3,7 @@
 // quantiles, a percentage scale under the plot, a scale in standard deviations above it and the
 // fitted lines of the Rq analysis. Like the curve graph it is no window: the owner lays out its
 // rectangles and height axis before every Draw.
-#include "app/graphics/GraphPrimitives.h"
+#include "graphics/GraphPrimitives.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,7 +3,7 @@
 // distribution, both, or the roughness probability plot, as BrcAdfType chooses. The height axis
 // is laid out as the profile graph's, so heights line up across the two panes. No cursors, no
 // zoom.
-#include "app/graphics/ClickableProfileGraph.h"
+#include "graphics/ClickableProfileGraph.h"
 #include "app/views/GraphViewBase.h"
 #include "app/views/ProbabilityGraph.h"
 

@@ -2,8 +2,8 @@
 // The wavelength content pane: the amplitude spectrum of the form-removed profile against
 // wavelength on a logarithmic axis, with the nominal transmission curves of the profile filters.
 // The graph stays in cursor mode with the two X cursors only.
-#include "app/graphics/ClickableProfileGraph.h"
-#include "app/views/AxisDialogs.h"
+#include "graphics/ClickableProfileGraph.h"
+#include "interfaces/AxisDialogs.h"
 #include "app/views/GraphViewBase.h"
 
 #include <array>

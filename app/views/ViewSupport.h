@@ -2,8 +2,8 @@
 // Pieces the result views share: the command road to the main frame, the display keys, the
 // off-screen picture at the device's resolution, and the graph-area layout that gives the
 // spectrum and bearing-ratio graphs the profile graph's proportions and height axis.
-#include "app/graphics/ClickableProfileGraph.h"
-#include "app/graphics/GraphPrimitives.h"
+#include "graphics/ClickableProfileGraph.h"
+#include "graphics/GraphPrimitives.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "dialogs/rules/FilterCutoffRules.h"
 
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 #include "platform/core/Numbers.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "analysis/numeric/Rounding.h"
 #include "analysis/params/NormalDistribution.h"
 #include "analysis/params/ProbabilitySupport.h"
-#include "app/commands/DisplayUnits.h"
+#include "interfaces/DisplayUnits.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "dialogs/rules/ToleranceRules.h"
 
-#include "app/commands/DisplayUnits.h"
+#include "interfaces/DisplayUnits.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "dialogs/rules/ToleranceTexts.h"
 
-#include "app/commands/DisplayUnits.h"
+#include "interfaces/DisplayUnits.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>

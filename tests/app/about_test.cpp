@@ -1,5 +1,5 @@
 #include "app/AboutDlg.h"
-#include "app/graphics/LinkStatic.h"
+#include "graphics/LinkStatic.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppTestSupport.h"
 

@@ -3,7 +3,7 @@
 // filter type click.
 #include "dialogs/rules/FilterCutoffRules.h"
 
-#include "app/commands/CommandDialogs.h"
+#include "interfaces/CommandDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The company logo of the page heading: loaded from a picture file, drawn into a rectangle or
 // fitted into one with its aspect kept.
-#include "app/graphics/GraphPrimitives.h"
+#include "graphics/GraphPrimitives.h"
 
 #include <QImage>
 #include <QSize>

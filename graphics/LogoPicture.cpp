@@ -1,4 +1,4 @@
-#include "app/graphics/LogoPicture.h"
+#include "graphics/LogoPicture.h"
 
 #include <QFile>
 #include <QGuiApplication>

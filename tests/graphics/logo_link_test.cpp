@@ -1,5 +1,5 @@
-#include "app/graphics/LinkStatic.h"
-#include "app/graphics/LogoPicture.h"
+#include "graphics/LinkStatic.h"
+#include "graphics/LogoPicture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/graphics/ClickableProfileGraph.h"
+#include "graphics/ClickableProfileGraph.h"
 
 #include <gtest/gtest.h>
 

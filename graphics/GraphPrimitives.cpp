@@ -1,4 +1,4 @@
-#include "app/graphics/GraphPrimitives.h"
+#include "graphics/GraphPrimitives.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>

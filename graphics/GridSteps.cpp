@@ -1,4 +1,4 @@
-#include "app/graphics/GridSteps.h"
+#include "graphics/GridSteps.h"
 
 #include <cfloat>
 #include <cmath>

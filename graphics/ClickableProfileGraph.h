@@ -8,7 +8,7 @@
 // Inverting marks (cursors, rubber band) are not drawn into the owner's static picture: the
 // owner caches the picture of Draw plus the curves, and in its paint handler draws DrawMarks over
 // a copy of that image. The mouse handlers only change state and say whether a repaint is due.
-#include "app/graphics/GraphPrimitives.h"
+#include "graphics/GraphPrimitives.h"
 
 #include <QColor>
 #include <QFont>

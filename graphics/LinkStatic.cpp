@@ -1,4 +1,4 @@
-#include "app/graphics/LinkStatic.h"
+#include "graphics/LinkStatic.h"
 
 #include "platform/core/Host.h"
 #include "platform/core/Numbers.h"

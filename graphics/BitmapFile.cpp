@@ -1,4 +1,4 @@
-#include "app/graphics/BitmapFile.h"
+#include "graphics/BitmapFile.h"
 
 #include "platform/core/FileIO.h"
 

@@ -1,6 +1,6 @@
-#include "app/graphics/ClickableProfileGraph.h"
+#include "graphics/ClickableProfileGraph.h"
 
-#include "app/graphics/GridSteps.h"
+#include "graphics/GridSteps.h"
 #include "platform/core/Numbers.h"
 
 #include <QPaintEngine>

@@ -1,5 +1,5 @@
-#include "app/graphics/BitmapFile.h"
-#include "app/graphics/ClickableProfileGraph.h"
+#include "graphics/BitmapFile.h"
+#include "graphics/ClickableProfileGraph.h"
 
 #include "platform/core/FileIO.h"
 

@@ -4,6 +4,7 @@
 #include "importers/PathUtilities.h"
 #include "importers/TextUtilities.h"
 #include "output/JobFiles.h"
+#include "output/JobLoadFailure.h"
 #include "output/JobLog.h"
 #include "output/JobNames.h"
 #include "output/JobResults.h"
@@ -150,7 +151,10 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
         // A job's data file is always a profile: a settings file named there is refused.
         doc.LoadFile(dataFile, false);
         LogJobEvent(doc, doc.DataLoaded ? "Data loaded" : "Could not load data");
-        if (!doc.DataLoaded) return fail();
+        if (!doc.DataLoaded) {
+            LogJobEvent(doc, "ERROR: Could not load data file " + DataFileLoadFailure(dataFile));
+            return fail();
+        }
     } else {
         if (!doc.DataLoaded) return fail();
         doc.RunAnalysis();

@@ -4,6 +4,7 @@
 #include "importers/PathUtilities.h"
 #include "importers/TextUtilities.h"
 #include "output/JobFiles.h"
+#include "output/JobLoadFailure.h"
 #include "output/JobLog.h"
 #include "output/JobNames.h"
 #include "output/JobResults.h"
@@ -53,6 +54,28 @@ void ClearJobLists(CRugolithDoc& doc) {
     doc.JobRkResults.clear();
     doc.JobMotifResults.clear();
     doc.JobParameterNames.clear();
+}
+
+// The cause of a file that could not be written, for the event log.
+void LogWriteFailure(const CRugolithDoc& doc, const std::string& error) {
+    LogJobEvent(doc, "ERROR: Could not write " + error);
+}
+
+// The status for the caller; a status that cannot be written is logged with its cause.
+bool WriteStatus(const CRugolithDoc& doc, const std::filesystem::path& folder, std::string_view message) {
+    std::string error;
+    if (WriteCommandLineStatus(folder, message, &error)) return true;
+    if (!error.empty()) LogWriteFailure(doc, error);
+    return false;
+}
+
+// Logs each profile file that the committer could not put in place since the last look (after
+// waiting for all of them, when asked); false when there was one.
+bool ProfileFilesCommitted(const CRugolithDoc& doc, ProfileFileCommitter& committer, bool wait) {
+    if (wait) committer.Finish();
+    const std::vector<std::string> failures = committer.TakeFailures();
+    for (const std::string& failure : failures) LogWriteFailure(doc, failure);
+    return failures.empty();
 }
 
 // Runs the passes 0, 1, 3, 2; false when a pass failed.
@@ -116,22 +139,32 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
     doc.MotifRProfile = doc.MotifWProfile = false;
     doc.ShowOpeningProfile = doc.ShowClosingProfile = false;
     const auto fail = [&] {
-        // The verdict ends the job: the files of earlier passes are in place before it.
-        if (committer) committer->Finish();
-        WriteCommandLineStatus(statusFolder, kStatusCouldNotProcess);
+        // The verdict ends the job: the files of earlier passes are in place (or known to be
+        // missing) before it.
+        if (committer) ProfileFilesCommitted(doc, *committer, true);
+        WriteStatus(doc, statusFolder, kStatusCouldNotProcess);
         return false;
     };
+    // A profile file of an earlier pass that could not be put in place has failed the job already.
+    if (committer && !ProfileFilesCommitted(doc, *committer, false)) return fail();
     if (first) {
         // A job's data file is always a profile: a settings file named there is refused.
         doc.LoadFile(dataFile, false);
         LogJobEvent(doc, doc.DataLoaded ? "Data loaded" : "Could not load data");
-        if (!doc.DataLoaded) return fail();
+        if (!doc.DataLoaded) {
+            LogJobEvent(doc, "ERROR: Could not load data file " + DataFileLoadFailure(dataFile));
+            return fail();
+        }
     } else {
         if (!doc.DataLoaded) return fail();
         doc.RunAnalysis();
     }
     LogJobEvent(doc, "Writing profiles...");
-    WriteProfileFiles(doc, outputFolder, pass, committer);
+    std::string error;
+    if (!WriteProfileFiles(doc, outputFolder, pass, committer, &error)) {
+        LogWriteFailure(doc, error);
+        return fail();
+    }
     AppendResultLines(doc, pass);
     return true;
 }
@@ -145,7 +178,7 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
                         AfterJob after) {
     const CRugolithDoc::BusyScope busy(doc);
-    const auto status = [&workingFolder](std::string_view message) { WriteCommandLineStatus(workingFolder, message); };
+    const auto status = [&](std::string_view message) { return WriteStatus(doc, workingFolder, message); };
     // The passes and the closing analysis share the one profile the job loads, and no command
     // runs while the job keeps the document busy: what a pass leaves unchanged, the next reuses.
     const SwitchScope reuse(doc.ReuseUnchangedStages, true);
@@ -194,16 +227,22 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
             RemoveEarlierResults(doc, outputFolder);
 
             ProfileFileCommitter committer;
-            const bool passed = RunPasses(doc, file, dataFile, outputFolder, workingFolder, committer);
-            // Every profile file is in place before the results file or a verdict says the job is over.
-            committer.Finish();
+            bool passed = RunPasses(doc, file, dataFile, outputFolder, workingFolder, committer);
+            // Every profile file is in place before the results file or a verdict says the job is
+            // over; one that is not fails the job as a pass that could not write it.
+            if (!ProfileFilesCommitted(doc, committer, true) && passed) {
+                status(kStatusCouldNotProcess);
+                passed = false;
+            }
             if (passed) {
                 LogJobEvent(doc, "Writing results...");
-                written = WriteResultsFile(doc, outputFolder);
-                if (written) {
+                std::string error;
+                if (WriteResultsFile(doc, outputFolder, &error)) {
                     LogJobEvent(doc, "Output written...");
-                    status(kStatusResultsWritten);
+                    // A caller that cannot be told of the success does not learn of it.
+                    written = status(kStatusResultsWritten);
                 } else {
+                    LogWriteFailure(doc, error);
                     status(kStatusCouldNotWriteResults);
                 }
             } else {

@@ -10,9 +10,11 @@
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 
 namespace rg {
@@ -28,14 +30,20 @@ std::filesystem::path OutputPath(const std::filesystem::path& folder, std::strin
 
 bool InBuffer(int first, int count) { return first >= 0 && count >= 0 && count <= kMaxProfilePoints - first; }
 
+bool NoProfile(const std::filesystem::path& path, std::string* error) {
+    errno = EINVAL;
+    SetErrnoError(error, path.string());
+    return false;
+}
+
 // The header and one line "%.6lf %.6lf" per point: position (mm) and height / 1000 (mm). The
 // lines are formatted into one small buffer that stays in the cache and is written out whenever
 // it fills, rather than into a block the size of the file (fresh memory for every file). False
 // when the file cannot be opened or written; the writer then holds nothing.
 template <class Position>
 bool FormatProfileLines(AtomicFileWriter& writer, const std::filesystem::path& path, const double* heights,
-                        int count, Position position) {
-    if (!writer.Open(path)) return false;
+                        int count, Position position, std::string* error) {
+    if (!writer.Open(path, error)) return false;
     const std::string header = ProfileHeader(count);
     constexpr std::size_t kLongestLine = 2 * kFixed6MaxChars + 2;
     constexpr std::size_t kUsualLine = 40;  // two numbers below 10^4 with six decimals and a sign
@@ -49,7 +57,7 @@ bool FormatProfileLines(AtomicFileWriter& writer, const std::filesystem::path& p
     std::size_t used = header.size();
     for (int i = 0; i < count; ++i) {
         if (size - used < kLongestLine) {
-            if (!writer.Append(std::string_view(text, used))) return false;
+            if (!writer.Append(std::string_view(text, used), error)) return false;
             used = 0;
         }
         char* end = WriteFixed6(text + used, position(i));
@@ -58,16 +66,16 @@ bool FormatProfileLines(AtomicFileWriter& writer, const std::filesystem::path& p
         *end++ = '\n';
         used = static_cast<std::size_t>(end - text);
     }
-    return writer.Append(std::string_view(text, used));
+    return writer.Append(std::string_view(text, used), error);
 }
 
 // Commits the file here, or hands it to the committer.
 template <class Position>
 bool WriteProfileLines(const std::filesystem::path& path, const double* heights, int count, Position position,
-                       ProfileFileCommitter* committer) {
+                       ProfileFileCommitter* committer, std::string* error) {
     AtomicFileWriter writer;
-    if (!FormatProfileLines(writer, path, heights, count, position)) return false;
-    if (committer == nullptr) return writer.Commit();
+    if (!FormatProfileLines(writer, path, heights, count, position, error)) return false;
+    if (committer == nullptr) return writer.Commit(error);
     committer->Commit(std::move(writer));
     return true;
 }
@@ -76,54 +84,54 @@ bool WriteProfileLines(const std::filesystem::path& path, const double* heights,
 
 bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
                       const double* heights, int count, double spacingUM, int firstIndex,
-                      ProfileFileCommitter* committer) {
-    if (heights == nullptr || count < 0) return false;
-    return WriteProfileLines(OutputPath(folder, prefix, extension), heights, count,
-                             [&](int i) { return (firstIndex + i) * spacingUM / 1000.0; }, committer);
+                      ProfileFileCommitter* committer, std::string* error) {
+    const std::filesystem::path path = OutputPath(folder, prefix, extension);
+    if (heights == nullptr || count < 0) return NoProfile(path, error);
+    return WriteProfileLines(path, heights, count, [&](int i) { return (firstIndex + i) * spacingUM / 1000.0; },
+                             committer, error);
 }
 
 bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
-                        const double* x, const double* z, int count, ProfileFileCommitter* committer) {
-    if (x == nullptr || z == nullptr || count < 0) return false;
-    return WriteProfileLines(OutputPath(folder, prefix, extension), z, count, [&](int i) { return x[i]; }, committer);
+                        const double* x, const double* z, int count, ProfileFileCommitter* committer,
+                        std::string* error) {
+    const std::filesystem::path path = OutputPath(folder, prefix, extension);
+    if (x == nullptr || z == nullptr || count < 0) return NoProfile(path, error);
+    return WriteProfileLines(path, z, count, [&](int i) { return x[i]; }, committer, error);
 }
 
-void WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
-                       ProfileFileCommitter* committer) {
+bool WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+                       ProfileFileCommitter* committer, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directory(folder, ec);
     const std::string& ext = d.JobOutputExtension;
     const double spacing = d.FileSpacingUM;
     const auto primary = [&](std::string_view prefix) {
-        if (InBuffer(d.PrimaryFirst, d.PrimaryCount))
-            WriteProfileText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
-                             d.PrimaryFirst, committer);
+        return !InBuffer(d.PrimaryFirst, d.PrimaryCount) ||
+               WriteProfileText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
+                                d.PrimaryFirst, committer, error);
     };
     const auto overRoughnessRange = [&](std::string_view prefix, const double* profile) {
-        if (InBuffer(d.RoughnessFirst, d.RoughnessCount))
-            WriteProfileText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
-                             d.RoughnessFirst, committer);
+        return !InBuffer(d.RoughnessFirst, d.RoughnessCount) ||
+               WriteProfileText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
+                                d.RoughnessFirst, committer, error);
     };
+    // A motif that is not valid has no file.
     const auto motif = [&](std::string_view prefix, const double* x, const double* z, int count, bool valid) {
-        if (valid && count >= 0 && count <= kMaxProfilePoints) WriteProfileTextXY(folder, prefix, ext, x, z, count, committer);
+        return !valid || count < 0 || count > kMaxProfilePoints ||
+               WriteProfileTextXY(folder, prefix, ext, x, z, count, committer, error);
     };
     switch (pass) {
     case kJobPassStandard:
-        primary("PRIMARY.");
-        overRoughnessRange("ROUGHNESS.", d.RoughnessProfile);
-        break;
+        return primary("PRIMARY.") && overRoughnessRange("ROUGHNESS.", d.RoughnessProfile);
     case kJobPassWaviness:
-        overRoughnessRange("WAVINESS.", d.WavinessProfile);
-        break;
+        return overRoughnessRange("WAVINESS.", d.WavinessProfile);
     case kJobPassRk:
-        overRoughnessRange("ROUGHNESS_RK.", d.RoughnessProfile);
-        break;
+        return overRoughnessRange("ROUGHNESS_RK.", d.RoughnessProfile);
     case kJobPassMotif:
-        primary("PRIMARY_MOTIF.");
-        motif("MOTIF_W.", d.WavinessMotifX, d.WavinessMotifZ, d.WavinessMotifCount, d.WavinessMotifValid);
-        motif("MOTIF_R.", d.RoughnessMotifX, d.RoughnessMotifZ, d.RoughnessMotifCount, d.RoughnessMotifValid);
-        break;
-    default: break;
+        return primary("PRIMARY_MOTIF.") &&
+               motif("MOTIF_W.", d.WavinessMotifX, d.WavinessMotifZ, d.WavinessMotifCount, d.WavinessMotifValid) &&
+               motif("MOTIF_R.", d.RoughnessMotifX, d.RoughnessMotifZ, d.RoughnessMotifCount, d.RoughnessMotifValid);
+    default: return true;
     }
 }
 
@@ -131,7 +139,7 @@ std::filesystem::path ResultsFilePath(const CRugolithDoc& doc, const std::filesy
     return OutputPath(folder, kResultsFilePrefix, doc.JobOutputExtension);
 }
 
-bool WriteResultsFile(const CRugolithDoc& d, const std::filesystem::path& folder) {
+bool WriteResultsFile(const CRugolithDoc& d, const std::filesystem::path& folder, std::string* error) {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
@@ -144,17 +152,20 @@ bool WriteResultsFile(const CRugolithDoc& d, const std::filesystem::path& folder
             text += '\n';
         }
     }
-    return WriteFileAtomically(ResultsFilePath(d, folder), Utf8ToWindows1252(text));
+    return WriteFileAtomically(ResultsFilePath(d, folder), Utf8ToWindows1252(text), error);
 }
 
-void WriteCommandLineStatus(std::string_view message) { WriteCommandLineStatus({}, message); }
+bool WriteCommandLineStatus(std::string_view message) { return WriteCommandLineStatus({}, message); }
 
-void WriteCommandLineStatus(const std::filesystem::path& given, std::string_view message) {
+bool WriteCommandLineStatus(const std::filesystem::path& given, std::string_view message, std::string* error) {
     std::error_code ec;
     const std::filesystem::path folder = given.empty() ? std::filesystem::current_path(ec) : given;
     // Without the current folder the file would land in the root: no status then.
-    if (ec || folder.empty()) return;
-    WriteFileAtomically(folder / kCommandLineStatusFileName, Utf8ToWindows1252(message));
+    if (ec || folder.empty()) return false;
+    const std::filesystem::path path = folder / kCommandLineStatusFileName;
+    if (WriteFileAtomically(path, Utf8ToWindows1252(message), error)) return true;
+    ::unlink(path.c_str());  // a link at the name is removed, not followed
+    return false;
 }
 
 } // namespace rg

@@ -15,30 +15,35 @@ inline constexpr const char* kCommandLineStatusFileName = "RugolithCommandLine-S
 inline constexpr const char* kResultsFilePrefix = "RESULTS.";
 
 // Point i (from 0): position (firstIndex + i) * spacing / 1000 mm, height heights[i] / 1000 mm;
-// heights start at the profile's first valid point. False when the file cannot be written. With a
-// committer the file is finished (flushed and renamed into place) by the committer.
+// heights start at the profile's first valid point. False (and "<file>: <reason>" in error) when
+// the file cannot be written. With a committer the file is finished (flushed and renamed into
+// place) by the committer, which reports a failure then.
 bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
                       const double* heights, int count, double spacingUM, int firstIndex,
-                      ProfileFileCommitter* committer = nullptr);
+                      ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
 // Positions x[i] as stored (mm), heights z[i] / 1000.
 bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
-                        const double* x, const double* z, int count, ProfileFileCommitter* committer = nullptr);
+                        const double* x, const double* z, int count, ProfileFileCommitter* committer = nullptr,
+                        std::string* error = nullptr);
 
-// The profile files of the pass; creates the folder (one level) when it does not exist. A file
-// that cannot be written is skipped. With a committer the files are formatted here and finished
+// The profile files of the pass; creates the folder (one level) when it does not exist. False at
+// the first file that cannot be written (its name and the reason in error): a pass whose files
+// are not all there has failed. With a committer the files are formatted here and finished
 // (flushed and renamed into place) by the committer; without one, before this returns.
-void WriteProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass,
-                       ProfileFileCommitter* committer = nullptr);
+bool WriteProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass,
+                       ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
 
 std::filesystem::path ResultsFilePath(const CRugolithDoc& doc, const std::filesystem::path& folder);
 // The time line "%d/%m/%Y %H:%M:%S", then the primary, roughness, waviness, Rk and motif lists.
-bool WriteResultsFile(const CRugolithDoc& doc, const std::filesystem::path& folder);
+// False, with no file under the name and the reason in error, when it cannot be written.
+bool WriteResultsFile(const CRugolithDoc& doc, const std::filesystem::path& folder, std::string* error = nullptr);
 
 // Replaces the status file in the current folder with the message (no line end). Skipped when
-// the current folder cannot be read or the file cannot be written. A link planted at the
-// name is replaced, never followed.
-void WriteCommandLineStatus(std::string_view message);
+// the current folder cannot be read. A link planted at the name is replaced, never followed.
+// When the file cannot be written the earlier status is removed, so that no caller takes an
+// earlier job's message for this job's: false then, and the reason in error.
+bool WriteCommandLineStatus(std::string_view message);
 // The same in the given folder: the working folder of the job's caller (empty: the current one).
-void WriteCommandLineStatus(const std::filesystem::path& folder, std::string_view message);
+bool WriteCommandLineStatus(const std::filesystem::path& folder, std::string_view message, std::string* error = nullptr);
 
 } // namespace rg

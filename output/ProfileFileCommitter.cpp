@@ -36,8 +36,20 @@ void ProfileFileCommitter::Finish() {
     while (!pending_.empty()) {
         AtomicFileWriter writer = std::move(pending_.front());
         pending_.pop_front();
-        writer.Commit();
+        CommitOne(writer);
     }
+}
+
+std::vector<std::string> ProfileFileCommitter::TakeFailures() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(failures_, {});
+}
+
+void ProfileFileCommitter::CommitOne(AtomicFileWriter& writer) {
+    std::string error;
+    if (writer.Commit(&error)) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    failures_.push_back(std::move(error));
 }
 
 void ProfileFileCommitter::CommitPending() {
@@ -48,7 +60,7 @@ void ProfileFileCommitter::CommitPending() {
         AtomicFileWriter writer = std::move(pending_.front());
         pending_.pop_front();
         lock.unlock();
-        writer.Commit();
+        CommitOne(writer);
         lock.lock();
     }
 }

@@ -28,18 +28,6 @@ std::tm LocalNow() {
     return t;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 constexpr std::string_view kHeader =
     "Wexmoor Ltd.\n"
     "Ventaro QLX  Instrument Control Event Log\n"
@@ -172,12 +160,19 @@ bool CEventLog::WriteEntryLocked(const std::string& line, std::string_view text)
         struct stat st {};
         // Anything but a plain file (a FIFO planted at the name) goes to the alternative.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            bool ok = !fresh || WriteAll(fd, kHeader);
-            ok = ok && WriteAll(fd, line);
+            const bool ok = (!fresh || WriteAllBytes(fd, kHeader)) && WriteAllBytes(fd, line);
+            if (!ok) {
+                // An entry the disk did not take in whole leaves nothing of itself: the log is cut
+                // back to where it ended, and a new log that did not get its header goes again.
+                // The entry then tries the alternative file.
+                const bool undone = fresh ? ::unlink(path.c_str()) == 0 : ::ftruncate(fd, st.st_size) == 0;
+                (void)undone;
+            }
             ::close(fd);
-            return ok;
+            if (ok) return true;
+        } else {
+            ::close(fd);
         }
-        ::close(fd);
     }
     std::string alternative =
         "Rugolith Command Line Event Log\n"

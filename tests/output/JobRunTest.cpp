@@ -215,6 +215,37 @@ TEST(JobRun, FailuresLeaveNoResultsAndSayWhy) {
     }
 }
 
+// A data file that does not load is named in the event log with the reason, as far as it can be
+// told: the system's reason when the file cannot be read, else what the readers made of it.
+TEST(JobRun, ADataFileThatDoesNotLoadIsNamedWithTheReason) {
+    struct LoadCase {
+        const char* name;
+        const char* text;  // nullptr: no file; "/": a folder
+        const char* reason;
+    };
+    const std::vector<LoadCase> cases = {
+        {"Missing.twk", nullptr, "No such file or directory"},
+        {"Folder.twk", "/", "Is a directory"},
+        {"Junk.twk", "not a profile\n", "not recognised as a profile or could not be read"},
+        {"Notes.xyz", "1 2\n3 4\n", "no profile format has the extension .xyz"},
+        {"Other.ini", "[Parameters]\nRa_Checked=1\n", "a settings file is not a profile"},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobFixture f;
+        WriteText(f.job, "[Parameters]\nRa_Checked=1\n");
+        f.data = f.folder / c.name;
+        if (c.text && std::string(c.text) == "/") std::filesystem::create_directories(f.data);
+        else if (c.text) WriteText(f.data, c.text);
+        const size_t logStart = LogSize();
+        EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine()));
+        EXPECT_EQ(f.Status(), kStatusCouldNotProcess);
+        ExpectInOrder(LogEntriesAfter(logStart),
+                      {"Could not load data", "ERROR: Could not load data file " + f.data.string() + ": " + c.reason,
+                       "ERROR: Cannot process data file"});
+    }
+}
+
 TEST(JobRun, NoLogLinesWhileLoggingIsOff) {
     JobFixture f;
     f.doc.LogEventsWhenAutoLoading = false;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ TEST(ProfileFileCommitter, FinishesEveryFileInOrderAndGivesUpAFailedOneCleanly) 
         committer.Commit(Written(f.path / "TWICE.S7", "first"));
         committer.Commit(Written(f.path / "TWICE.S7", "second"));
         committer.Finish();
+        EXPECT_EQ(committer.TakeFailures(),
+                  std::vector<std::string>{(f.path / "BLOCKED.S7").string() + ": Is a directory"});
+        EXPECT_TRUE(committer.TakeFailures().empty()) << "each failure is told once";
         EXPECT_EQ(ReadText(f.path / "PRIMARY.S7"), large);
         EXPECT_EQ(ReadText(f.path / "TWICE.S7"), "second");  // handed over last, renamed last
         EXPECT_TRUE(fs::is_directory(f.path / "BLOCKED.S7"));
@@ -94,18 +98,25 @@ TEST(JobWithCommitter, EveryProfileFileIsInPlaceWhenTheJobReturns) {
     EXPECT_EQ(ReadText(JobWorkingFolder() / kCommandLineStatusFileName), kStatusResultsWritten);
 }
 
-// Profile files that cannot be put in place are skipped, as they always were: the job goes on,
-// the other files are written and nothing half-done stays behind.
-TEST(JobWithCommitter, ProfileFilesThatCannotBeRenamedIntoPlaceLeaveNoTemporaries) {
+// A profile file that cannot be put in place (here a folder at its name) fails the job, also
+// when the helper thread finds it only while a later pass runs: no results file, the status of
+// a failed pass, the file and the reason in the event log, and nothing half-done left behind.
+TEST(JobWithCommitter, AProfileFileThatCannotBeRenamedIntoPlaceFailsTheJob) {
     Job j;
+    j.doc.LogEventsWhenAutoLoading = true;
     fs::create_directories(j.out / "ROUGHNESS.S7");
-    fs::create_directories(j.out / "PRIMARY_MOTIF.S7");
-    ASSERT_TRUE(ProcessCommandLine(j.doc, j.CommandLine()));
+    const size_t logStart = LogSize();
+    EXPECT_FALSE(ProcessCommandLine(j.doc, j.CommandLine()));
     EXPECT_TRUE(fs::is_directory(j.out / "ROUGHNESS.S7"));
-    EXPECT_TRUE(fs::is_directory(j.out / "PRIMARY_MOTIF.S7"));
-    for (const char* name : {"PRIMARY.S7", "WAVINESS.S7", "ROUGHNESS_RK.S7", "RESULTS.S7"})
-        EXPECT_TRUE(fs::is_regular_file(j.out / name)) << name;
+    EXPECT_TRUE(fs::is_regular_file(j.out / "PRIMARY.S7"));
+    EXPECT_FALSE(fs::exists(j.out / "RESULTS.S7"));
     EXPECT_EQ(Temporaries(j.out), 0);
+    EXPECT_EQ(ReadText(JobWorkingFolder() / kCommandLineStatusFileName), kStatusCouldNotProcess);
+    const auto entries = LogEntriesAfter(logStart);
+    const std::string cause = "ERROR: Could not write " + (j.out / "ROUGHNESS.S7").string() + ": Is a directory";
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), cause), 1) << ::testing::PrintToString(entries);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "ERROR: Cannot process data file"), 1);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "Output written..."), 0);
 }
 
 // A pass that fails after earlier passes handed their files over: they are all in place, as

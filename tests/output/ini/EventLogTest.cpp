@@ -1,6 +1,7 @@
 #include "output/ini/EventLog.h"
 #include "platform/core/FileIO.h"
 
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextFiles.h"
 
@@ -206,6 +207,31 @@ TEST(EventLog, AnUnwritableLogSendsOnlyTheLatestEntryToTheAlternative) {
     EXPECT_EQ(ReadText(log.GetAlternativePath()),
               "Rugolith Command Line Event Log\n"
               "**Could not open main event log so created alternative with single item in it.\ntwo\n");
+}
+
+// On a full disk an entry goes in whole or not at all: no part of a line stays at the end of the
+// log, and a new log that cannot take its header is not left behind headless.
+TEST(EventLog, AFullDiskTakesNoPartOfAnEntry) {
+    test::SmallFileSystem disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    CEventLog log(disk.path());
+    disk.Fill();
+    EXPECT_FALSE(log.AddEntry("first"));
+    EXPECT_FALSE(std::filesystem::exists(log.GetLogPath()));
+    disk.RemoveFiller();
+    ASSERT_TRUE(log.AddEntry("first"));
+    // An entry that ends 10 bytes before the end of the log's last block of 4096 bytes.
+    const size_t size = std::filesystem::file_size(log.GetLogPath());
+    const size_t line = 4096 - size % 4096 - 10;
+    ASSERT_TRUE(log.AddEntry(std::string(line - 32, 'x')));  // indent, time and line end: 32 bytes
+    disk.Fill();
+    const std::string before = ReadText(log.GetLogPath());
+    ASSERT_EQ(before.size() % 4096, 4086u);
+    EXPECT_FALSE(log.AddEntry("an entry longer than the ten bytes left"));
+    const std::string after = ReadText(log.GetLogPath());
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before);
+    EXPECT_FALSE(std::filesystem::exists(log.GetAlternativePath()));
 }
 
 TEST(EventLog, TheProcessLogStaysInTheFolderOfItsFirstUse) {

@@ -7,7 +7,8 @@
 // 0700, checked to be ours and no symbolic link. The start-up lock is an advisory file lock
 // (flock), which the kernel drops when its holder dies. The registration is a Unix local socket
 // that only the job instance listens on; a dead instance leaves a socket nobody answers, which
-// counts as unregistered and is replaced. A hand-over is one framed message (tag, length, the
+// counts as unregistered and is replaced. A folder path too long for a socket address changes
+// nothing: the socket is reached through the folder's descriptor. A hand-over is one framed message (tag, length, the
 // caller's working folder and the command line; at most kMaxInstanceMessageBytes) answered by
 // one byte as soon as the instance has queued it, and both ends check that the peer runs as the
 // same user.

@@ -281,6 +281,11 @@ bool CInstanceChecker::PreparePaths(std::string* error) const {
     return true;
 }
 
+std::filesystem::path CInstanceChecker::SpoolFolder() const {
+    if (!PreparePaths(nullptr)) return {};
+    return folder_ / (SafeFileStem(name_) + "_jobs");
+}
+
 CInstanceChecker::LockResult CInstanceChecker::TryTakeStartupLock(int timeoutMs, std::string* error) {
     if (lockFd_ >= 0) return LockResult::Taken;
     if (!PreparePaths(error)) return LockResult::Failed;

@@ -113,6 +113,8 @@ public:
 
     const std::filesystem::path& LockPath() const { return lockPath_; }
     const std::filesystem::path& SocketPath() const { return socketPath_; }
+    // Where the job instance records the jobs it has taken (JobSpool); empty without a runtime folder.
+    std::filesystem::path SpoolFolder() const;
 
 private:
     bool PreparePaths(std::string* error) const;

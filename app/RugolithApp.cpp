@@ -246,7 +246,8 @@ bool CRugolithApp::OpenJobSpool(std::vector<SpooledJob>& leftovers) {
     if (folder.empty()) return false;  // no runtime folder: the instance runs its own job only
     auto spool = std::make_unique<JobSpool>();
     std::string error;
-    // An instance that ends lets go of the spool before the start-up lock: a short wait covers it.
+    // An ending instance lets go of the spool before it releases the start-up lock; the wait
+    // covers one that had to end without the lock.
     if (!spool->Open(folder, kJobSpoolWaitMs, &error)) {
         std::fprintf(stderr, "Rugolith: no job spool (%s); this instance runs its own job only\n", error.c_str());
         return false;

@@ -7,7 +7,6 @@
 #include "platform/core/JobSpool.h"
 #include "tests/app/AppTestSupport.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -42,22 +41,8 @@ protected:
         for (const auto& e : fs::directory_iterator(spoolFolder)) names.insert(e.path().filename().string());
         return names;
     }
-    // A job-only start with its own job that ends when idle; its exit code.
     int RunJobStart(const JobHandOver& own, const std::function<void(CRugolithApp&)>& whileRunning = {}) {
-        AppOptions options;
-        options.frame.defaultSettingsPath = folder / "Rugolith.ini";
-        options.exitWhenIdle = true;
-        options.idleExitDelayMs = 10;
-        int ended = -1;
-        options.endEventLoop = [&ended](int code) { ended = code; };
-        CRugolithApp app(PrepareStart(own.commandLine, runtime, own.workingFolder), options);
-        EXPECT_TRUE(app.InitInstance());
-        if (whileRunning) whileRunning(app);
-        QElapsedTimer clock;
-        clock.start();
-        while (ended < 0 && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        app.MainFrame()->hide();
-        return ended;
+        return test::RunJobOnlyStart(own.commandLine, runtime, own.workingFolder, folder, whileRunning);
     }
 
     QTemporaryDir dir;

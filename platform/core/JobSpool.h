@@ -9,7 +9,9 @@
 // The one instance that uses the folder holds an advisory lock on it, which the kernel drops
 // when that instance dies, so two instances never run the same entries. Each entry counts the
 // runs begun on it, so that a job that ends the program every time is given up after
-// kMaxJobAttempts runs instead of being run again by every new instance.
+// kMaxJobAttempts runs instead of being run again by every new instance. Only a job-mode start
+// that becomes the job instance opens the spool: an interactive instance takes no jobs, so what
+// is left waits for the next job-mode start.
 #include "platform/core/InstanceChecker.h"
 
 #include <atomic>

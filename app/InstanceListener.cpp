@@ -9,8 +9,8 @@
 
 namespace rg {
 
-InstanceListener::InstanceListener(CInstanceChecker& checker, Handler handler, QObject* parent)
-    : QObject(parent), checker_(checker), handler_(std::move(handler)) {
+InstanceListener::InstanceListener(CInstanceChecker& checker, Handler handler, JobSpool* spool, QObject* parent)
+    : QObject(parent), checker_(checker), handler_(std::move(handler)), spool_(spool) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (checker_.ListeningSocket() >= 0 && wakeFd_ >= 0) thread_ = std::thread([this] { Listen(); });
 }
@@ -20,25 +20,25 @@ InstanceListener::~InstanceListener() {
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-std::vector<JobHandOver> InstanceListener::Stop() {
+std::vector<InstanceListener::TakenJob> InstanceListener::Stop() {
     if (thread_.joinable()) {
         const std::uint64_t one = 1;
         (void)!::write(wakeFd_, &one, sizeof one);
         thread_.join();
     }
     const std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<JobHandOver> left;
+    std::vector<TakenJob> left;
     left.swap(inbox_);
     return left;
 }
 
 int InstanceListener::DeliverPending() {
-    std::vector<JobHandOver> jobs;
+    std::vector<TakenJob> jobs;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         jobs.swap(inbox_);
     }
-    for (const JobHandOver& job : jobs)
+    for (const TakenJob& job : jobs)
         if (handler_) handler_(job);
     return static_cast<int>(jobs.size());
 }
@@ -54,10 +54,19 @@ void InstanceListener::Listen() {
         for (int i = 0; i < 64; ++i) {
             JobHandOver job;
             std::string error;
-            // The job is in the inbox before its sender is told that it was taken.
+            // The job is in the spool and in the inbox before its sender is told that it was taken.
             const auto result = checker_.ReceiveJob(job, 2000, &error, [this](const JobHandOver& taken) {
+                std::uint64_t number = 0;
+                if (spool_) {
+                    std::string why;
+                    number = spool_->Add(taken, &why);
+                    if (number == 0) {
+                        std::fprintf(stderr, "Rugolith: the job cannot be recorded: %s\n", why.c_str());
+                        return false;
+                    }
+                }
                 const std::lock_guard<std::mutex> lock(mutex_);
-                inbox_.push_back(taken);
+                inbox_.push_back({taken, number});
                 return true;
             });
             if (result == CInstanceChecker::ReceiveResult::NothingPending) break;

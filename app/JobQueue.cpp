@@ -1,9 +1,11 @@
 #include "app/JobQueue.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "output/JobFiles.h"
 #include "platform/core/FileIO.h"
 
 #include <QTimer>
+#include <cstdio>
 #include <unistd.h>
 
 namespace rg {
@@ -21,10 +23,44 @@ JobQueue::Processor JobQueue::FromLineProcessor(LineProcessor processor) {
     };
 }
 
-std::uint64_t JobQueue::Enqueue(std::string commandLine, std::filesystem::path workingFolder) {
-    pending_.push_back(Job{++lastId_, std::move(commandLine), std::move(workingFolder)});
+std::uint64_t JobQueue::Enqueue(std::string commandLine, std::filesystem::path workingFolder,
+                                std::uint64_t spoolNumber, int attempts) {
+    pending_.push_back(Job{++lastId_, std::move(commandLine), std::move(workingFolder), spoolNumber, attempts});
     ScheduleRun(0);
     return lastId_;
+}
+
+int JobQueue::EnqueueLeftovers(const std::vector<SpooledJob>& left) {
+    int queued = 0;
+    for (const SpooledJob& entry : left) {
+        if (entry.attempts < kMaxJobAttempts) {
+            Enqueue(entry.job.commandLine, entry.job.workingFolder, entry.number, entry.attempts);
+            ++queued;
+            continue;
+        }
+        std::fprintf(stderr, "Rugolith: the program ended during each of %d runs of a job; not run again: %s\n",
+                     entry.attempts, entry.job.commandLine.c_str());
+        WriteCommandLineStatus(entry.job.workingFolder, kStatusJobGivenUp);
+        std::string error;
+        if (spool_ && !spool_->Remove(entry.number, &error))
+            std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+    }
+    return queued;
+}
+
+// Counted before the run, so that a run the program does not survive is counted too.
+void JobQueue::RecordRunBegins(const Job& job) const {
+    if (!spool_ || job.spoolNumber == 0) return;
+    std::string error;
+    const SpooledJob entry{job.spoolNumber, job.attempts + 1, {job.workingFolder.string(), job.commandLine}};
+    if (!spool_->Update(entry, &error)) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+}
+
+// The status file is written: the job is done whatever its outcome.
+void JobQueue::RecordRunEnded(const Job& job) const {
+    if (!spool_ || job.spoolNumber == 0) return;
+    std::string error;
+    if (!spool_->Remove(job.spoolNumber, &error)) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
 }
 
 void JobQueue::ScheduleRun(int delayMs) {
@@ -54,6 +90,7 @@ void JobQueue::RunPending() {
         pending_.pop_front();
         running_ = true;
         const std::string pid = std::to_string(static_cast<long long>(::getpid()));
+        RecordRunBegins(job);
         Trace("begin " + pid + " " + job.commandLine);
         bool succeeded = false;
         {
@@ -61,6 +98,7 @@ void JobQueue::RunPending() {
             if (processor_) succeeded = processor_(doc_, job.commandLine, job.workingFolder);
         }
         Trace("end " + pid);
+        RecordRunEnded(job);
         running_ = false;
         ranAny = true;
         if (finishedHandler_) finishedHandler_(job.id, succeeded);

@@ -3,16 +3,26 @@
 // (a hand-over, the start-up's own command line) nor inside another job that pumps events: it is
 // queued and run from the event loop, one at a time, while the document is not busy, in the
 // order the lines arrived. The running job holds the document's busy flag.
+//
+// A job recorded in the job spool carries its entry's number: the entry counts the run before
+// the job begins and goes once the job (and its status file) is done, so that the jobs of an
+// instance that dies are run by the next one.
+#include "platform/core/JobSpool.h"
+
 #include <QObject>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rg {
 
 class CRugolithDoc;
+
+// The status a job's caller finds when the job was given up after kMaxJobAttempts runs.
+inline constexpr const char* kStatusJobGivenUp = "ERROR: Job not run again: the program ended during each of its runs";
 
 class JobQueue : public QObject {
     Q_OBJECT
@@ -28,7 +38,15 @@ public:
     static Processor FromLineProcessor(LineProcessor processor);
 
     // Queues the line and schedules a run from the event loop; the job's number (from 1).
-    std::uint64_t Enqueue(std::string commandLine, std::filesystem::path workingFolder = {});
+    // spoolNumber: the job's entry in the spool (0: none), attempts: the runs it has had.
+    std::uint64_t Enqueue(std::string commandLine, std::filesystem::path workingFolder = {},
+                          std::uint64_t spoolNumber = 0, int attempts = 0);
+    // Queues, in the order taken, what an earlier instance left in the spool. A job whose runs
+    // ended the program kMaxJobAttempts times is not run again: its entry goes and its caller's
+    // status file says why. The number queued.
+    int EnqueueLeftovers(const std::vector<SpooledJob>& left);
+    // The spool of the queued jobs' entries (null: none); it must outlive the queue's use of it.
+    void SetSpool(JobSpool* spool) { spool_ = spool; }
     bool IsRunning() const { return running_; }
     std::size_t Pending() const { return pending_.size(); }
     bool IsIdle() const { return !running_ && pending_.empty(); }
@@ -49,13 +67,18 @@ private:
         std::uint64_t id = 0;
         std::string commandLine;
         std::filesystem::path workingFolder;
+        std::uint64_t spoolNumber = 0;
+        int attempts = 0;
     };
     void ScheduleRun(int delayMs);
     void RunPending();
     void Trace(const std::string& line) const;
+    void RecordRunBegins(const Job& job) const;
+    void RecordRunEnded(const Job& job) const;
 
     CRugolithDoc& doc_;
     Processor processor_;
+    JobSpool* spool_ = nullptr;
     std::deque<Job> pending_;
     std::uint64_t lastId_ = 0;
     bool running_ = false;

@@ -575,10 +575,11 @@ void CMainFrame::ShowLoadingMessage(const std::string& fileName) {
 
 // ---------------------------------------------------------------- job command lines
 
-std::uint64_t CMainFrame::OnCopyData(const std::string& commandLine, const std::filesystem::path& workingFolder) {
+std::uint64_t CMainFrame::OnCopyData(const std::string& commandLine, const std::filesystem::path& workingFolder,
+                                     std::uint64_t spoolNumber) {
     if (commandLine.empty()) return 0;
     showMinimized();
-    return jobs_.Enqueue(commandLine, workingFolder);
+    return jobs_.Enqueue(commandLine, workingFolder, spoolNumber);
 }
 
 // ---------------------------------------------------------------- command route

@@ -69,8 +69,9 @@ public:
 
     // A job command line handed to the program: minimise, then queue it for the job processor,
     // to run as its caller in the working folder would (empty: the current folder). The job's
-    // number in the queue, 0 for an empty line.
-    std::uint64_t OnCopyData(const std::string& commandLine, const std::filesystem::path& workingFolder = {});
+    // number in the queue, 0 for an empty line. spoolNumber: its entry in the job spool (0: none).
+    std::uint64_t OnCopyData(const std::string& commandLine, const std::filesystem::path& workingFolder = {},
+                             std::uint64_t spoolNumber = 0);
 
     // The command route: the profile view, the document, the frame, the application.
     void ExecuteCommand(int id);

@@ -77,6 +77,7 @@ CRugolithApp::CRugolithApp(PreparedStart start, AppOptions options)
 
 CRugolithApp::~CRugolithApp() {
     listener_.reset();
+    CloseJobSpool();
     frame_.reset();
     commands_.reset();
     commandDialogs_.reset();
@@ -127,9 +128,18 @@ bool CRugolithApp::InitInstance() {
         OpenDataFile(start_.pieces.front(), true);
     } else if (job) {
         std::string error;
+        std::vector<SpooledJob> leftovers;
+        std::uint64_t ownSpoolNumber = 0;
         if (start_.checker && !start_.checker->IsRegistered()) {
-            if (start_.checker->RegisterJobInstance(&error)) StartListening();
-            else std::fprintf(stderr, "Rugolith: cannot register as the job instance: %s\n", error.c_str());
+            // Only the owner of the job spool may take jobs: a job it takes survives its death.
+            // Still under the start-up lock, so no later job is numbered before what is left
+            // and before this start's own job.
+            if (OpenJobSpool(leftovers)) {
+                ownSpoolNumber = spool_->Add({start_.workingFolder.string(), start_.commandLine}, &error);
+                if (ownSpoolNumber == 0) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+                if (start_.checker->RegisterJobInstance(&error)) StartListening();
+                else std::fprintf(stderr, "Rugolith: cannot register as the job instance: %s\n", error.c_str());
+            }
         }
         // An instance that could not register can take no later job: it ends after its own.
         if (options_.exitWhenIdle || !listener_) {
@@ -141,7 +151,8 @@ bool CRugolithApp::InitInstance() {
         frame_->Jobs().SetFinishedHandler([this](std::uint64_t id, bool succeeded) {
             if (id == ownJobId_ && !succeeded) ownJobFailed_ = true;
         });
-        ownJobId_ = frame_->OnCopyData(start_.commandLine, start_.workingFolder);
+        frame_->Jobs().EnqueueLeftovers(leftovers);
+        ownJobId_ = frame_->OnCopyData(start_.commandLine, start_.workingFolder, ownSpoolNumber);
     }
     if (start_.checker) start_.checker->ReleaseStartupLock();
     return true;
@@ -230,10 +241,37 @@ bool CRugolithApp::UpdateAppCommand(int id, CommandState& state) const {
     }
 }
 
+bool CRugolithApp::OpenJobSpool(std::vector<SpooledJob>& leftovers) {
+    const std::filesystem::path folder = start_.checker ? start_.checker->SpoolFolder() : std::filesystem::path();
+    if (folder.empty()) return false;  // no runtime folder: the instance runs its own job only
+    auto spool = std::make_unique<JobSpool>();
+    std::string error;
+    // An ending instance lets go of the spool before it releases the start-up lock; the wait
+    // covers one that had to end without the lock.
+    if (!spool->Open(folder, kJobSpoolWaitMs, &error)) {
+        std::fprintf(stderr, "Rugolith: no job spool (%s); this instance runs its own job only\n", error.c_str());
+        return false;
+    }
+    std::vector<std::string> problems;
+    leftovers = spool->Recover(&problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "Rugolith: job spool: %s\n", problem.c_str());
+    spool_ = std::move(spool);
+    frame_->Jobs().SetSpool(spool_.get());
+    return true;
+}
+
+void CRugolithApp::CloseJobSpool() {
+    if (frame_) frame_->Jobs().SetSpool(nullptr);
+    spool_.reset();
+}
+
 void CRugolithApp::StartListening() {
-    listener_ = std::make_unique<InstanceListener>(*start_.checker, [this](const JobHandOver& handed) {
-        if (frame_) frame_->OnCopyData(handed.commandLine, handed.workingFolder);
-    });
+    listener_ = std::make_unique<InstanceListener>(
+        *start_.checker,
+        [this](const InstanceListener::TakenJob& taken) {
+            if (frame_) frame_->OnCopyData(taken.job.commandLine, taken.job.workingFolder, taken.spoolNumber);
+        },
+        spool_.get());
 }
 
 void CRugolithApp::ScheduleIdleExit() { idleTimer_.start(options_.idleExitDelayMs); }
@@ -263,15 +301,17 @@ void CRugolithApp::TryExitWhenIdle() {
             ScheduleIdleExit();
             return;
         }
-        std::vector<JobHandOver> late = listener_->Stop();
+        std::vector<InstanceListener::TakenJob> late = listener_->Stop();
         if (!late.empty()) {
             StartListening();
-            for (const JobHandOver& handed : late) frame_->OnCopyData(handed.commandLine, handed.workingFolder);
+            for (const InstanceListener::TakenJob& taken : late)
+                frame_->OnCopyData(taken.job.commandLine, taken.job.workingFolder, taken.spoolNumber);
             checker->ReleaseStartupLock();
             return;
         }
     }
     listener_.reset();
+    CloseJobSpool();         // before the lock goes: the next job instance finds it free
     start_.checker.reset();  // ends the registration and releases the lock
     EndProcess(ownJobFailed_ ? 1 : 0);
 }

@@ -9,6 +9,7 @@
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/QtImporterDialogs.h"
 #include "platform/core/InstanceChecker.h"
+#include "platform/core/JobSpool.h"
 #include "platform/qt/QtHost.h"
 
 #include <QObject>
@@ -47,6 +48,8 @@ PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path&
 // How long a start waits for the start-up lock before it goes on without it: far longer than
 // any start-up or hand-over holds it, so only a holder that hangs is passed by.
 inline constexpr int kStartupLockWaitMs = 2 * kHandOverTimeoutMs;
+// How long a new job instance waits for an ending one to let go of the job spool.
+inline constexpr int kJobSpoolWaitMs = 2000;
 
 // A job start whose arguments cannot form a job command line (IsRefusedJobStart): the status
 // file in the working folder says why; the exit code of the refused start.
@@ -116,6 +119,9 @@ private:
     bool UpdateAppCommand(int id, CommandState& state) const;
     void ScheduleIdleExit();
     void TryExitWhenIdle();
+    // Takes the job spool and reads what an earlier instance left in it; false: no spool.
+    bool OpenJobSpool(std::vector<SpooledJob>& leftovers);
+    void CloseJobSpool();
     void StartListening();
     void EndProcess(int code);
 
@@ -129,6 +135,7 @@ private:
     std::unique_ptr<QtCommandDialogs> commandDialogs_;
     std::unique_ptr<DocumentCommands> commands_;
     std::unique_ptr<FrameProfileViewLink> viewLink_;
+    std::unique_ptr<JobSpool> spool_;
     std::unique_ptr<InstanceListener> listener_;
     QTimer idleTimer_;
     int exitLockAttempts_ = 0;

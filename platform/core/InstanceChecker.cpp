@@ -59,14 +59,42 @@ std::string SafeFileStem(const std::string& name) {
     return out;
 }
 
-bool FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    const std::string s = path.string();
-    if (s.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, s.c_str(), s.size() + 1);
-    return true;
-}
+// The address of a socket at a path. A path too long for a socket address (a deep runtime
+// folder) is reached through an open descriptor of its folder under /proc/self/fd, which is
+// short whatever the folder's path: the socket stays in the private folder, and binding and
+// connecting work as with the full path.
+class SocketAddress {
+public:
+    SocketAddress() = default;
+    ~SocketAddress() {
+        if (folderFd_ >= 0) ::close(folderFd_);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    bool Set(const std::filesystem::path& path, std::string* error) {
+        std::memset(&address_, 0, sizeof address_);
+        address_.sun_family = AF_UNIX;
+        std::string s = path.string();
+        if (s.size() >= sizeof address_.sun_path) {
+            folderFd_ = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (folderFd_ < 0) { SetError(error, path.parent_path().string()); return false; }
+            s = "/proc/self/fd/" + std::to_string(folderFd_) + "/" + path.filename().string();
+            if (s.size() >= sizeof address_.sun_path) {
+                SetError(error, "socket name too long: " + path.filename().string(), 0);
+                return false;
+            }
+        }
+        std::memcpy(address_.sun_path, s.c_str(), s.size() + 1);
+        return true;
+    }
+    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    socklen_t Size() const { return sizeof address_; }
+
+private:
+    sockaddr_un address_ {};
+    int folderFd_ = -1;
+};
 
 void PutLittle32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -247,14 +275,15 @@ bool CInstanceChecker::PreparePaths(std::string* error) const {
     }
     const std::string stem = SafeFileStem(name_);
     lockPath_ = folder_ / (stem + ".lock");
+    // However long the folder's path: the socket's address is made short when it is used.
     socketPath_ = folder_ / (stem + "_CInstanceChecker_MMF.sock");
-    sockaddr_un address {};
-    if (!FillAddress(socketPath_, address)) {
-        SetError(error, "socket path too long: " + socketPath_.string(), 0);
-        return false;
-    }
     pathsReady_ = true;
     return true;
+}
+
+std::filesystem::path CInstanceChecker::SpoolFolder() const {
+    if (!PreparePaths(nullptr)) return {};
+    return folder_ / (SafeFileStem(name_) + "_jobs");
 }
 
 CInstanceChecker::LockResult CInstanceChecker::TryTakeStartupLock(int timeoutMs, std::string* error) {
@@ -297,13 +326,13 @@ void CInstanceChecker::ReleaseStartupLock() {
 
 int CInstanceChecker::ConnectToInstance(int timeoutMs, std::string* error) const {
     if (!PreparePaths(error)) return -1;
-    sockaddr_un address {};
-    FillAddress(socketPath_, address);
+    SocketAddress address;
+    if (!address.Set(socketPath_, error)) return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) { SetError(error, "socket"); return -1; }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
+        if (::connect(fd, address.Get(), address.Size()) == 0) break;
         if (errno == EINTR) continue;
         // A full backlog: the instance is busy; try again until the time is up.
         if ((errno == EAGAIN || errno == EINPROGRESS) && Remaining(true, deadline) > 0) {
@@ -345,11 +374,11 @@ bool CInstanceChecker::RegisterJobInstance(std::string* error) {
             return false;
         }
     }
-    sockaddr_un address {};
-    FillAddress(socketPath_, address);
+    SocketAddress address;
+    if (!address.Set(socketPath_, error)) return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) { SetError(error, "socket"); return false; }
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    if (::bind(fd, address.Get(), address.Size()) != 0 ||
         ::chmod(socketPath_.c_str(), 0600) != 0 || ::listen(fd, 16) != 0 || ::lstat(socketPath_.c_str(), &st) != 0) {
         SetError(error, socketPath_.string());
         ::close(fd);

@@ -7,7 +7,8 @@
 // 0700, checked to be ours and no symbolic link. The start-up lock is an advisory file lock
 // (flock), which the kernel drops when its holder dies. The registration is a Unix local socket
 // that only the job instance listens on; a dead instance leaves a socket nobody answers, which
-// counts as unregistered and is replaced. A hand-over is one framed message (tag, length, the
+// counts as unregistered and is replaced. A folder path too long for a socket address changes
+// nothing: the socket is reached through the folder's descriptor. A hand-over is one framed message (tag, length, the
 // caller's working folder and the command line; at most kMaxInstanceMessageBytes) answered by
 // one byte as soon as the instance has queued it, and both ends check that the peer runs as the
 // same user.
@@ -112,6 +113,8 @@ public:
 
     const std::filesystem::path& LockPath() const { return lockPath_; }
     const std::filesystem::path& SocketPath() const { return socketPath_; }
+    // Where the job instance records the jobs it has taken (JobSpool); empty without a runtime folder.
+    std::filesystem::path SpoolFolder() const;
 
 private:
     bool PreparePaths(std::string* error) const;

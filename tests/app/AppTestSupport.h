@@ -5,6 +5,8 @@
 #include "app/RugolithApp.h"
 #include "tests/platform_qt/QtTestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cmath>
 #include <filesystem>
@@ -29,6 +31,29 @@ inline std::unique_ptr<CRugolithApp> StartApp(const std::string& commandLine, co
     auto app = std::make_unique<CRugolithApp>(PrepareStart(commandLine, folder / "run"), options);
     EXPECT_TRUE(app->InitInstance());
     return app;
+}
+
+// A job-only start that ends when it has run dry: its instance files in runtimeFolder, its
+// caller in workingFolder, its settings file in settingsFolder. whileRunning sees the program
+// once it is up. The exit code it ended with; -1 when it did not end within 30 s.
+inline int RunJobOnlyStart(const std::string& commandLine, const std::filesystem::path& runtimeFolder,
+                           const std::filesystem::path& workingFolder, const std::filesystem::path& settingsFolder,
+                           const std::function<void(CRugolithApp&)>& whileRunning = {}) {
+    AppOptions options;
+    options.frame.defaultSettingsPath = settingsFolder / "Rugolith.ini";
+    options.exitWhenIdle = true;
+    options.idleExitDelayMs = 10;
+    int ended = -1;
+    options.endEventLoop = [&ended](int code) { ended = code; };
+    CRugolithApp app(PrepareStart(commandLine, runtimeFolder, workingFolder), options);
+    EXPECT_TRUE(app.InitInstance());
+    if (whileRunning) whileRunning(app);
+    QElapsedTimer clock;
+    clock.start();
+    while (ended < 0 && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(app.ExitCode(), ended);
+    app.MainFrame()->hide();
+    return ended;
 }
 
 // Lets the document load a synthetic profile: every path gives count heights of height(i) at

@@ -5,7 +5,6 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace rg {
@@ -105,23 +104,12 @@ TEST_F(AppStartTest, AJobInstanceWithoutARuntimeFolderEndsAfterItsJob) {
     };
     for (const Case& c : {Case{(examples / "Example.twk").string(), 0}, Case{(folder / "missing.twk").string(), 1}}) {
         SCOPED_TRACE(c.data);
-        AppOptions options;
-        options.frame.defaultSettingsPath = folder / "Rugolith.ini";
-        options.exitWhenIdle = true;
-        options.idleExitDelayMs = 10;
-        int ended = -1;
-        options.endEventLoop = [&ended](int code) { ended = code; };
         const std::string line = "\"" + (examples / "ExampleJob.ini").string() + "\" \"" + c.data + "\" \"" +
                                  (folder / "out").string() + "\"";
-        CRugolithApp app(PrepareStart(line, notAFolder, folder), options);
-        ASSERT_TRUE(app.InitInstance());
-        EXPECT_FALSE(app.Checker()->IsRegistered());
-        QElapsedTimer clock;
-        clock.start();
-        while (ended < 0 && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const int ended = test::RunJobOnlyStart(line, notAFolder, folder, folder, [](CRugolithApp& app) {
+            EXPECT_FALSE(app.Checker()->IsRegistered());
+        });
         EXPECT_EQ(ended, c.exitCode);
-        EXPECT_EQ(app.ExitCode(), c.exitCode);
-        app.MainFrame()->hide();
     }
 }
 

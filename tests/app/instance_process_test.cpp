@@ -1,14 +1,17 @@
 // The single job instance with real processes of the built program.
+#include "app/CommandLine.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/InstanceChecker.h"
+#include "platform/core/JobSpool.h"
 #include "platform/core/Numbers.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -272,6 +275,81 @@ TEST_F(InstanceProcessTest, AHandOverIsTakenAtOnceWhileAJobRuns) {
     EXPECT_EQ(CountBegins(lines), 2) << "the job that was taken ran, once";
     EXPECT_NE(lines.back().find("end "), std::string::npos);
     if (!stillRunning) std::printf("note: the long job ended before the hand-over was answered\n");
+}
+
+// Callers whose jobs a busy instance took (they ended with 0) lose nothing when the instance is
+// killed: the next job-mode start runs every job it had taken, in the order taken, each with
+// its own caller's files, and leaves each status with its caller.
+TEST_F(InstanceProcessTest, AcceptedJobsSurviveAKilledInstance) {
+    const int callers = 11;
+    ASSERT_TRUE(WriteFileAtomically(folder / "slow.ini",
+                                    "[Parameters]\nRa_Checked=1\nRoughFilter=6\nRoughCutOffLength=2\n"
+                                    "Rk_Checked=1\nRKCutOffLength=2\n"));
+    WriteSineProfile(folder / "slow.twk", 400000, 1.0);
+    std::vector<std::filesystem::path> folders;
+    for (int i = 0; i <= callers; ++i) {  // the last one is the next start's own job
+        folders.push_back(folder / ("caller " + std::to_string(i)));
+        std::filesystem::create_directory(folders.back());
+        ASSERT_TRUE(WriteFileAtomically(folders.back() / "job.ini", "[Parameters]\nPt_Checked=1\n"));
+        WriteSineProfile(folders.back() / "data.twk", 4000, 1.0 + i);
+    }
+    QProcess* busy = Launch({"slow.ini", "slow.twk", "out"}, false);
+    ASSERT_TRUE(WaitForTrace("begin ", 1, 20000));
+    // Each caller hands over what a start in its folder with relative arguments sends; its
+    // start would end with 0 once the instance answered that it took the job.
+    CInstanceChecker handOver(kInstanceCheckerName, folder / "rugolith");
+    for (int i = 0; i < callers; ++i) {
+        const std::filesystem::path& f = folders[static_cast<size_t>(i)];
+        std::string error;
+        ASSERT_TRUE(handOver.HandOverJob({f.string(), StartCommandLine({"job.ini", "data.twk", "out"}, f)}, 5000, &error))
+            << "caller " << i << ": " << error;
+    }
+    const auto beforeKill = TraceLines();
+    const int endedBeforeKill = static_cast<int>(std::count_if(
+        beforeKill.begin(), beforeKill.end(), [](const std::string& l) { return l.rfind("end ", 0) == 0; }));
+    busy->kill();
+    ASSERT_TRUE(busy->waitForFinished(5000));
+    if (endedBeforeKill > 0) std::printf("note: %d jobs ended before the instance was killed\n", endedBeforeKill);
+    const std::filesystem::path spoolFolder = handOver.SpoolFolder();
+    {
+        // The killed instance's record: the job it was running counts one run begun.
+        JobSpool spool;
+        ASSERT_TRUE(spool.Open(spoolFolder, 0)) << "the killed instance let go of its spool";
+        const std::vector<SpooledJob> left = spool.Recover();
+        ASSERT_EQ(left.size(), static_cast<size_t>(callers + 1 - endedBeforeKill));
+        if (endedBeforeKill == 0) {
+            EXPECT_NE(left[0].job.commandLine.find("slow.ini"), std::string::npos);
+            EXPECT_EQ(left[0].attempts, 1);
+            for (size_t i = 1; i < left.size(); ++i) EXPECT_EQ(left[i].attempts, 0);
+        }
+    }
+
+    QProcess* next = Launch({"job.ini", "data.twk", "out"}, true, folders.back());
+    ASSERT_TRUE(next->waitForFinished(60000));
+    EXPECT_EQ(next->exitCode(), 0);
+
+    int lost = 0;
+    for (int i = 0; i < callers; ++i)
+        lost += Read(folders[static_cast<size_t>(i)] / kCommandLineStatusFileName) != kStatusResultsWritten;
+    std::printf("accepted jobs lost with the killed instance: %d of %d\n", lost, callers);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(Read(folder / kCommandLineStatusFileName), kStatusResultsWritten) << "the killed instance's own job";
+    const double pt0 = ResultValue(folders[0] / "out" / "RESULTS.da", "Pt");
+    for (int i = 0; i <= callers; ++i) {
+        SCOPED_TRACE(folders[static_cast<size_t>(i)].string());
+        EXPECT_EQ(Read(folders[static_cast<size_t>(i)] / kCommandLineStatusFileName), kStatusResultsWritten);
+        EXPECT_NEAR(ResultValue(folders[static_cast<size_t>(i)] / "out" / "RESULTS.da", "Pt") / pt0, 1.0 + i, 0.01);
+    }
+    // The next start ran what was left in the order it was taken, then its own job.
+    std::vector<int> order;
+    for (const auto& l : TraceLines()) {
+        if (l.rfind("begin ", 0) != 0 || l.find("slow.ini") != std::string::npos) continue;
+        for (int i = 0; i <= callers; ++i)
+            if (l.find("caller " + std::to_string(i) + "/") != std::string::npos) order.push_back(i);
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(order.size(), static_cast<size_t>(callers + 1)) << "each job ran once";
+    EXPECT_TRUE(std::filesystem::is_empty(spoolFolder)) << "every job done is gone from the spool";
 }
 
 TEST_F(InstanceProcessTest, ArgumentsThatCannotBeQuotedAreRefusedAndTheStartEnds) {

@@ -465,3 +465,46 @@ TEST_F(InstanceCheckerTest, FallbackRuntimeFolderLivesInThePrivateHome) {
 
 } // namespace
 } // namespace rg
+
+namespace rg {
+namespace {
+
+// A runtime folder deep enough that the socket's path does not fit a socket address: the
+// start-up lock and the registration work all the same.
+TEST_F(InstanceCheckerTest, ALongRuntimeFolderKeepsTheLockAndTheRegistration) {
+    const fs::path xdg = base_ / std::string(80, 'x');
+    ASSERT_EQ(::mkdir(xdg.c_str(), 0700), 0);
+    struct ScopedXdg {
+        explicit ScopedXdg(const fs::path& xdg) : had(std::getenv("XDG_RUNTIME_DIR") != nullptr),
+                                                  saved(had ? std::getenv("XDG_RUNTIME_DIR") : "") {
+            ::setenv("XDG_RUNTIME_DIR", xdg.c_str(), 1);
+        }
+        ~ScopedXdg() { if (had) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1); else ::unsetenv("XDG_RUNTIME_DIR"); }
+        bool had;
+        std::string saved;
+    } scopedXdg(xdg);
+    {
+        CInstanceChecker instance(kInstanceCheckerName);
+        ASSERT_EQ(instance.TryTakeStartupLock(100), CInstanceChecker::LockResult::Taken);
+        EXPECT_GE(instance.SocketPath().string().size(), sizeof(sockaddr_un::sun_path));
+        const pid_t blocked = RunChild([] {
+            CInstanceChecker other(kInstanceCheckerName);
+            return other.TryTakeStartupLock(50) == CInstanceChecker::LockResult::TimedOut ? 0 : 1;
+        });
+        EXPECT_EQ(WaitChild(blocked), 0) << "a second start waits for the lock";
+        std::string error;
+        ASSERT_TRUE(instance.RegisterJobInstance(&error)) << error;
+        const pid_t caller = RunChild([] {
+            CInstanceChecker other(kInstanceCheckerName);
+            if (!other.TakeStartupLock(5000)) return 2;
+            if (!other.IsJobInstanceRegistered()) return 3;
+            return other.HandOverCommandLine("\"a.ini\" \"b.twk\" \"out\"", 5000) ? 0 : 1;
+        });
+        const std::vector<std::string> lines = Collect(instance, 1, 10s);
+        EXPECT_EQ(WaitChild(caller), 0);
+        EXPECT_EQ(lines, (std::vector<std::string>{"\"a.ini\" \"b.twk\" \"out\""}));
+    }
+}
+
+} // namespace
+} // namespace rg

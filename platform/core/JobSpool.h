@@ -1,0 +1,81 @@
+#pragma once
+// The job instance's durable list of the jobs it has taken and not finished, so that a job whose
+// caller was told "taken" survives the death of the instance: the next job instance runs what is
+// left, in the order taken.
+//
+// One file per job, "<number>.job", in a private folder (mode 0700, ours, no link) beside the
+// start-up lock. An entry is written through a temporary file, flushed and renamed (and the
+// folder flushed) before the caller is answered, and removed once the job's status is written.
+// The one instance that uses the folder holds an advisory lock on it, which the kernel drops
+// when that instance dies, so two instances never run the same entries. Each entry counts the
+// runs begun on it, so that a job that ends the program every time is given up after
+// kMaxJobAttempts runs instead of being run again by every new instance. Only a job-mode start
+// that becomes the job instance opens the spool: an interactive instance takes no jobs, so what
+// is left waits for the next job-mode start.
+#include "platform/core/InstanceChecker.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rg {
+
+inline constexpr int kMaxJobAttempts = 3;
+// The largest entry: a header line and the largest hand-over message.
+inline constexpr std::size_t kMaxSpoolEntryBytes = 64 + kInstanceMessageHeaderBytes + kMaxInstanceMessageBytes;
+
+struct SpooledJob {
+    std::uint64_t number = 0;  // the order taken, from 1
+    int attempts = 0;          // runs begun so far
+    JobHandOver job;
+};
+
+// An entry's bytes: the line "RGS1 attempts=<n> sum=<8 hex digits>", then the hand-over message.
+// The sum (FNV-1a, 32 bits) covers the attempts and the message.
+std::string EncodeSpoolEntry(const JobHandOver& job, int attempts);
+// False unless the bytes are exactly one whole entry, with a sum that fits, an attempt count
+// from 0 to 1000, a working folder that is empty or absolute and no NUL byte.
+bool DecodeSpoolEntry(std::string_view bytes, JobHandOver& job, int& attempts);
+// "<20 digits>.job"; 0 for any other name.
+std::string SpoolEntryName(std::uint64_t number);
+std::uint64_t SpoolEntryNumber(std::string_view name);
+
+class JobSpool {
+public:
+    JobSpool() = default;
+    ~JobSpool();  // lets go of the folder
+    JobSpool(const JobSpool&) = delete;
+    JobSpool& operator=(const JobSpool&) = delete;
+
+    // Creates or checks the folder and takes it for this process, waiting at most timeoutMs for
+    // an instance that is ending to let go of it. False: the folder is not a private folder of
+    // this user, or another live process holds it.
+    bool Open(const std::filesystem::path& folder, int timeoutMs, std::string* error = nullptr);
+    bool IsOpen() const { return folderFd_ >= 0; }
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    // What earlier instances left, in the order taken; new entries are numbered after them.
+    // Temporary files of killed writes are removed; an entry that is not a whole, valid entry
+    // (a regular file of this user with one link) is never run: it is renamed to
+    // "<name>.bad" and reported in problems.
+    std::vector<SpooledJob> Recover(std::vector<std::string>* problems = nullptr);
+    // Records a job taken; its number, 0 when it could not be recorded. Any thread may call it.
+    std::uint64_t Add(const JobHandOver& job, std::string* error = nullptr);
+    // Rewrites the entry with its attempt count (a run of it begins).
+    bool Update(const SpooledJob& entry, std::string* error = nullptr);
+    // The job is finished: its entry goes.
+    bool Remove(std::uint64_t number, std::string* error = nullptr);
+
+private:
+    bool Write(std::uint64_t number, const JobHandOver& job, int attempts, std::string* error);
+    void Close();
+
+    std::filesystem::path folder_;
+    int folderFd_ = -1;
+    std::atomic<std::uint64_t> next_{1};
+};
+
+} // namespace rg

@@ -1,0 +1,97 @@
+// What a job instance finds in the job spool when it starts, and what it records there.
+#include "app/JobQueue.h"
+#include "app/RugolithApp.h"
+#include "output/JobDriver.h"
+#include "output/JobFiles.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/JobSpool.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace rg {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JobRecoveryTest : public test::QtTest {
+protected:
+    void SetUp() override {
+        folder = test::MakePrivateDir(dir);
+        runtime = folder / "run";
+        spoolFolder = CInstanceChecker(kInstanceCheckerName, runtime).SpoolFolder();
+        ASSERT_FALSE(spoolFolder.empty());
+    }
+    // A caller's folder and the example job's command line that leaves its results there.
+    JobHandOver Caller(const std::string& name) const {
+        const fs::path caller = folder / name;
+        fs::create_directories(caller);
+        const fs::path examples(RUGOLITH_EXAMPLES);
+        return {caller.string(), "\"" + (examples / "ExampleJob.ini").string() + "\" \"" +
+                                     (examples / "Example.twk").string() + "\" \"" + (caller / "out").string() + "\""};
+    }
+    static std::string Read(const fs::path& path) {
+        std::string bytes;
+        ReadFileBytes(path, bytes);
+        return bytes;
+    }
+    std::set<std::string> SpoolNames() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(spoolFolder)) names.insert(e.path().filename().string());
+        return names;
+    }
+    int RunJobStart(const JobHandOver& own, const std::function<void(CRugolithApp&)>& whileRunning = {}) {
+        return test::RunJobOnlyStart(own.commandLine, runtime, own.workingFolder, folder, whileRunning);
+    }
+
+    QTemporaryDir dir;
+    fs::path folder, runtime, spoolFolder;
+};
+
+// An earlier instance left a job that ended the program on each of its runs, an entry that is
+// not whole, and a job it was running once: the first is given up with a status that says so,
+// the second is set aside, the third runs, and then this start's own job.
+TEST_F(JobRecoveryTest, LeftoversRunGivenUpJobsAndBrokenEntriesDoNot) {
+    const JobHandOver crashing = Caller("crashing"), interrupted = Caller("interrupted"), own = Caller("own");
+    {
+        JobSpool spool;
+        ASSERT_TRUE(spool.Open(spoolFolder, 0));
+        ASSERT_TRUE(spool.Update({1, kMaxJobAttempts, crashing}));
+        ASSERT_TRUE(WriteFileAtomically(spoolFolder / SpoolEntryName(2), EncodeSpoolEntry(interrupted, 0).substr(0, 40)));
+        ASSERT_TRUE(spool.Update({3, kMaxJobAttempts - 1, interrupted}));
+    }
+    EXPECT_EQ(RunJobStart(own), 0);
+    EXPECT_EQ(Read(fs::path(crashing.workingFolder) / kCommandLineStatusFileName), kStatusJobGivenUp);
+    EXPECT_FALSE(fs::exists(fs::path(crashing.workingFolder) / "out")) << "a given-up job is not run";
+    EXPECT_EQ(Read(fs::path(interrupted.workingFolder) / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_EQ(Read(fs::path(own.workingFolder) / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_EQ(SpoolNames(), (std::set<std::string>{SpoolEntryName(2) + ".bad"})) << "every job done is gone";
+}
+
+// The instance records each job before it answers; one it cannot record is refused, so its
+// caller does not end with "taken".
+TEST_F(JobRecoveryTest, AJobThatCannotBeRecordedIsRefused) {
+    const JobHandOver own = Caller("own"), first = Caller("first"), second = Caller("second");
+    bool recorded = false, refused = false;
+    EXPECT_EQ(RunJobStart(own,
+                          [&](CRugolithApp& app) {
+                              ASSERT_NE(app.Listener(), nullptr);
+                              EXPECT_EQ(SpoolNames().size(), 1u) << "the start's own job is recorded";
+                              CInstanceChecker caller(kInstanceCheckerName, runtime);
+                              std::string error;
+                              recorded = caller.HandOverJob(first, 5000, &error);
+                              EXPECT_EQ(SpoolNames().size(), 2u) << error;
+                              // Nowhere to record another entry.
+                              fs::remove_all(spoolFolder);
+                              refused = !caller.HandOverJob(second, 5000, &error);
+                          }),
+              0);
+    EXPECT_TRUE(recorded);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Read(fs::path(first.workingFolder) / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_FALSE(fs::exists(fs::path(second.workingFolder) / kCommandLineStatusFileName));
+}
+
+} // namespace
+} // namespace rg

@@ -1,0 +1,173 @@
+#include "platform/core/JobSpool.h"
+
+#include "platform/core/FileIO.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rg {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JobSpoolTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder = temp / "spool"; }
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
+    }
+    test::TempFolder temp{"rg_spool_"};
+    fs::path folder;
+};
+
+TEST_F(JobSpoolTest, JobsSurviveTheSpoolInTheOrderTakenWithTheirAttempts) {
+    const std::vector<JobHandOver> jobs = {{"/caller a", "\"a.ini\" \"a.twk\" \"out\""},
+                                           {"", "\"b.ini\" \"b.twk\" \"out\""},
+                                           {"/caller c", "\"c.ini\" \"c.twk\" \"out\""}};
+    {
+        JobSpool spool;
+        ASSERT_TRUE(spool.Open(folder, 0));
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        for (const JobHandOver& job : jobs) EXPECT_NE(spool.Add(job), 0u);
+        JobSpool rival;
+        std::string error;
+        EXPECT_FALSE(rival.Open(folder, 50, &error)) << "one instance owns the spool";
+        EXPECT_FALSE(error.empty());
+    }  // the owner dies without finishing anything
+    std::uint64_t later = 0, lastLeft = 0;
+    {
+        JobSpool spool;
+        ASSERT_TRUE(spool.Open(folder, 0));
+        std::vector<SpooledJob> left = spool.Recover();
+        ASSERT_EQ(left.size(), 3u);
+        for (size_t i = 0; i < left.size(); ++i) {
+            EXPECT_EQ(left[i].job.workingFolder, jobs[i].workingFolder);
+            EXPECT_EQ(left[i].job.commandLine, jobs[i].commandLine);
+            EXPECT_EQ(left[i].attempts, 0);
+            if (i > 0) { EXPECT_GT(left[i].number, left[i - 1].number); }
+        }
+        left[0].attempts = 2;
+        ASSERT_TRUE(spool.Update(left[0]));
+        ASSERT_TRUE(spool.Remove(left[1].number));
+        later = spool.Add({"/caller d", "\"d.ini\" \"d.twk\" \"out\""});
+        lastLeft = left[2].number;
+    }
+    EXPECT_GT(later, lastLeft) << "numbered after what was left";
+    JobSpool reopened;
+    ASSERT_TRUE(reopened.Open(folder, 0));
+    const std::vector<SpooledJob> again = reopened.Recover();
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[0].attempts, 2);
+    EXPECT_EQ(again[1].job.commandLine, jobs[2].commandLine);
+    EXPECT_EQ(again[2].number, later);
+}
+
+TEST(JobSpoolEntry, OnlyWholeUnalteredEntriesDecode) {
+    const JobHandOver job{"/home/me/run 1", "\"job.ini\" \"data.twk\" \"out\""};
+    const std::string good = EncodeSpoolEntry(job, 2);
+    JobHandOver back;
+    int attempts = -1;
+    ASSERT_TRUE(DecodeSpoolEntry(good, back, attempts));
+    EXPECT_EQ(back.workingFolder, job.workingFolder);
+    EXPECT_EQ(back.commandLine, job.commandLine);
+    EXPECT_EQ(attempts, 2);
+
+    std::string flipped = good;
+    flipped[flipped.size() - 3] ^= 0x20;
+    std::string otherCount = good;
+    otherCount[otherCount.find('2')] = '3';
+    const std::string header = good.substr(0, good.find('\n') + 1);
+    const std::string message = good.substr(header.size());
+    const std::vector<std::string> bad = {
+        "",
+        good.substr(0, good.size() - 1),                                   // cut short
+        good + "x",                                                        // more than one entry
+        flipped,                                                           // a byte changed
+        otherCount,                                                        // the count changed
+        "RGS1 attempts=02" + header.substr(header.find(' ', 6)) + message, // another spelling
+        EncodeSpoolEntry(job, 1001),                                       // no sane count
+        EncodeSpoolEntry({"relative/folder", job.commandLine}, 0),         // a folder that is not absolute
+        std::string(100, 'R') + "\n" + message,                            // no header
+        EncodeSpoolEntry(job, 0).substr(0, header.size()),                 // header alone
+    };
+    for (size_t i = 0; i < bad.size(); ++i) EXPECT_FALSE(DecodeSpoolEntry(bad[i], back, attempts)) << "case " << i;
+    EXPECT_TRUE(DecodeSpoolEntry(EncodeSpoolEntry({"", job.commandLine}, 0), back, attempts));
+
+    EXPECT_EQ(SpoolEntryName(7), "00000000000000000007.job");
+    EXPECT_EQ(SpoolEntryNumber("00000000000000000007.job"), 7u);
+    for (const char* name : {"7.job", "0000000000000000000x.job", "00000000000000000007.jo", "99999999999999999999.job"})
+        EXPECT_EQ(SpoolEntryNumber(name), 0u) << name;
+}
+
+// What is in the folder that this user's spool did not write whole is never run: it is set aside.
+TEST_F(JobSpoolTest, EntriesThatAreNotWholeFilesOfOursAreSetAside) {
+    const JobHandOver job{"/caller", "\"job.ini\" \"data.twk\" \"out\""};
+    const std::string good = EncodeSpoolEntry(job, 0);
+    {
+        JobSpool spool;
+        ASSERT_TRUE(spool.Open(folder, 0));
+        ASSERT_EQ(spool.Add(job), 1u);
+    }
+    const auto entry = [&](std::uint64_t n) { return folder / SpoolEntryName(n); };
+    ASSERT_TRUE(WriteFileAtomically(entry(2), good.substr(0, good.size() / 2)));  // half of one
+    ASSERT_TRUE(WriteFileAtomically(entry(3), std::string(kMaxSpoolEntryBytes + 1, 'x')));
+    ASSERT_TRUE(WriteFileAtomically(temp / "elsewhere.job", good));
+    fs::create_symlink(temp / "elsewhere.job", entry(4));
+    fs::create_hard_link(temp / "elsewhere.job", entry(5));
+    fs::create_directory(entry(6));
+    ASSERT_EQ(::mkfifo(entry(7).c_str(), 0600), 0);
+    ASSERT_TRUE(WriteFileAtomically(entry(9), good));
+    ASSERT_TRUE(WriteFileAtomically(folder / AtomicWriteTemporaryName(SpoolEntryName(10), 5), good.substr(0, 9)));
+    ASSERT_TRUE(WriteFileAtomically(folder / "notes.txt", "left alone"));
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(WriteFileAtomically(entry(8), good));
+        ASSERT_EQ(::chown(entry(8).c_str(), 12345, 12345), 0);
+    }
+
+    const int setAside = ::geteuid() == 0 ? 7 : 6;
+    {
+        JobSpool spool;
+        ASSERT_TRUE(spool.Open(folder, 0));
+        std::vector<std::string> problems;
+        const std::vector<SpooledJob> left = spool.Recover(&problems);
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_EQ(left[0].number, 1u);
+        EXPECT_EQ(left[1].number, 9u);
+        EXPECT_EQ(problems.size(), static_cast<size_t>(setAside));
+        std::set<std::string> expected = {SpoolEntryName(1), SpoolEntryName(9), "notes.txt"};
+        for (std::uint64_t n = 2; n < static_cast<std::uint64_t>(2 + setAside); ++n)
+            expected.insert(SpoolEntryName(n) + ".bad");
+        EXPECT_EQ(Names(), expected) << "the temporary file of a killed write is gone";
+        EXPECT_EQ(spool.Add(job), 10u);
+    }
+    // The set-aside entries stay out of later recoveries.
+    JobSpool spool;
+    ASSERT_TRUE(spool.Open(folder, 0));
+    std::vector<std::string> problems;
+    EXPECT_EQ(spool.Recover(&problems).size(), 3u);
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(JobSpoolTest, AFolderThatIsNotOursIsRefused) {
+    const fs::path target = temp / "real";
+    ASSERT_TRUE(PrepareRuntimeFolder(target));
+    fs::create_directory_symlink(target, folder);
+    JobSpool spool;
+    EXPECT_FALSE(spool.Open(folder, 0)) << "a link planted at the name";
+    if (::geteuid() != 0) return;
+    const fs::path foreign = temp / "foreign";
+    ASSERT_TRUE(PrepareRuntimeFolder(foreign));
+    ASSERT_EQ(::chown(foreign.c_str(), 12345, 12345), 0);
+    EXPECT_FALSE(spool.Open(foreign, 0)) << "a folder of another user";
+}
+
+} // namespace
+} // namespace rg

@@ -234,7 +234,7 @@ void FormRemovalDlg::ConfigureFreeForm() {
 void FormRemovalDlg::accept() {
     FieldReader reader(this);
     FormRemovalDialogData d = data_;
-    reader.IntegerInRange(order_, d.polynomialOrder, kMinPolynomialOrder, kMaxPolynomialOrder);
+    reader.IntegerInRange(order_, d.polynomialOrder, kMinPolynomialOrder, kMaxDialogPolynomialOrder);
     ReadKeptNumber(reader, cutoff_, d.formFilterCutoff);
     ReadKeptNumber(reader, radius_, d.fixedRadius);
     reader.Integer(points_, d.numberOfPoints);

@@ -94,17 +94,29 @@ bool FitAsphere(CRugolithDoc& doc, int step) {
     return true;
 }
 
+bool RemoveLine(CRugolithDoc& doc, int step) {
+    const FormCall c = MakeCall(doc);
+    if (!RemoveLineForm(c.raw, c.form, c.residual, c.count, step, doc.FileSpacingUM, doc.WorkingSpacingUM,
+                        doc.LineSlope, doc.LineInterceptUM, c.vertical, c.exclusion, &doc.Workspace().form))
+        return false;
+    doc.AppliedFormType = 1;
+    return true;
+}
+
 bool RemoveArc(CRugolithDoc& doc, int step) {
     const FormCall c = MakeCall(doc);
     double radiusUM = 0.0, centreXUM = 0.0, centreZUM = 0.0;
     if (!RemoveArcForm(c.raw, c.form, c.residual, c.count, step, doc.FileSpacingUM, doc.WorkingSpacingUM, radiusUM,
-                       centreXUM, centreZUM, c.vertical, c.exclusion, &doc.Workspace().form))
-        return false;
+                       centreXUM, centreZUM, c.vertical, c.exclusion, &doc.Workspace().form)) {
+        // The best circle of a flat trace is a straight line: what is removed is the
+        // least-squares line, with the line's own results and text, not the mean with the tilt.
+        return std::isinf(radiusUM) && RemoveLine(doc, step);
+    }
     doc.ArcRadiusMM = radiusUM / 1000.0;
     doc.ArcCentreXMM = centreXUM / 1000.0;
     doc.ArcCentreZMM = centreZUM / 1000.0;
-    // A radius this large is a straight line: the arc counts as failed.
-    return std::fabs(radiusUM) < 1e9;
+    doc.AppliedFormType = 2;
+    return true;
 }
 
 } // namespace
@@ -114,16 +126,8 @@ bool RemoveSelectedForm(CRugolithDoc& doc, int reductionStep) {
     FormCall c = MakeCall(doc);
     FormWorkspace* ws = &doc.Workspace().form;
     switch (doc.FormRemovalType) {
-    case 1:
-        if (!RemoveLineForm(c.raw, c.form, c.residual, c.count, step, doc.FileSpacingUM, doc.WorkingSpacingUM,
-                            doc.LineSlope, doc.LineInterceptUM, c.vertical, c.exclusion, ws))
-            return false;
-        doc.AppliedFormType = 1;
-        return true;
-    case 2:
-        if (!RemoveArc(doc, step)) return false;
-        doc.AppliedFormType = 2;
-        return true;
+    case 1: return RemoveLine(doc, step);
+    case 2: return RemoveArc(doc, step);
     case 3: {
         double centreXMM = doc.ArcCentreXMM, centreZMM = doc.ArcCentreZMM;
         bool ok;
@@ -207,9 +211,8 @@ bool FitWholeProfileArc(CRugolithDoc& doc, int reductionStep, double& centreXUM)
     double radiusUM = 0.0, centreZUM = 0.0;
     if (!RemoveArcForm(c.raw, c.form, c.residual, c.count, reductionStep, doc.FileSpacingUM, doc.WorkingSpacingUM,
                        radiusUM, centreXUM, centreZUM, c.vertical, FormExclusion{}, &doc.Workspace().form))
-        return false;
-    // As in the arc form: a radius this large is a straight line, whose centre means nothing.
-    return std::fabs(radiusUM) < 1e9 && std::isfinite(centreXUM);
+        return false;  // also a straight line, whose centre means nothing
+    return std::isfinite(centreXUM);
 }
 
 bool FitAsphereOverRange(CRugolithDoc& doc, int reductionStep) { return FitAsphere(doc, reductionStep); }

@@ -15,7 +15,9 @@ namespace pipeline {
 // Removes the form selected by FormRemovalType over the evaluation range (raw, form and residual
 // buffers offset to EvalFirst, EvalCount points, data-reduction step, FileSpacingUM, the exclusion
 // relative to EvalFirst), stores the form's results and sets WorkingSpacingUM and AppliedFormType.
-// False (AppliedFormType untouched) when the type has no form function or its fit failed.
+// False (AppliedFormType untouched) when the type has no form function or its fit failed. A
+// least-squares arc whose best circle is a straight line removes the least-squares line
+// (AppliedFormType 1).
 bool RemoveSelectedForm(CRugolithDoc& doc, int reductionStep);
 
 // The mean over the evaluation range: FormMeanUM, FormCurve = mean, FormRemovedProfile = raw -

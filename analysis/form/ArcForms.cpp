@@ -68,6 +68,10 @@ bool RemoveArcForm(const double* raw, double* form, double* residual, int count,
         const int m = CollectFitSet(raw, count, step, exclusion, spacingUM, 0.0, 1.0, x, z);
         double cx = 0.0, cz = 0.0, r = 0.0;
         if (!FitCircle(x, z, m, cx, cz, r) || !(r > 0.0)) return false;
+        if (!(r < kStraightArcRadiusUM)) {
+            radiusUM = HUGE_VAL;
+            return false;
+        }
         if (verticalResidual) {
             if (!VerticalCircleResiduals(raw, form, residual, count, spacingUM, r, cx, cz)) return false;
             workingSpacingUM = spacingUM;
@@ -110,7 +114,9 @@ bool RemoveFixedRadiusForm(const double* raw, double* form, double* residual, in
         sphere.NumCoefficients = 0;
         double x0 = 0.0, z0 = 0.0;
         if (!FitAsphereOffset(x, z, m, x0, z0, sphere, host)) return false;
-        const double r = std::fabs(R) * 1000.0, cx = 1000.0 * x0, cz = 1000.0 * (z0 + R);
+        double centreX = x0, centreZ = z0 + R;
+        FitCircleCentre(x, z, m, std::fabs(R), centreX, centreZ);  // unchanged where it cannot refine
+        const double r = std::fabs(R) * 1000.0, cx = 1000.0 * centreX, cz = 1000.0 * centreZ;
         if (verticalResidual) {
             if (!VerticalCircleResiduals(raw, form, residual, count, spacingUM, r, cx, cz)) return false;
             workingSpacingUM = spacingUM;
@@ -119,8 +125,8 @@ bool RemoveFixedRadiusForm(const double* raw, double* form, double* residual, in
                 return false;
             SubtractMean(residual, count);
         }
-        centreXMM = x0;
-        centreZMM = z0 + R;
+        centreXMM = centreX;
+        centreZMM = centreZ;
         return true;
     } catch (const std::bad_alloc&) {
         return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/form/CircleFit.h"
 #include "analysis/numeric/ArrayHelpers.h"
 #include "analysis/numeric/LinearSolve.h"
 // Least-squares lines and circles and the small geometry the form functions share. Lengths in one
@@ -7,11 +8,6 @@ namespace rg {
 
 // Subtracts the mean in place; false when n ≤ 0.
 bool SubtractMean(double* values, int n);
-
-// Algebraic (Kåsa) circle fit: minimises Σ((x − cx)² + (z − cz)² − r²)². False (centre and radius
-// 0) when n < 3, the system is singular or the result is not finite.
-bool FitCircle(const double* x, const double* z, int n, double& centreX, double& centreZ, double& radius);
-
 
 // The height of the circle at x nearer to zRef. False when |x − cx| > r (the point lies beyond the
 // circle): out x = cx, out z = cz then.

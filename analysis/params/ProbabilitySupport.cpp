@@ -42,10 +42,12 @@ bool TwoLineFallback(const double* x, const double* y, int n, double yScale, dou
     double sAll, iAll;
     if (!ScaledLine(x, y, n, yScale, sAll, iAll)) return false;
     const int split = IndexOfLargestResidual(x, y, n, sAll, iAll, yScale);
-    s1 = sAll;
-    i1 = iAll;
+    // Either line keeps the line through all points where fewer than two points lie on its side:
+    // on a nearly straight curve with short tails the farthest point is its first or last one.
+    s1 = s2 = sAll;
+    i1 = i2 = iAll;
     if (split >= 2 && !ScaledLine(x, y, split, yScale, s1, i1)) return false;
-    if (!ScaledLine(x + split, y + split, n - split, yScale, s2, i2)) return false;
+    if (n - split >= 2 && !ScaledLine(x + split, y + split, n - split, yScale, s2, i2)) return false;
     return Crossing(s1, i1, s2, i2, cx, cy);
 }
 

@@ -10,8 +10,9 @@ bool SolveLinearSystemLU(double* a, const double* b, int n, double* x);
 
 // Least-squares conic y = c0 x^2 + c1 x y + c2 y^2 + c3 x + c4 through the points (x, y * yScale):
 // its two asymptotes and their crossing. When the conic is no hyperbola (or a degenerate one) the
-// points are split at the one farthest above their line and two lines are fitted instead. False
-// only when that fallback has no second line or the two lines are parallel.
+// points are split at the one farthest above their line and two lines are fitted instead, the
+// line through all points standing for a side with fewer than two points. False only when the
+// points have no line or the two lines are parallel.
 bool FitConicAsymptotes(const double* x, const double* y, int n, double& slope1, double& intercept1,
                         double& slope2, double& intercept2, double& centreX, double& centreY,
                         double yScale = 1.0);

@@ -107,9 +107,8 @@ void DocumentCommands::OnHtpConfiguration() {
             row.HighlightIfOut = edited.HighlightIfOut;
             row.LowerTolLimitUM = edited.LowerTolLimitUM;
             row.UpperTolLimitUM = edited.UpperTolLimitUM;
-            // Material ratios are percentages: kept inside 0..100.
-            row.UpperPercent = Percent(edited.UpperPercent);
-            row.LowerPercent = Percent(edited.LowerPercent);
+            row.UpperPercent = edited.UpperPercent;
+            row.LowerPercent = edited.LowerPercent;
             NormaliseHtpPercentages(row.UpperPercent, row.LowerPercent);
         }
     };

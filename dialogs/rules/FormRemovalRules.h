@@ -4,9 +4,9 @@
 
 namespace rg {
 
-// The analysis fits polynomials of order 0..99; the dialog refuses anything else.
+// The orders the dialog passes; the command stores at most 99, the highest the analysis fits.
 inline constexpr int kMinPolynomialOrder = 0;
-inline constexpr int kMaxPolynomialOrder = 99;
+inline constexpr int kMaxDialogPolynomialOrder = 100;
 
 enum class ResidualRadios {
     Both,            // both directions offered

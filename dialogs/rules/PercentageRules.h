@@ -4,14 +4,15 @@
 
 namespace rg {
 
-// An Htp row: the upper percentage (the higher level) must be the smaller ratio. A larger one is
-// swapped with the lower; equal ones become the band of 10 % that ends at them (floor 0), in
-// the evaluable order, so that the row never gives a negative height.
+// An Htp row: the upper percentage (the higher level) is the smaller ratio, so a larger one is
+// swapped with the lower. Equal ones only lose 10 % off the lower, with no swap after it: that row
+// then reads the band upside down and its Htp comes out negative, which tells the user that the
+// two were equal. No range is imposed; the tables clamp the levels they read.
 void NormaliseHtpPercentages(double& upperPercent, double& lowerPercent);
 
-// The valley-count percentages of the valley fit: an upper below the lower pulls the lower down
-// to it; equal ones are parted (lower - 1 when inside 0 < lower and upper < 100, otherwise 90
-// and 10), so that the valley region never has zero width.
+// The valley-count percentages of the valley fit, judged on the values as entered: an upper below
+// the lower pulls the lower down to it (the two are then equal and stay so); equal ones are parted
+// (lower - 1 when 0 < lower and upper < 100, otherwise 90 and 10).
 void NormaliseValleyPercents(double& upperPercent, double& lowerPercent);
 
 } // namespace rg

@@ -37,8 +37,6 @@ void ApplyBearingRatioTolerance(const ToleranceEdit& edit, BearingRatioEntry& ro
             if (lower == 100.0) lower = 99.0;
             else if (lower != 0.0) lower = lower - 1.0;
             else upper = 1.0;
-            // Parting a limit below 1 would leave 0..100; clamping again keeps them apart.
-            lower = Percent(lower);
         }
         if (upper < lower) std::swap(lower, upper);
     }

@@ -20,9 +20,10 @@ struct ToleranceEdit {
     bool highlight = false;
 };
 
-// A bearing-ratio row (limits in %): both limits inside 0..100; one-sided keeps lower 0;
-// bilateral equal limits are parted (both 100: lower 99; else lower - 1 when not 0; else
-// upper 1) and crossed ones swapped. Type 0 keeps the bilateral flag.
+// A bearing-ratio row (limits in %): both limits clamped into 0..100 as typed; one-sided keeps
+// lower 0; bilateral equal limits are parted (both 100: lower 99; else lower - 1 when not 0, which
+// below 1 % leaves a lower limit under 0 that no ratio can reach; else upper 1) and crossed ones
+// swapped. Type 0 keeps the bilateral flag.
 void ApplyBearingRatioTolerance(const ToleranceEdit& edit, BearingRatioEntry& row);
 
 // An Htp row; the edit is in µm (metric) or µin. One-sided sets lower 0; then, whatever the

@@ -343,7 +343,7 @@ TEST_F(SinusoidRowsTest, HtpRowsGiveTheHeightBetweenTheirRatios) {
         const char* upper;
         const char* lower;
         double p1, p2;
-    } rows[] = {{"10", "60", 10, 60}, {"50", "20", 20, 50}, {"30", "30", 20, 30}};
+    } rows[] = {{"10", "60", 10, 60}, {"50", "20", 20, 50}, {"30", "30", 30, 20}};  // equal: a negative Htp
     RunFromMenu(ids::kHtpConfiguration, [&](QWidget* sheet) {
         for (const HtpPageIds* ids : {&PrimaryHtpPageIds(), &RoughnessHtpPageIds()}) {
             QWidget* page = FindControl<QWidget>(sheet, ids->dialog);
@@ -364,7 +364,7 @@ TEST_F(SinusoidRowsTest, HtpRowsGiveTheHeightBetweenTheirRatios) {
             EXPECT_DOUBLE_EQ((*table)[r].UpperPercent, rows[r].p1);
             EXPECT_DOUBLE_EQ((*table)[r].LowerPercent, rows[r].p2);
             EXPECT_NEAR((*table)[r].Value, HtpBetween(rows[r].p1, rows[r].p2), 2e-3);
-            EXPECT_GT((*table)[r].Value, 0.0);
+            EXPECT_EQ((*table)[r].Value > 0.0, rows[r].p1 < rows[r].p2);
         }
         EXPECT_FALSE(OutOfTolerance((*table)[0]));
         EXPECT_TRUE(OutOfTolerance((*table)[1]));

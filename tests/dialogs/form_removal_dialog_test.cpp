@@ -67,24 +67,24 @@ TEST_F(FormRemovalDialogTest, PolynomialForcesVerticalResidualsWhateverWasStored
     EXPECT_TRUE(IsEnabled(&freeForm, formId::kResidualButtons[0]));
 }
 
-TEST_F(FormRemovalDialogTest, OrderAbove99IsRefusedAndOkGivesBackTheFields) {
+TEST_F(FormRemovalDialogTest, OrderAbove100IsRefusedAndOkGivesBackTheFields) {
     QtCommandDialogs dialogs(nullptr, FileDialogs{});
     FormRemovalDialogData d = Opening(4);
     QString message;
     test::WhenModalOpens([&](QWidget* modal) {
-        test::Type(modal, formId::kOrder, QStringLiteral("100"));
+        test::Type(modal, formId::kOrder, QStringLiteral("101"));
         test::AnswerNextBox(&message);
         ClickButton(modal, ids::kOk);
         EXPECT_TRUE(modal->isVisible());
-        test::Type(modal, formId::kOrder, QStringLiteral("99"));
+        test::Type(modal, formId::kOrder, QStringLiteral("100"));  // passes; the command stores 99
         ClickButton(modal, formId::kGeometryButtons[3]);
         test::Type(modal, formId::kRadius, QStringLiteral("12.5"));
         ClickButton(modal, formId::kConvex);
         ClickButton(modal, ids::kOk);
     });
     ASSERT_TRUE(dialogs.FormRemoval(d));
-    EXPECT_EQ(message, QStringLiteral("Please enter an integer between 0 and 99."));
-    EXPECT_EQ(d.polynomialOrder, 99);
+    EXPECT_EQ(message, QStringLiteral("Please enter an integer between 0 and 100."));
+    EXPECT_EQ(d.polynomialOrder, 100);
     EXPECT_EQ(d.formRemovalType, 3);
     EXPECT_EQ(d.fixedRadius, 12.5);
     EXPECT_TRUE(d.convex);

@@ -161,7 +161,7 @@ TEST_F(ProbabilityDialogTest, ManualLimitsAreSortedAndGiveTheLinesOfTheCurve) {
     delete watcher.data();
 }
 
-TEST_F(ProbabilityDialogTest, ValleySettingsKeepAWidthAndAPositiveThresholdMayBeNegated) {
+TEST_F(ProbabilityDialogTest, ValleySettingsAreOrderedAndAPositiveThresholdMayBeNegated) {
     ProbabilityDialogData data = TwoLineData();
     data.metric = false;
     data.chosenMethod = 2;
@@ -195,7 +195,7 @@ TEST_F(ProbabilityDialogTest, ValleySettingsKeepAWidthAndAPositiveThresholdMayBe
         EXPECT_NEAR(d.Fit().ValleyCountHeight, -2.54, 1e-12);
         EXPECT_EQ(d.Fit().MinValleyCount, 15);
         EXPECT_DOUBLE_EQ(d.Fit().UpperValleyCountPercent, 20.0);
-        EXPECT_DOUBLE_EQ(d.Fit().LowerValleyCountPercent, 19.0);
+        EXPECT_DOUBLE_EQ(d.Fit().LowerValleyCountPercent, 20.0);  // pulled down to the upper, no more
 
         // A percentage outside 0..100 keeps the valley dialog open.
         std::string message;

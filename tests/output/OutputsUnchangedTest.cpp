@@ -327,6 +327,9 @@ void RunAnalysisCase(const AnalysisCase& c) {
     ExpectDigests(c.tag, files, c.expected);
 }
 
+// The arc case was taken again when the least-squares arc became the circle nearest the points:
+// on this nearly straight 10 mm trace it is a straight line (radius about 5.8 km), so the case now
+// removes the least-squares line, where an algebraic circle of a few millimetres left 4.5 mm of Pt.
 const std::vector<AnalysisCase>& AnalysisCases() {
     static const std::vector<AnalysisCase> cases = {
         {"document_750k_defaults", 750000, 1, 1, 0, {
@@ -334,8 +337,8 @@ const std::vector<AnalysisCase>& AnalysisCases() {
              {"analysis_again.txt", 7758, 0x6697ee8ac0536981ULL},
          }},
         {"document_100k_arc_gaussian", 100000, 0, 2, 0, {
-             {"analysis.txt", 5543, 0x282b3d265a647710ULL},
-             {"analysis_again.txt", 5543, 0x282b3d265a647710ULL},
+             {"analysis.txt", 5828, 0xbcb070b19e0e3ec7ULL},
+             {"analysis_again.txt", 5828, 0xbcb070b19e0e3ec7ULL},
          }},
         {"document_80k_robust_vertical", 80000, 3, 1, 1, {
              {"analysis.txt", 5775, 0x2129f5478abcfd4eULL},

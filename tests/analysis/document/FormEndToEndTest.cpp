@@ -80,6 +80,78 @@ TEST(FormEndToEnd, ArcAndFixedRadiusRecoverTheCircle) {
     }
 }
 
+double WorkingValue(const CRugolithDoc& d, const char* name) {
+    int index = -1;
+    if (!d.FindWorkingParameter(name, index) || !d.WorkingParameters[index].Computed) return -1.0;
+    return d.WorkingParameters[index].Value;
+}
+
+// A 1 µm sine of 0.1 mm over 4 mm at 1 µm spacing, on a concave arc of the given radius (µm;
+// 0: flat) whose centre lies above the middle.
+void MakeSineOnArc(DocFixture& f, double radiusUM) {
+    const int n = 4001;
+    f.profile.heights.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const double x = i * kSpacingUM - 2000.0;
+        const double arc = radiusUM > 0.0 ? radiusUM - std::sqrt(radiusUM * radiusUM - x * x) : 0.0;
+        f.profile.heights[i] = arc + std::sin(2 * std::numbers::pi * i * kSpacingUM / 100.0 + 0.3);
+    }
+    f.profile.spacingUM = kSpacingUM;
+}
+
+TEST(FormEndToEnd, TheArcOfAFlatOrLargeRadiusTraceLeavesOnlyTheSine) {
+    // An algebraic circle gave 1.15 mm on the flat trace (Pq 848 µm, an x axis of 3.762 mm), and
+    // Pq 0.822, Pt 3.35 on the 500 mm arc.
+    for (const double radiusUM : {0.0, 500000.0}) {
+        SCOPED_TRACE(radiusUM);
+        DocFixture f;
+        MakeSineOnArc(f, radiusUM);
+        f.doc->FormRemovalType = 2;
+        f.doc->ResidualType = 0;
+        f.doc->LsCutoffMM = -99.9;
+        for (int i = 0; i < f.doc->WorkingParameterCount; ++i) {
+            const std::string& name = f.doc->WorkingParameters[i].Name;
+            f.doc->WorkingParameters[i].Selected = name == "Pq" || name == "Pt";
+        }
+        ASSERT_TRUE(f.Load());
+        const CRugolithDoc& d = *f.doc;
+        EXPECT_NEAR(WorkingValue(d, "Pq"), std::sqrt(0.5), 2e-3);
+        EXPECT_NEAR(WorkingValue(d, "Pt"), 2.0, 0.06);  // the fitted form takes a little of the sine
+        EXPECT_NEAR(d.DisplayXMaxMM, 4.001, 1e-3);
+        if (radiusUM > 0.0) {
+            EXPECT_EQ(d.AppliedFormType, 2);
+            EXPECT_NEAR(d.ArcRadiusMM, 500.0, 5.0);
+        } else if (d.AppliedFormType == 2) {
+            EXPECT_GT(d.ArcRadiusMM, 10000.0);  // 10 m and more
+        }
+    }
+}
+
+TEST(FormEndToEnd, AnArcWhoseBestCircleIsStraightRemovesTheLeastSquaresLine) {
+    // A tilted trace with a sine odd about its middle: the best circle is the line itself.
+    for (int residualType : {0, 1}) {
+        DocFixture f;
+        f.profile.heights.resize(4001);
+        for (int i = 0; i <= 4000; ++i)
+            f.profile.heights[i] = 3.0 + 0.01 * (i - 2000) + std::sin(2 * std::numbers::pi * (i - 2000) / 100.0);
+        f.profile.spacingUM = kSpacingUM;
+        f.doc->FormRemovalType = 1;
+        f.doc->ResidualType = residualType;
+        ASSERT_TRUE(f.Load());
+        const std::vector<double> line(f.doc->FormRemovedProfile, f.doc->FormRemovedProfile + 4001);
+        const double lineSpacing = f.doc->WorkingSpacingUM;
+
+        f.doc->FormRemovalType = 2;
+        f.doc->RunAnalysis();
+        EXPECT_EQ(f.doc->AppliedFormType, 1) << residualType;  // not the mean with the tilt left in
+        EXPECT_NEAR(f.doc->LineSlope, 0.01, 1e-4);
+        EXPECT_EQ(f.doc->WorkingSpacingUM, lineSpacing);
+        EXPECT_TRUE(std::equal(line.begin(), line.end(), f.doc->FormRemovedProfile)) << residualType;
+        f.doc->DescribeFormAndFilter();
+        EXPECT_EQ(f.doc->FormText.rfind("Form: LS Line", 0), 0u) << f.doc->FormText;
+    }
+}
+
 TEST(FormEndToEnd, PolynomialAndLineSplineFollowTheForm) {
     DocFixture f;
     MakeArcProfile(f);

@@ -2,6 +2,7 @@
 #include "analysis/params/NormalDistribution.h"
 #include "analysis/params/ProbabilityFit.h"
 #include "analysis/params/ProbabilitySupport.h"
+#include "analysis/params/RkFamily.h"
 #include "platform/core/ScriptedHost.h"
 
 #include "TestSignals.h"
@@ -109,6 +110,29 @@ TEST(ProbabilitySupport, ConicFallbackToTwoLines) {
     // A constant has no crossing lines at all.
     const std::vector<double> flat(x.size(), 1.0);
     EXPECT_FALSE(FitConicAsymptotes(x.data(), flat.data(), static_cast<int>(x.size()), s1, i1, s2, i2, cx, cy));
+}
+
+TEST(ProbabilitySupport, AKneeOnTheLastPointLeavesTheLineThroughAllPointsAsTheSecond) {
+    // y = x² from -0.5 to 2 is no hyperbola, and its point farthest above its line is the last:
+    // the first line runs through all the others, the second is the line through all points.
+    std::vector<double> x, y;
+    for (int i = 0; i <= 250; ++i) {
+        x.push_back(-0.5 + 0.01 * i);
+        y.push_back(x.back() * x.back());
+    }
+    const int n = static_cast<int>(x.size());
+    double all, allIntercept, first, firstIntercept;
+    ASSERT_TRUE(FitLeastSquaresLine(x.data(), y.data(), n, all, allIntercept));
+    ASSERT_EQ(IndexOfLargestResidual(x.data(), y.data(), n, all, allIntercept), n - 1);
+    ASSERT_TRUE(FitLeastSquaresLine(x.data(), y.data(), n - 1, first, firstIntercept));
+    double s1, i1, s2, i2, cx, cy;
+    ASSERT_TRUE(FitConicAsymptotes(x.data(), y.data(), n, s1, i1, s2, i2, cx, cy));
+    EXPECT_NEAR(s1, first, 1e-12);
+    EXPECT_NEAR(i1, firstIntercept, 1e-12);
+    EXPECT_NEAR(s2, all, 1e-12);
+    EXPECT_NEAR(i2, allIntercept, 1e-12);
+    EXPECT_NEAR(cy, s1 * cx + i1, 1e-9);
+    EXPECT_NEAR(cy, s2 * cx + i2, 1e-9);
 }
 
 TEST(ProbabilitySupport, FastSecantSlopesMatchTheLiteralScan) {

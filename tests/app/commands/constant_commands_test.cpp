@@ -323,6 +323,7 @@ TEST(BearingRatioAndHtp, SheetsRelabelRowsOrderPercentagesAndRecomputeTheTables)
         d.primary[0].Selected = true;
         d.primary[0].UpperPercent = 60.0;
         d.primary[0].LowerPercent = 50.0;
+        d.primary[1].Selected = true;
         d.primary[1].UpperPercent = 50.0;
         d.primary[1].LowerPercent = 50.0;
         d.primary[2].UpperPercent = 5.0;
@@ -334,13 +335,16 @@ TEST(BearingRatioAndHtp, SheetsRelabelRowsOrderPercentagesAndRecomputeTheTables)
     f.commands.Execute(ids::kHtpConfiguration);
     EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[0].UpperPercent, 50.0);
     EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[0].LowerPercent, 60.0);
-    // Equal percentages become the 10 % band that ends at them, in the order that gives Htp >= 0.
-    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[1].UpperPercent, 40.0);
-    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[1].LowerPercent, 50.0);
-    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[2].UpperPercent, 0.0);
-    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[2].LowerPercent, 5.0);
-    EXPECT_DOUBLE_EQ(f.doc->RoughnessHtps[0].UpperPercent, 0.0);
-    EXPECT_DOUBLE_EQ(f.doc->RoughnessHtps[0].LowerPercent, 100.0);
+    // Equal percentages lose 10 % off the lower and are not swapped after it: a negative Htp.
+    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[1].UpperPercent, 50.0);
+    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[1].LowerPercent, 40.0);
+    EXPECT_TRUE(f.doc->PrimaryHtps[1].Computed);
+    EXPECT_LT(f.doc->PrimaryHtps[1].Value, 0.0);
+    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[2].UpperPercent, 5.0);
+    EXPECT_DOUBLE_EQ(f.doc->PrimaryHtps[2].LowerPercent, -5.0);
+    // Percentages outside 0..100 are kept; the tables read the nearest end of the curve.
+    EXPECT_DOUBLE_EQ(f.doc->RoughnessHtps[0].UpperPercent, -20.0);
+    EXPECT_DOUBLE_EQ(f.doc->RoughnessHtps[0].LowerPercent, 150.0);
     EXPECT_EQ(f.doc->PrimaryHtps[0].Label, "PHtp");  // labels are not the sheet's
     EXPECT_TRUE(f.doc->PrimaryHtps[0].Computed);
 }

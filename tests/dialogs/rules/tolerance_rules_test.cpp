@@ -17,7 +17,7 @@ struct BearingCase {
     const char* text;
 };
 
-TEST(BearingRatioTolerance, LimitsStayInsideZeroToHundredAndApart) {
+TEST(BearingRatioTolerance, TypedLimitsAreClampedIntoZeroToHundredThenParted) {
     const BearingCase cases[] = {
         {"both 100", kUpperAndLower, 100, 100, true, true, 99, 100, "(99.0 100.0)"},
         {"both 0", kUpperAndLower, 0, 0, true, true, 0, 1, "(0.0 1.0)"},
@@ -26,8 +26,8 @@ TEST(BearingRatioTolerance, LimitsStayInsideZeroToHundredAndApart) {
         {"upper only", kUpperLimitOnly, 20, 80, true, false, 0, 80, "(0.0 80.0)"},
         {"out of range", kUpperAndLower, -5, 150, true, true, 0, 100, "(0.0 100.0)"},
         {"equal above 100", kUpperAndLower, 150, 150, true, true, 99, 100, "(99.0 100.0)"},
-        // Parting below 1 percent would give a negative lower limit.
-        {"equal below 1", kUpperAndLower, 0.5, 0.5, true, true, 0, 0.5, "(0.0 0.5)"},
+        // Parted by one percent, without a second clamp: the lower limit goes below 0.
+        {"equal below 1", kUpperAndLower, 0.5, 0.5, true, true, -0.5, 0.5, "(-0.5 0.5)"},
         {"none", kNoTolerance, 30, 20, false, true, 30, 20, ""},
     };
     for (const BearingCase& c : cases) {

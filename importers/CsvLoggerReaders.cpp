@@ -39,8 +39,9 @@ bool ReadTimeDateCsv(ProfileReadCall& call) {
     if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
     CsvCursor in(text);
     std::vector<std::string> fields(15);
+    // Fields 12 and 14 are numbers: cut at the limit they are not.
     for (size_t i = 1; i <= 14; ++i)
-        if (!in.Next(fields[i])) return false;
+        if (!in.Next(fields[i]) || ((i == 12 || i == 14) && in.LastEnd() == FieldEnd::Cut)) return false;
     const double spacing = AtoF(fields[12]) * 1000.0;
     const long long declared = AtoI(fields[14]);
     if (declared < 1) return false;
@@ -50,7 +51,7 @@ bool ReadTimeDateCsv(ProfileReadCall& call) {
     while (count < wanted) {
         // A row: one field skipped, the height, then to the next comma or line end.
         double h = 0.0;
-        if (!in.Next(field) || in.LastEnd() != FieldEnd::Delimiter || !in.Number(h)) break;
+        if (!in.Next(field) || !in.InLine() || !in.Number(h)) break;
         call.heights[count++] = h;
         in.Next(field);
     }

@@ -67,11 +67,11 @@ bool ReadMitutoyoCsv(ProfileReadCall& call) {
     fields.SkipLine();
     const int count = static_cast<int>(std::min<double>(std::trunc(declared), call.maxPoints));
 
-    std::string xField;
+    std::string_view xField, hField;
     double firstX = 0.0, lastX = 0.0;
     for (int i = 0; i < count; ++i) {
-        if (!fields.Next(xField) || fields.LastEnd() != FieldEnd::Delimiter || !fields.Next(field)) return false;
-        call.heights[i] = AtoF(field) * factor;
+        if (!fields.Value(xField) || fields.LastEnd() != FieldEnd::Delimiter || !fields.Value(hField)) return false;
+        call.heights[i] = AtoF(hField) * factor;
         const double x = AtoF(xField);
         if (i == 0) firstX = x;
         lastX = x;

@@ -33,6 +33,9 @@ public:
     bool ReadLineView(std::string_view& line, size_t maxChars);
     // Back to the start of the text.
     void Rewind() { pos_ = 0; }
+    // The text not read yet, and a move past n of its characters (never past the end).
+    std::string_view Rest() const { return pos_ < text_.size() ? text_.substr(pos_) : std::string_view(); }
+    void Advance(size_t n) { pos_ = n < text_.size() - pos_ ? pos_ + n : text_.size(); }
 
 private:
     std::string_view text_;

@@ -1,5 +1,6 @@
 // The .YZ, .HFM and .PRO text readers.
 #include "importers/AxisTextReaders.h"
+#include "importers/TextReaderSupport.h"
 
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
@@ -48,7 +49,7 @@ bool ReadYzFile(ProfileReadCall& call) {
     call.spacing = 0.0;
     call.count = 0;
     std::vector<std::string> lines;
-    if (!call.heights || !ReadAllLines(call.path, lines) || lines.empty()) return false;
+    if (!call.heights || !ReadReaderLines(call, lines) || lines.empty()) return false;
     if (lines[0].find("NAM=") == std::string::npos || lines[0].find("TYP=") == std::string::npos) return false;
     std::vector<double> x, z;
     std::vector<std::string> fields;
@@ -65,8 +66,9 @@ bool ReadYzFile(ProfileReadCall& call) {
 }
 
 bool ReadHfmTestPlanFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line, first, second, date;
     if (!in.ReadLine(line, kLineChars) || line.size() < 9 || !EqualsNoCase(std::string_view(line).substr(0, 9), "Test plan"))
@@ -116,7 +118,7 @@ bool ReadHfmTestPlanFile(ProfileReadCall& call) {
 
 bool ReadHfmCsvFile(ProfileReadCall& call) {
     std::vector<std::string> lines;
-    if (!call.heights || !ReadAllLines(call.path, lines) || lines.size() < 12) return false;
+    if (!call.heights || !ReadReaderLines(call, lines) || lines.size() < 12) return false;
     if (!ContainsNoCase(lines[0], "X;Y;valid")) return false;
     std::vector<double> x, z;
     std::vector<std::string> fields;
@@ -133,8 +135,9 @@ bool ReadHfmCsvFile(ProfileReadCall& call) {
 }
 
 bool ReadProFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line, tokens[7];
     if (!in.ReadLine(line, kLineChars)) return false;

@@ -72,7 +72,7 @@ bool IsBinaryDataFile(const std::filesystem::path& path) {
 
 bool ReadHdrFile(ProfileReadCall& call) {
     std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadAllLines(call.path, lines)) return false;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, lines)) return false;
     Host& host = call.host();
     if (lines.empty() || ToUpperAscii(lines[0]).find("IDENT") == std::string::npos)
         return Fail(host, "Invalid file format.");

@@ -1,6 +1,7 @@
 // Plain column files of the CSV trial row: seven comma columns, a counted single column and
 // semicolon pairs.
 #include "importers/CsvFields.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
@@ -15,7 +16,7 @@ namespace rg {
 
 bool ReadSevenColumnCsv(ProfileReadCall& call) {
     std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines) || lines.empty()) return false;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderLines(call, lines) || lines.empty()) return false;
     if (CountCommas(lines[0]) < 6) return false;
     // The parameter results file begins with these two column names.
     if (ContainsNoCase(lines[0], "\"Time\"") && ContainsNoCase(lines[0], "\"Source\"")) return false;
@@ -32,7 +33,7 @@ bool ReadSevenColumnCsv(ProfileReadCall& call) {
 
 bool ReadCountedColumnCsv(ProfileReadCall& call) {
     std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadAllLines(call.path, lines) || lines.empty()) return false;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, lines) || lines.empty()) return false;
     const long long n = AtoI(lines[0]);
     if (n < 1 || static_cast<long long>(lines.size()) != n + 1) return false;
     // The stored length in full, so that OK keeps it.
@@ -50,7 +51,7 @@ bool ReadCountedColumnCsv(ProfileReadCall& call) {
 
 bool ReadSemicolonPairsCsv(ProfileReadCall& call) {
     std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines) || lines.empty()) return false;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderLines(call, lines) || lines.empty()) return false;
     for (const std::string& line : lines)
         if (line.find(';') == std::string::npos) return false;
     PointPairs points;

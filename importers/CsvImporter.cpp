@@ -1,6 +1,7 @@
 // The .CSV entry: the first rule that the first two lines meet chooses the reader; when none
 // does, a row of readers is tried in order.
 #include "importers/CsvReaders.h"
+#include "importers/TextReaderSupport.h"
 
 #include "importers/TextFile.h"
 #include "importers/TwkReader.h"
@@ -45,8 +46,9 @@ std::string_view CsvReaderForLines(std::string_view line1, std::string_view line
 }
 
 bool ImportCsvProfileReporting(ProfileReadCall& call, std::string* acceptedBy) {
-    std::string text;
-    if (!ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line1, line2;
     in.ReadLine(line1, 254);

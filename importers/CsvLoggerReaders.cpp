@@ -1,6 +1,7 @@
 // Data-logger exports: the Time/Date CSV, the "Time to strg" CSV and the OUT1 CSV. Their heights
 // are equally spaced; two of them take the spacing from the last one entered.
 #include "importers/CsvFields.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr double kDefaultPointSpacingUM = 10.0;
 
-std::string Trimmed(std::string text) {
-    TrimBuffer(text);
-    return text;
-}
-
 // The spacing question of the OUT1 reader, shown with the stored value in full so that OK keeps
 // it; Cancel (and an unattended load) keeps the stored value.
 void AskPointSpacing(ProfileReadCall& call) {
@@ -35,8 +31,9 @@ void AskPointSpacing(ProfileReadCall& call) {
 } // namespace
 
 bool ReadTimeDateCsv(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderText(call, own, text)) return false;
     CsvCursor in(text);
     std::vector<std::string> fields(15);
     // Fields 12 and 14 are numbers: cut at the limit they are not.
@@ -64,7 +61,7 @@ bool ReadTimeDateCsv(ProfileReadCall& call) {
 
 bool ReadTimeToStrgCsv(ProfileReadCall& call) {
     std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadAllLines(call.path, lines) || lines.empty() ||
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, lines) || lines.empty() ||
         !ContainsNoCase(lines[0], "Time to strg"))
         return false;
     const auto pieces = SplitString(WithoutLineEnd(lines.back()), ",", false);
@@ -88,15 +85,16 @@ bool ReadTimeToStrgCsv(ProfileReadCall& call) {
 
 bool ReadOut1Csv(ProfileReadCall& call) {
     std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadAllLines(call.path, lines) || lines.size() < 11 ||
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, lines) || lines.size() < 11 ||
         lines[10].find("OUT1:OUT1") == std::string::npos)
         return false;
     const long long declared = AtoI(lines[3]);
     if (declared < 1) return false;
     const long long wanted = std::min<long long>(declared, call.maxPoints);
 
-    std::string text;
-    if (!ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     // From the start of the file: six words, the rest of that line and seven more, then the
     // date as the second and third of the next three words.
     CsvCursor in(text);

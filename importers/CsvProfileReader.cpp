@@ -1,5 +1,6 @@
 // The program's own profile CSV (ProfileCsvLayout.h) read back.
 #include "importers/CsvFields.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
@@ -28,8 +29,9 @@ bool Holds(const std::string& text, std::string_view part) { return text.find(pa
 } // namespace
 
 bool ReadProfileCsv(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 2 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderText(call, own, text)) return false;
     CsvCursor in(text);
     std::string word, field;
     if (!in.Word(word) || !Holds(word, "File") || !in.Word(word)) return false;

@@ -1,6 +1,7 @@
 // Point lists whose units stand in a line of their own: the unit-pair CSV (units in line 1), the
 // "X,Z" CSV (units in line 2) and the .RUF roughness export.
 #include "importers/CsvFields.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
@@ -62,7 +63,7 @@ bool ReadPairLines(ProfileReadCall& call, const std::vector<std::string>& lines,
 }
 
 bool ReadLines(const ProfileReadCall& call, std::vector<std::string>& lines) {
-    return call.heights && call.maxPoints >= 2 && ReadAllLines(call.path, lines);
+    return call.heights && call.maxPoints >= 2 && ReadReaderLines(call, lines);
 }
 
 } // namespace

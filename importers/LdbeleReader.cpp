@@ -2,6 +2,7 @@
 // points two lines below. With several elements the user picks one.
 #include "analysis/numeric/ArrayHelpers.h"
 #include "importers/CsvFields.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
@@ -46,7 +47,7 @@ bool ReadElement(ProfileReadCall& call, const std::vector<std::string>& lines, s
 
 bool ReadLdbeleElement(ProfileReadCall& call, int elementIndex) {
     std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines)) return false;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderLines(call, lines)) return false;
     const std::vector<size_t> headers = HeaderLines(lines);
     if (elementIndex < 0 || static_cast<size_t>(elementIndex) >= headers.size()) return false;
     if (!ReadElement(call, lines, headers[static_cast<size_t>(elementIndex)])) return false;
@@ -57,7 +58,7 @@ bool ReadLdbeleElement(ProfileReadCall& call, int elementIndex) {
 
 bool ReadLdbeleCsv(ProfileReadCall& call) {
     std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines)) return false;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderLines(call, lines)) return false;
     const std::vector<size_t> headers = HeaderLines(lines);
     if (headers.empty()) return false;
     int index = 0;

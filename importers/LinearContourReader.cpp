@@ -2,6 +2,7 @@
 // whose "Data Size" column holds the point count one line below, then point rows.
 #include "analysis/numeric/ArrayHelpers.h"
 #include "importers/CsvFields.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
@@ -14,8 +15,9 @@
 namespace rg {
 
 bool ReadLinearContourFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 2 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderText(call, own, text)) return false;
     CsvCursor in(text);
     std::string word, field;
     if (!in.Word(word) || word.find(std::string(62, '-')) == std::string::npos) return false;

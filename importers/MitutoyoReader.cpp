@@ -1,6 +1,7 @@
 // Mitutoyo CSV exports: keyword lines, a unit line, the point count, then x, height rows. Files
 // without usable x get their length from the Profile Length question.
 #include "importers/CsvFields.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/ImporterDialogs.h"
 #include "importers/PointListOutput.h"
@@ -38,8 +39,9 @@ bool AskLength(ProfileReadCall& call, bool inchData, double& lengthMM) {
 } // namespace
 
 bool ReadMitutoyoCsv(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 2 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderText(call, own, text)) return false;
     CsvCursor fields(text);
     std::string word, field;
     if (fields.Word(word) && EqualsNoCase(word, "mm")) return false;

@@ -1,4 +1,5 @@
 #include "importers/ModReader.h"
+#include "importers/TextReaderSupport.h"
 
 #include "importers/DateTexts.h"
 #include "importers/Decimation.h"
@@ -76,8 +77,9 @@ bool ReadModText(ProfileReadCall& call, std::string_view text) {
 
 bool ReadModFile(ProfileReadCall& call) {
     if (!call.heights || call.maxPoints < 2 || IsNonTextFile(call.path)) return false;
-    std::string text;
-    if (!ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     if (!ReadModText(call, text)) {
         call.count = 0;
         return false;

@@ -1,5 +1,6 @@
 // The table readers: "Z[µm]" tab columns, the five-field .DAT table and the "points" list.
 #include "importers/BracketedTextReaders.h"
+#include "importers/TextReaderSupport.h"
 
 #include "importers/DateTexts.h"
 #include "importers/PointListOutput.h"
@@ -24,8 +25,9 @@ bool HasAny(const std::string& line, std::string_view a, std::string_view b) {
 } // namespace
 
 bool ReadZxTextFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line;
     // Text is decoded to UTF-8, so "µ" is the same whether the file was Windows-1252 or UTF-8.
@@ -47,7 +49,7 @@ bool ReadZxTextFile(ProfileReadCall& call) {
 
 bool ReadDatCsvFile(ProfileReadCall& call) {
     std::vector<std::string> lines;
-    if (!call.heights || !ReadAllLines(call.path, lines) || lines.empty()) return false;
+    if (!call.heights || !ReadReaderLines(call, lines) || lines.empty()) return false;
     std::vector<std::string> fields;
     if (SplitIntoTokens(lines[0], ',', fields) != 5) return false;
     std::vector<double> x, z;
@@ -65,7 +67,7 @@ bool ReadDatCsvFile(ProfileReadCall& call) {
 
 bool ReadPointsSpacingFile(ProfileReadCall& call) {
     std::vector<std::string> lines;
-    if (!call.heights || !ReadAllLines(call.path, lines) || lines.empty()) return false;
+    if (!call.heights || !ReadReaderLines(call, lines) || lines.empty()) return false;
     std::vector<std::string> words;
     if (SplitIntoTokens(WithoutLineEnd(lines[0]), ' ', words) < 1 || !EqualsNoCase(words[0], "points")) return false;
     const long long n = words.size() >= 3 ? AtoI(words[2]) : 0;

@@ -125,6 +125,22 @@ bool ReadHeights(TextScanner& in, double* heights, int count, double factor) {
     return true;
 }
 
+namespace {
+
+// The load's file read once; false when it cannot be read.
+LoadTextCache* SharedFile(const ProfileReadCall& call) {
+    LoadTextCache& cache = *call.textCache;
+    if (!cache.read || cache.path != call.path) {
+        cache = LoadTextCache{};
+        cache.path = call.path;
+        cache.read = true;
+        cache.ok = ReadProfileFileBytes(call.path, cache.data);
+    }
+    return &cache;
+}
+
+} // namespace
+
 bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text) {
     text = {};
     if (!call.heights || call.maxPoints < 1) return false;
@@ -133,14 +149,40 @@ bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_v
         text = own;
         return true;
     }
-    LoadTextCache& cache = *call.textCache;
-    if (!cache.read || cache.path != call.path) {
-        cache.path = call.path;
-        cache.ok = ReadTextFile(call.path, cache.text);
-        cache.read = true;
+    LoadTextCache& cache = *SharedFile(call);
+    if (!cache.ok) return false;
+    if (!cache.isText) {
+        cache.isText = true;
+        cache.bytesKept = !TextFormDiffers(cache.data);
+        cache.textOk = cache.bytesKept || MakeTextForm(cache.data);
     }
-    if (cache.ok) text = cache.text;
-    return cache.ok;
+    if (cache.textOk) text = cache.data;
+    return cache.textOk;
+}
+
+bool ReadReaderBytes(const ProfileReadCall& call, std::string& own, std::string_view& bytes) {
+    bytes = {};
+    if (!call.textCache) {
+        if (!ReadProfileFileBytes(call.path, own)) return false;
+        bytes = own;
+        return true;
+    }
+    LoadTextCache& cache = *SharedFile(call);
+    if (!cache.ok) return false;
+    if (cache.bytesKept) {
+        bytes = cache.data;
+        return true;
+    }
+    // A text reader before this one has made the text in place: the bytes are read again.
+    if (!ReadProfileFileBytes(call.path, own)) return false;
+    bytes = own;
+    return true;
+}
+
+bool ReadReaderLines(const ProfileReadCall& call, std::vector<std::string>& lines) {
+    std::string own;
+    std::string_view text;
+    return ReadReaderText(call, own, text) && AppendTextLines(text, lines);
 }
 
 } // namespace rg

@@ -72,16 +72,25 @@ bool ScanNumberThenComma(TextScanner& in, double& value);
 // count numbers into heights, each times factor; false when the text ends first or a value is
 // not a number.
 bool ReadHeights(TextScanner& in, double* heights, int count, double factor = 1.0);
-// One load's file text: the readers of a chain parse the same text, so it is read once.
+// One load's file, read once for all the readers of its chain. It holds the bytes as read until
+// a reader asks for the text; the text is then made in the same buffer (the file costs its size
+// once), and where it equals the bytes both stay at hand.
 struct LoadTextCache {
     std::filesystem::path path;
     bool read = false;
-    bool ok = false;
-    std::string text;
+    bool ok = false;           // the file could be read
+    bool isText = false;       // data holds the text form
+    bool textOk = false;       // ... and it could be made
+    bool bytesKept = true;     // data still equals the bytes as read
+    std::string data;
 };
 
 // The file's text (text mode, decoded): the load's shared copy, or read into own when the call
 // has none. False when it cannot be read.
 bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text);
+// The file's bytes as they are: the load's shared copy while it holds them, else read into own.
+bool ReadReaderBytes(const ProfileReadCall& call, std::string& own, std::string_view& bytes);
+// ReadAllLines of the file's text.
+bool ReadReaderLines(const ProfileReadCall& call, std::vector<std::string>& lines);
 
 } // namespace rg

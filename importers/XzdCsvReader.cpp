@@ -1,6 +1,7 @@
 // "FILE:" exports of X, Z and deviation columns (or Z and deviation), comma or semicolon
 // separated; the heights are taken as equally spaced at the pitch.
 #include "importers/CsvFields.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
@@ -61,8 +62,9 @@ double FileNumber(std::string text, char separator) {
 } // namespace
 
 bool ReadXzdCsv(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderText(call, own, text)) return false;
     Host& host = call.host();
     char separator = ',';
     {

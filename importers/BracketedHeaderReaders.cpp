@@ -1,10 +1,10 @@
 // The bracketed-header readers: txtpda, qr4da0, PROFILE_HEADER, Quendal and the .PRA export.
 #include "importers/BracketedTextReaders.h"
-#include "importers/TextReaderSupport.h"
 
 #include "importers/LoadingProgress.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"

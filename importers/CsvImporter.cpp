@@ -1,9 +1,9 @@
 // The .CSV entry: the first rule that the first two lines meet chooses the reader; when none
 // does, a row of readers is tried in order.
 #include "importers/CsvReaders.h"
-#include "importers/TextReaderSupport.h"
 
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TwkReader.h"
 
 namespace rg {

@@ -1,10 +1,10 @@
 // Data-logger exports: the Time/Date CSV, the "Time to strg" CSV and the OUT1 CSV. Their heights
 // are equally spaced; two of them take the spacing from the last one entered.
 #include "importers/CsvFields.h"
-#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 
@@ -60,11 +60,17 @@ bool ReadTimeDateCsv(ProfileReadCall& call) {
 }
 
 bool ReadTimeToStrgCsv(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, lines) || lines.empty() ||
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, own, lines, 1) || lines.empty() ||
         !ContainsNoCase(lines[0], "Time to strg"))
         return false;
-    const auto pieces = SplitString(WithoutLineEnd(lines.back()), ",", false);
+    // The last line (the last piece, as the lines are handed out).
+    std::string_view text, line, last;
+    ReadReaderText(call, own, text);
+    TextScanner in(text);
+    while (in.ReadLineView(line, 35999)) last = line;
+    const auto pieces = SplitString(LineBody(last), ",", false);
     // Values (× 1000) up to the first above -98 are passed over, that one too; after it every
     // value at or above -98 is a height.
     bool started = false;
@@ -84,17 +90,18 @@ bool ReadTimeToStrgCsv(ProfileReadCall& call) {
 }
 
 bool ReadOut1Csv(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, lines) || lines.size() < 11 ||
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, own, lines, 11) || lines.size() < 11 ||
         lines[10].find("OUT1:OUT1") == std::string::npos)
         return false;
     const long long declared = AtoI(lines[3]);
     if (declared < 1) return false;
     const long long wanted = std::min<long long>(declared, call.maxPoints);
 
-    std::string own;
+    std::string ownText;
     std::string_view text;
-    if (!ReadReaderText(call, own, text)) return false;
+    if (!ReadReaderText(call, ownText, text)) return false;
     // From the start of the file: six words, the rest of that line and seven more, then the
     // date as the second and third of the next three words.
     CsvCursor in(text);

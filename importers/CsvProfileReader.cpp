@@ -1,11 +1,11 @@
 // The program's own profile CSV (ProfileCsvLayout.h) read back.
 #include "importers/CsvFields.h"
-#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
 #include "importers/ProfileCsvLayout.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 

@@ -3,11 +3,11 @@
 // really holds.
 #include "analysis/numeric/ArrayHelpers.h"
 #include "importers/CsvFields.h"
-#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/ImporterDialogs.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 

@@ -2,11 +2,11 @@
 // whose "Data Size" column holds the point count one line below, then point rows.
 #include "analysis/numeric/ArrayHelpers.h"
 #include "importers/CsvFields.h"
-#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 

@@ -1,11 +1,11 @@
 // Mitutoyo CSV exports: keyword lines, a unit line, the point count, then x, height rows. Files
 // without usable x get their length from the Profile Length question.
 #include "importers/CsvFields.h"
-#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/ImporterDialogs.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"

@@ -1,11 +1,11 @@
 #include "importers/ModReader.h"
-#include "importers/TextReaderSupport.h"
 
 #include "importers/DateTexts.h"
 #include "importers/Decimation.h"
 #include "importers/PointListOutput.h"
 #include "importers/PrfRecords.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "importers/WexmoorLayout.h"

@@ -1,11 +1,11 @@
 #include "importers/PrfReader.h"
-#include "importers/TextReaderSupport.h"
 
 #include "importers/ByteReader.h"
 #include "importers/DateTexts.h"
 #include "importers/Decimation.h"
 #include "importers/PrfRecords.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/WexmoorLayout.h"
 #include "platform/core/Codec.h"

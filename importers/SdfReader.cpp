@@ -1,10 +1,10 @@
 #include "importers/SdfReader.h"
-#include "importers/TextReaderSupport.h"
 
 #include "analysis/numeric/ArrayHelpers.h"
 #include "importers/DateTexts.h"
 #include "importers/ImporterDialogs.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"

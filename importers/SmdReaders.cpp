@@ -1,9 +1,9 @@
 // The .SMD readers: the generic ISO 5436-2 style with its Hommelwerke variant, and Alicona.
 #include "importers/AxisTextReaders.h"
-#include "importers/TextReaderSupport.h"
 
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"

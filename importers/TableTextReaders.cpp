@@ -1,10 +1,10 @@
 // The table readers: "Z[µm]" tab columns, the five-field .DAT table and the "points" list.
 #include "importers/BracketedTextReaders.h"
-#include "importers/TextReaderSupport.h"
 
 #include "importers/DateTexts.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
@@ -48,10 +48,11 @@ bool ReadZxTextFile(ProfileReadCall& call) {
 }
 
 bool ReadDatCsvFile(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || !ReadReaderLines(call, lines) || lines.empty()) return false;
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || !ReadReaderLines(call, own, lines, 1) || lines.empty()) return false;
     std::vector<std::string> fields;
-    if (SplitIntoTokens(lines[0], ',', fields) != 5) return false;
+    if (SplitIntoTokens(lines[0], ',', fields) != 5 || !ReadReaderLines(call, own, lines)) return false;
     std::vector<double> x, z;
     const size_t n = lines.size() < static_cast<size_t>(call.maxPoints) ? lines.size() : static_cast<size_t>(call.maxPoints);
     for (size_t i = 0; i < n; ++i) {
@@ -66,14 +67,17 @@ bool ReadDatCsvFile(ProfileReadCall& call) {
 }
 
 bool ReadPointsSpacingFile(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || !ReadReaderLines(call, lines) || lines.empty()) return false;
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || !ReadReaderLines(call, own, lines, 1) || lines.empty()) return false;
     std::vector<std::string> words;
-    if (SplitIntoTokens(WithoutLineEnd(lines[0]), ' ', words) < 1 || !EqualsNoCase(words[0], "points")) return false;
+    if (SplitIntoTokens(LineBody(lines[0]), ' ', words) < 1 || !EqualsNoCase(words[0], "points") ||
+        !ReadReaderLines(call, own, lines))
+        return false;
     const long long n = words.size() >= 3 ? AtoI(words[2]) : 0;
     double spacing = 0.1;
     size_t first = 1;
-    if (lines.size() > 1 && SplitIntoTokens(WithoutLineEnd(lines[1]), ' ', words) >= 1 &&
+    if (lines.size() > 1 && SplitIntoTokens(LineBody(lines[1]), ' ', words) >= 1 &&
         EqualsNoCase(words[0], "spacing")) {
         spacing = words.size() >= 3 ? AtoF(words[2]) : 0.0;
         first = 2;

@@ -77,6 +77,28 @@ std::string LineOf(std::string_view text, int n, size_t maxChars) {
     return line;
 }
 
+std::string_view LineBody(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
+
+bool PieceAt(std::string_view text, char delimiter, size_t n, bool keepEmpty, std::string_view& piece) {
+    size_t start = 0, seen = 0;
+    for (;;) {
+        const size_t at = text.find(delimiter, start);
+        const std::string_view p = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        if (keepEmpty || !p.empty()) {
+            if (seen == n) {
+                piece = p;
+                return true;
+            }
+            ++seen;
+        }
+        if (at == std::string_view::npos) return false;
+        start = at + 1;
+    }
+}
+
 std::vector<std::string> SplitFields(std::string_view text, char delimiter) {
     std::vector<std::string> fields;
     SplitDelimited(text, std::string_view(&delimiter, 1), fields);
@@ -102,8 +124,8 @@ bool SkipLine(TextScanner& in) {
 }
 
 bool FindWord(TextScanner& in, std::string_view word) {
-    std::string token;
-    while (in.ScanToken(token, 35999) == ScanResult::Ok)
+    std::string_view token;
+    while (in.ScanTokenView(token, 35999) == ScanResult::Ok)
         if (EqualsNoCase(token, word)) return true;
     return false;
 }
@@ -179,10 +201,15 @@ bool ReadReaderBytes(const ProfileReadCall& call, std::string& own, std::string_
     return true;
 }
 
-bool ReadReaderLines(const ProfileReadCall& call, std::vector<std::string>& lines) {
-    std::string own;
+bool ReadReaderLines(const ProfileReadCall& call, std::string& own, std::vector<std::string_view>& lines,
+                     size_t maxLines) {
+    lines.clear();
     std::string_view text;
-    return ReadReaderText(call, own, text) && AppendTextLines(text, lines);
+    if (!ReadReaderText(call, own, text)) return false;
+    TextScanner in(text);
+    std::string_view line;
+    while (lines.size() < maxLines && in.ReadLineView(line, 35999)) lines.push_back(line);
+    return true;
 }
 
 } // namespace rg

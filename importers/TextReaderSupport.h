@@ -57,6 +57,12 @@ std::string Trimmed(std::string text);
 bool IsBlankLine(std::string_view line);
 // Line n (0-based) of the text, line feed included; empty when the text has fewer lines.
 std::string LineOf(std::string_view text, int n, size_t maxChars = 35999);
+// The line without the line feeds and carriage returns at its end (WithoutLineEnd as a view).
+std::string_view LineBody(std::string_view line);
+// Piece n (0-based) of the text between delimiters, as SplitString gives them: with keepEmpty
+// every piece counts (a text of k delimiters has k + 1), else only the non-empty ones. False
+// when the text has fewer pieces.
+bool PieceAt(std::string_view text, char delimiter, size_t n, bool keepEmpty, std::string_view& piece);
 // The fields of the text between delimiters, empty ones included ("a,,b" gives three; nothing
 // after a last delimiter is no field).
 std::vector<std::string> SplitFields(std::string_view text, char delimiter);
@@ -90,7 +96,10 @@ struct LoadTextCache {
 bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text);
 // The file's bytes as they are: the load's shared copy while it holds them, else read into own.
 bool ReadReaderBytes(const ProfileReadCall& call, std::string& own, std::string_view& bytes);
-// ReadAllLines of the file's text.
-bool ReadReaderLines(const ProfileReadCall& call, std::vector<std::string>& lines);
+// The lines of the file's text as ReadAllLines hands them out (line feed included, pieces of at
+// most 35,999 characters), as views into the load's text (or into own when the call has none).
+// With maxLines, only the first lines (readers look at them before they take the rest).
+bool ReadReaderLines(const ProfileReadCall& call, std::string& own, std::vector<std::string_view>& lines,
+                     size_t maxLines = static_cast<size_t>(-1));
 
 } // namespace rg

@@ -18,14 +18,21 @@ bool TextScanner::GetChar(char& c) {
     return true;
 }
 
-ScanResult TextScanner::ScanToken(std::string& token, size_t maxChars) {
-    token.clear();
+ScanResult TextScanner::ScanTokenView(std::string_view& token, size_t maxChars) {
+    token = {};
     SkipSpace();
     if (AtEnd()) return ScanResult::End;
     const size_t start = pos_;
     while (pos_ < text_.size() && !IsSpaceChar(text_[pos_]) && pos_ - start < maxChars) ++pos_;
-    token.assign(text_.substr(start, pos_ - start));
+    token = text_.substr(start, pos_ - start);
     return ScanResult::Ok;
+}
+
+ScanResult TextScanner::ScanToken(std::string& token, size_t maxChars) {
+    std::string_view view;
+    const ScanResult r = ScanTokenView(view, maxChars);
+    token.assign(view);
+    return r;
 }
 
 ScanResult TextScanner::ScanDouble(double& value) {

@@ -21,6 +21,8 @@ public:
     bool GetChar(char& c);
     // Skips white space, then takes at most maxChars non-space characters.
     ScanResult ScanToken(std::string& token, size_t maxChars = 255);
+    // The same as a view into the text (no copy).
+    ScanResult ScanTokenView(std::string_view& token, size_t maxChars = 255);
     // Skips white space, then the longest number at the cursor ("+1.5e3", "-.5", "inf", "nan").
     // NoMatch leaves the cursor at the text that is not a number.
     ScanResult ScanDouble(double& value);

@@ -1,9 +1,9 @@
 #include "importers/TwkReader.h"
-#include "importers/TextReaderSupport.h"
 
 #include "importers/DateTexts.h"
 #include "importers/PathUtilities.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"

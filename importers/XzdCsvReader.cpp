@@ -1,10 +1,10 @@
 // "FILE:" exports of X, Z and deviation columns (or Z and deviation), comma or semicolon
 // separated; the heights are taken as equally spaced at the pitch.
 #include "importers/CsvFields.h"
-#include "importers/TextReaderSupport.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"

@@ -66,6 +66,13 @@ bool CsvCursor::Next(std::string& field) {
 }
 
 bool CsvCursor::SkipToField(std::string_view word, bool contains, int* fieldsInLine) {
+    // A field can equal or hold the word only where the text holds it: without it the walk
+    // would end at the end of the text anyway.
+    if (!word.empty() && in_.Rest().find(word) == std::string_view::npos) {
+        in_.Advance(in_.Rest().size());
+        last_ = FieldEnd::EndOfText;
+        return false;
+    }
     std::string_view field;
     int position = 0;
     for (;;) {

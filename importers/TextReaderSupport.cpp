@@ -17,6 +17,12 @@ bool PointList::Add(double x, double z) {
     return true;
 }
 
+void PointList::Reserve(size_t textBytes) {
+    const size_t n = std::min(textBytes / 4 + 1, static_cast<size_t>(limit_));
+    x_.reserve(n);
+    z_.reserve(n);
+}
+
 void PointList::Reverse() {
     ReverseArray(x_.data(), Count());
     ReverseArray(z_.data(), Count());

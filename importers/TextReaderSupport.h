@@ -18,6 +18,8 @@ public:
     explicit PointList(int limit) : limit_(limit < 0 ? 0 : limit) {}
     int Count() const { return static_cast<int>(x_.size()); }
     bool Full() const { return Count() >= limit_; }
+    // Room for the points a text of textBytes can hold (at least 4 bytes each), up to the limit.
+    void Reserve(size_t textBytes);
     // False (nothing added) when full.
     bool Add(double x, double z);
     double X(int i) const { return x_[static_cast<size_t>(i)]; }

@@ -1,6 +1,6 @@
 // Every text reader family on a full-size file (750,000 points), loaded through the dispatcher as
 // File Open does, beside a plain parse of the same file: the file read into one string and its
-// numbers taken with a from_chars loop. "ratio" is the load's mean time over the plain parse's
+// numbers taken with a from_chars loop. "ratio" is the load's best time over the plain parse's
 // best; the load also finds its reader, checks the layout, converts and resamples, so a ratio
 // of a few is what reading at the speed of the file looks like.
 #include "BenchLoad.h"
@@ -132,32 +132,34 @@ int PlainParse(const std::filesystem::path& path, int headerLines, std::vector<d
     return rows;
 }
 
-double PlainParseMs(const std::filesystem::path& path, int headerLines) {
-    std::vector<double> a(kPoints), b(kPoints);
-    double best = 1e300;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(PlainParse(path, headerLines, a, b));
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+template <class F>
+double TimedMs(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Each iteration times the plain parse (outside the measured time) and the load one after the
+// other, so that both meet the same load of the machine; the ratio is of the best of each.
 void LoadLayout(benchmark::State& state, const TextLayout& layout) {
     const auto path = WriteLayout(layout);
-    const double plainMs = PlainParseMs(path, layout.headerLines);
+    std::vector<double> a(kPoints), b(kPoints);
     rg::SilentHost host;
     rg::bench::BenchLoad load(host);
-    double totalMs = 0.0;
+    double bestPlain = 1e300, bestLoad = 1e300;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!load.Load(path) || load.count != kPoints) state.SkipWithError("load failed");
+        state.PauseTiming();
+        bestPlain = std::min(bestPlain, TimedMs([&] { benchmark::DoNotOptimize(PlainParse(path, layout.headerLines, a, b)); }));
+        state.ResumeTiming();
+        bestLoad = std::min(bestLoad, TimedMs([&] {
+            if (!load.Load(path) || load.count != kPoints) state.SkipWithError("load failed");
+        }));
         benchmark::DoNotOptimize(load.heights.data());
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-    state.counters["plain_ms"] = plainMs;
-    state.counters["ratio"] = totalMs / static_cast<double>(state.iterations()) / plainMs;
+    state.counters["best_ms"] = bestLoad;
+    state.counters["plain_ms"] = bestPlain;
+    state.counters["ratio"] = bestLoad / bestPlain;
     std::filesystem::remove(path);
 }
 
@@ -167,7 +169,7 @@ const bool g_registered = [] {
         benchmark::RegisterBenchmark((std::string("BM_Load") + layout.name + "750k").c_str(),
                                      [&layout](benchmark::State& state) { LoadLayout(state, layout); })
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+            ->MinTime(1.0);
     return true;
 }();
 

@@ -3,6 +3,7 @@
 
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
@@ -47,15 +48,16 @@ bool SplitDelimited(std::string_view text, std::string_view delimiter, std::vect
 bool ReadYzFile(ProfileReadCall& call) {
     call.spacing = 0.0;
     call.count = 0;
-    std::vector<std::string> lines;
-    if (!call.heights || !ReadAllLines(call.path, lines) || lines.empty()) return false;
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || !ReadReaderLines(call, own, lines) || lines.empty()) return false;
     if (lines[0].find("NAM=") == std::string::npos || lines[0].find("TYP=") == std::string::npos) return false;
     std::vector<double> x, z;
     std::vector<std::string> fields;
     // The NAM=/TYP= line is the header; label, x and z lines follow up to an "END" line.
     for (size_t i = 1; i < lines.size() && x.size() < static_cast<size_t>(call.maxPoints); ++i) {
         if (lines[i].find("END") != std::string::npos) break;
-        if (!SplitDelimited(WithoutLineEnd(lines[i]), ",", fields) || fields.size() < 3) continue;
+        if (!SplitDelimited(LineBody(lines[i]), ",", fields) || fields.size() < 3) continue;
         x.push_back(AtoF(fields[1]) * 1000.0);
         z.push_back(AtoF(fields[2]) * 1000.0);
     }
@@ -65,8 +67,9 @@ bool ReadYzFile(ProfileReadCall& call) {
 }
 
 bool ReadHfmTestPlanFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line, first, second, date;
     if (!in.ReadLine(line, kLineChars) || line.size() < 9 || !EqualsNoCase(std::string_view(line).substr(0, 9), "Test plan"))
@@ -115,15 +118,16 @@ bool ReadHfmTestPlanFile(ProfileReadCall& call) {
 }
 
 bool ReadHfmCsvFile(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || !ReadAllLines(call.path, lines) || lines.size() < 12) return false;
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || !ReadReaderLines(call, own, lines) || lines.size() < 12) return false;
     if (!ContainsNoCase(lines[0], "X;Y;valid")) return false;
     std::vector<double> x, z;
     std::vector<std::string> fields;
     const size_t n = std::min(lines.size() - 2, static_cast<size_t>(call.maxPoints));
     for (size_t i = 0; i < n; ++i) {
         // A line without two fields holds no point.
-        if (!SplitDelimited(WithoutLineEnd(lines[i + 2]), ";", fields) || fields.size() < 2) continue;
+        if (!SplitDelimited(LineBody(lines[i + 2]), ";", fields) || fields.size() < 2) continue;
         x.push_back(AtoF(fields[0]) * 1000.0);
         z.push_back(AtoF(fields[1]) * 1000.0);
     }
@@ -133,8 +137,9 @@ bool ReadHfmCsvFile(ProfileReadCall& call) {
 }
 
 bool ReadProFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line, tokens[7];
     if (!in.ReadLine(line, kLineChars)) return false;

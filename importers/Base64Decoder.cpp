@@ -4,15 +4,24 @@ namespace rg {
 
 namespace {
 
+struct SextetTable {
+    signed char value[256];
+    constexpr SextetTable() : value() {
+        for (int c = 0; c < 256; ++c) {
+            int v = -1;
+            if (c >= 'A' && c <= 'Z') v = c - 'A';
+            else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+            else if (c >= '0' && c <= '9') v = c - '0' + 52;
+            else if (c == '+') v = 62;
+            else if (c == '/') v = 63;
+            value[c] = static_cast<signed char>(v);
+        }
+    }
+};
+constexpr SextetTable kSextets;
+
 // The 6-bit value of an alphabet character, -1 for anything else ("=" included).
-int SextetOf(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
+int SextetOf(char c) { return kSextets.value[static_cast<unsigned char>(c)]; }
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -45,7 +54,11 @@ int Base64Decoder::DecodeGroup(const char group[4], unsigned char out[3]) {
     return bytes;
 }
 
-std::optional<size_t> Base64Decoder::Decode(std::string_view text, std::span<unsigned char> buffer) {
+namespace {
+
+// One pass over the text: every group checked, the bytes counted, the first buffer.size()
+// written; with refuseOverflow a text of more bytes than the buffer holds is refused.
+std::optional<size_t> DecodeInto(std::string_view text, std::span<unsigned char> buffer, bool refuseOverflow) {
     char group[4];
     int filled = 0;
     size_t written = 0;
@@ -57,14 +70,25 @@ std::optional<size_t> Base64Decoder::Decode(std::string_view text, std::span<uns
         if (filled < 4) continue;
         filled = 0;
         unsigned char bytes[3];
-        const int n = DecodeGroup(group, bytes);
+        const int n = Base64Decoder::DecodeGroup(group, bytes);
         if (n == 0) return std::nullopt;
-        if (buffer.size() - written < static_cast<size_t>(n)) return std::nullopt;
-        for (int i = 0; i < n; ++i) buffer[written++] = bytes[i];
+        if (refuseOverflow && buffer.size() - written < static_cast<size_t>(n)) return std::nullopt;
+        for (int i = 0; i < n; ++i, ++written)
+            if (written < buffer.size()) buffer[written] = bytes[i];
         ended = n < 3;
     }
     if (filled != 0) return std::nullopt;
     return written;
+}
+
+} // namespace
+
+std::optional<size_t> Base64Decoder::Decode(std::string_view text, std::span<unsigned char> buffer) {
+    return DecodeInto(text, buffer, true);
+}
+
+std::optional<size_t> Base64Decoder::DecodeFirst(std::string_view text, std::span<unsigned char> buffer) {
+    return DecodeInto(text, buffer, false);
 }
 
 } // namespace rg

@@ -21,6 +21,9 @@ public:
     // The number of bytes written; nothing when the text is not valid Base64 or the bytes do not
     // fit the buffer.
     static std::optional<size_t> Decode(std::string_view text, std::span<unsigned char> buffer);
+    // The whole text checked and its decoded bytes counted in one pass; only the first
+    // buffer.size() of them are written. Nothing when the text is not valid Base64.
+    static std::optional<size_t> DecodeFirst(std::string_view text, std::span<unsigned char> buffer);
     // One group of four alphabet characters ("xx==" and "xxx=" padded): 1, 2 or 3 bytes to out;
     // 0 when the group is not valid.
     static int DecodeGroup(const char group[4], unsigned char out[3]);

@@ -4,6 +4,7 @@
 #include "importers/LoadingProgress.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
@@ -80,8 +81,9 @@ bool StoreNanometreHeights(ProfileReadCall& call, TextScanner& in, const LengthH
 } // namespace
 
 bool ReadTxtpdaFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     LengthHeader h;
     if (!FirstTokenIs(in, "[txtpda]") || !TokenAfter(in, 3, h.length) || !TokenAfter(in, 5, h.date) ||
@@ -93,8 +95,9 @@ bool ReadTxtpdaFile(ProfileReadCall& call) {
 }
 
 bool ReadQr4File(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string unused, line;
     if (!FirstTokenIs(in, "[qr4da0]") || in.ScanToken(unused) != ScanResult::Ok) return false;
@@ -112,8 +115,9 @@ bool ReadQr4File(ProfileReadCall& call) {
 }
 
 bool ReadProfileHeaderFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string token, dateTime, dateTail;
     if (!FirstTokenIs(in, "[PROFILE_HEADER]") || !FindToken(in, "NO_TOT_POINTS", token)) return false;
@@ -153,8 +157,9 @@ bool ReadProfileHeaderFile(ProfileReadCall& call) {
 }
 
 bool ReadQuendalTextFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string token, skipped;
     if (in.ScanToken(token) != ScanResult::Ok || token.size() < 8 || !EqualsNoCase(token.substr(0, 8), "[Quendal"))
@@ -180,8 +185,9 @@ bool ReadQuendalTextFile(ProfileReadCall& call) {
 }
 
 bool ReadPraFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line;
     if (!in.ReadLine(line, kLineChars) || line.find("[EXPORTHEADER]") == std::string::npos) return false;

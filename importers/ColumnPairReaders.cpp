@@ -97,6 +97,7 @@ bool ApplyOrderRule(PointList& p, OrderRule rule) {
 // The shared pattern from the first record on: read, at least 10 records, order, resample.
 bool ReadPairs(ProfileReadCall& call, TextScanner& in, const PairLayout& layout, double tipRadiusUm = 0.0) {
     PointList points(call.maxPoints);
+    points.Reserve(in.Rest().size());
     double x = 0.0, z = 0.0;
     while (!points.Full()) {
         const Record r = layout.record(in, layout.separator, x, z);

@@ -18,11 +18,12 @@ constexpr int kCheckedLines = 5;
 void ReadItemColumns(std::string_view text, size_t xItem, size_t zItem, double xFactor, double zFactor,
                      PointList& points) {
     TextScanner in(text);
-    std::string line;
-    std::vector<std::string> items;
+    std::string_view line;
+    std::vector<std::string_view> items;
     const size_t needed = std::max(xItem, zItem) + 1;
-    while (!points.Full() && in.ReadLine(line, 35999)) {
-        if (static_cast<size_t>(SplitIntoTokens(WithoutLineEnd(line), ' ', items)) < needed) break;
+    points.Reserve(text.size());
+    while (!points.Full() && in.ReadLineView(line, 35999)) {
+        if (static_cast<size_t>(SplitIntoTokenViews(LineBody(line), ' ', items)) < needed) break;
         points.Add(AtoF(items[xItem]) * xFactor, AtoF(items[zItem]) * zFactor);
     }
 }

@@ -71,8 +71,9 @@ bool IsBinaryDataFile(const std::filesystem::path& path) {
 }
 
 bool ReadHdrFile(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadAllLines(call.path, lines)) return false;
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, own, lines)) return false;
     Host& host = call.host();
     if (lines.empty() || ToUpperAscii(lines[0]).find("IDENT") == std::string::npos)
         return Fail(host, "Invalid file format.");
@@ -86,8 +87,8 @@ bool ReadHdrFile(ProfileReadCall& call) {
     if (!ReadCompanionData(call, call.path, count, divisor)) return false;
     call.spacing = spacing;
     call.count = count;
-    call.identification = Trimmed(lines[1]);
-    SetContentDate(call, Trimmed(lines[3]));
+    call.identification = Trimmed(std::string(lines[1]));
+    SetContentDate(call, Trimmed(std::string(lines[3])));
     return true;
 }
 

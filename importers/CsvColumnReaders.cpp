@@ -5,6 +5,7 @@
 #include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 
@@ -13,17 +14,32 @@
 
 namespace rg {
 
+namespace {
+
+// Lines arrive in pieces of at most this many characters, as ReadAllLines hands them out.
+constexpr size_t kLinePiece = 35999;
+
+} // namespace
+
 bool ReadSevenColumnCsv(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines) || lines.empty()) return false;
-    if (CountCommas(lines[0]) < 6) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderText(call, own, text) || text.empty()) return false;
+    TextScanner in(text);
+    std::string_view line;
+    in.ReadLineView(line, kLinePiece);
+    if (CountCommas(line) < 6) return false;
     // The parameter results file begins with these two column names.
-    if (ContainsNoCase(lines[0], "\"Time\"") && ContainsNoCase(lines[0], "\"Source\"")) return false;
+    if (ContainsNoCase(line, "\"Time\"") && ContainsNoCase(line, "\"Source\"")) return false;
+    in.Rewind();
     PointPairs points;
-    for (size_t i = 0; i < lines.size() && !points.Full(call.maxPoints); ++i) {
-        const auto fields = SplitString(WithoutLineEnd(lines[i]), ",", true);
-        if (fields.size() < 7) break;
-        points.Add(AtoF(fields[0]) * 1000.0, AtoF(fields[6]) * 1000.0);
+    points.Reserve(text.size(), call.maxPoints);
+    std::string_view first, seventh;
+    while (!points.Full(call.maxPoints) && in.ReadLineView(line, kLinePiece)) {
+        const std::string_view body = LineBody(line);
+        if (!PieceAt(body, ',', 6, true, seventh)) break;
+        PieceAt(body, ',', 0, true, first);
+        points.Add(AtoF(first) * 1000.0, AtoF(seventh) * 1000.0);
     }
     if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
     SetFileDate(call);
@@ -31,10 +47,13 @@ bool ReadSevenColumnCsv(ProfileReadCall& call) {
 }
 
 bool ReadCountedColumnCsv(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadAllLines(call.path, lines) || lines.empty()) return false;
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, own, lines, 1) || lines.empty()) return false;
     const long long n = AtoI(lines[0]);
-    if (n < 1 || static_cast<long long>(lines.size()) != n + 1) return false;
+    if (n < 1 || !ReadReaderLines(call, own, lines) ||
+        static_cast<long long>(lines.size()) != n + 1)
+        return false;
     // The stored length in full, so that OK keeps it.
     const auto answer = call.host().PromptText("Enter the trace length (mm):",
                                                 ShortestDouble(call.state().lastProfileLengthMM));
@@ -49,14 +68,22 @@ bool ReadCountedColumnCsv(ProfileReadCall& call) {
 }
 
 bool ReadSemicolonPairsCsv(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines) || lines.empty()) return false;
-    for (const std::string& line : lines)
-        if (line.find(';') == std::string::npos) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderText(call, own, text) || text.empty()) return false;
+    TextScanner in(text);
+    std::string_view line;
+    while (in.ReadLineView(line, kLinePiece))
+        if (line.find(';') == std::string_view::npos) return false;
+    in.Rewind();
     PointPairs points;
-    for (size_t i = 0; i < lines.size() && !points.Full(call.maxPoints); ++i) {
-        const auto fields = SplitString(WithoutLineEnd(lines[i]), ";", true);
-        points.Add(AtoF(fields[0]) * 1000.0, AtoF(fields.size() > 1 ? fields[1] : std::string()) * 1000.0);
+    points.Reserve(text.size(), call.maxPoints);
+    std::string_view first, second;
+    while (!points.Full(call.maxPoints) && in.ReadLineView(line, kLinePiece)) {
+        const std::string_view body = LineBody(line);
+        PieceAt(body, ';', 0, true, first);
+        if (!PieceAt(body, ';', 1, true, second)) second = {};
+        points.Add(AtoF(first) * 1000.0, AtoF(second) * 1000.0);
     }
     if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
     call.identification = call.fileName;

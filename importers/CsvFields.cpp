@@ -4,16 +4,33 @@
 
 namespace rg {
 
-FieldEnd ReadCsvField(TextScanner& in, std::string& field, char delimiter, size_t maxLength) {
-    field.clear();
-    char c = 0;
-    while (in.GetChar(c)) {
-        if (c == delimiter) return FieldEnd::Delimiter;
-        if (c == '\n') return FieldEnd::LineEnd;
-        if (field.size() >= maxLength) return FieldEnd::TooLong;
-        field.push_back(c);
+FieldEnd ReadCsvFieldView(TextScanner& in, std::string_view& field, char delimiter, size_t maxLength) {
+    const std::string_view rest = in.Rest();
+    const size_t window = maxLength < rest.size() ? maxLength + 1 : rest.size();
+    for (size_t i = 0; i < window; ++i) {
+        const char c = rest[i];
+        if (c == delimiter || c == '\n') {
+            field = rest.substr(0, i);
+            in.Advance(i + 1);
+            return c == delimiter ? FieldEnd::Delimiter : FieldEnd::LineEnd;
+        }
     }
-    return FieldEnd::EndOfText;
+    if (rest.size() <= maxLength) {
+        field = rest;
+        in.Advance(rest.size());
+        return FieldEnd::EndOfText;
+    }
+    // At the limit: the next character is dropped and the field ends there.
+    field = rest.substr(0, maxLength);
+    in.Advance(maxLength + 1);
+    return FieldEnd::Cut;
+}
+
+FieldEnd ReadCsvField(TextScanner& in, std::string& field, char delimiter, size_t maxLength) {
+    std::string_view view;
+    const FieldEnd end = ReadCsvFieldView(in, view, delimiter, maxLength);
+    field.assign(view);
+    return end;
 }
 
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiter, bool keepEmpty) {
@@ -35,25 +52,35 @@ std::vector<std::string> SplitString(std::string_view text, std::string_view del
 
 int CountCommas(std::string_view text) { return CountChar(text, ','); }
 
-bool CsvCursor::Next(std::string& field) {
+bool CsvCursor::NextView(std::string_view& field) {
     const bool wasAtEnd = in_.AtEnd();
-    last_ = ReadCsvField(in_, field, delimiter_);
-    if (last_ == FieldEnd::TooLong) {
-        overlong_ = true;
-        return false;
-    }
+    last_ = ReadCsvFieldView(in_, field, delimiter_);
     return !(last_ == FieldEnd::EndOfText && (wasAtEnd || field.empty()));
 }
 
+bool CsvCursor::Next(std::string& field) {
+    std::string_view view;
+    const bool got = NextView(view);
+    field.assign(view);
+    return got;
+}
+
 bool CsvCursor::SkipToField(std::string_view word, bool contains, int* fieldsInLine) {
-    std::string field;
+    // A field can equal or hold the word only where the text holds it: without it the walk
+    // would end at the end of the text anyway.
+    if (!word.empty() && in_.Rest().find(word) == std::string_view::npos) {
+        in_.Advance(in_.Rest().size());
+        last_ = FieldEnd::EndOfText;
+        return false;
+    }
+    std::string_view field;
     int position = 0;
     for (;;) {
         const bool lineStart = last_ == FieldEnd::LineEnd;
         if (lineStart) position = 0;
-        if (!Next(field)) return false;
+        if (!NextView(field)) return false;
         ++position;
-        if (contains ? field.find(word) != std::string::npos : field == word) {
+        if (contains ? field.find(word) != std::string_view::npos : field == word) {
             if (fieldsInLine) *fieldsInLine = position;
             return true;
         }

@@ -3,6 +3,7 @@
 #include "importers/CsvReaders.h"
 
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TwkReader.h"
 
 namespace rg {
@@ -45,8 +46,9 @@ std::string_view CsvReaderForLines(std::string_view line1, std::string_view line
 }
 
 bool ImportCsvProfileReporting(ProfileReadCall& call, std::string* acceptedBy) {
-    std::string text;
-    if (!ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line1, line2;
     in.ReadLine(line1, 254);

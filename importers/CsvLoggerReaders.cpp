@@ -4,6 +4,7 @@
 #include "importers/CsvReaders.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 
@@ -15,11 +16,6 @@ namespace rg {
 namespace {
 
 constexpr double kDefaultPointSpacingUM = 10.0;
-
-std::string Trimmed(std::string text) {
-    TrimBuffer(text);
-    return text;
-}
 
 // The spacing question of the OUT1 reader, shown with the stored value in full so that OK keeps
 // it; Cancel (and an unattended load) keeps the stored value.
@@ -35,12 +31,14 @@ void AskPointSpacing(ProfileReadCall& call) {
 } // namespace
 
 bool ReadTimeDateCsv(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderText(call, own, text)) return false;
     CsvCursor in(text);
     std::vector<std::string> fields(15);
+    // Fields 12 and 14 are numbers: cut at the limit they are not.
     for (size_t i = 1; i <= 14; ++i)
-        if (!in.Next(fields[i])) return false;
+        if (!in.Next(fields[i]) || ((i == 12 || i == 14) && in.LastEnd() == FieldEnd::Cut)) return false;
     const double spacing = AtoF(fields[12]) * 1000.0;
     const long long declared = AtoI(fields[14]);
     if (declared < 1) return false;
@@ -50,7 +48,7 @@ bool ReadTimeDateCsv(ProfileReadCall& call) {
     while (count < wanted) {
         // A row: one field skipped, the height, then to the next comma or line end.
         double h = 0.0;
-        if (!in.Next(field) || in.LastEnd() != FieldEnd::Delimiter || !in.Number(h)) break;
+        if (!in.Next(field) || !in.InLine() || !in.Number(h)) break;
         call.heights[count++] = h;
         in.Next(field);
     }
@@ -62,11 +60,17 @@ bool ReadTimeDateCsv(ProfileReadCall& call) {
 }
 
 bool ReadTimeToStrgCsv(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadAllLines(call.path, lines) || lines.empty() ||
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, own, lines, 1) || lines.empty() ||
         !ContainsNoCase(lines[0], "Time to strg"))
         return false;
-    const auto pieces = SplitString(WithoutLineEnd(lines.back()), ",", false);
+    // The last line (the last piece, as the lines are handed out).
+    std::string_view text, line, last;
+    ReadReaderText(call, own, text);
+    TextScanner in(text);
+    while (in.ReadLineView(line, 35999)) last = line;
+    const auto pieces = SplitString(LineBody(last), ",", false);
     // Values (× 1000) up to the first above -98 are passed over, that one too; after it every
     // value at or above -98 is a height.
     bool started = false;
@@ -86,16 +90,18 @@ bool ReadTimeToStrgCsv(ProfileReadCall& call) {
 }
 
 bool ReadOut1Csv(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadAllLines(call.path, lines) || lines.size() < 11 ||
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, own, lines, 11) || lines.size() < 11 ||
         lines[10].find("OUT1:OUT1") == std::string::npos)
         return false;
     const long long declared = AtoI(lines[3]);
     if (declared < 1) return false;
     const long long wanted = std::min<long long>(declared, call.maxPoints);
 
-    std::string text;
-    if (!ReadTextFile(call.path, text)) return false;
+    std::string ownText;
+    std::string_view text;
+    if (!ReadReaderText(call, ownText, text)) return false;
     // From the start of the file: six words, the rest of that line and seven more, then the
     // date as the second and third of the next three words.
     CsvCursor in(text);

@@ -5,6 +5,7 @@
 #include "importers/PointListOutput.h"
 #include "importers/ProfileCsvLayout.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 
@@ -28,8 +29,9 @@ bool Holds(const std::string& text, std::string_view part) { return text.find(pa
 } // namespace
 
 bool ReadProfileCsv(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 2 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderText(call, own, text)) return false;
     CsvCursor in(text);
     std::string word, field;
     if (!in.Word(word) || !Holds(word, "File") || !in.Word(word)) return false;
@@ -37,7 +39,8 @@ bool ReadProfileCsv(ProfileReadCall& call) {
     if (!in.Next(field) || !in.Next(field) || !in.Next(field)) return false;
     const std::string identification = Unquoted(field);
 
-    if (!in.SkipToField(profilecsv::kPointCountLabel, true) || !in.Next(field)) return false;
+    if (!in.SkipToField(profilecsv::kPointCountLabel, true) || !in.Next(field) || in.LastEnd() == FieldEnd::Cut)
+        return false;
     const long long declared = AtoI(field);
     if (declared < 1) return false;
     if (!in.Next(field) || !Holds(field, "X") || !in.Next(field)) return false;
@@ -49,11 +52,11 @@ bool ReadProfileCsv(ProfileReadCall& call) {
     PointPairs points;
     points.x.reserve(static_cast<size_t>(std::min<long long>(count, static_cast<long long>(text.size()) / 4 + 1)));
     points.z.reserve(points.x.capacity());
-    std::string xField;
+    std::string_view xField, hField;
     for (int i = 0; i < count; ++i) {
         // The last height may end with the file instead of a line feed.
-        if (!in.Next(xField) || in.LastEnd() == FieldEnd::EndOfText || !in.Next(field)) return false;
-        points.Add(AtoF(xField) * 1000.0, AtoF(field) * heightFactor);
+        if (!in.Value(xField) || in.LastEnd() == FieldEnd::EndOfText || !in.Value(hField)) return false;
+        points.Add(AtoF(xField) * 1000.0, AtoF(hField) * heightFactor);
     }
     if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
     call.identification = identification;

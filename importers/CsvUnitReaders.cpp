@@ -1,6 +1,8 @@
 // Point lists whose units stand in a line of their own: the unit-pair CSV (units in line 1), the
 // "X,Z" CSV (units in line 2) and the .RUF roughness export.
 #include "importers/CsvFields.h"
+#include "importers/TextReaderSupport.h"
+#include "importers/TextScanner.h"
 #include "importers/CsvReaders.h"
 #include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
@@ -46,13 +48,16 @@ bool ParsePairUnits(const std::string& unitLine, PairUnits& u) {
     return false;
 }
 
-// Points from the given line on: x the first number, the height the second comma field.
-bool ReadPairLines(ProfileReadCall& call, const std::vector<std::string>& lines, size_t first, const PairUnits& u) {
+constexpr size_t kLinePiece = 35999;  // as ReadAllLines hands lines out
+
+// Points from the scanner's line on: x the first number, the height the second comma field.
+bool ReadPairLines(ProfileReadCall& call, TextScanner& in, size_t textBytes, const PairUnits& u) {
     PointPairs points;
-    for (size_t i = first; i < lines.size() && !points.Full(call.maxPoints); ++i) {
-        const auto fields = SplitString(WithoutLineEnd(lines[i]), ",", false);
-        if (fields.size() < 2) break;
-        points.Add(AtoF(lines[i]) * (u.xInMillimetres ? 1000.0 : 1.0), AtoF(fields[1]) * u.heightFactor);
+    points.Reserve(textBytes, call.maxPoints);
+    std::string_view line, second;
+    while (!points.Full(call.maxPoints) && in.ReadLineView(line, kLinePiece)) {
+        if (!PieceAt(LineBody(line), ',', 1, false, second)) break;
+        points.Add(AtoF(line) * (u.xInMillimetres ? 1000.0 : 1.0), AtoF(second) * u.heightFactor);
     }
     if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);
     if (u.xInMillimetres && !points.x.empty() && points.x.back() > kSpanLimit) ScaleValues(points.x, 0.001);
@@ -61,42 +66,79 @@ bool ReadPairLines(ProfileReadCall& call, const std::vector<std::string>& lines,
     return true;
 }
 
-bool ReadLines(const ProfileReadCall& call, std::vector<std::string>& lines) {
-    return call.heights && call.maxPoints >= 2 && ReadAllLines(call.path, lines);
+// The words of the line between blanks, tabs and line ends; true when there are two or more.
+bool WordsOf(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
+    size_t start = 0;
+    while (start < line.size()) {
+        const size_t end = std::min(line.find_first_of(" \t\r\n", start), line.size());
+        if (end > start) words.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return words.size() >= 2;
+}
+
+// The file's text and its first lines (pieces as ReadAllLines gives them); false when the text
+// has fewer than `lines` lines.
+bool OpenLines(ProfileReadCall& call, std::string& own, std::string_view& text, TextScanner& in,
+               std::vector<std::string>& first, size_t lines) {
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderText(call, own, text)) return false;
+    in = TextScanner(text);
+    std::string_view line;
+    for (size_t i = 0; i < lines; ++i) {
+        if (!in.ReadLineView(line, kLinePiece)) return false;
+        first.emplace_back(line);
+    }
+    return true;
 }
 
 } // namespace
 
 bool ReadUnitPairCsv(ProfileReadCall& call) {
+    std::string own;
+    std::string_view text;
+    TextScanner in(text);
     std::vector<std::string> lines;
-    if (!ReadLines(call, lines) || lines.empty()) return false;
+    if (!OpenLines(call, own, text, in, lines, 1)) return false;
     PairUnits u;
     if (!ParsePairUnits(lines[0], u)) return false;
-    return ReadPairLines(call, lines, 2, u);
+    std::string_view skipped;
+    in.ReadLineView(skipped, kLinePiece);  // line 2
+    return ReadPairLines(call, in, text.size(), u);
 }
 
 bool ReadXzUnitsCsv(ProfileReadCall& call) {
+    std::string own;
+    std::string_view text;
+    TextScanner in(text);
     std::vector<std::string> lines;
-    if (!ReadLines(call, lines) || lines.size() < 2 || lines[0].find("X,Z") == std::string::npos) return false;
+    if (!OpenLines(call, own, text, in, lines, 2) || lines[0].find("X,Z") == std::string::npos) return false;
     PairUnits u;
     if (!ParsePairUnits(lines[1], u)) return false;
-    return ReadPairLines(call, lines, 3, u);
+    std::string_view skipped;
+    in.ReadLineView(skipped, kLinePiece);  // the line after the units
+    return ReadPairLines(call, in, text.size(), u);
 }
 
 bool ReadRufFile(ProfileReadCall& call) {
+    std::string own;
+    std::string_view text;
+    TextScanner in(text);
     std::vector<std::string> lines;
-    if (!ReadLines(call, lines) || lines.empty() || lines[0].find("Roughness Data") == std::string::npos) return false;
+    if (!OpenLines(call, own, text, in, lines, 1) || lines[0].find("Roughness Data") == std::string::npos) return false;
     const std::string micrometre = std::string(kMicro) + "m";
+    std::string_view line;
+    for (int i = 1; i < 5 && in.ReadLineView(line, kLinePiece); ++i) lines.emplace_back(line);
     if (lines.size() < 5 || lines[4].find("mm") == std::string::npos || lines[4].find(micrometre) == std::string::npos) {
         call.host().Show("Metric data required.");
         return false;
     }
+    in.ReadLineView(line, kLinePiece);  // line 6
     PointPairs points;
-    std::vector<std::string> words;
-    for (size_t i = 6; i < lines.size() && !points.Full(call.maxPoints); ++i) {
-        words.clear();
-        SplitAtAnyOf(lines[i], " \t\r\n", words);
-        if (words.size() < 2) break;
+    points.Reserve(text.size(), call.maxPoints);
+    std::vector<std::string_view> words;
+    while (!points.Full(call.maxPoints) && in.ReadLineView(line, kLinePiece)) {
+        if (!WordsOf(line, words)) break;
         points.Add(AtoF(words[0]) * 1000.0, AtoF(words[1]));
     }
     if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);

@@ -7,6 +7,7 @@
 #include "importers/ImporterDialogs.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 
@@ -84,8 +85,9 @@ private:
 bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
     if (!call.heights || call.maxPoints < 1) return false;
     // Whole lines: a grid row may be longer than the pieces ReadAllLines hands out.
-    std::string text;
-    if (!ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     std::vector<std::string> lines = SplitString(text, "\n", true);
     if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the last line end
     if (lines.size() < 3) return false;

@@ -3,6 +3,7 @@
 #include "importers/ByteReader.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Codec.h"
@@ -66,8 +67,9 @@ bool ReadHeaderLine(TextScanner& in, std::string& line) {
 } // namespace
 
 bool ReadHwpFile(ProfileReadCall& call) {
-    std::string bytes;
-    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
+    std::string own;
+    std::string_view bytes;
+    if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     TextScanner in(bytes);
     std::string line;
     HwpAxes axes;

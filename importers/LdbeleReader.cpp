@@ -7,6 +7,7 @@
 #include "importers/PointListOutput.h"
 #include "importers/RememberedPick.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 
@@ -17,18 +18,18 @@ namespace {
 
 constexpr int kMinimumPoints = 5;
 
-std::vector<size_t> HeaderLines(const std::vector<std::string>& lines) {
+std::vector<size_t> HeaderLines(const std::vector<std::string_view>& lines) {
     std::vector<size_t> headers;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].find("LDBELE") != std::string::npos) headers.push_back(i);
+        if (lines[i].find("LDBELE") != std::string_view::npos) headers.push_back(i);
     return headers;
 }
 
-bool ReadElement(ProfileReadCall& call, const std::vector<std::string>& lines, size_t headerLine) {
+bool ReadElement(ProfileReadCall& call, const std::vector<std::string_view>& lines, size_t headerLine) {
     SetFileDate(call);
     PointPairs points;
     for (size_t i = headerLine + 2; i < lines.size() && !points.Full(call.maxPoints); ++i) {
-        const std::string& line = lines[i];
+        const std::string_view line = lines[i];
         if (line.size() <= 10) break;  // line feed included
         const auto fields = SplitString(line, ",", true);
         if (fields.size() <= 4) continue;
@@ -45,8 +46,9 @@ bool ReadElement(ProfileReadCall& call, const std::vector<std::string>& lines, s
 } // namespace
 
 bool ReadLdbeleElement(ProfileReadCall& call, int elementIndex) {
-    std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines)) return false;
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderLines(call, own, lines)) return false;
     const std::vector<size_t> headers = HeaderLines(lines);
     if (elementIndex < 0 || static_cast<size_t>(elementIndex) >= headers.size()) return false;
     if (!ReadElement(call, lines, headers[static_cast<size_t>(elementIndex)])) return false;
@@ -56,14 +58,15 @@ bool ReadLdbeleElement(ProfileReadCall& call, int elementIndex) {
 }
 
 bool ReadLdbeleCsv(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || call.maxPoints < 2 || !ReadAllLines(call.path, lines)) return false;
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderLines(call, own, lines)) return false;
     const std::vector<size_t> headers = HeaderLines(lines);
     if (headers.empty()) return false;
     int index = 0;
     if (headers.size() > 1) {
         std::vector<std::string> entries;
-        for (size_t h : headers) entries.push_back(WithoutLineEnd(lines[h]));
+        for (size_t h : headers) entries.emplace_back(LineBody(lines[h]));
         const ImporterState& state = call.state();
         index = PickRememberedEntry(call.context, entries, call.path.string(), state.lastElementPath,
                                     state.lastElementIndex);

@@ -6,6 +6,7 @@
 #include "importers/PointPairs.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 
@@ -14,8 +15,9 @@
 namespace rg {
 
 bool ReadLinearContourFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 2 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderText(call, own, text)) return false;
     CsvCursor in(text);
     std::string word, field;
     if (!in.Word(word) || word.find(std::string(62, '-')) == std::string::npos) return false;
@@ -28,7 +30,8 @@ bool ReadLinearContourFile(ProfileReadCall& call) {
     if (!in.SkipToField("Data Size", false, &column)) return false;
     in.RestOfLine();
     for (int i = 0; i < column; ++i)
-        if (!in.Next(field) || (i + 1 < column && in.LastEnd() != FieldEnd::Delimiter)) return false;
+        if (!in.Next(field) || (i + 1 < column && !in.InLine())) return false;
+    if (in.LastEnd() == FieldEnd::Cut) return false;
     const long long declared = AtoI(field);
     if (declared < 1) return false;
     in.RestOfLine();
@@ -36,11 +39,12 @@ bool ReadLinearContourFile(ProfileReadCall& call) {
 
     const long long wanted = std::min<long long>(declared, call.maxPoints);
     PointPairs points;
-    std::string xField, hField;
+    std::string_view skipped, xField, hField;
     for (long long i = 0; i < wanted; ++i) {
         // Two fields skipped, then x (mm) and the height (µm); the rest of the row is not used.
-        const auto inRow = [&](std::string& f) { return in.Next(f) && in.LastEnd() == FieldEnd::Delimiter; };
-        if (!inRow(field) || !inRow(field) || !inRow(xField) || !in.Next(hField)) break;
+        if (!in.NextView(skipped) || !in.InLine() || !in.NextView(skipped) || !in.InLine() || !in.Value(xField) ||
+            !in.InLine() || !in.Value(hField))
+            break;
         points.Add(AtoF(xField) * 1000.0, AtoF(hField));
         in.RestOfLine();
     }

@@ -39,9 +39,11 @@ bool ReadLtScanFile(ProfileReadCall& call) {
     const int perSide = call.maxPoints / 2;
     PointList left(perSide), right(perSide);
     TextScanner in(text);
-    std::string line;
-    while (in.ReadLine(line, 510)) {
-        const std::vector<std::string> fields = SplitFields(WithoutLineEnd(line), ',');
+    std::string_view line;
+    while (in.ReadLineView(line, 510)) {
+        const std::string_view body = LineBody(line);
+        if (CountChar(body, ',') < 2) continue;  // fewer than three fields
+        const std::vector<std::string> fields = SplitFields(body, ',');
         if (fields.size() < 3) continue;
         const Side side = SideOf(fields[0]);
         if (side == Side::Left) left.Add(AtoF(fields[1]) * 1000.0, AtoF(fields[2]) * -1000.0);

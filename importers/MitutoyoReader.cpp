@@ -5,6 +5,7 @@
 #include "importers/ImporterDialogs.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
@@ -38,8 +39,9 @@ bool AskLength(ProfileReadCall& call, bool inchData, double& lengthMM) {
 } // namespace
 
 bool ReadMitutoyoCsv(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 2 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderText(call, own, text)) return false;
     CsvCursor fields(text);
     std::string word, field;
     if (fields.Word(word) && EqualsNoCase(word, "mm")) return false;
@@ -67,11 +69,11 @@ bool ReadMitutoyoCsv(ProfileReadCall& call) {
     fields.SkipLine();
     const int count = static_cast<int>(std::min<double>(std::trunc(declared), call.maxPoints));
 
-    std::string xField;
+    std::string_view xField, hField;
     double firstX = 0.0, lastX = 0.0;
     for (int i = 0; i < count; ++i) {
-        if (!fields.Next(xField) || fields.LastEnd() != FieldEnd::Delimiter || !fields.Next(field)) return false;
-        call.heights[i] = AtoF(field) * factor;
+        if (!fields.Value(xField) || fields.LastEnd() != FieldEnd::Delimiter || !fields.Value(hField)) return false;
+        call.heights[i] = AtoF(hField) * factor;
         const double x = AtoF(xField);
         if (i == 0) firstX = x;
         lastX = x;

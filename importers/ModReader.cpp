@@ -5,6 +5,7 @@
 #include "importers/PointListOutput.h"
 #include "importers/PrfRecords.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "importers/WexmoorLayout.h"
@@ -76,8 +77,9 @@ bool ReadModText(ProfileReadCall& call, std::string_view text) {
 
 bool ReadModFile(ProfileReadCall& call) {
     if (!call.heights || call.maxPoints < 2 || IsNonTextFile(call.path)) return false;
-    std::string text;
-    if (!ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
     if (!ReadModText(call, text)) {
         call.count = 0;
         return false;

@@ -3,6 +3,7 @@
 #include "importers/ByteReader.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
@@ -25,8 +26,9 @@ bool ReadWord(TextScanner& in, std::string& word) { return ReadToDelimiter(in, w
 } // namespace
 
 bool ReadPHeaderDatFile(ProfileReadCall& call) {
-    std::string bytes;
-    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
+    std::string own;
+    std::string_view bytes;
+    if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     TextScanner words(bytes);
     std::string word, heightWord, spacingWord;
     if (!ReadWord(words, word) || word.empty() || word[0] != 'P') return false;

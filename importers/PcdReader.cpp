@@ -6,6 +6,7 @@
 #include "importers/PathUtilities.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/TextCase.h"
 
@@ -45,8 +46,9 @@ bool DecodePcdHeader(std::string_view bytes, PcdHeader& h) {
 
 bool ReadPcdFile(ProfileReadCall& call) {
     if (EqualsNoCase(SplitPath(call.path).extension, ".txt")) return ReadZxTextFile(call);
-    std::string bytes;
-    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
+    std::string own;
+    std::string_view bytes;
+    if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     PcdHeader h;
     if (!DecodePcdHeader(bytes, h)) return false;
     const int count = LimitedPointCount(h.points, call.maxPoints);

@@ -4,6 +4,7 @@
 #include "importers/PathUtilities.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
@@ -59,7 +60,7 @@ bool ReadPipTextSamples(const std::filesystem::path& path, double* heights, int 
 }
 
 // Samples as binary: one byte, four 16-bit words (the fourth the count), then 16-bit samples.
-bool ReadPipBinarySamples(const std::string& bytes, double* heights, int maxPoints, int& count) {
+bool ReadPipBinarySamples(std::string_view bytes, double* heights, int maxPoints, int& count) {
     ByteReader in(bytes);
     uint16_t words[4] = {};
     if (!in.Skip(1)) return false;
@@ -84,8 +85,9 @@ double GainForRange(Host& host, double range, double& lengthFactor) {
 } // namespace
 
 bool ReadPipFile(ProfileReadCall& call) {
-    std::string bytes;
-    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
+    std::string own;
+    std::string_view bytes;
+    if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     const auto mbd = FindMbdCompanion(call.path);
     std::string mbdText;
     if (!mbd || !ReadTextFile(*mbd, mbdText)) return false;

@@ -3,6 +3,8 @@
 // the caller's height buffer, and the scalings some readers apply to them first.
 #include "importers/PointListOutput.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace rg {
@@ -15,6 +17,12 @@ struct PointPairs {
         z.push_back(zValue);
     }
     int Count() const { return static_cast<int>(x.size()); }
+    // Room for the points a text of textBytes can hold (at least 4 bytes each), up to maxPoints.
+    void Reserve(size_t textBytes, int maxPoints) {
+        const size_t n = std::min(textBytes / 4 + 1, static_cast<size_t>(maxPoints < 0 ? 0 : maxPoints));
+        x.reserve(n);
+        z.reserve(n);
+    }
     bool Full(int maxPoints) const { return Count() >= maxPoints; }
 };
 

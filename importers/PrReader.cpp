@@ -4,6 +4,7 @@
 #include "importers/PointListOutput.h"
 #include "importers/PrLayout.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
@@ -33,17 +34,18 @@ bool ReadHeights(ProfileReadCall& call, TextScanner& in, long long declared, dou
     return true;
 }
 
-bool OpenPr(ProfileReadCall& call, std::string& text) {
+bool OpenPr(ProfileReadCall& call, std::string& own, std::string_view& text) {
     call.count = 0;
     call.spacing = 1.0;
-    return call.heights && call.maxPoints >= 1 && ReadTextFile(call.path, text);
+    return call.heights && call.maxPoints >= 1 && ReadReaderText(call, own, text);
 }
 
 } // namespace
 
 bool ReadPrProfilFile(ProfileReadCall& call) {
-    std::string text;
-    if (!OpenPr(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!OpenPr(call, own, text)) return false;
     TextScanner in(text);
     std::string line1, line2;
     if (!in.ReadLine(line1, kMaxLine) || !in.ReadLine(line2, kMaxLine)) return false;
@@ -66,8 +68,9 @@ bool ReadPrProfilFile(ProfileReadCall& call) {
 
 bool ReadPrFile(ProfileReadCall& call) {
     if (ReadPrProfilFile(call)) return true;
-    std::string text;
-    if (!OpenPr(call, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!OpenPr(call, own, text)) return false;
     TextScanner in(text);
     std::string line1, line2;
     if (!in.ReadLine(line1, kMaxLine) || !in.ReadLine(line2, kMaxLine)) return false;

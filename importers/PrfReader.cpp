@@ -5,6 +5,7 @@
 #include "importers/Decimation.h"
 #include "importers/PrfRecords.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/WexmoorLayout.h"
 #include "platform/core/Codec.h"
@@ -94,8 +95,9 @@ bool ReadBinaryPrf(ProfileReadCall& call, std::string_view bytes, const PrfMessa
 }
 
 bool ReadAsciiPrf(ProfileReadCall& call, const PrfMessages& m) {
-    std::string text;
-    if (!ReadTextFile(call.path, text)) {
+    std::string own;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) {
         m.Warn("Error Unable of Open the File");
         return false;
     }
@@ -145,8 +147,9 @@ bool ReadPrfFile(ProfileReadCall& call) {
     const PrfMessages m{call.host(), call.path.string()};
     // A file that cannot be opened is refused silently, as by every reader of the chain; one that
     // opens but yields no first byte is a read error.
-    std::string bytes;
-    if (!ReadProfileFileBytes(call.path, bytes)) return false;
+    std::string own;
+    std::string_view bytes;
+    if (!ReadReaderBytes(call, own, bytes)) return false;
     if (bytes.empty()) {
         m.Warn("Error Reading File!!");
         return false;

@@ -46,8 +46,9 @@ double RstDivisor(int type, int range) {
 }
 
 bool ReadRstFile(ProfileReadCall& call) {
-    std::string bytes;
-    if (!call.heights || call.maxPoints < 1 || !ReadProfileFileBytes(call.path, bytes)) return false;
+    std::string own;
+    std::string_view bytes;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderBytes(call, own, bytes)) return false;
     TextScanner in(bytes);
     std::string fields[kHeaderFields + 1];
     for (int i = 1; i <= kHeaderFields; ++i)

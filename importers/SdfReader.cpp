@@ -4,6 +4,7 @@
 #include "importers/DateTexts.h"
 #include "importers/ImporterDialogs.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
@@ -132,8 +133,9 @@ bool ChooseAreaToProfileThroughHost(Host& host, const AreaToProfileRequest& r, A
 }
 
 bool ReadSdfProfile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderText(call, own, text)) return false;
     Host& host = call.host();
     // The profile count decides the reader before anything else is looked at.
     {
@@ -162,8 +164,9 @@ bool ReadSdfProfile(ProfileReadCall& call) {
 }
 
 bool ReadSdfMultiProfile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderText(call, own, text)) return false;
     Host& host = call.host();
     TextScanner in(text);
     SdfHeader h;

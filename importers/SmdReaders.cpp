@@ -3,6 +3,7 @@
 
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
@@ -49,8 +50,9 @@ long long ThinningStep(long long m, int limit) {
 } // namespace
 
 bool ReadSmdFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     Host& host = call.host();
     TextScanner in(text);
     std::string line;
@@ -110,8 +112,9 @@ bool ReadSmdFile(ProfileReadCall& call) {
 }
 
 bool ReadSmdAliconaFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line;
     do {

@@ -3,6 +3,7 @@
 #include "importers/ByteReader.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "platform/core/FileIO.h"
 
 #include <cmath>
@@ -68,9 +69,10 @@ double ScaleByPowerOfTen(double x, int p) {
 }
 
 bool ReadStrFile(ProfileReadCall& call) {
-    std::string bytes;
+    std::string own;
+    std::string_view bytes;
     call.count = 0;
-    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
+    if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     StrHeader h;
     if (!ReadStrHeader(bytes, h)) return false;
     const int count = LimitedPointCount(h.samples, call.maxPoints);

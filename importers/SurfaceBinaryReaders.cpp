@@ -3,6 +3,7 @@
 #include "importers/ByteReader.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/TextCase.h"
 
@@ -52,8 +53,9 @@ bool DecodeVxfHeader(std::string_view bytes, VxfHeader& h) {
 } // namespace
 
 bool ReadProBinaryFile(ProfileReadCall& call) {
-    std::string bytes;
-    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
+    std::string own;
+    std::string_view bytes;
+    if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     SetFileDate(call);
     SurfaceHeader h;
     if (!DecodeSurfaceHeader(bytes, h)) return false;
@@ -85,8 +87,9 @@ bool ReadProBinaryFile(ProfileReadCall& call) {
 }
 
 bool ReadVxfFile(ProfileReadCall& call) {
-    std::string bytes;
-    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
+    std::string own;
+    std::string_view bytes;
+    if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     SetFileDate(call);
     VxfHeader h;
     if (!DecodeVxfHeader(bytes, h)) return false;

@@ -4,6 +4,7 @@
 #include "importers/DateTexts.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
@@ -24,8 +25,9 @@ bool HasAny(const std::string& line, std::string_view a, std::string_view b) {
 } // namespace
 
 bool ReadZxTextFile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string line;
     // Text is decoded to UTF-8, so "µ" is the same whether the file was Windows-1252 or UTF-8.
@@ -46,10 +48,11 @@ bool ReadZxTextFile(ProfileReadCall& call) {
 }
 
 bool ReadDatCsvFile(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || !ReadAllLines(call.path, lines) || lines.empty()) return false;
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || !ReadReaderLines(call, own, lines, 1) || lines.empty()) return false;
     std::vector<std::string> fields;
-    if (SplitIntoTokens(lines[0], ',', fields) != 5) return false;
+    if (SplitIntoTokens(lines[0], ',', fields) != 5 || !ReadReaderLines(call, own, lines)) return false;
     std::vector<double> x, z;
     const size_t n = lines.size() < static_cast<size_t>(call.maxPoints) ? lines.size() : static_cast<size_t>(call.maxPoints);
     for (size_t i = 0; i < n; ++i) {
@@ -64,14 +67,17 @@ bool ReadDatCsvFile(ProfileReadCall& call) {
 }
 
 bool ReadPointsSpacingFile(ProfileReadCall& call) {
-    std::vector<std::string> lines;
-    if (!call.heights || !ReadAllLines(call.path, lines) || lines.empty()) return false;
+    std::string own;
+    std::vector<std::string_view> lines;
+    if (!call.heights || !ReadReaderLines(call, own, lines, 1) || lines.empty()) return false;
     std::vector<std::string> words;
-    if (SplitIntoTokens(WithoutLineEnd(lines[0]), ' ', words) < 1 || !EqualsNoCase(words[0], "points")) return false;
+    if (SplitIntoTokens(LineBody(lines[0]), ' ', words) < 1 || !EqualsNoCase(words[0], "points") ||
+        !ReadReaderLines(call, own, lines))
+        return false;
     const long long n = words.size() >= 3 ? AtoI(words[2]) : 0;
     double spacing = 0.1;
     size_t first = 1;
-    if (lines.size() > 1 && SplitIntoTokens(WithoutLineEnd(lines[1]), ' ', words) >= 1 &&
+    if (lines.size() > 1 && SplitIntoTokens(LineBody(lines[1]), ' ', words) >= 1 &&
         EqualsNoCase(words[0], "spacing")) {
         spacing = words.size() >= 3 ? AtoF(words[2]) : 0.0;
         first = 2;

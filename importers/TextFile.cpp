@@ -7,10 +7,8 @@ namespace rg {
 
 namespace {
 
-bool AppendLinePieces(const std::filesystem::path& path, std::vector<std::string>& lines, size_t piece,
-                      std::size_t maxLines, bool refuseMore) {
-    std::string text;
-    if (!ReadTextFile(path, text)) return false;
+bool AppendLinePieces(std::string_view text, std::vector<std::string>& lines, size_t piece, std::size_t maxLines,
+                      bool refuseMore) {
     TextScanner in(text);
     std::string_view line;
     // Counted first, so that the strings are made once, and a file of too many is refused whole.
@@ -44,10 +42,12 @@ void ApplyTextModeInPlace(std::string& text) {
     text.resize(to);
 }
 
-bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::size_t maxBytes) {
-    text.clear();
-    // Refused before anything is read when too large; else read into one string of its size.
-    if (!ReadFileBytesUpTo(path, text, maxBytes)) return false;
+bool TextFormDiffers(std::string_view bytes) {
+    return bytes.find('\x1A') != std::string_view::npos || bytes.find("\r\n") != std::string_view::npos ||
+           DecodedFileTextSize(bytes) != bytes.size();
+}
+
+bool MakeTextForm(std::string& text, std::size_t maxBytes) {
     // Text mode only shrinks the text. Decoding Windows-1252 grows it, mostly into the room that
     // the dropped carriage returns of a file from Windows left.
     ApplyTextModeInPlace(text);
@@ -60,16 +60,29 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::siz
     return true;
 }
 
+bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::size_t maxBytes) {
+    text.clear();
+    // Refused before anything is read when too large; else read into one string of its size.
+    return ReadFileBytesUpTo(path, text, maxBytes) && MakeTextForm(text, maxBytes);
+}
+
 bool ReadProfileFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
     return ReadFileBytesUpTo(path, bytes, kMaxTextFileBytes, error);
 }
 
 bool ReadAllLines(std::filesystem::path path, std::vector<std::string>& lines) {
-    return AppendLinePieces(path, lines, 35999, kMaxTextLines, true);
+    std::string text;
+    return ReadTextFile(path, text) && AppendTextLines(text, lines);
+}
+
+bool AppendTextLines(std::string_view text, std::vector<std::string>& lines) {
+    return AppendLinePieces(text, lines, 35999, kMaxTextLines, true);
 }
 
 bool ReadFirstLines(std::filesystem::path path, std::vector<std::string>& lines, int n) {
-    return AppendLinePieces(path, lines, 1022, static_cast<std::size_t>(n < 1 ? 1 : n), false);
+    std::string text;
+    return ReadTextFile(path, text) &&
+           AppendLinePieces(text, lines, 1022, static_cast<std::size_t>(n < 1 ? 1 : n), false);
 }
 
 bool IsNonTextFile(const std::filesystem::path& path) {

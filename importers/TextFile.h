@@ -28,6 +28,11 @@ bool ReadProfileFileBytes(const std::filesystem::path& path, std::string& bytes,
 // CR LF to LF, and the text ends at the first byte 0x1A. No decoding.
 std::string ApplyTextMode(std::string_view bytes);
 void ApplyTextModeInPlace(std::string& text);
+// True when the text form of the bytes (text mode, decoded) is not the bytes themselves.
+bool TextFormDiffers(std::string_view bytes);
+// The bytes of a file made into its text form in place; false (bytes emptied) when the text
+// would be larger than maxBytes.
+bool MakeTextForm(std::string& bytes, std::size_t maxBytes = kMaxTextFileBytes);
 // False when the file cannot be opened or read, or is larger than maxBytes (before or after
 // decoding; the text is then empty).
 bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::size_t maxBytes = kMaxTextFileBytes);
@@ -35,6 +40,8 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::siz
 // Appends every line with its line feed; longer lines arrive in pieces of at most 35,999. False
 // also for a file of more than kMaxTextLines pieces (then nothing is appended).
 bool ReadAllLines(std::filesystem::path path, std::vector<std::string>& lines);
+// The same over a text in memory.
+bool AppendTextLines(std::string_view text, std::vector<std::string>& lines);
 // The same with pieces of at most 1,022, stopping after n lines (one when n ≤ 0).
 bool ReadFirstLines(std::filesystem::path path, std::vector<std::string>& lines, int n);
 

@@ -17,6 +17,12 @@ bool PointList::Add(double x, double z) {
     return true;
 }
 
+void PointList::Reserve(size_t textBytes) {
+    const size_t n = std::min(textBytes / 4 + 1, static_cast<size_t>(limit_));
+    x_.reserve(n);
+    z_.reserve(n);
+}
+
 void PointList::Reverse() {
     ReverseArray(x_.data(), Count());
     ReverseArray(z_.data(), Count());
@@ -77,6 +83,28 @@ std::string LineOf(std::string_view text, int n, size_t maxChars) {
     return line;
 }
 
+std::string_view LineBody(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
+
+bool PieceAt(std::string_view text, char delimiter, size_t n, bool keepEmpty, std::string_view& piece) {
+    size_t start = 0, seen = 0;
+    for (;;) {
+        const size_t at = text.find(delimiter, start);
+        const std::string_view p = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        if (keepEmpty || !p.empty()) {
+            if (seen == n) {
+                piece = p;
+                return true;
+            }
+            ++seen;
+        }
+        if (at == std::string_view::npos) return false;
+        start = at + 1;
+    }
+}
+
 std::vector<std::string> SplitFields(std::string_view text, char delimiter) {
     std::vector<std::string> fields;
     SplitDelimited(text, std::string_view(&delimiter, 1), fields);
@@ -102,8 +130,8 @@ bool SkipLine(TextScanner& in) {
 }
 
 bool FindWord(TextScanner& in, std::string_view word) {
-    std::string token;
-    while (in.ScanToken(token, 35999) == ScanResult::Ok)
+    std::string_view token;
+    while (in.ScanTokenView(token, 35999) == ScanResult::Ok)
         if (EqualsNoCase(token, word)) return true;
     return false;
 }
@@ -125,6 +153,22 @@ bool ReadHeights(TextScanner& in, double* heights, int count, double factor) {
     return true;
 }
 
+namespace {
+
+// The load's file read once; false when it cannot be read.
+LoadTextCache* SharedFile(const ProfileReadCall& call) {
+    LoadTextCache& cache = *call.textCache;
+    if (!cache.read || cache.path != call.path) {
+        cache = LoadTextCache{};
+        cache.path = call.path;
+        cache.read = true;
+        cache.ok = ReadProfileFileBytes(call.path, cache.data);
+    }
+    return &cache;
+}
+
+} // namespace
+
 bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text) {
     text = {};
     if (!call.heights || call.maxPoints < 1) return false;
@@ -133,14 +177,45 @@ bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_v
         text = own;
         return true;
     }
-    LoadTextCache& cache = *call.textCache;
-    if (!cache.read || cache.path != call.path) {
-        cache.path = call.path;
-        cache.ok = ReadTextFile(call.path, cache.text);
-        cache.read = true;
+    LoadTextCache& cache = *SharedFile(call);
+    if (!cache.ok) return false;
+    if (!cache.isText) {
+        cache.isText = true;
+        cache.bytesKept = !TextFormDiffers(cache.data);
+        cache.textOk = cache.bytesKept || MakeTextForm(cache.data);
     }
-    if (cache.ok) text = cache.text;
-    return cache.ok;
+    if (cache.textOk) text = cache.data;
+    return cache.textOk;
+}
+
+bool ReadReaderBytes(const ProfileReadCall& call, std::string& own, std::string_view& bytes) {
+    bytes = {};
+    if (!call.textCache) {
+        if (!ReadProfileFileBytes(call.path, own)) return false;
+        bytes = own;
+        return true;
+    }
+    LoadTextCache& cache = *SharedFile(call);
+    if (!cache.ok) return false;
+    if (cache.bytesKept) {
+        bytes = cache.data;
+        return true;
+    }
+    // A text reader before this one has made the text in place: the bytes are read again.
+    if (!ReadProfileFileBytes(call.path, own)) return false;
+    bytes = own;
+    return true;
+}
+
+bool ReadReaderLines(const ProfileReadCall& call, std::string& own, std::vector<std::string_view>& lines,
+                     size_t maxLines) {
+    lines.clear();
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
+    TextScanner in(text);
+    std::string_view line;
+    while (lines.size() < maxLines && in.ReadLineView(line, 35999)) lines.push_back(line);
+    return true;
 }
 
 } // namespace rg

@@ -18,6 +18,8 @@ public:
     explicit PointList(int limit) : limit_(limit < 0 ? 0 : limit) {}
     int Count() const { return static_cast<int>(x_.size()); }
     bool Full() const { return Count() >= limit_; }
+    // Room for the points a text of textBytes can hold (at least 4 bytes each), up to the limit.
+    void Reserve(size_t textBytes);
     // False (nothing added) when full.
     bool Add(double x, double z);
     double X(int i) const { return x_[static_cast<size_t>(i)]; }
@@ -57,6 +59,12 @@ std::string Trimmed(std::string text);
 bool IsBlankLine(std::string_view line);
 // Line n (0-based) of the text, line feed included; empty when the text has fewer lines.
 std::string LineOf(std::string_view text, int n, size_t maxChars = 35999);
+// The line without the line feeds and carriage returns at its end (WithoutLineEnd as a view).
+std::string_view LineBody(std::string_view line);
+// Piece n (0-based) of the text between delimiters, as SplitString gives them: with keepEmpty
+// every piece counts (a text of k delimiters has k + 1), else only the non-empty ones. False
+// when the text has fewer pieces.
+bool PieceAt(std::string_view text, char delimiter, size_t n, bool keepEmpty, std::string_view& piece);
 // The fields of the text between delimiters, empty ones included ("a,,b" gives three; nothing
 // after a last delimiter is no field).
 std::vector<std::string> SplitFields(std::string_view text, char delimiter);
@@ -72,16 +80,28 @@ bool ScanNumberThenComma(TextScanner& in, double& value);
 // count numbers into heights, each times factor; false when the text ends first or a value is
 // not a number.
 bool ReadHeights(TextScanner& in, double* heights, int count, double factor = 1.0);
-// One load's file text: the readers of a chain parse the same text, so it is read once.
+// One load's file, read once for all the readers of its chain. It holds the bytes as read until
+// a reader asks for the text; the text is then made in the same buffer (the file costs its size
+// once), and where it equals the bytes both stay at hand.
 struct LoadTextCache {
     std::filesystem::path path;
     bool read = false;
-    bool ok = false;
-    std::string text;
+    bool ok = false;           // the file could be read
+    bool isText = false;       // data holds the text form
+    bool textOk = false;       // ... and it could be made
+    bool bytesKept = true;     // data still equals the bytes as read
+    std::string data;
 };
 
 // The file's text (text mode, decoded): the load's shared copy, or read into own when the call
 // has none. False when it cannot be read.
 bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text);
+// The file's bytes as they are: the load's shared copy while it holds them, else read into own.
+bool ReadReaderBytes(const ProfileReadCall& call, std::string& own, std::string_view& bytes);
+// The lines of the file's text as ReadAllLines hands them out (line feed included, pieces of at
+// most 35,999 characters), as views into the load's text (or into own when the call has none).
+// With maxLines, only the first lines (readers look at them before they take the rest).
+bool ReadReaderLines(const ProfileReadCall& call, std::string& own, std::vector<std::string_view>& lines,
+                     size_t maxLines = static_cast<size_t>(-1));
 
 } // namespace rg

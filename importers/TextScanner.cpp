@@ -1,6 +1,8 @@
 #include "importers/TextScanner.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <climits>
 #include <cmath>
 
@@ -18,14 +20,21 @@ bool TextScanner::GetChar(char& c) {
     return true;
 }
 
-ScanResult TextScanner::ScanToken(std::string& token, size_t maxChars) {
-    token.clear();
+ScanResult TextScanner::ScanTokenView(std::string_view& token, size_t maxChars) {
+    token = {};
     SkipSpace();
     if (AtEnd()) return ScanResult::End;
     const size_t start = pos_;
     while (pos_ < text_.size() && !IsSpaceChar(text_[pos_]) && pos_ - start < maxChars) ++pos_;
-    token.assign(text_.substr(start, pos_ - start));
+    token = text_.substr(start, pos_ - start);
     return ScanResult::Ok;
+}
+
+ScanResult TextScanner::ScanToken(std::string& token, size_t maxChars) {
+    std::string_view view;
+    const ScanResult r = ScanTokenView(view, maxChars);
+    token.assign(view);
+    return r;
 }
 
 ScanResult TextScanner::ScanDouble(double& value) {
@@ -83,9 +92,9 @@ bool TextScanner::ReadLineView(std::string_view& line, size_t maxChars) {
     line = {};
     if (AtEnd() || maxChars == 0) return false;
     const size_t start = pos_;
-    while (pos_ < text_.size() && pos_ - start < maxChars) {
-        if (text_[pos_++] == '\n') break;
-    }
+    const size_t window = std::min(maxChars, text_.size() - start);
+    const void* feed = std::memchr(text_.data() + start, '\n', window);
+    pos_ = feed ? static_cast<size_t>(static_cast<const char*>(feed) - text_.data()) + 1 : start + window;
     line = text_.substr(start, pos_ - start);
     return true;
 }

@@ -21,6 +21,8 @@ public:
     bool GetChar(char& c);
     // Skips white space, then takes at most maxChars non-space characters.
     ScanResult ScanToken(std::string& token, size_t maxChars = 255);
+    // The same as a view into the text (no copy).
+    ScanResult ScanTokenView(std::string_view& token, size_t maxChars = 255);
     // Skips white space, then the longest number at the cursor ("+1.5e3", "-.5", "inf", "nan").
     // NoMatch leaves the cursor at the text that is not a number.
     ScanResult ScanDouble(double& value);
@@ -33,6 +35,9 @@ public:
     bool ReadLineView(std::string_view& line, size_t maxChars);
     // Back to the start of the text.
     void Rewind() { pos_ = 0; }
+    // The text not read yet, and a move past n of its characters (never past the end).
+    std::string_view Rest() const { return pos_ < text_.size() ? text_.substr(pos_) : std::string_view(); }
+    void Advance(size_t n) { pos_ = n < text_.size() - pos_ ? pos_ + n : text_.size(); }
 
 private:
     std::string_view text_;

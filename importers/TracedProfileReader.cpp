@@ -3,6 +3,7 @@
 #include "importers/ByteReader.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
@@ -44,8 +45,9 @@ bool ValueLine(TextScanner& in, std::string& value) {
 } // namespace
 
 bool ReadTracedProfileFile(ProfileReadCall& call) {
-    std::string bytes;
-    if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
+    std::string own;
+    std::string_view bytes;
+    if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     TextScanner in(bytes);
     std::string name, line;
     do {

@@ -3,6 +3,7 @@
 #include "importers/DateTexts.h"
 #include "importers/PathUtilities.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
@@ -81,8 +82,9 @@ int LimitedCount(long long points, int maxPoints) {
 } // namespace
 
 bool ReadTwkProfile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     Host& host = call.host();
     TwkHeader header;
@@ -102,8 +104,9 @@ bool ReadTwkProfile(ProfileReadCall& call) {
 }
 
 bool ReadTwkhProfile(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     Host& host = call.host();
     TwkHeader header;

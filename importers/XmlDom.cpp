@@ -44,6 +44,27 @@ std::string CXmlDomNode::GetText() const {
     return DecodeFileText(text);
 }
 
+bool CXmlDomNode::GetAsciiTextView(std::string_view& text) const {
+    text = {};
+    if (!node_) return false;
+    const pugi::xml_node child = node_.first_child();
+    if (!child || child.next_sibling() || (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata))
+        return false;
+    const std::string_view value = child.value();
+    unsigned char high = 0;
+    for (const char c : value) high |= static_cast<unsigned char>(c);
+    if (high & 0x80) return false;
+    text = value;
+    return true;
+}
+
+std::string_view XmlTextView(const CXmlDomNode& node, std::string& own) {
+    std::string_view view;
+    if (node.GetAsciiTextView(view)) return view;
+    own = node.GetText();
+    return own;
+}
+
 bool CXmlDomDoc::Load(const std::filesystem::path& path) {
     document_.reset();
     error_.clear();

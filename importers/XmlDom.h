@@ -29,6 +29,9 @@ public:
     std::string GetBaseName() const;
     // The text of the node and everything below it, in document order; empty without a node.
     std::string GetText() const;
+    // The same text without a copy where it can be had so: one text or CDATA child in ASCII (the
+    // decoding changes nothing then). False otherwise; GetText gives it then.
+    bool GetAsciiTextView(std::string_view& text) const;
 
 private:
     pugi::xml_node node_;
@@ -62,5 +65,7 @@ bool FindXmlPath(const CXmlDomNode& start, std::initializer_list<std::string_vie
 // The text of parent / group / key.
 bool FindXmlGrandchildText(const CXmlDomNode& parent, std::string_view group, std::string_view key,
                            std::string& text);
+// The text of a node as a view: GetAsciiTextView where it works, else GetText kept in own.
+std::string_view XmlTextView(const CXmlDomNode& node, std::string& own);
 
 } // namespace rg

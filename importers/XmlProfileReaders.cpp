@@ -7,6 +7,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -50,19 +51,24 @@ bool ReadXmlProfileFile(ProfileReadCall& call) {
         call.host().Show("Wrong file version.  Contact Brevanta");
         return false;
     }
-    std::string date, name, equidistant, tipRadiusText, points;
-    CXmlDomNode profile;
+    std::string date, name, equidistant, tipRadiusText, pointsCopy;
+    CXmlDomNode profile, pointsNode;
     if (!ChildText(entry, "LastChangedDate", date) || !ChildText(entry, "Name", name) ||
         !FindXmlChild(entry, "Profile", profile) || !ChildText(profile, "IsEquidistantSpaced", equidistant) ||
-        !ChildText(profile, "ProbeTipRadius", tipRadiusText) || !ChildText(profile, "ProfilePoints", points))
+        !ChildText(profile, "ProbeTipRadius", tipRadiusText) || !FindXmlChild(profile, "ProfilePoints", pointsNode))
         return false;
+    const std::string_view points = XmlTextView(pointsNode, pointsCopy);
 
-    std::vector<unsigned char> decoded = Base64Decoder::AllocateOutput(points);
-    const auto written = Base64Decoder::Decode(points, decoded);
+    // Only the records the heights can take are kept; the rest of the text is checked and
+    // counted in the same pass.
+    const size_t kept = std::min(Base64Decoder::DecodedSize(points),
+                                 static_cast<size_t>(call.maxPoints < 0 ? 0 : call.maxPoints) * kPointRecordBytes);
+    std::vector<unsigned char> decoded(kept);
+    const auto written = Base64Decoder::DecodeFirst(points, decoded);
     if (!written) return false;
     const int n = LimitedPointCount(static_cast<long long>(*written / kPointRecordBytes), call.maxPoints);
     if (n < 2) return false;
-    const std::string_view records(reinterpret_cast<const char*>(decoded.data()), *written);
+    const std::string_view records(reinterpret_cast<const char*>(decoded.data()), std::min(*written, kept));
     std::vector<double> x(static_cast<size_t>(n)), z(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const size_t at = static_cast<size_t>(i) * kPointRecordBytes;
@@ -89,10 +95,14 @@ bool ReadNdsFile(ProfileReadCall& call) {
     static constexpr std::string_view kKeys[] = {"Time",      "Polarity",          "Name",
                                                  "Gain",      "Sensitivity",       "CalibrationFactor",
                                                  "ZeroShift", "SampleSpacing",     "Samples"};
+    // The samples are taken as a view of the document (they may be most of the file); the
+    // heights are decoded from it straight into the buffer, no more than it holds.
     std::string values[std::size(kKeys)];
-    for (size_t i = 0; i < std::size(kKeys); ++i)
+    CXmlDomNode samplesNode;
+    for (size_t i = 0; i + 1 < std::size(kKeys); ++i)
         if (!FindXmlGrandchildText(root, "Trace", kKeys[i], values[i])) return false;
-    const std::string& samples = values[8];
+    if (!FindXmlPath(root, {"Trace", kKeys[8]}, samplesNode)) return false;
+    const std::string_view samples = XmlTextView(samplesNode, values[8]);
     const double sign = EqualsNoCase(values[1], "Positive") ? 1.0 : -1.0;
     const double gain = AtoF(values[3]), sensitivity = AtoF(values[4]), calibration = AtoF(values[5]);
     const double zeroShift = AtoF(values[6]);
@@ -102,8 +112,7 @@ bool ReadNdsFile(ProfileReadCall& call) {
     const int n = LimitedPointCount(static_cast<long long>(samples.size() / 4), call.maxPoints);
     if (n < 1) return false;
     for (int i = 0; i < n; ++i)
-        call.heights[i] = ParseHexWord(std::string_view(samples).substr(static_cast<size_t>(i) * 4, 4)) * factor * 25.4 +
-                          zeroShift;
+        call.heights[i] = ParseHexWord(samples.substr(static_cast<size_t>(i) * 4, 4)) * factor * 25.4 + zeroShift;
     call.spacing = AtoF(values[7]) * 25400.0;
     call.count = n;
     call.date = values[0];

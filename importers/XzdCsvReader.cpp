@@ -4,6 +4,7 @@
 #include "importers/CsvReaders.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
@@ -61,8 +62,9 @@ double FileNumber(std::string text, char separator) {
 } // namespace
 
 bool ReadXzdCsv(ProfileReadCall& call) {
-    std::string text;
-    if (!call.heights || call.maxPoints < 1 || !ReadTextFile(call.path, text)) return false;
+    std::string own;
+    std::string_view text;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderText(call, own, text)) return false;
     Host& host = call.host();
     char separator = ',';
     {
@@ -74,7 +76,7 @@ bool ReadXzdCsv(ProfileReadCall& call) {
     std::string field, date, identification;
     bool hasDate = false, hasIdentification = false;
     for (;;) {
-        if (!in.Next(field)) return in.Overlong() ? false : Fail(host, "Unexpected end of file.");
+        if (!in.Next(field)) return Fail(host, "Unexpected end of file.");
         if (field == "Revised Date") {
             date = in.RestOfLine();
             hasDate = true;
@@ -90,10 +92,7 @@ bool ReadXzdCsv(ProfileReadCall& call) {
     const bool hasX = axes.size() > 3;
 
     const auto restAfter = [&](std::string_view key, std::string& value) {
-        if (!in.SkipToField(key)) {
-            if (!in.Overlong()) host.Show("Unexpected end of file.");
-            return false;
-        }
+        if (!in.SkipToField(key)) return Fail(host, "Unexpected end of file.");
         value = in.RestOfLine();
         return true;
     };
@@ -113,8 +112,9 @@ bool ReadXzdCsv(ProfileReadCall& call) {
     for (int i = 0; i < count; ++i) {
         // Point number, x when there is an x column, then the height; the rest of the row is
         // not used. The last row may end with the file.
-        if (!in.Next(field) || (hasX && !in.Next(field)) || !in.Next(field)) return false;
-        call.heights[i] = FileNumber(field, separator) * u.heightFactor;
+        std::string_view height;
+        if (!in.Next(field) || (hasX && !in.Next(field)) || !in.Value(height)) return false;
+        call.heights[i] = FileNumber(std::string(height), separator) * u.heightFactor;
         if (in.LastEnd() == FieldEnd::Delimiter) in.SkipLine();
     }
     call.count = count;

@@ -63,6 +63,12 @@ bool IsAscending(const double* x, int count) {
     return true;
 }
 
+bool IsStrictlyAscending(const double* x, int count) {
+    for (int i = 1; i < count; ++i)
+        if (!(x[i] > x[i - 1])) return false;
+    return true;
+}
+
 // Moves every point by the radius along the normal of its chord; chords use the positions
 // before any correction, kept in scalars so that nothing is allocated.
 void CompensateTip(double* x, double* z, int count, double radius) {
@@ -138,10 +144,10 @@ bool FindNearestIndex(const double* a, int count, double value, int& index) {
     return true;
 }
 
-double FractionalIndexOf(const double* a, int count, double value) {
-    if (!a || count <= 1) return 0.0;
-    int k = 0;
-    FindNearestIndex(a, count, value, k);
+namespace {
+
+// The fractional index from the nearest index k of value.
+double FractionFromNearest(const double* a, int count, double value, int k) {
     if (a[k] == value) return k;
     int u = 0;
     if (k == 0) u = 1;
@@ -152,6 +158,28 @@ double FractionalIndexOf(const double* a, int count, double value) {
     if (r > count - 1) r = count - 1;
     if (r < 0.0) r = 0.0;
     return r;
+}
+
+} // namespace
+
+double FractionalIndexOf(const double* a, int count, double value) {
+    if (!a || count <= 1) return 0.0;
+    int k = 0;
+    FindNearestIndex(a, count, value, k);
+    return FractionFromNearest(a, count, value, k);
+}
+
+double FractionalIndexFrom(const double* a, int count, double value, int& cursor) {
+    if (!a || count <= 1) return 0.0;
+    if (value <= a[0] || value >= a[count - 1] || cursor < 0 || cursor >= count - 1 || !(a[cursor] <= value))
+        return FractionalIndexOf(a, count, value);
+    // Bisection ends at the one index lo with a[lo] <= value < a[lo + 1] (the array rises, and
+    // value lies inside it); walking forward from the last one finds the same.
+    int lo = cursor;
+    while (a[lo + 1] <= value) ++lo;
+    cursor = lo;
+    const int k = (a[lo] == value || value - a[lo] <= a[lo + 1] - value) ? lo : lo + 1;
+    return FractionFromNearest(a, count, value, k);
 }
 
 double InterpolateAtIndex(const double* v, int n, double t) {
@@ -174,7 +202,10 @@ int ResampleEquallySpaced(double* x, double* z, double* out, int count, int capa
     for (int i = 0; i < count; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(z[i])) return 0;
     const int n = count - 1;
-    QuickSortPairs(x, z, 0, n);
+    // The sort leaves strictly rising x as they are (each partition keeps its middle element in
+    // place and swaps nothing else), so such points, the usual case, skip it. Equal x may be
+    // exchanged by the sort, so they go through it.
+    if (!IsStrictlyAscending(x, count)) QuickSortPairs(x, z, 0, n);
     if (tipRadius > 0.0 && count > 2 && std::isfinite(tipRadius)) {
         CompensateTip(x, z, count, tipRadius);
         // Where the trace bends more sharply than the tip, corrected points loop back in x;
@@ -188,7 +219,9 @@ int ResampleEquallySpaced(double* x, double* z, double* out, int count, int capa
     for (int i = 0; i <= n; ++i) x[i] -= x0;
     out[0] = z[0];
     out[n] = z[n];
-    for (int i = 1; i < n; ++i) out[i] = InterpolateAtIndex(z, count, FractionalIndexOf(x, count, i * spacing));
+    int cursor = 0;
+    for (int i = 1; i < n; ++i)
+        out[i] = InterpolateAtIndex(z, count, FractionalIndexFrom(x, count, i * spacing, cursor));
     for (int j = 0; j <= n; ++j) x[j] = j * spacing;
     return count;
 }

@@ -25,6 +25,9 @@ void SwapDoublePair(double* x, double* z, int i, int j);
 bool FindNearestIndex(const double* ascending, int count, double value, int& index);
 // The value's position as a real index, clamped to 0 … count − 1; 0 when count ≤ 1.
 double FractionalIndexOf(const double* ascending, int count, double value);
+// The same for values that mostly rise from call to call: cursor (0 at the start) remembers
+// where the last value was found, so that a rising run of values costs one pass over the array.
+double FractionalIndexFrom(const double* ascending, int count, double value, int& cursor);
 // 4-point (Catmull-Rom) interpolation of equally spaced values at a real index.
 double InterpolateAtIndex(const double* values, int count, double index);
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +32,16 @@ int OpenRegularFileForReading(const std::filesystem::path& path, struct stat& st
     return fd;
 }
 
+// A buffer of many megabytes is faulted in as large pages where the system offers them: a
+// 300 MB file then costs a fraction of the time that its 4 KB pages take to map one by one.
+void AskForLargePages(char* data, std::size_t size) {
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    if (size < 4 * kLargePage) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // advice only
+}
+
 // Reads into bytes until the end, or until more than limit bytes would be needed (then false
 // with EFBIG when refuseLonger, else the first limit bytes and true).
 bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& st, std::string& bytes,
@@ -45,7 +57,10 @@ bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& 
     const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     if (refuseLonger && size > limit) return fail(EFBIG);
     // One allocation of the file's size; only a file that grows while it is read costs more.
-    bytes.resize(std::min(size, limit));
+    const std::size_t wanted = std::min(size, limit);
+    bytes.reserve(wanted);
+    AskForLargePages(bytes.data(), wanted);
+    bytes.resize(wanted);
     std::size_t have = 0;
     for (;;) {
         if (have < bytes.size()) {

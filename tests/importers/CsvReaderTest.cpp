@@ -2,11 +2,13 @@
 // remember, the unit rules, the grid choices and the refusals with their messages.
 #include "ImportTestSupport.h"
 
+#include "importers/CsvFields.h"
 #include "importers/CsvReaders.h"
 #include "importers/ImporterDialogs.h"
 #include "platform/core/Numbers.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace rg {
 namespace {
@@ -340,14 +342,71 @@ TEST(CsvPrompts, DefaultsShowTheStoredValueInFullAndKeepIt) {
     EXPECT_FALSE(trace.Load(counted));
 }
 
-TEST(CsvFields, AnOverlongFieldRefusesTheFile) {
+TEST(CsvFields, ALongFieldIsCutAndTheReadGoesOn) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> fields;  // every field read until the end
+    } cases[] = {
+        {std::string(254, 'a') + ",b\n", {std::string(254, 'a'), "b"}},
+        // The 255th character is dropped; the rest of the field comes as the next one.
+        {std::string(254, 'a') + "XYZ,b\n", {std::string(254, 'a'), "YZ", "b"}},
+        {std::string(254, 'a') + "X\nb\n", {std::string(254, 'a'), "", "b"}},
+        {std::string(600, 'a') + ",b", {std::string(254, 'a'), std::string(254, 'a'), std::string(90, 'a'), "b"}},
+    };
+    for (const Case& c : cases) {
+        CsvCursor in(c.text);
+        std::vector<std::string> got;
+        std::string field;
+        while (in.Next(field)) got.push_back(field);
+        EXPECT_EQ(got, c.fields) << c.text.substr(254);
+    }
+    const std::string text = std::string(254, 'a') + "X,b";
+    TextScanner in(text);
+    std::string field;
+    EXPECT_EQ(ReadCsvField(in, field), FieldEnd::Cut);
+    EXPECT_EQ(field, std::string(254, 'a'));
+}
+
+// A header field over 254 characters is cut and the reader goes on; only a cut field that the
+// reader takes as a number refuses the file.
+TEST(CsvFields, LongHeaderFieldsDoNotRefuseTheFile) {
     TempFolder dir;
-    std::string own = ReadFixture("own.csv");
-    own.replace(own.find("Ground shaft"), 12, std::string(300, 'g'));
+    const std::string note(340, 'n');
+    struct Case {
+        const char* fixture;
+        const char* find;       // replaced by replacement
+        std::string replacement;
+        bool loads;
+        const char* identification;
+        int count;
+    } cases[] = {
+        {"mitutoyo_x.csv", "Mitutoyo SJ export", note, true, "Mitutoyo CSV data", 3},
+        {"xzd_comma.csv", "Revised Date", "Note," + note + "\nRevised Date", true, "Gear flank", 5},
+        {"own.csv", "\"Least squares line; Gaussian filter\"", "\"" + note + "\"", true, "Ground shaft", 5},
+        // The identification is the cut field: blank, quote and 252 characters, unquoted.
+        {"own.csv", "\"Ground shaft\"", "\"" + std::string(300, 'g') + "\"", true, nullptr, 5},
+        {"own.csv", "0.250000", "0.25" + std::string(296, '0'), false, nullptr, 0},
+        {"mitutoyo_x.csv", "0.0001,200.0", "0.0001" + std::string(300, '0') + ",200.0", false, nullptr, 0},
+        {"xzd_comma.csv", "-1.0", "-1." + std::string(300, '0'), false, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = ReadFixture(c.fixture);
+        const size_t at = bytes.find(c.find);
+        ASSERT_NE(at, std::string::npos) << c.find;
+        bytes.replace(at, std::strlen(c.find), c.replacement);
+        LoadTarget t(64);
+        EXPECT_EQ(t.Load(dir.Write(std::string("long_") + c.fixture, bytes)), c.loads) << c.fixture << " " << c.find;
+        if (!c.loads) continue;
+        EXPECT_EQ(t.count, c.count) << c.fixture;
+        EXPECT_EQ(t.identification, c.identification ? std::string(c.identification) : std::string(252, 'g'));
+        EXPECT_TRUE(t.host.messages.empty()) << c.fixture;
+    }
+}
+
+TEST(CsvFields, OwnCsvUnitsAndAFileCutShort) {
+    TempFolder dir;
     LoadTarget t(64);
-    EXPECT_FALSE(t.Load(dir.Write("own.csv", own)));
-    // At the limit the field is whole.
-    own = ReadFixture("own.csv");
+    std::string own = ReadFixture("own.csv");
     own.replace(own.find("\"Ground shaft\""), 14, std::string(253, 'g'));
     ASSERT_TRUE(t.Load(dir.Write("own.csv", own)));
     EXPECT_EQ(t.identification, std::string(253, 'g'));

@@ -5,6 +5,7 @@
 #include "ImportTestSupport.h"
 
 #include "importers/TextFile.h"
+#include "importers/TextReaderSupport.h"
 #include "platform/core/Numbers.h"
 
 #include <cstdio>
@@ -113,6 +114,42 @@ TEST(TextMemory, TextModeAndDecodingInPlaceMatchTheCopyingForms) {
     std::string text;
     ASSERT_TRUE(ReadTextFile(dir.Write("latin.txt", "\xB5m\r\n5 \xB0\r\n\x1A ignored"), text));
     EXPECT_EQ(text, "\xC2\xB5m\n5 \xC2\xB0\n");
+}
+
+// The readers of one load share one read of the file: the text where it equals the bytes is
+// the same buffer; where text mode changes it, the bytes are read again for a binary reader.
+TEST(TextMemory, TheReadersOfALoadShareOneRead) {
+    TempFolder dir;
+    for (const bool windows : {false, true}) {
+        const std::string bytes = windows ? std::string("a\r\nb\r\n") : std::string("a\nb\n");
+        const auto path = dir.Write(windows ? "w.txt" : "u.txt", bytes);
+        LoadTarget t(4);
+        ProfileReadCall call{path,  t.fileName, t.heights.data(), t.spacing,    t.count, t.identification, t.date,
+                             t.limit, false,    t.tipRadius,      t.tipApplied, -1,      t.context,        {}};
+        LoadTextCache cache;
+        call.textCache = &cache;
+        std::string own;
+        std::string_view view;
+        ASSERT_TRUE(ReadReaderBytes(call, own, view));
+        EXPECT_EQ(view, bytes);
+        EXPECT_EQ(view.data(), cache.data.data());
+        ASSERT_TRUE(ReadReaderText(call, own, view));
+        EXPECT_EQ(view, "a\nb\n");
+        EXPECT_EQ(view.data(), cache.data.data());
+        std::string_view again;
+        ASSERT_TRUE(ReadReaderBytes(call, own, again));
+        EXPECT_EQ(again, bytes) << windows;
+        EXPECT_EQ(again.data() == cache.data.data(), !windows);
+        std::vector<std::string_view> lines;
+        ASSERT_TRUE(ReadReaderLines(call, own, lines));
+        EXPECT_EQ(lines, (std::vector<std::string_view>{"a\n", "b\n"}));
+        ASSERT_TRUE(ReadReaderLines(call, own, lines, 1));
+        EXPECT_EQ(lines.size(), 1u);
+        // Another file through the same cache is read anew.
+        call.path = dir.Write("other.txt", "c\n");
+        ASSERT_TRUE(ReadReaderText(call, own, view));
+        EXPECT_EQ(view, "c\n");
+    }
 }
 
 TEST(TextMemory, TooManyLinesForOneStringEachAreRefused) {

@@ -52,6 +52,17 @@ TEST(Base64Decoder, SizeAndBufferBound) {
     EXPECT_EQ(out[1], 'o');
 }
 
+TEST(Base64Decoder, DecodeFirstKeepsThePrefixAndCountsTheWholeText) {
+    const std::string text = test::EncodeBase64("foobar and more") + "\n";
+    std::vector<unsigned char> first(4, 0);
+    EXPECT_EQ(Base64Decoder::DecodeFirst(text, first), std::optional<size_t>(15));
+    EXPECT_EQ(std::string(first.begin(), first.end()), "foob");
+    // Bad characters after the kept bytes still refuse the text.
+    EXPECT_FALSE(Base64Decoder::DecodeFirst(text + "!!!!", first));
+    std::vector<unsigned char> none;
+    EXPECT_EQ(Base64Decoder::DecodeFirst(text, none), std::optional<size_t>(15));
+}
+
 TEST(Base64Decoder, RandomBytesRoundTripThroughAnIndependentEncoder) {
     std::mt19937 rng(1804);
     for (int round = 0; round < 200; ++round) {
@@ -132,6 +143,34 @@ TEST(XmlProfileReader, PointCountIsWholeRecordsOfTheDecodedBytes) {
     }
 }
 
+// More records than the heights hold: the first ones are taken, and text split into several
+// nodes reads as the whole.
+TEST(XmlProfileReader, RecordsBeyondTheBufferAndSplitText) {
+    TempFolder dir;
+    // x every µm, heights 0.1 i² µm.
+    const std::string points = test::EncodeBase64(test::PointRecords(
+        {{0.000, 0.0}, {0.001, 0.0001}, {0.002, 0.0004}, {0.003, 0.0009}, {0.004, 0.0016}, {0.005, 0.0025},
+         {0.006, 0.0036}, {0.007, 0.0049}, {0.008, 0.0064}, {0.009, 0.0081}, {0.010, 0.0100}, {0.011, 0.0121}}));
+    test::XmlProfileLayout whole;
+    whole.points = points;
+    LoadTarget t(5);
+    ASSERT_TRUE(t.Load(dir.Write("many.xml", test::XmlProfile(whole))));
+    EXPECT_EQ(t.count, 5);
+    EXPECT_DOUBLE_EQ(t.spacing, 1.0);
+    EXPECT_NEAR(t.heights[4], 1.6, 1e-9);
+    test::XmlProfileLayout split;
+    split.points = points.substr(0, 40) + "<!-- a comment -->" + "<![CDATA[" + points.substr(40) + "]]>";
+    LoadTarget u(5);
+    ASSERT_TRUE(u.Load(dir.Write("split.xml", test::XmlProfile(split))));
+    EXPECT_EQ(std::vector<double>(u.heights.begin(), u.heights.end()),
+              std::vector<double>(t.heights.begin(), t.heights.end()));
+    // Bad Base64 far beyond the records taken still refuses the file.
+    test::XmlProfileLayout bad;
+    bad.points = points + "@@@@";
+    LoadTarget v(5);
+    EXPECT_FALSE(v.Load(dir.Write("bad.xml", test::XmlProfile(bad))));
+}
+
 TEST(XmlProfileReader, ProbeTipRadius) {
     TempFolder dir;
     test::XmlProfileLayout x;
@@ -176,6 +215,18 @@ TEST(NdsReader, PolarityGainAndSpacing) {
         EXPECT_DOUBLE_EQ(t.heights[1], -32768 * factor) << c.polarity;
         EXPECT_DOUBLE_EQ(t.spacing, 2.54);
     }
+}
+
+// Samples split by a comment read as the whole text; more samples than the heights hold fill
+// the buffer and no more.
+TEST(NdsReader, SplitSamplesAndMoreThanTheBuffer) {
+    TempFolder dir;
+    test::NdsLayout n;
+    n.zeroShift = "0", n.samples = "0100020003000400<!-- x -->0500060007000800";
+    LoadTarget t(6);
+    ASSERT_TRUE(t.Load(dir.Write("s.nds", test::Nds(n))));
+    EXPECT_EQ(t.count, 6);
+    EXPECT_DOUBLE_EQ(t.heights[5] / t.heights[0], 6.0);
 }
 
 } // namespace

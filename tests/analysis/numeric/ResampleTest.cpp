@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace rg {
@@ -240,6 +242,71 @@ TEST(ArrayHelpers, ReverseSwapFitDetrend) {
     EXPECT_EQ(intercept, 0.0);
     EXPECT_FALSE(DetrendByIndex(one, 1));
     EXPECT_EQ(one[0], 9.0);
+}
+
+// The resampler as first written: always sorted, every position found by bisection. The fast
+// path (no sort for x already rising, a cursor that walks forward) must give the same bits.
+int ReferenceResample(std::vector<double> x, std::vector<double> z, std::vector<double>& out, double& spacing) {
+    const int count = static_cast<int>(x.size());
+    const int n = count - 1;
+    QuickSortPairs(x.data(), z.data(), 0, n);
+    spacing = (x[n] - x[0]) / n;
+    if (!(spacing > 0.0)) return 0;  // no length
+    const double x0 = x[0];
+    for (double& v : x) v -= x0;
+    out.assign(x.size(), 0.0);
+    out[0] = z[0];
+    out[n] = z[n];
+    for (int i = 1; i < n; ++i)
+        out[i] = InterpolateAtIndex(z.data(), count, FractionalIndexOf(x.data(), count, i * spacing));
+    return count;
+}
+
+TEST(Resample, SameBitsAsSortingAndBisectingEveryPoint) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> jitter(-0.4, 0.4), height(-3.0, 3.0);
+    const auto layouts = {"even", "text", "jittered", "duplicates", "shuffled", "falling", "gaps"};
+    for (const std::string layout : layouts) {
+        for (int count : {2, 3, 5, 17, 1000, 20001}) {
+            std::vector<double> x(static_cast<size_t>(count)), z(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                double xi = i * 0.5;
+                if (layout == "text") xi = std::stod(std::to_string(i * 0.0005)) * 1000.0;  // mm from a file, in µm
+                if (layout == "jittered") xi = i + jitter(rng);
+                if (layout == "duplicates") xi = (i / 3) * 0.25;
+                if (layout == "falling") xi = -i * 0.125;
+                if (layout == "gaps") xi = i * 0.5 + (i > count / 2 ? 100.0 : 0.0);
+                x[static_cast<size_t>(i)] = xi;
+                z[static_cast<size_t>(i)] = height(rng);
+            }
+            if (layout == "shuffled") std::shuffle(x.begin(), x.end(), rng);
+            std::vector<double> expected;
+            double expectedSpacing = 0.0;
+            const int expectedCount = ReferenceResample(x, z, expected, expectedSpacing);
+            std::vector<double> out(static_cast<size_t>(count));
+            double spacing = 0.0;
+            ASSERT_EQ(ResampleEquallySpaced(x.data(), z.data(), out.data(), count, count, spacing, 0.0), expectedCount);
+            if (expectedCount == 0) continue;
+            EXPECT_EQ(std::memcmp(&spacing, &expectedSpacing, sizeof spacing), 0) << layout << " " << count;
+            EXPECT_EQ(std::memcmp(out.data(), expected.data(), out.size() * sizeof(double)), 0) << layout << " " << count;
+        }
+    }
+}
+
+TEST(Resample, CursorFindsWhatBisectionFinds) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> step(0, 3);
+    std::vector<double> a(500);
+    double v = 0.0;
+    for (double& e : a) e = v += step(rng) * 0.25;  // rising with repeats
+    int cursor = 0;
+    for (double value = -1.0; value <= a.back() + 1.0; value += 0.0625) {
+        const double expected = FractionalIndexOf(a.data(), static_cast<int>(a.size()), value);
+        EXPECT_EQ(FractionalIndexFrom(a.data(), static_cast<int>(a.size()), value, cursor), expected) << value;
+    }
+    // A value below the last one asked is still found.
+    EXPECT_EQ(FractionalIndexFrom(a.data(), static_cast<int>(a.size()), 3.1, cursor),
+              FractionalIndexOf(a.data(), static_cast<int>(a.size()), 3.1));
 }
 
 } // namespace

@@ -1,0 +1,176 @@
+// Every text reader family on a full-size file (750,000 points), loaded through the dispatcher as
+// File Open does, beside a plain parse of the same file: the file read into one string and its
+// numbers taken with a from_chars loop. "ratio" is the load's best time over the plain parse's
+// best; the load also finds its reader, checks the layout, converts and resamples, so a ratio
+// of a few is what reading at the speed of the file looks like.
+#include "BenchLoad.h"
+
+#include "importers/ProfileDispatcher.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Numbers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kPoints = 750000;
+
+struct TextLayout {
+    const char* name;
+    const char* fileName;
+    std::string header;
+    // One row from the point number, x in mm and the height in µm.
+    std::function<std::string(int, double, double)> row;
+    int headerLines;  // lines before the first row, skipped by the plain parse
+};
+
+double X(int i) { return i * 0.0005; }
+double Z(int i) { return 3.0 * std::sin(i * 0.001) + 0.01 * (i % 17); }
+
+std::string Count() { return std::to_string(kPoints); }
+
+std::vector<TextLayout> Layouts() {
+    using rg::FormatC;
+    return {
+        {"Sdf", "full.sdf",
+         "aNIST-1.0\nManufacID   = bench\nCreateDate  = 050320241407\nModDate     = 050320241407\nNumPoints   = " +
+             Count() + "\nNumProfiles = 1\nXscale      = 5.000000e-07\nYscale      = 1.000000\nZscale      = "
+                       "1.000000e-06\nZresolution = -1\nCompression = 0\nDataType    = 7\nCheckType   = 0\n*\n",
+         [](int, double, double z) { return FormatC("%lf\n", z); }, 14},
+        {"Twk", "full.twk",
+         "Tarnwick_Data 1.0\nIDENTIFICATION: bench\nDATE: 1 Jan 2024 - 00:00:00\nSPACING_UM: 0.500000\n"
+         "NUMBER_OF_POINTS: " + Count() + "\nPROFILE_UM:\n",
+         [](int, double, double z) { return FormatC("%12.6lf\n", z); }, 6},
+        {"OwnCsv", "own.csv",
+         "\"File:\", \"bench.prf\"\n\"Identification:\", \"bench\"\n\n\"Primary Profile\"\n\n\"Least squares line\"\n"
+         "\"Short Cutoff = 0.0025 mm\"\n\n\"Number of Points\", " + Count() + "\n\"X\", \"Height\"\n\"mm\", \"um\"\n",
+         [](int, double x, double z) { return FormatC("%.6lf, %.6lf\n", x, z); }, 11},
+        {"XzdCsv", "xzd.csv",
+         "FILE:,part.xzd\nTitle,bench\nRevised Date,2024-03-05 10:11:12\nDATAAXIS:,X,Z,D\nDATAUNIT:,mm,um\n"
+         "XPITCH:,0.0005\nDATANUM:," + Count() + "\n",
+         [](int i, double x, double z) { return FormatC("%d,%.4lf,%.6lf,0.0\n", i + 1, x, z); }, 7},
+        {"MitutoyoCsv", "mitutoyo.csv", "Mitutoyo SJ export\nTitle,bench\nRevision,2\nblank\nmm,um\na\nb\nc\n" + Count() + "\n",
+         [](int i, double x, double z) { return FormatC("%.4lf,%.6lf,%d\n", x, z, i % 7); }, 9},
+        {"UnitPairCsv", "unitpair.csv", "mm,um\nx,z\n",
+         [](int, double x, double z) { return FormatC("%.4lf,%.6lf\n", x, z); }, 2},
+        {"SevenColumnCsv", "seven.csv", "",
+         [](int, double x, double z) { return FormatC("%.4lf,a,b,c,d,e,%.9lf\n", x, z * 0.001); }, 0},
+        {"SemicolonCsv", "semicolon.csv", "",
+         [](int, double x, double z) { return FormatC("%.4lf;%.9lf\n", x, z * 0.001); }, 0},
+        {"CommaPairTxt", "pairs.txt", "", [](int, double x, double z) { return FormatC("%.4lf,%.6lf\n", x, z); }, 0},
+        {"TabPairTxt", "tabs.txt", "", [](int, double x, double z) { return FormatC("%.4lf\t%.6lf\n", x, z); }, 0},
+        {"LinearContourTxt", "contour.txt",
+         std::string(62, '-') + " report\nTitle,bench\nProgram,contour\nLinear Contour<LCon_1>,x\nUnits,mm\n"
+                                "Element,Name,Data Size\n1,LCon_1," + Count() + ",extra,2\nNo,Kind,X,Z\n",
+         [](int i, double x, double z) { return FormatC("%d,P,%.4lf,%.6lf\n", i + 1, x, z); }, 8},
+        {"ThreeColumnTxt", "three.txt", "",
+         [](int, double x, double z) { return FormatC("%.4lf %.9lf 7\n", x, z * 0.001); }, 0},
+        {"GenericSixColumnTxt", "six.txt", "",
+         [](int, double x, double z) { return FormatC("p1 %.4lf %.9lf a b c\n", x, z * 0.001); }, 0},
+    };
+}
+
+std::filesystem::path Folder() {
+    const auto dir = std::filesystem::temp_directory_path() / ("rg_bench_readers_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::filesystem::path WriteLayout(const TextLayout& layout) {
+    std::string s = layout.header;
+    s.reserve(s.size() + static_cast<size_t>(kPoints) * 32);
+    for (int i = 0; i < kPoints; ++i) s += layout.row(i, X(i), Z(i));
+    const auto path = Folder() / layout.fileName;
+    rg::WriteFileAtomically(path, s);
+    return path;
+}
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\r'; }
+
+// The reference: one read of the file, then every number of every row with from_chars; the
+// first two of a row are kept (the second is the height of a one-column file's next row).
+int PlainParse(const std::filesystem::path& path, int headerLines, std::vector<double>& a, std::vector<double>& b) {
+    std::string text;
+    if (!rg::ReadFileBytes(path, text)) return 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (int i = 0; i < headerLines && p < end; ++i) {
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        p = p ? p + 1 : end;
+    }
+    int rows = 0;
+    while (p < end && rows < static_cast<int>(a.size())) {
+        int column = 0;
+        while (p < end && *p != '\n') {
+            while (p < end && IsSeparator(*p)) ++p;
+            if (p >= end || *p == '\n') break;
+            double v = 0.0;
+            const auto r = std::from_chars(p, end, v);
+            if (r.ec == std::errc() && r.ptr != p) {
+                if (column == 0) a[static_cast<size_t>(rows)] = v;
+                else if (column == 1) b[static_cast<size_t>(rows)] = v;
+                ++column;
+                p = r.ptr;
+            } else {
+                while (p < end && !IsSeparator(*p) && *p != '\n') ++p;  // a word
+            }
+        }
+        ++rows;
+        ++p;
+    }
+    return rows;
+}
+
+template <class F>
+double TimedMs(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration times the plain parse (outside the measured time) and the load one after the
+// other, so that both meet the same load of the machine; the ratio is of the best of each.
+void LoadLayout(benchmark::State& state, const TextLayout& layout) {
+    const auto path = WriteLayout(layout);
+    std::vector<double> a(kPoints), b(kPoints);
+    rg::SilentHost host;
+    rg::bench::BenchLoad load(host);
+    double bestPlain = 1e300, bestLoad = 1e300;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bestPlain = std::min(bestPlain, TimedMs([&] { benchmark::DoNotOptimize(PlainParse(path, layout.headerLines, a, b)); }));
+        state.ResumeTiming();
+        bestLoad = std::min(bestLoad, TimedMs([&] {
+            if (!load.Load(path) || load.count != kPoints) state.SkipWithError("load failed");
+        }));
+        benchmark::DoNotOptimize(load.heights.data());
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    state.counters["best_ms"] = bestLoad;
+    state.counters["plain_ms"] = bestPlain;
+    state.counters["ratio"] = bestLoad / bestPlain;
+    std::filesystem::remove(path);
+}
+
+const bool g_registered = [] {
+    static const std::vector<TextLayout> layouts = Layouts();
+    for (const TextLayout& layout : layouts)
+        benchmark::RegisterBenchmark((std::string("BM_Load") + layout.name + "750k").c_str(),
+                                     [&layout](benchmark::State& state) { LoadLayout(state, layout); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    return true;
+}();
+
+} // namespace

@@ -210,9 +210,12 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
                                      &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex};
     const bool loaded = services.loadProfileByExtension && services.loadProfileByExtension(request);
     if (!loaded || !LoadedProfileIsSound()) {
-        // Nothing of a refused file may reach the analysis: the document stays empty.
+        // Nothing of a refused file may reach the analysis: the document stays empty, and the
+        // heading (and a batch image of the refused file) names no profile.
         ResetResults();
         ShortProfile = false;
+        Identification.clear();
+        DateText.clear();
         return false;
     }
 

@@ -141,6 +141,24 @@ TEST(LoadPath, FailedLoadLeavesTheDocumentEmpty) {
     EXPECT_EQ(f.host.messages.size(), 1u) << "the document adds no message of its own";
 }
 
+TEST(LoadPath, FailedLoadLeavesNoHeadingOfTheLastFile) {
+    DocFixture f;
+    f.MakeProfile(300);
+    ASSERT_TRUE(f.Load("/data/first.prf"));
+    f.doc->DateText = "12-Jan-2020  10:11:12";
+    ASSERT_EQ(f.doc->Identification, "fake profile");
+    // A refusal by the reader and a profile the document itself refuses.
+    for (int kind = 0; kind < 2; ++kind) {
+        f.doc->Identification = "fake profile";
+        f.doc->DateText = "12-Jan-2020  10:11:12";
+        f.profile.accept = kind != 0;
+        if (kind == 0) f.profile.heights[5] = std::numeric_limits<double>::quiet_NaN();
+        EXPECT_FALSE(f.Load("/data/second.prf")) << kind;
+        EXPECT_EQ(f.doc->Identification, "") << kind;
+        EXPECT_EQ(f.doc->DateText, "") << kind;
+    }
+}
+
 TEST(LoadPath, NoLoaderMeansNoProfile) {
     CRugolithDoc doc;
     EXPECT_FALSE(doc.LoadFile("/data/a.prf"));

@@ -100,13 +100,20 @@ TEST(MitutoyoCsv, ProfileLengthIsAskedUntilItIsAboveZero) {
     EXPECT_NEAR(cancel.shown[0].length, 6.35 / 25.4, 1e-15);
     EXPECT_EQ(cancel.shown[0].unit, 1);
 
-    // Unattended nothing is asked and the file is refused.
+    // Unattended nothing is asked: the length the dialog would show is taken and logged.
     LoadTarget quiet(64);
     LengthAnswers never;
     quiet.context.dialogs = &never;
-    quiet.host.SetUnattendedPredicate([] { return true; });
-    EXPECT_FALSE(quiet.Load(metric));
+    quiet.RunUnattended();
+    ASSERT_TRUE(quiet.Load(metric));
     EXPECT_TRUE(never.shown.empty());
+    EXPECT_DOUBLE_EQ(quiet.spacing, 4.8 * 1000.0 / 4);
+    quiet.state.lastProfileLengthMM = 6.35;
+    ASSERT_TRUE(quiet.Load(inch));
+    EXPECT_NEAR(quiet.spacing, 6.35 * 1000.0 / 4, 1e-9);
+    EXPECT_TRUE(quiet.host.messages.empty());
+    EXPECT_EQ(quiet.logged, (std::vector<std::string>{"Unattended load: the profile length 4.800 mm was taken.",
+                                                      "Unattended load: the profile length 0.2500 in was taken."}));
 
     // With a usable x column the spacing follows it, not the previous file's.
     LoadTarget withX(64);
@@ -210,9 +217,16 @@ TEST(HalvemarkCsv, ChoicesOfTheGrid) {
     mm.replace(mm.find("(um)"), 4, "(mm)");
     EXPECT_FALSE(units.Load(dir.Write("u.csv", mm)));
     EXPECT_EQ(units.LastMessage(), "Spacing not expressed as (um).");
+    // Unattended: the single profile in x, row 1, and the log says so.
     LoadTarget quiet(64);
-    quiet.host.SetUnattendedPredicate([] { return true; });
-    EXPECT_FALSE(quiet.Load(path));
+    quiet.RunUnattended();
+    ASSERT_TRUE(quiet.Load(path));
+    EXPECT_EQ(quiet.count, 3);
+    EXPECT_DOUBLE_EQ(quiet.heights[2], 1.5);
+    EXPECT_DOUBLE_EQ(quiet.spacing, 2.0);
+    EXPECT_TRUE(quiet.host.messages.empty());
+    EXPECT_EQ(quiet.logged,
+              std::vector<std::string>{"Unattended load: the single profile in X direction, row 1, was taken."});
 }
 
 std::string Xzd(const std::string& axes, const std::string& unit, const std::string& pitch) {

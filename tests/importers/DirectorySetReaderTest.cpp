@@ -79,15 +79,19 @@ TEST(DirectorySet, ChoiceInTheDataSetList) {
     }
 }
 
-TEST(DirectorySet, UnattendedPickAsksNothingAndRefuses) {
+TEST(DirectorySet, UnattendedPickTakesTheFirstDataSetAndLogsIt) {
     TempFolder dir;
-    const auto path = WriteSet(dir, {"one"});
+    const auto path = WriteSet(dir, {"one", "two"});
     LoadTarget t(10);
-    t.host.SetUnattendedPredicate([] { return true; });
-    EXPECT_FALSE(t.Load(path));
+    t.RunUnattended();
+    ASSERT_TRUE(t.Load(path));
+    EXPECT_EQ(t.identification, "one");
+    EXPECT_EQ(t.heights[0], 1.0);
     EXPECT_TRUE(t.host.choices.empty());
     EXPECT_TRUE(t.host.messages.empty());
-    EXPECT_TRUE(t.Load(path, 0));  // the batch form still reads
+    EXPECT_EQ(t.logged, std::vector<std::string>{"Unattended load: the first data set of the index was taken (one)."});
+    EXPECT_TRUE(t.Load(path, 1));  // the batch form reads the given one
+    EXPECT_EQ(t.identification, "two");
 }
 
 TEST(DirectorySet, EmptyIndexNeverIndexesARecord) {

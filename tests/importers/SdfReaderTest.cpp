@@ -282,10 +282,17 @@ TEST(SdfMultiProfile, CancelCompressionAndUnattended) {
         EXPECT_TRUE(t.host.choices.empty());
     }
     {
+        // Unattended: the single profile in x, row 1, whatever was chosen last.
         LoadTarget t(100);
-        t.host.SetUnattendedPredicate([] { return true; });
-        EXPECT_FALSE(t.Load(dir.Write("a.sdf", Area())));
+        t.state.lastSdfMode = 1;
+        t.RunUnattended();
+        ASSERT_TRUE(t.Load(dir.Write("a.sdf", Area())));
         EXPECT_TRUE(t.host.choices.empty());
+        EXPECT_EQ(t.count, 4);
+        EXPECT_EQ(t.heights[0], 11.0);
+        EXPECT_EQ(t.identification, "Area (x:1)");
+        EXPECT_EQ(t.logged,
+                  std::vector<std::string>{"Unattended load: the single profile in X direction, row 1, was taken."});
     }
     {
         // Data type 6 is read as reals by the area reader, without a message.

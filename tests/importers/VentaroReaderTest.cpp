@@ -197,7 +197,7 @@ TEST(VentaroReader, DateIsTheFirst12CharactersOfItsTextRightAlignedIn20) {
     }
 }
 
-TEST(VentaroReader, AGivenRecordIsReadWithoutAskingAndUnattendedLoadsNeverAsk) {
+TEST(VentaroReader, AGivenRecordIsReadWithoutAskingAndUnattendedLoadsTakeTheFirst) {
     TempFolder dir;
     const auto stp = dir.Write("r.stp", ThreeSlots(ventaro::kStp).Bytes());
     const auto six = dir.Write("r.six", ThreeSlots(ventaro::kTen).Bytes());
@@ -209,12 +209,18 @@ TEST(VentaroReader, AGivenRecordIsReadWithoutAskingAndUnattendedLoadsNeverAsk) {
         VentaroLoad out;
         EXPECT_FALSE(out.Load(path, 2));
 
+        // Unattended the first listed profile is taken without asking, and the log says so.
         VentaroLoad unattended;
-        unattended.t.host.SetUnattendedPredicate([] { return true; });
-        EXPECT_FALSE(unattended.Load(path));
+        unattended.t.RunUnattended();
+        ASSERT_TRUE(unattended.Load(path));
+        EXPECT_EQ(unattended.t.identification, "first");
         EXPECT_EQ(unattended.pick.picks, 0);
         EXPECT_TRUE(unattended.t.host.choices.empty());
-        EXPECT_TRUE(unattended.Load(path, 0));
+        EXPECT_TRUE(unattended.t.host.messages.empty());
+        EXPECT_EQ(unattended.t.logged,
+                  std::vector<std::string>{"Unattended load: the first profile of the file was taken (1: first second)."});
+        EXPECT_TRUE(unattended.Load(path, 1));
+        EXPECT_EQ(unattended.t.identification, "third");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ImportTestSupport.h"
 
+#include "importers/PointListOutput.h"
+
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -299,6 +301,41 @@ TEST(Dispatcher, ReadersNotBuiltYetRefuseSilently) {
         EXPECT_FALSE(t.Load(p)) << name;
     }
     EXPECT_TRUE(t.host.messages.empty());
+}
+
+// Readers of a chain of their own: one that finds points that are not numbers, one that takes
+// any file, one that takes none.
+bool FindsInvalidPoints(ProfileReadCall& call) { return RefuseInvalidPoints(call, 2, 7); }
+bool TakesAnyFile(ProfileReadCall& call) {
+    for (int i = 0; i < 3; ++i) call.heights[i] = i;
+    call.count = 3;
+    call.spacing = 1.0;
+    return true;
+}
+bool TakesNoFile(ProfileReadCall&) { return false; }
+
+TEST(Dispatcher, InvalidPointsAreNamedUnlessALaterReaderTakesTheFile) {
+    const std::vector<ExtensionRoute> routes = {
+        {".ONE", {{"FindsInvalidPoints", &FindsInvalidPoints}, {"TakesAnyFile", &TakesAnyFile}}, {}},
+        {".TWO", {{"FindsInvalidPoints", &FindsInvalidPoints}, {"TakesNoFile", &TakesNoFile}}, {}},
+    };
+    auto load = [&](LoadTarget& t, const char* name) {
+        return LoadProfileByExtension(routes, std::string("/nowhere/") + name, t.fileName, t.heights.data(), t.spacing,
+                                      t.count, t.identification, t.date, t.limit, t.tipRadius, t.tipApplied, false, -1,
+                                      t.context);
+    };
+    LoadTarget taken(10);
+    EXPECT_TRUE(load(taken, "a.one"));
+    EXPECT_EQ(taken.count, 3);
+    EXPECT_TRUE(taken.host.messages.empty());
+    LoadTarget refused(10);
+    EXPECT_FALSE(load(refused, "b.two"));
+    EXPECT_EQ(refused.count, 0);
+    ASSERT_EQ(refused.host.messages.size(), 1u);
+    EXPECT_EQ(refused.host.messages[0].text, "Could not load b.two: 2 of its 7 points are not valid numbers (missing points).");
+    // The next load starts without the finding of this one.
+    EXPECT_TRUE(load(refused, "a.one"));
+    EXPECT_EQ(refused.host.messages.size(), 1u);
 }
 
 } // namespace

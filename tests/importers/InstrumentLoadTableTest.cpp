@@ -224,7 +224,9 @@ std::vector<LoadCase> Cases() {
         LoadCase c{"STR with a missing point", "s.str", test::Str(6, 3, 0, 3000, 6, {10, missing, 30})};
         c.count = 3, c.spacing = 1000.0, c.first = 10.0, c.last = 30.0;
         cases.push_back(c);
-        cases.push_back(Refused("STR all samples missing", "s.str", test::Str(6, 2, 0, 10, 9, {missing, missing})));
+        LoadCase allMissing = Refused("STR all samples missing", "s.str", test::Str(6, 2, 0, 10, 9, {missing, missing}));
+        allMissing.message = "Could not load s.str: 2 of its 2 points are not valid numbers (missing points).";
+        cases.push_back(allMissing);
         cases.push_back(Refused("STR truncated", "s.str", test::Str(6, 3, 0, 10, 9, {1, 2})));
         cases.push_back(Refused("STR descending positions", "s.str", test::Str(6, 2, 10, 0, 9, {1, 2})));
     }

@@ -123,7 +123,7 @@ TEST(SdfReader, MalformedFiles) {
         {Sdf(none, "1 2 3"), nullptr},
         {Sdf(negative, "1 2 3"), nullptr},
         {Sdf(zeroZ, "1 2 3"), nullptr},
-        {Sdf(SdfHeader{}, "1 nan 3"), nullptr},  // read, then refused by the load's finiteness test
+        {Sdf(SdfHeader{}, "1 nan 3"), "Could not load bad.sdf: 1 of its 3 points are not valid numbers (missing points)."},
     };
     for (const Case& c : cases) {
         LoadTarget t(100);

@@ -20,9 +20,13 @@ bool ReadSevenColumnCsv(ProfileReadCall& call) {
     // The parameter results file begins with these two column names.
     if (ContainsNoCase(lines[0], "\"Time\"") && ContainsNoCase(lines[0], "\"Source\"")) return false;
     PointPairs points;
-    for (size_t i = 0; i < lines.size() && !points.Full(call.maxPoints); ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         const auto fields = SplitString(WithoutLineEnd(lines[i]), ",", true);
         if (fields.size() < 7) break;
+        if (points.Full(call.maxPoints)) {
+            NoteCutAtLimit(call, points.Count());
+            break;
+        }
         points.Add(AtoF(fields[0]) * 1000.0, AtoF(fields[6]) * 1000.0);
     }
     if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
@@ -40,7 +44,7 @@ bool ReadCountedColumnCsv(ProfileReadCall& call) {
                                                 ShortestDouble(call.state().lastProfileLengthMM));
     if (!answer) return false;
     const double length = AtoF(*answer);
-    const int count = static_cast<int>(std::min<long long>(n, call.maxPoints));
+    const int count = LimitedPointCount(call, n);
     for (int i = 0; i < count; ++i) call.heights[i] = AtoF(lines[static_cast<size_t>(i) + 1]);
     call.count = count;
     call.spacing = length * 1000.0 / static_cast<double>(n);
@@ -54,7 +58,11 @@ bool ReadSemicolonPairsCsv(ProfileReadCall& call) {
     for (const std::string& line : lines)
         if (line.find(';') == std::string::npos) return false;
     PointPairs points;
-    for (size_t i = 0; i < lines.size() && !points.Full(call.maxPoints); ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (points.Full(call.maxPoints)) {
+            NoteCutAtLimit(call, points.Count());
+            break;
+        }
         const auto fields = SplitString(WithoutLineEnd(lines[i]), ";", true);
         points.Add(AtoF(fields[0]) * 1000.0, AtoF(fields.size() > 1 ? fields[1] : std::string()) * 1000.0);
     }

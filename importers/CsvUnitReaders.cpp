@@ -49,9 +49,13 @@ bool ParsePairUnits(const std::string& unitLine, PairUnits& u) {
 // Points from the given line on: x the first number, the height the second comma field.
 bool ReadPairLines(ProfileReadCall& call, const std::vector<std::string>& lines, size_t first, const PairUnits& u) {
     PointPairs points;
-    for (size_t i = first; i < lines.size() && !points.Full(call.maxPoints); ++i) {
+    for (size_t i = first; i < lines.size(); ++i) {
         const auto fields = SplitString(WithoutLineEnd(lines[i]), ",", false);
         if (fields.size() < 2) break;
+        if (points.Full(call.maxPoints)) {
+            NoteCutAtLimit(call, points.Count());
+            break;
+        }
         points.Add(AtoF(lines[i]) * (u.xInMillimetres ? 1000.0 : 1.0), AtoF(fields[1]) * u.heightFactor);
     }
     if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);
@@ -93,10 +97,14 @@ bool ReadRufFile(ProfileReadCall& call) {
     }
     PointPairs points;
     std::vector<std::string> words;
-    for (size_t i = 6; i < lines.size() && !points.Full(call.maxPoints); ++i) {
+    for (size_t i = 6; i < lines.size(); ++i) {
         words.clear();
         SplitAtAnyOf(lines[i], " \t\r\n", words);
         if (words.size() < 2) break;
+        if (points.Full(call.maxPoints)) {
+            NoteCutAtLimit(call, points.Count());
+            break;
+        }
         points.Add(AtoF(words[0]) * 1000.0, AtoF(words[1]));
     }
     if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);

@@ -52,8 +52,11 @@ bool ReadDataSet(ProfileReadCall& call, const std::vector<std::string>& records,
     const std::string name = DirDataSetFolderName(index);
     const auto found = FindSubfolderNoCase(indexFolder, name);
     const std::filesystem::path folder = found ? *found : indexFolder / name;
-    if (!ReadDirProfileFiles(folder, call.heights, call.spacing, call.count, call.date, call.maxPoints, call.host()))
+    long long samples = 0;
+    if (!ReadDirProfileFiles(folder, call.heights, call.spacing, call.count, call.date, call.maxPoints, call.host(),
+                             &samples))
         return false;
+    if (samples > call.count) NotePointLimit(call, samples, call.count);
     call.identification = records[static_cast<size_t>(index)];
     return true;
 }
@@ -81,7 +84,7 @@ int CountDirProfiles(const std::filesystem::path& path) {
 }
 
 bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, double& spacing, int& count,
-                         std::string& date, int maxPoints, Host& host) {
+                         std::string& date, int maxPoints, Host& host, long long* samplesInFile) {
     const std::filesystem::path headerPath = FileNoCase(folder, "datafpc");
     std::string header;
     if (!ReadProfileFileBytes(headerPath, header)) return ReportOpenError(host, headerPath);
@@ -94,6 +97,7 @@ bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, d
     const double heightFactor = metric ? h.heightPerCount : h.heightPerCount * 0.0254;
     const int n = LimitedPointCount(h.samples, maxPoints);
     if (n < 1) return false;
+    if (samplesInFile) *samplesInFile = h.samples;
 
     const std::filesystem::path samplesPath = FileNoCase(folder, "datafpc.p");
     std::string samples;

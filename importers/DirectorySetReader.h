@@ -14,9 +14,10 @@ namespace rg {
 bool ReadDirProfile(ProfileReadCall& call);
 // Lets the user choose the data set from the record texts; anything but a choice gives false.
 bool PickDirProfile(ProfileReadCall& call);
-// Reads "datafpc" and "datafpc.p" of one data-set folder: equally spaced heights in µm.
+// Reads "datafpc" and "datafpc.p" of one data-set folder: equally spaced heights in µm. The
+// header's sample count goes to samplesInFile when given (above count when the buffer cut it).
 bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, double& spacing, int& count,
-                         std::string& date, int maxPoints, Host& host);
+                         std::string& date, int maxPoints, Host& host, long long* samplesInFile = nullptr);
 // The number of complete records of a .DIR index; 0 when it cannot be read or has no header.
 int CountDirProfiles(const std::filesystem::path& path);
 

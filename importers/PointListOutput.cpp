@@ -26,6 +26,8 @@ void NotePointLimit(ProfileReadCall& call, long long filePoints, int kept, long 
     f.step = step > 1 ? step : 1;
 }
 
+void NoteCutAtLimit(ProfileReadCall& call, int kept) { NotePointLimit(call, 0, kept); }
+
 bool RefuseInvalidPoints(ProfileReadCall& call, long long invalid, long long points) {
     call.count = 0;
     call.context.findings.invalidPoints = invalid;

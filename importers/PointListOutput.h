@@ -18,6 +18,9 @@ int LimitedPointCount(ProfileReadCall& call, long long count);
 // the log and the status bar once the file is loaded.
 void NotePointLimit(ProfileReadCall& call, long long filePoints, int kept, long long step = 1);
 
+// The same for a reader that stops at the limit with points left in the file, not counted.
+void NoteCutAtLimit(ProfileReadCall& call, int kept);
+
 // Refuses the file for points that are not numbers: invalid of points. Always false (count 0);
 // the dispatcher names the reason unless a later reader takes the file.
 bool RefuseInvalidPoints(ProfileReadCall& call, long long invalid, long long points);

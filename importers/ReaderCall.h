@@ -87,8 +87,8 @@ struct ImportContext {
     ImporterState& state;
     AreaToProfileChooser chooseAreaToProfile;  // empty: the dialogs below, else the host
     ImporterDialogs* dialogs = nullptr;        // null: asked through the host's list and prompt
-    LoadFindings findings;                     // of the reader that ran last
-    std::string note;                          // after a load: what it changed of the file (cut points), else empty
+    LoadFindings findings{};                   // of the reader that ran last
+    std::string note{};                        // after a load: what it changed of the file (cut points), else empty
 };
 
 // Per-entry settings of readers that the dispatcher table calls in more than one way.

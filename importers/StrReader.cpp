@@ -74,7 +74,7 @@ bool ReadStrFile(ProfileReadCall& call) {
     if (!call.heights || !ReadProfileFileBytes(call.path, bytes)) return false;
     StrHeader h;
     if (!ReadStrHeader(bytes, h)) return false;
-    const int count = LimitedPointCount(h.samples, call.maxPoints);
+    const int count = LimitedPointCount(call, h.samples);
     if (count < 1) return false;
     ByteReader in(bytes);
     in.Seek(kStrHeaderBytes);

@@ -1,6 +1,7 @@
 #include "importers/VentaroReader.h"
 
 #include "importers/ByteReader.h"
+#include "importers/PointListOutput.h"
 #include "importers/RememberedPick.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
@@ -124,6 +125,7 @@ bool ReadEntry(ProfileReadCall& call, std::string_view file, const Layout& layou
     if (!ReadVentaroHeader(file, layout, entry.slot, h)) return false;
     const int n = std::min({h.samples, ventaro::kMaxSamples, call.maxPoints});
     if (!ReadVentaroSamples(file, layout, entry.slot, n, h.scale, call.heights)) return false;
+    if (h.samples > n) NotePointLimit(call, h.samples, n);
     call.spacing = h.spacing;
     call.count = n;
     call.identification = h.identification;

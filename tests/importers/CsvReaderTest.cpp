@@ -234,6 +234,53 @@ std::string Xzd(const std::string& axes, const std::string& unit, const std::str
     return f + (axes.size() > 3 ? "1,0,2.0,0\n2,1,4.0,0\n" : "1,2.0,0\n2,4.0,0\n");
 }
 
+// Files of more points than the buffer holds keep the first ones and say so; a length that the
+// file states for all its points is spread over all of them, not over those kept.
+TEST(CsvPointLimit, CutProfilesSaySoAndKeepTheirSpacing) {
+    TempFolder dir;
+    AreaToProfileChoice answer;
+    const AreaToProfileChooser choose = [&](Host&, const AreaToProfileRequest&, AreaToProfileChoice& c) {
+        c = answer;
+        return true;
+    };
+    const auto grid = dir.Write("g.csv", Grid("x-pixels = 3, y-pixels = 3"));
+    struct GridCase {
+        AreaToProfileChoice choice;
+        int limit, count;
+        const char* note;
+    } gridCases[] = {
+        {{2, 1, 1}, 2, 2, "g.csv: profile cut to its first 2 of 3 points."},
+        {{3, 1, 1}, 2, 2, "g.csv: profile cut to its first 2 of 3 points."},
+        {{0, 1, 1}, 4, 4, "g.csv: profile cut to its first 4 of 9 points."},
+        {{1, 1, 1}, 4, 4, "g.csv: profile cut to its first 4 of 9 points."},
+        {{0, 1, 1}, 9, 9, ""},
+        {{1, 1, 1}, 9, 9, ""},
+    };
+    for (const GridCase& c : gridCases) {
+        LoadTarget t(c.limit);
+        t.context.chooseAreaToProfile = choose;
+        answer = c.choice;
+        ASSERT_TRUE(t.Load(grid)) << c.choice.mode;
+        EXPECT_EQ(t.count, c.count) << c.choice.mode;
+        EXPECT_EQ(t.context.note, c.note) << c.choice.mode << " " << c.limit;
+    }
+
+    LoadTarget mitutoyo(3);
+    mitutoyo.RunUnattended();  // the stored length, 4.8 mm, for the file's four points
+    ASSERT_TRUE(mitutoyo.Load(dir.Write("m.csv", MitutoyoFile("mm,um", 0.0))));
+    EXPECT_EQ(mitutoyo.count, 3);
+    EXPECT_DOUBLE_EQ(mitutoyo.spacing, 4.8 * 1000.0 / 4);
+    EXPECT_EQ(mitutoyo.context.note, "m.csv: profile cut to its first 3 of 4 points.");
+
+    LoadTarget pairs(2);
+    ASSERT_TRUE(pairs.Load(dir.Write("p.csv", "um,um\nx\n0,1\n1,2\n2,3\n")));
+    EXPECT_EQ(pairs.count, 2);
+    EXPECT_EQ(pairs.context.note, "p.csv: profile cut to its first 2 points.");
+    LoadTarget fits(3);
+    ASSERT_TRUE(fits.Load(dir.path() / "p.csv"));
+    EXPECT_EQ(fits.context.note, "");
+}
+
 TEST(XzdCsv, UnitTextsDecideTheFactors) {
     struct Case {
         std::string axes, unit;

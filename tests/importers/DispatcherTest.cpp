@@ -314,6 +314,53 @@ bool TakesAnyFile(ProfileReadCall& call) {
 }
 bool TakesNoFile(ProfileReadCall&) { return false; }
 
+bool CutsKnowingTheTotal(ProfileReadCall& call) {
+    NotePointLimit(call, 1500000, 3);
+    return TakesAnyFile(call);
+}
+bool CutsWithoutCounting(ProfileReadCall& call) {
+    NoteCutAtLimit(call, 3);
+    return TakesAnyFile(call);
+}
+bool Decimates(ProfileReadCall& call) {
+    NotePointLimit(call, 7, 3, 3);
+    return TakesAnyFile(call);
+}
+bool CutsThenRefuses(ProfileReadCall& call) {
+    NotePointLimit(call, 9, 3);
+    return false;
+}
+
+TEST(Dispatcher, ACutOrDecimatedProfileIsLoggedAndNoted) {
+    const std::vector<ExtensionRoute> routes = {
+        {".CUT", {{"CutsKnowingTheTotal", &CutsKnowingTheTotal}}, {}},
+        {".RUN", {{"CutsWithoutCounting", &CutsWithoutCounting}}, {}},
+        {".DEC", {{"Decimates", &Decimates}}, {}},
+        {".NEXT", {{"CutsThenRefuses", &CutsThenRefuses}, {"TakesAnyFile", &TakesAnyFile}}, {}},
+    };
+    struct Case {
+        const char* name;
+        const char* note;
+    } cases[] = {
+        {"a.cut", "a.cut: profile cut to its first 3 of 1500000 points."},
+        {"b.run", "b.run: profile cut to its first 3 points."},
+        {"c.dec", "c.dec: profile decimated to 3 of 7 points (one in 3 kept)."},
+        {"d.next", ""},  // the reader that took the file cut nothing
+    };
+    for (const Case& c : cases) {
+        LoadTarget t(10);
+        std::vector<std::string> logged;
+        t.host.SetUnattendedLog([&](const std::string& text) { logged.push_back(text); });
+        ASSERT_TRUE(LoadProfileByExtension(routes, std::string("/nowhere/") + c.name, t.fileName, t.heights.data(),
+                                           t.spacing, t.count, t.identification, t.date, t.limit, t.tipRadius,
+                                           t.tipApplied, false, -1, t.context))
+            << c.name;
+        EXPECT_EQ(t.context.note, c.note);
+        EXPECT_TRUE(t.host.messages.empty());
+        EXPECT_EQ(logged, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{}) << c.name;
+    }
+}
+
 TEST(Dispatcher, InvalidPointsAreNamedUnlessALaterReaderTakesTheFile) {
     const std::vector<ExtensionRoute> routes = {
         {".ONE", {{"FindsInvalidPoints", &FindsInvalidPoints}, {"TakesAnyFile", &TakesAnyFile}}, {}},

@@ -207,6 +207,7 @@ TEST(SdfMultiProfile, ChainInYAtTheLimitDropsTheRest) {
     EXPECT_NEAR(t.heights[6], 10.0 / 3, 1e-9);
     EXPECT_NEAR(t.heights[7], -20.0 / 3, 1e-9);
     EXPECT_NEAR(t.heights[9], 14.0, 1e-9);
+    EXPECT_EQ(t.context.note, "area.sdf: profile cut to its first 10 of 12 points.");
 }
 
 TEST(SdfMultiProfile, SingleRowAndColumnWithClampedNumbers) {

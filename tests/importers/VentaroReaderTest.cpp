@@ -165,6 +165,7 @@ TEST(VentaroReader, PointLimitDateAndUnits) {
     ASSERT_TRUE(limited.Load(path, 0));
     EXPECT_EQ(limited.t.count, 3);
     EXPECT_DOUBLE_EQ(limited.t.spacing, 250.0);  // from the header's count, not the limit
+    EXPECT_EQ(limited.t.context.note, "u.stp: profile cut to its first 3 of 5 points.");
     EXPECT_EQ(limited.t.date, "2024-03-02 1");
     VentaroLoad inch;
     ASSERT_TRUE(inch.Load(path, 1));

@@ -34,6 +34,7 @@ TEST(LoadPath, HandsTheDispatcherTheDocumentsBuffersAndSettings) {
     EXPECT_EQ(r.tipApplied, &f.doc->TipApplied);
     EXPECT_FALSE(r.compensateTip);
     EXPECT_EQ(r.recordIndex, 3);
+    EXPECT_EQ(r.note, &f.doc->LoadNote);
     EXPECT_EQ(f.tipRadiusSeenByLoader, -1.0);  // reset before every attempt
     EXPECT_EQ(f.doc->FilePath, "/data/some dir/part 1.prf");
     EXPECT_EQ(f.doc->FileName, "part 1.prf");
@@ -157,6 +158,27 @@ TEST(LoadPath, FailedLoadLeavesNoHeadingOfTheLastFile) {
         EXPECT_EQ(f.doc->Identification, "") << kind;
         EXPECT_EQ(f.doc->DateText, "") << kind;
     }
+}
+
+TEST(LoadPath, TheLoadersNoteLastsUntilTheNextLoad) {
+    DocFixture f;
+    f.MakeProfile(300);
+    auto loader = f.doc->services.loadProfileByExtension;
+    std::string note = "p.prf: profile cut to its first 300 of 600 points.";
+    f.doc->services.loadProfileByExtension = [&](const ProfileLoadRequest& r) {
+        EXPECT_TRUE(r.note->empty());
+        *r.note = note;
+        return loader(r);
+    };
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->LoadNote, note);
+    note.clear();
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->LoadNote, "");
+    note = "left by a refused load";
+    f.profile.accept = false;
+    EXPECT_FALSE(f.Load());
+    EXPECT_EQ(f.doc->LoadNote, "");
 }
 
 TEST(LoadPath, NoLoaderMeansNoProfile) {

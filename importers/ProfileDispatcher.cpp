@@ -14,8 +14,8 @@
 #include "importers/LtScanReader.h"
 #include "importers/ModReader.h"
 #include "importers/PathUtilities.h"
-#include "importers/PointListOutput.h"
 #include "importers/PlainExtensionReaders.h"
+#include "importers/PointListOutput.h"
 #include "importers/PrReader.h"
 #include "importers/PrfReader.h"
 #include "importers/RecordsReader.h"
@@ -28,7 +28,6 @@
 #include "importers/UnitKeywordReaders.h"
 #include "importers/VentaroReader.h"
 #include "importers/XmlProfileReaders.h"
-
 #include "platform/core/Numbers.h"
 
 #include <cmath>

@@ -391,6 +391,20 @@ void CMainFrame::CreateStatusBar() {
         bar->addPermanentWidget(label);
         statusPanes_[pane.id] = label;
     }
+    // What the last load changed of its file stays in the message pane: a prompt or the loading
+    // message that takes its place gives it back when it goes.
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& text) {
+        if (text.isEmpty() && !loadNote_.isEmpty()) statusBar()->showMessage(loadNote_);
+    });
+}
+
+void CMainFrame::ShowLoadNote() {
+    const QString note = QString::fromStdString(doc_.LoadNote);
+    if (note == loadNote_) return;
+    const bool shown = !loadNote_.isEmpty() && statusBar()->currentMessage() == loadNote_;
+    loadNote_ = note;
+    if (!note.isEmpty()) statusBar()->showMessage(note);
+    else if (shown) statusBar()->clearMessage();
 }
 
 void CMainFrame::UpdateStatusPanes() {
@@ -402,6 +416,7 @@ void CMainFrame::UpdateStatusPanes() {
     set(ids::kPaneParameterFile, std::filesystem::path(doc_.CurrentParameterFile).filename().string());
     set(ids::kPaneAutoLoading, settings.IsAutoLoading ? "AUTO LOADING" : "");
     set(ids::kPaneAutoExport, doc_.AutoExport ? "AUTO EXPORTING" : "");
+    ShowLoadNote();
 }
 
 void CMainFrame::UpdateTitle() {

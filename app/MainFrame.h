@@ -143,6 +143,7 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void UpdateStatusPanes();
+    void ShowLoadNote();
     void UpdateTitle();
     bool ExecuteFrameCommand(int id);
     bool UpdateFrameCommand(int id, CommandState& state) const;
@@ -159,6 +160,7 @@ private:
     CommandHandlers appCommands_;
     std::map<int, QAction*> actions_;
     std::map<int, QLabel*> statusPanes_;
+    QString loadNote_;  // the document's LoadNote as the message pane shows it
     QToolBar* toolBar_ = nullptr;
     QPointer<CLockableSplitterWnd> mainSplitter_;
     QPointer<CLockableSplitterWnd> upperSplitter_;

@@ -55,9 +55,13 @@ bool ReadYzFile(ProfileReadCall& call) {
     std::vector<double> x, z;
     std::vector<std::string> fields;
     // The NAM=/TYP= line is the header; label, x and z lines follow up to an "END" line.
-    for (size_t i = 1; i < lines.size() && x.size() < static_cast<size_t>(call.maxPoints); ++i) {
+    for (size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].find("END") != std::string::npos) break;
         if (!SplitDelimited(LineBody(lines[i]), ",", fields) || fields.size() < 3) continue;
+        if (x.size() >= static_cast<size_t>(call.maxPoints)) {
+            NoteCutAtLimit(call, static_cast<int>(x.size()));
+            break;
+        }
         x.push_back(AtoF(fields[1]) * 1000.0);
         z.push_back(AtoF(fields[2]) * 1000.0);
     }
@@ -91,13 +95,17 @@ bool ReadHfmTestPlanFile(ProfileReadCall& call) {
     // Rows: number, X, Y, Z, flag; x runs along the radius X, Y.
     std::vector<double> x, z;
     long long lastRow = 0;
-    while (x.size() < static_cast<size_t>(call.maxPoints)) {
+    for (;;) {
         long long row = 0, flag = 0;
         double X = 0.0, Y = 0.0, Z = 0.0;
         if (in.ScanInteger(row) != ScanResult::Ok || in.ScanDouble(X) != ScanResult::Ok ||
             in.ScanDouble(Y) != ScanResult::Ok || in.ScanDouble(Z) != ScanResult::Ok ||
             in.ScanInteger(flag) != ScanResult::Ok)
             break;
+        if (x.size() >= static_cast<size_t>(call.maxPoints)) {
+            NoteCutAtLimit(call, static_cast<int>(x.size()));
+            break;
+        }
         x.push_back(std::sqrt(X * X + Y * Y) * 1000.0);
         z.push_back(Z * 1000.0);
         lastRow = row;
@@ -132,6 +140,7 @@ bool ReadHfmCsvFile(ProfileReadCall& call) {
         z.push_back(AtoF(fields[1]) * 1000.0);
     }
     if (!StoreResampledPoints(call, x, z, 0.0)) return false;
+    if (lines.size() - 2 > n) NotePointLimit(call, static_cast<long long>(lines.size() - 2), call.count);
     SetFileDate(call);
     return true;
 }
@@ -155,9 +164,13 @@ bool ReadProFile(ProfileReadCall& call) {
 
     int pairs = 0;
     double firstX = 0.0, lastX = 0.0;
-    while (pairs < call.maxPoints) {
+    for (;;) {
         double xv = 0.0, zv = 0.0;
         if (in.ScanDouble(xv) != ScanResult::Ok || in.ScanDouble(zv) != ScanResult::Ok) break;
+        if (pairs == call.maxPoints) {
+            NoteCutAtLimit(call, pairs);
+            break;
+        }
         if (pairs == 0) firstX = xv * xFactor;
         lastX = xv * xFactor;
         call.heights[pairs++] = zv * zFactor;

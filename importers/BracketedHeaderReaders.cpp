@@ -70,7 +70,7 @@ struct LengthHeader {
 // Heights in nm stored after the header, with the spacing from the length over the stored count.
 bool StoreNanometreHeights(ProfileReadCall& call, TextScanner& in, const LengthHeader& h) {
     const long long n = AtoI(h.points);
-    const int count = LimitedPointCount(n, call.maxPoints);
+    const int count = LimitedPointCount(call, n);
     if (count < 1 || !ReadReals(in, call.heights, count, 0.001)) return false;
     call.date = h.date + " - " + h.time;
     call.spacing = AtoF(h.length) * 1000.0 / static_cast<double>(n);
@@ -175,7 +175,7 @@ bool ReadQuendalTextFile(ProfileReadCall& call) {
     std::string length, points;
     if (!valueAfterEquals(length) || !valueAfterEquals(points)) return false;
     const long long n = AtoI(points);
-    const int count = LimitedPointCount(n, call.maxPoints);
+    const int count = LimitedPointCount(call, n);
     LoadingProgress progress(call.host(), call.path);
     if (count < 1 || !ReadReals(in, call.heights, count, 1.0, &progress)) return false;
     SetFileDate(call);

@@ -82,7 +82,7 @@ bool ReadHdrFile(ProfileReadCall& call) {
     if (divisor == 0.0 || !std::isfinite(divisor)) return Fail(host, "Invalid file format.");
     double spacing = AtoF(lines[9]);
     if (spacing < 0.01) spacing *= 1000.0;  // written in millimetres
-    const int count = LimitedPointCount(AtoI(lines[11]), call.maxPoints);
+    const int count = LimitedPointCount(call, AtoI(lines[11]));
     if (count == 0) return false;
     if (!ReadCompanionData(call, call.path, count, divisor)) return false;
     call.spacing = spacing;
@@ -113,7 +113,7 @@ bool ReadScbadaDatFile(ProfileReadCall& call) {
     if (!IsScbada(in) || !SkipWords(in, 5)) return false;
     long long stated = 0;
     if (in.ScanInteger(stated) != ScanResult::Ok || !SkipWords(in, 1)) return false;
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
     PointList points(count);
     for (int i = 0; i < count; ++i) {
@@ -145,7 +145,7 @@ bool ReadYnzFile(ProfileReadCall& call) {
     }
     std::vector<std::string> items;
     if (SplitIntoTokens(header, ' ', items) < 3) return false;
-    const int count = LimitedPointCount(AtoI(items[2]), call.maxPoints);
+    const int count = LimitedPointCount(call, AtoI(items[2]));
     if (count == 0) return false;
     TextScanner records(std::string_view(text).substr(recordsStart));
     PointList points(count);

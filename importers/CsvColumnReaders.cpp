@@ -35,9 +35,13 @@ bool ReadSevenColumnCsv(ProfileReadCall& call) {
     PointPairs points;
     points.Reserve(text.size(), call.maxPoints);
     std::string_view first, seventh;
-    while (!points.Full(call.maxPoints) && in.ReadLineView(line, kLinePiece)) {
+    while (in.ReadLineView(line, kLinePiece)) {
         const std::string_view body = LineBody(line);
         if (!PieceAt(body, ',', 6, true, seventh)) break;
+        if (points.Full(call.maxPoints)) {
+            NoteCutAtLimit(call, points.Count());
+            break;
+        }
         PieceAt(body, ',', 0, true, first);
         points.Add(AtoF(first) * 1000.0, AtoF(seventh) * 1000.0);
     }
@@ -59,7 +63,7 @@ bool ReadCountedColumnCsv(ProfileReadCall& call) {
                                                 ShortestDouble(call.state().lastProfileLengthMM));
     if (!answer) return false;
     const double length = AtoF(*answer);
-    const int count = static_cast<int>(std::min<long long>(n, call.maxPoints));
+    const int count = LimitedPointCount(call, n);
     for (int i = 0; i < count; ++i) call.heights[i] = AtoF(lines[static_cast<size_t>(i) + 1]);
     call.count = count;
     call.spacing = length * 1000.0 / static_cast<double>(n);
@@ -79,7 +83,11 @@ bool ReadSemicolonPairsCsv(ProfileReadCall& call) {
     PointPairs points;
     points.Reserve(text.size(), call.maxPoints);
     std::string_view first, second;
-    while (!points.Full(call.maxPoints) && in.ReadLineView(line, kLinePiece)) {
+    while (in.ReadLineView(line, kLinePiece)) {
+        if (points.Full(call.maxPoints)) {
+            NoteCutAtLimit(call, points.Count());
+            break;
+        }
         const std::string_view body = LineBody(line);
         PieceAt(body, ';', 0, true, first);
         if (!PieceAt(body, ';', 1, true, second)) second = {};

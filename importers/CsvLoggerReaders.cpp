@@ -52,6 +52,7 @@ bool ReadTimeDateCsv(ProfileReadCall& call) {
         call.heights[count++] = h;
         in.Next(field);
     }
+    if (declared > count && count == call.maxPoints) NotePointLimit(call, declared, count);
     call.count = count;
     call.spacing = spacing;
     call.date = Trimmed(fields[2]);
@@ -118,10 +119,12 @@ bool ReadOut1Csv(ProfileReadCall& call) {
         if (line.empty()) break;
 
     int count = 0;
-    for (long long i = 0; i < wanted && in.Line(line); ++i) {
+    long long read = 0;
+    for (; read < wanted && in.Line(line); ++read) {
         const double v = AtoF(line) * 1000.0;
         if (v > -900.0) call.heights[count++] = v;
     }
+    if (declared > read && read == call.maxPoints) NotePointLimit(call, declared, count);
     AskPointSpacing(call);
     call.count = count;
     call.spacing = call.state().lastPointSpacingUM;

@@ -48,7 +48,7 @@ bool ReadProfileCsv(ProfileReadCall& call) {
     if (!Holds(field, "um") && !Holds(field, "mm")) return false;
     const double heightFactor = Holds(field, "mm") ? 1000.0 : 1.0;
 
-    const int count = static_cast<int>(std::min<long long>(declared, call.maxPoints));
+    const int count = LimitedPointCount(call, declared);
     PointPairs points;
     points.x.reserve(static_cast<size_t>(std::min<long long>(count, static_cast<long long>(text.size()) / 4 + 1)));
     points.z.reserve(points.x.capacity());

@@ -55,8 +55,12 @@ bool ReadPairLines(ProfileReadCall& call, TextScanner& in, size_t textBytes, con
     PointPairs points;
     points.Reserve(textBytes, call.maxPoints);
     std::string_view line, second;
-    while (!points.Full(call.maxPoints) && in.ReadLineView(line, kLinePiece)) {
+    while (in.ReadLineView(line, kLinePiece)) {
         if (!PieceAt(LineBody(line), ',', 1, false, second)) break;
+        if (points.Full(call.maxPoints)) {
+            NoteCutAtLimit(call, points.Count());
+            break;
+        }
         points.Add(AtoF(line) * (u.xInMillimetres ? 1000.0 : 1.0), AtoF(second) * u.heightFactor);
     }
     if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);
@@ -137,8 +141,12 @@ bool ReadRufFile(ProfileReadCall& call) {
     PointPairs points;
     points.Reserve(text.size(), call.maxPoints);
     std::vector<std::string_view> words;
-    while (!points.Full(call.maxPoints) && in.ReadLineView(line, kLinePiece)) {
+    while (in.ReadLineView(line, kLinePiece)) {
         if (!WordsOf(line, words)) break;
+        if (points.Full(call.maxPoints)) {
+            NoteCutAtLimit(call, points.Count());
+            break;
+        }
         points.Add(AtoF(words[0]) * 1000.0, AtoF(words[1]));
     }
     if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);

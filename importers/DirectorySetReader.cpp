@@ -9,6 +9,7 @@
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TextCase.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,15 +47,42 @@ bool ReportOpenError(Host& host, const std::filesystem::path& path) {
     return false;
 }
 
-bool ReadDataSet(ProfileReadCall& call, const std::vector<std::string>& records, int index) {
-    if (index < 0 || index >= static_cast<int>(records.size())) return false;
+// The bytes of a .DIR index; false when it cannot be read or is shorter than its header.
+bool ReadIndexBytes(const std::filesystem::path& path, std::string& bytes) {
+    return ReadProfileFileBytes(path, bytes) && bytes.size() >= kIndexHeaderBytes;
+}
+
+// Complete records after the header (a last record shorter than 18 bytes is not one).
+size_t RecordCount(std::string_view bytes) { return (bytes.size() - kIndexHeaderBytes) / kIndexRecordBytes; }
+
+std::string RecordText(std::string_view bytes, size_t index) {
+    const char* record = bytes.data() + kIndexHeaderBytes + index * kIndexRecordBytes;
+    return DecodeFileText(std::string_view(record, strnlen(record, kIndexRecordBytes)));
+}
+
+// The data-set number (1 for "D001") of a folder name in the form the index's records use; 0 for
+// any other name.
+int DataSetNumber(const std::string& name) {
+    if (name.size() < 4 || name.size() > 10 || (name[0] != 'D' && name[0] != 'd')) return 0;
+    int number = 0;
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number > 0 && EqualsNoCase(DirDataSetFolderName(number - 1), name) ? number : 0;
+}
+
+bool ReadDataSet(ProfileReadCall& call, const std::string& record, int index) {
     const std::filesystem::path indexFolder = SplitPath(call.path).folder;
     const std::string name = DirDataSetFolderName(index);
     const auto found = FindSubfolderNoCase(indexFolder, name);
     const std::filesystem::path folder = found ? *found : indexFolder / name;
-    if (!ReadDirProfileFiles(folder, call.heights, call.spacing, call.count, call.date, call.maxPoints, call.host()))
+    long long samples = 0;
+    if (!ReadDirProfileFiles(folder, call.heights, call.spacing, call.count, call.date, call.maxPoints, call.host(),
+                             &samples))
         return false;
-    call.identification = records[static_cast<size_t>(index)];
+    if (samples > call.count) NotePointLimit(call, samples, call.count);
+    call.identification = record;
     return true;
 }
 
@@ -65,23 +93,36 @@ std::string DirDataSetFolderName(int recordIndex) { return FormatC("D%03d", reco
 bool ReadDirIndex(const std::filesystem::path& path, std::vector<std::string>& records) {
     records.clear();
     std::string bytes;
-    if (!ReadProfileFileBytes(path, bytes) || bytes.size() < kIndexHeaderBytes) return false;
-    // A last record shorter than 18 bytes is not one.
-    for (size_t at = kIndexHeaderBytes; bytes.size() - at >= kIndexRecordBytes; at += kIndexRecordBytes) {
-        const char* record = bytes.data() + at;
-        records.push_back(DecodeFileText(std::string_view(record, strnlen(record, kIndexRecordBytes))));
-    }
+    if (!ReadIndexBytes(path, bytes)) return false;
+    const size_t n = RecordCount(bytes);
+    records.reserve(n);
+    for (size_t i = 0; i < n; ++i) records.push_back(RecordText(bytes, i));
     return true;
 }
 
+int PresentDirDataSets(const std::filesystem::path& indexPath, int listed) {
+    const std::string folder = SplitPath(indexPath).folder;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder), ec);
+    if (ec) return 0;
+    int last = 0;
+    for (const auto& entry : it) {
+        const int number = DataSetNumber(entry.path().filename().string());
+        if (number <= last || number > listed || !entry.is_directory(ec)) continue;
+        if (FindSiblingNoCase(entry.path(), "datafpc")) last = number;
+    }
+    return last;
+}
+
 int CountDirProfiles(const std::filesystem::path& path) {
-    std::vector<std::string> records;
-    if (!ReadDirIndex(path, records)) return 0;
-    return static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF));
+    std::string bytes;
+    if (!ReadIndexBytes(path, bytes)) return 0;
+    const int listed = static_cast<int>(std::min<size_t>(RecordCount(bytes), 0x7FFFFFFF));
+    return PresentDirDataSets(path, listed);
 }
 
 bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, double& spacing, int& count,
-                         std::string& date, int maxPoints, Host& host) {
+                         std::string& date, int maxPoints, Host& host, long long* samplesInFile) {
     const std::filesystem::path headerPath = FileNoCase(folder, "datafpc");
     std::string header;
     if (!ReadProfileFileBytes(headerPath, header)) return ReportOpenError(host, headerPath);
@@ -94,6 +135,7 @@ bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, d
     const double heightFactor = metric ? h.heightPerCount : h.heightPerCount * 0.0254;
     const int n = LimitedPointCount(h.samples, maxPoints);
     if (n < 1) return false;
+    if (samplesInFile) *samplesInFile = h.samples;
 
     const std::filesystem::path samplesPath = FileNoCase(folder, "datafpc.p");
     std::string samples;
@@ -108,16 +150,25 @@ bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, d
 }
 
 bool ReadDirProfile(ProfileReadCall& call) {
-    std::vector<std::string> records;
-    if (!call.heights || !ReadDirIndex(call.path, records)) return false;
-    return ReadDataSet(call, records, call.recordIndex);
+    std::string bytes;
+    if (!call.heights || !ReadIndexBytes(call.path, bytes)) return false;
+    // Only the record asked for is decoded: a batch reads every record of a long index in turn.
+    const int index = call.recordIndex;
+    if (index < 0 || static_cast<size_t>(index) >= RecordCount(bytes)) return false;
+    return ReadDataSet(call, RecordText(bytes, static_cast<size_t>(index)), index);
 }
 
 bool PickDirProfile(ProfileReadCall& call) {
     std::vector<std::string> records;
-    if (!call.heights || !ReadDirIndex(call.path, records)) return false;
+    if (!call.heights || !ReadDirIndex(call.path, records) || records.empty()) return false;
+    // The list ends with the last data set that is there; with none, the first record's read
+    // names the data set that is missing.
+    const int present = PresentDirDataSets(call.path, static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF)));
+    if (present == 0) return ReadDataSet(call, records[0], 0);
+    records.resize(static_cast<size_t>(present));
     const int chosen = SelectDataSet(call.context, records);
-    return ReadDataSet(call, records, chosen);
+    if (chosen < 0 || chosen >= present) return false;
+    return ReadDataSet(call, records[static_cast<size_t>(chosen)], chosen);
 }
 
 } // namespace rg

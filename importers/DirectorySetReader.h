@@ -12,13 +12,20 @@ namespace rg {
 
 // Data set call.recordIndex; false when the index is not one of the listed records.
 bool ReadDirProfile(ProfileReadCall& call);
-// Lets the user choose the data set from the record texts; anything but a choice gives false.
+// Lets the user choose the data set from the record texts (those up to the last data set that is
+// there); anything but a choice gives false.
 bool PickDirProfile(ProfileReadCall& call);
-// Reads "datafpc" and "datafpc.p" of one data-set folder: equally spaced heights in µm.
+// Reads "datafpc" and "datafpc.p" of one data-set folder: equally spaced heights in µm. The
+// header's sample count goes to samplesInFile when given (above count when the buffer cut it).
 bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, double& spacing, int& count,
-                         std::string& date, int maxPoints, Host& host);
-// The number of complete records of a .DIR index; 0 when it cannot be read or has no header.
+                         std::string& date, int maxPoints, Host& host, long long* samplesInFile = nullptr);
+// The number of complete records of a .DIR index up to the last one whose data set is there (its
+// folder holding "datafpc"): an index may list far more data sets than were kept. 0 when it
+// cannot be read or has no header.
 int CountDirProfiles(const std::filesystem::path& path);
+// Of the first `listed` records of the index, the number up to the last one whose data set is
+// there: one look at the index's folder.
+int PresentDirDataSets(const std::filesystem::path& indexPath, int listed);
 
 // The record texts of a .DIR index (each up to its first zero byte, decoded as file text); false
 // when the file cannot be read or is shorter than its header.

@@ -53,7 +53,7 @@ bool ReadFeatureDataFile(ProfileReadCall& call) {
     if (!in.ReadLine(line, 35999)) return false;
     const std::vector<std::string> second = SplitFields(line, ',');
     if (second.size() < 2) return false;
-    const int count = LimitedPointCount(AtoI(second[1]), call.maxPoints);
+    const int count = LimitedPointCount(call, AtoI(second[1]));
     if (count == 0 || !in.ReadLine(line, 35999)) return false;
 
     // Line 3 is a surface-finish header, an unused line of direct data, or the first probe hit;

@@ -80,6 +80,12 @@ private:
     int last_ = -1;
 };
 
+// A grid read stopped at the heights buffer; filePoints as the header states them for the rows
+// the file has.
+void NoteGridCut(ProfileReadCall& call, int64_t filePoints, int64_t kept) {
+    NotePointLimit(call, filePoints, static_cast<int>(kept));
+}
+
 } // namespace
 
 bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
@@ -134,14 +140,17 @@ bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
     double spacing = 0.0;
     switch (choice.mode) {
     case kChainX: {
-        for (size_t r = 0; r < dataRows && count < limit; ++r) {
+        bool cut = false;
+        for (size_t r = 0; r < dataRows && !cut; ++r) {
             std::vector<double> row = RowValues(lines[kFirstDataLine + r], zRes);
             if (static_cast<int64_t>(row.size()) > nx) row.resize(static_cast<size_t>(nx));
             const int64_t take = std::min<int64_t>(static_cast<int64_t>(row.size()), limit - count);
             std::copy_n(row.begin(), take, heights + count);
             DetrendByIndex(heights + count, static_cast<int>(take));
             count += take;
+            cut = take < static_cast<int64_t>(row.size()) || (count == limit && r + 1 < dataRows);
         }
+        if (cut) NoteGridCut(call, nx * static_cast<int64_t>(dataRows), count);
         spacing = xRes;
         break;
     }
@@ -153,7 +162,12 @@ bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
         bool ended = false;
         for (int64_t c = 0; c < nx && !ended; ++c) {
             for (size_t r = 0; r < dataRows; ++r) {
-                if (count >= limit || static_cast<int64_t>(grid[r].size()) <= c) {
+                if (static_cast<int64_t>(grid[r].size()) <= c) {
+                    ended = true;
+                    break;
+                }
+                if (count >= limit) {
+                    NoteGridCut(call, nx * static_cast<int64_t>(dataRows), count);
                     ended = true;
                     break;
                 }
@@ -170,6 +184,7 @@ bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
             const std::vector<double> values = RowValues(lines[kFirstDataLine + static_cast<size_t>(row)], zRes);
             count = std::min<int64_t>(static_cast<int64_t>(values.size()), limit);
             std::copy_n(values.begin(), count, heights);
+            if (static_cast<int64_t>(values.size()) > count) NoteGridCut(call, static_cast<int64_t>(values.size()), count);
         }
         spacing = xRes;
         break;
@@ -177,9 +192,13 @@ bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
     case kSingleY: {
         const int64_t column = std::clamp<int64_t>(choice.pointNumber, 1, nx) - 1;
         ColumnProgress progress(host, fileName, std::min<int64_t>(static_cast<int64_t>(dataRows), limit), false);
-        for (size_t r = 0; r < dataRows && count < limit; ++r) {
+        for (size_t r = 0; r < dataRows; ++r) {
             const std::vector<double> values = RowValues(lines[kFirstDataLine + r], zRes);
             if (static_cast<int64_t>(values.size()) <= column) break;
+            if (count >= limit) {
+                NoteGridCut(call, static_cast<int64_t>(dataRows), count);
+                break;
+            }
             heights[count++] = values[static_cast<size_t>(column)];
             progress.Step(count);
         }

@@ -53,7 +53,7 @@ bool ReadCellViewFile(ProfileReadCall& call) {
     // The data rows start two lines below the column header.
     TextScanner in(text);
     for (int i = 0; i < header + 2; ++i) in.ReadLine(line, 35999);
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     int rows = 0;
     while (rows < count && in.ReadLine(line, 35999)) {
         const std::vector<std::string> fields = SplitFields(WithoutLineEnd(line), '\t');
@@ -81,7 +81,7 @@ bool ReadProfilesOfFileText(ProfileReadCall& call) {
         const size_t eq = line.find('=');
         if (line.find("xpoints") != std::string::npos && eq != std::string::npos) stated = AtoI(line.substr(eq + 1));
     }
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
     for (int i = 0; i < 3; ++i) SkipLine(in);
     if (!in.ReadLine(line, 35999)) return false;
@@ -103,7 +103,7 @@ bool ReadPaFile(ProfileReadCall& call) {
         if (!NextWord(in, word)) return false;
     } while (word.find("PE") == std::string::npos);
     const std::vector<std::string> fields = SplitFields(word, ',');
-    const int count = fields.size() < 3 ? 0 : LimitedPointCount(AtoI(fields[2]), call.maxPoints);
+    const int count = fields.size() < 3 ? 0 : LimitedPointCount(call, AtoI(fields[2]));
     if (count == 0) return false;
     PointList points(count);
     for (int i = 0; i < count; ++i) {
@@ -135,7 +135,7 @@ bool ReadDateTimeMmFile(ProfileReadCall& call) {
     long long stated = 0;
     if (in.ScanDouble(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok || stated < 1)
         return false;
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     if (!ReadHeights(in, call.heights, count)) return false;
     call.spacing = length * 1000.0 / static_cast<double>(stated);
     call.count = count;
@@ -160,7 +160,7 @@ bool ReadEvalLengthFile(ProfileReadCall& call) {
     if (!NextWord(in, unused) || in.ScanDouble(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok ||
         stated < 1)
         return false;
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     if (!ReadHeights(in, call.heights, count)) return false;
     // The stated count spans the length, also when only the first max points are kept.
     call.spacing = length * factor / static_cast<double>(stated);

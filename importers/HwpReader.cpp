@@ -88,7 +88,7 @@ bool ReadHwpFile(ProfileReadCall& call) {
     }
     // Without x values there is nothing to place the heights at.
     if (!axes.hasZ || !axes.hasX) return false;
-    const int count = LimitedPointCount(axes.points, call.maxPoints);
+    const int count = LimitedPointCount(call, axes.points);
     if (count < 2) return false;
     const size_t n = static_cast<size_t>(count);
     const size_t pointBytes = 16 + (axes.skipAfterPoint ? 4 : 0);

@@ -2,8 +2,10 @@
 // The dialogs a reader may open: the profile pick list, the data-set selection list, the profile
 // length question and the area-to-profile conversion. The shell gives the importers an
 // implementation with real windows; without one (tests, the job instance) each question goes
-// through the host's list and prompt. While the host is unattended nothing is asked: every
-// question answers Cancel, so a reader that needs an answer refuses the file.
+// through the host's list and prompt. While the host is unattended nothing is asked: each
+// question takes the answer the dialog offers first (the first entry of a list, the single
+// profile in X direction at row 1, the length shown) and the host's log says what was taken, so
+// that jobs and batches read multi-profile files as the user would by pressing OK.
 #include "importers/ReaderCall.h"
 
 #include <optional>
@@ -39,8 +41,8 @@ std::optional<std::string> PickProfileThroughHost(Host& host, const std::vector<
 int SelectDataSetThroughHost(Host& host, const std::vector<std::string>& items);
 bool AskProfileLengthThroughHost(Host& host, ProfileLengthChoice& choice);
 
-// The questions as readers ask them: unattended they answer Cancel, else through the context's
-// dialogs, else through the host.
+// The questions as readers ask them: unattended they take the default above, else through the
+// context's dialogs, else through the host.
 std::optional<std::string> PickProfile(ImportContext& context, const std::vector<std::string>& entries,
                                        int preselect);
 int SelectDataSet(ImportContext& context, const std::vector<std::string>& items);

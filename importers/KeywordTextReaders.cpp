@@ -90,7 +90,7 @@ bool ReadProfileViewFile(ProfileReadCall& call) {
     if (!SkipNumbers(in, version2 ? 4 : 3)) return false;
     long long stated = 0;
     if (!ReadCount(in, stated) || stated < 0 || stated > 2LL * call.maxPoints) return false;
-    const int count = static_cast<int>(std::min<long long>(stated, call.maxPoints));
+    const int count = LimitedPointCount(call, stated);
     if (!ReadHeights(in, call.heights, count)) return false;
     call.spacing = spacing;
     call.count = count;
@@ -126,7 +126,7 @@ bool ReadProfileViewDateFile(ProfileReadCall& call) {
     if (!SkipWords(in, 1) || !SkipNumbers(in, 1) || !SkipWords(in, 1) || in.ScanDouble(spacing) != ScanResult::Ok ||
         !SkipWords(in, 1) || !ReadCount(in, stated) || !SkipWords(in, 1))
         return false;
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     if (count == 0 || !ReadHeights(in, call.heights, count)) return false;
     call.spacing = spacing;
     call.count = count;
@@ -143,7 +143,7 @@ bool ReadPointCountFile(ProfileReadCall& call) {
     if (second.find("Number of points") == std::string::npos) return false;
     std::vector<std::string> items;
     if (SplitIntoTokens(second, ' ', items) < 4) return false;
-    const int count = LimitedPointCount(AtoI(items[3]), call.maxPoints);
+    const int count = LimitedPointCount(call, AtoI(items[3]));
     if (SplitIntoTokens(third, ' ', items) < 3 || count == 0) return false;
     const double spacing = AtoF(items[2]);
     TextScanner in(text);
@@ -169,7 +169,7 @@ bool ReadMesFile(ProfileReadCall& call) {
     long long stated = 0;
     if (!FindColonField(in, "MP") || in.ScanInteger(stated) != ScanResult::Ok) return false;
     if (!FindColonField(in, "LZ") || !FindColonField(in, "##")) return false;
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
     PointList points(count);
     for (int i = 0; i < count; ++i) {
@@ -216,7 +216,7 @@ bool ReadHeaderCsvFile(ProfileReadCall& call) {
     }
     long long stated = 0;
     if (!ReadCount(in, stated) || !SkipWords(in, 1)) return false;
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     const double factor = microinch ? 0.0254 : 1.0;
     if (count == 0 || !ReadHeights(in, call.heights, count, factor)) return false;
     call.spacing = spacing * factor;

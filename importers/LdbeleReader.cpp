@@ -28,11 +28,15 @@ std::vector<size_t> HeaderLines(const std::vector<std::string_view>& lines) {
 bool ReadElement(ProfileReadCall& call, const std::vector<std::string_view>& lines, size_t headerLine) {
     SetFileDate(call);
     PointPairs points;
-    for (size_t i = headerLine + 2; i < lines.size() && !points.Full(call.maxPoints); ++i) {
+    for (size_t i = headerLine + 2; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.size() <= 10) break;  // line feed included
         const auto fields = SplitString(line, ",", true);
         if (fields.size() <= 4) continue;
+        if (points.Full(call.maxPoints)) {
+            NoteCutAtLimit(call, points.Count());
+            break;
+        }
         points.Add(AtoF(fields[1]) * 1000.0, AtoF(fields[0]) * 1000.0);
     }
     if (points.Count() < kMinimumPoints) return false;

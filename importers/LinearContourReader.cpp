@@ -49,6 +49,7 @@ bool ReadLinearContourFile(ProfileReadCall& call) {
         in.RestOfLine();
     }
     const int n = points.Count();
+    if (declared > n && n == call.maxPoints) NotePointLimit(call, declared, n);
     if (n >= 2 && points.x[1] < points.x[0] && points.x[0] > points.x[n - 1]) {
         ReverseArray(points.x.data(), n);
         ReverseArray(points.z.data(), n);

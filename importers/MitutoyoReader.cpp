@@ -67,7 +67,8 @@ bool ReadMitutoyoCsv(ProfileReadCall& call) {
     double declared = 0.0;
     if (!fields.Number(declared) || !(declared >= 1.0)) return false;
     fields.SkipLine();
-    const int count = static_cast<int>(std::min<double>(std::trunc(declared), call.maxPoints));
+    const double stated = std::trunc(declared);
+    const int count = static_cast<int>(std::min<double>(stated, call.maxPoints));
 
     std::string_view xField, hField;
     double firstX = 0.0, lastX = 0.0;
@@ -84,11 +85,13 @@ bool ReadMitutoyoCsv(ProfileReadCall& call) {
     if (std::fabs(firstX - lastX) < kNoUsableX) {
         double lengthMM = 0.0;
         if (!AskLength(call, inch, lengthMM)) return false;
-        spacing = lengthMM * 1000.0 / count;
+        // The length is that of all the file's points, also when the buffer keeps fewer.
+        spacing = lengthMM * 1000.0 / stated;
     } else {
         // The x column gives the spacing (never the previous file's).
         spacing = std::fabs(lastX - firstX) * (inch ? 25400.0 : 1000.0) / (count - 1);
     }
+    if (stated > count) NotePointLimit(call, static_cast<long long>(std::min(stated, 9.0e18)), count);
     call.count = count;
     call.spacing = spacing;
     call.identification = identification;

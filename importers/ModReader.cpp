@@ -67,6 +67,7 @@ bool ReadModText(ProfileReadCall& call, std::string_view text) {
         if (i % step == 0) call.heights[k++] = z * 1000.0;
     }
     call.count = static_cast<int>(kept);
+    if (step > 1) NotePointLimit(call, n, call.count, step);
     // Between kept x values there are kept − 1 steps.
     call.spacing = (lastX - firstX) / static_cast<double>(kept - 1);
     call.identification = PrfIdentification(name, std::floor(number));

@@ -39,7 +39,7 @@ bool ReadPHeaderDatFile(ProfileReadCall& call) {
     ByteReader in(std::string_view(bytes).substr(words.Position()));
     int32_t n = 0;
     if (!in.Read(n) || n < 0) return false;
-    const int count = LimitedPointCount(n, call.maxPoints);
+    const int count = LimitedPointCount(call, n);
     if (count < 1 || !ReadScaledInt16Samples(in, count, AtoF(heightWord) / kMicroinchesPerMicrometre, call.heights))
         return false;
     call.spacing = AtoF(spacingWord) * 25400.0;

@@ -51,7 +51,7 @@ bool ReadPcdFile(ProfileReadCall& call) {
     if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     PcdHeader h;
     if (!DecodePcdHeader(bytes, h)) return false;
-    const int count = LimitedPointCount(h.points, call.maxPoints);
+    const int count = LimitedPointCount(call, h.points);
     if (count < 1) return false;
     SetFileDate(call);
     ByteReader in(bytes);

@@ -44,12 +44,14 @@ std::optional<std::filesystem::path> FindMbdCompanion(const std::filesystem::pat
 }
 
 // Samples as text: "<count> <word>", then one "<sample> <word>" per line.
-bool ReadPipTextSamples(const std::filesystem::path& path, double* heights, int maxPoints, int& count) {
+bool ReadPipTextSamples(const std::filesystem::path& path, double* heights, int maxPoints, int& count,
+                        long long& stated) {
     std::string text, word;
     if (!ReadTextFile(path, text)) return false;
     TextScanner in(text);
     long long n = 0;
     if (in.ScanInteger(n) != ScanResult::Ok || in.ScanToken(word) != ScanResult::Ok) return false;
+    stated = n;
     count = LimitedPointCount(n, maxPoints);
     for (int i = 0; i < count; ++i) {
         long long sample = 0;
@@ -60,12 +62,13 @@ bool ReadPipTextSamples(const std::filesystem::path& path, double* heights, int 
 }
 
 // Samples as binary: one byte, four 16-bit words (the fourth the count), then 16-bit samples.
-bool ReadPipBinarySamples(std::string_view bytes, double* heights, int maxPoints, int& count) {
+bool ReadPipBinarySamples(std::string_view bytes, double* heights, int maxPoints, int& count, long long& stated) {
     ByteReader in(bytes);
     uint16_t words[4] = {};
     if (!in.Skip(1)) return false;
     for (uint16_t& w : words)
         if (!in.Read(w)) return false;
+    stated = words[3];
     count = LimitedPointCount(words[3], maxPoints);
     return count >= 1 && ReadScaledInt16Samples(in, count, 1.0, heights);
 }
@@ -98,13 +101,18 @@ bool ReadPipFile(ProfileReadCall& call) {
         return false;
     // The samples are read before the gain is asked, so that a file that cannot be used asks nothing.
     int count = 0;
-    const bool ok = IsNonTextFile(call.path) ? ReadPipBinarySamples(bytes, call.heights, call.maxPoints, count)
-                                             : ReadPipTextSamples(call.path, call.heights, call.maxPoints, count);
+    long long stated = 0;
+    const bool ok = IsNonTextFile(call.path)
+                        ? ReadPipBinarySamples(bytes, call.heights, call.maxPoints, count, stated)
+                        : ReadPipTextSamples(call.path, call.heights, call.maxPoints, count, stated);
     if (!ok) return false;
     double lengthFactor = 1.0;
     const double gain = GainForRange(call.host(), range, lengthFactor);
     for (int i = 0; i < count; ++i) call.heights[i] *= gain;
-    call.spacing = lengthMm * lengthFactor * 1000.0 / count;
+    // The length is that of all the file's samples: a profile cut to the buffer keeps their
+    // spacing rather than being stretched over the whole length.
+    if (stated > count) NotePointLimit(call, stated, count);
+    call.spacing = lengthMm * lengthFactor * 1000.0 / static_cast<double>(stated > count ? stated : count);
     call.count = count;
     SetFileDate(call);
     return true;

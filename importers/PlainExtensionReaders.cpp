@@ -54,7 +54,7 @@ bool ReadTxLengthFile(ProfileReadCall& call) {
     double length = 0.0;
     long long stated = 0;
     if (in.ScanDouble(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok || stated < 1) return false;
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     if (!ReadHeights(in, call.heights, count)) return false;
     call.spacing = length * 1000.0 / static_cast<double>(stated);
     call.count = count;
@@ -69,7 +69,7 @@ bool ReadXyFile(ProfileReadCall& call) {
     TextScanner in(text);
     long long stated = 0;
     if (in.ScanInteger(stated) != ScanResult::Ok) return false;
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
     PointList points(count);
     for (int i = 0; i < count; ++i) {
@@ -96,7 +96,7 @@ bool ReadAscFileFormatFile(ProfileReadCall& call) {
     if (head.size() < 5 || head[3].find("points") == std::string::npos) return false;
     const size_t eq = head[3].find('=');
     if (eq == std::string::npos) return false;
-    const int count = LimitedPointCount(AtoI(head[3].substr(eq + 1)), call.maxPoints);
+    const int count = LimitedPointCount(call, AtoI(head[3].substr(eq + 1)));
     const std::string& axes = head[4];
     if (axes.find("X-Axis") == std::string::npos || axes.find("Y-Axis") == std::string::npos) return false;
     const std::vector<std::string> pieces = SplitFields(WithoutLineEnd(axes), ';');
@@ -129,7 +129,7 @@ bool ReadProFallbackFile(ProfileReadCall& call) {
         return false;
     // Three line reads from the spacing on: the rest of its line and two more.
     for (int i = 0; i < 3; ++i) SkipLine(in);
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     if (!ReadHeights(in, call.heights, count)) return false;
     call.spacing = spacing;
     call.count = count;

@@ -28,6 +28,7 @@ bool ReadHeights(ProfileReadCall& call, TextScanner& in, long long declared, dou
     double h = 0.0;
     while (count < wanted && in.ScanDouble(h) == ScanResult::Ok) call.heights[count++] = h;
     if (count == 0) return false;
+    if (declared > count && count == call.maxPoints) NotePointLimit(call, declared, count);
     call.count = count;
     call.spacing = spacing;
     SetFileDate(call);

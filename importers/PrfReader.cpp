@@ -70,6 +70,12 @@ bool Finish(ProfileReadCall& call, PointPairs& points, const PrfRecord1& r1, con
     return true;
 }
 
+// A profile that kept every step-th sample says so once it is read; always true.
+bool NoteDecimation(ProfileReadCall& call, long long samples, long long step) {
+    if (step > 1) NotePointLimit(call, samples, call.count, step);
+    return true;
+}
+
 bool ReadBinaryPrf(ProfileReadCall& call, std::string_view bytes, const PrfMessages& m) {
     ByteReader in(bytes);
     PrfRecord1 r1;
@@ -91,7 +97,7 @@ bool ReadBinaryPrf(ProfileReadCall& call, std::string_view bytes, const PrfMessa
         m.Warn("Error reading record 3.");
         return false;
     }
-    return Finish(call, points, r1, r2, true);
+    return Finish(call, points, r1, r2, true) && NoteDecimation(call, samples, step);
 }
 
 bool ReadAsciiPrf(ProfileReadCall& call, const PrfMessages& m) {
@@ -119,7 +125,7 @@ bool ReadAsciiPrf(ProfileReadCall& call, const PrfMessages& m) {
     r2.radiusUm = -1.0;  // the ASCII variant reports no radius
     PrfSampleSink sink(r1, r2, step, points);
     if (!ReadPrfDataText(std::string_view(text).substr(in.Position()), m, samples, step, sink)) return false;
-    return Finish(call, points, r1, r2, false);
+    return Finish(call, points, r1, r2, false) && NoteDecimation(call, samples, step);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "importers/ModReader.h"
 #include "importers/PathUtilities.h"
 #include "importers/PlainExtensionReaders.h"
+#include "importers/PointListOutput.h"
 #include "importers/PrReader.h"
 #include "importers/PrfReader.h"
 #include "importers/RecordsReader.h"
@@ -27,6 +28,7 @@
 #include "importers/UnitKeywordReaders.h"
 #include "importers/VentaroReader.h"
 #include "importers/XmlProfileReaders.h"
+#include "platform/core/Numbers.h"
 
 #include <cmath>
 
@@ -131,12 +133,26 @@ std::vector<ExtensionRoute> BuildTable() {
     };
 }
 
-bool UsableProfile(const double* heights, double spacing, int count, int maxPoints) {
-    if (count < 2 || count > maxPoints) return false;
-    if (!(spacing > 0.0) || !std::isfinite(spacing)) return false;
-    for (int i = 0; i < count; ++i)
-        if (!std::isfinite(heights[i])) return false;
-    return true;
+bool UsableExtent(double spacing, int count, int maxPoints) {
+    return count >= 2 && count <= maxPoints && spacing > 0.0 && std::isfinite(spacing);
+}
+
+// Binary instruments write a dropout as a height that is not a number; the analysis cannot use
+// one, and the user is told why the file does not load (unattended runs log it).
+void ReportInvalidPoints(Host& host, const std::filesystem::path& path, const LoadFindings& f) {
+    host.Show(FormatC("Could not load %s: %lld of its %lld points are not valid numbers (missing points).",
+                      path.filename().string(), f.invalidPoints, f.points));
+}
+
+// What the load changed of the file, for the log and the status bar.
+std::string PointLimitNote(const std::filesystem::path& path, const LoadFindings& f) {
+    const std::string name = path.filename().string();
+    if (f.step > 1)
+        return FormatC("%s: profile decimated to %d of %lld points (one in %lld kept).", name, f.keptPoints,
+                       f.filePoints, f.step);
+    if (f.filePoints > 0)
+        return FormatC("%s: profile cut to its first %d of %lld points.", name, f.keptPoints, f.filePoints);
+    return FormatC("%s: profile cut to its first %d points.", name, f.keptPoints);
 }
 
 } // namespace
@@ -173,6 +189,8 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
     }
     const std::vector<ReaderEntry>* readers = ReadersForExtension(routes, SplitPath(path).extension, recordIndex);
     bool accepted = false;
+    context.note.clear();
+    LoadFindings invalid;  // the first reader's that refused the file for invalid points
     if (readers) {
         LoadTextCache text;  // the readers of one chain share the file's text
         for (const ReaderEntry& entry : *readers) {
@@ -180,10 +198,12 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
             ProfileReadCall call{path,     fileName,  heights,    spacing,     count,   identification,
                                  date,     maxPoints, compensateTip, tipRadius, tipApplied, recordIndex,
                                  context,  entry.options, &text};
+            context.findings = {};
             if (entry.read(call)) {
                 accepted = true;
                 break;
             }
+            if (context.findings.invalidPoints > 0 && invalid.invalidPoints == 0) invalid = context.findings;
         }
     }
     if (accepted) {
@@ -194,7 +214,20 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
             ReplaceChar(*text, '\r', ' ');
             ReplaceChar(*text, '\n', ' ');
         }
-        accepted = UsableProfile(heights, spacing, count, maxPoints);
+        accepted = UsableExtent(spacing, count, maxPoints);
+        if (accepted) {
+            const long long bad = CountInvalidValues(heights, count);
+            if (bad > 0) {
+                accepted = false;
+                invalid.invalidPoints = bad;
+                invalid.points = count;
+            }
+        }
+    }
+    if (!accepted && invalid.invalidPoints > 0) ReportInvalidPoints(context.host, path, invalid);
+    if (accepted && context.findings.limited) {
+        context.note = PointLimitNote(path, context.findings);
+        context.host.Log(context.note);
     }
     if (!accepted) count = 0;
     return accepted;

@@ -63,6 +63,23 @@ struct ImporterState {
 class ImporterDialogs;
 struct LoadTextCache;
 
+// What a reader found in the file besides its profile. The dispatcher clears it before each
+// reader and reports it when the reader is done (PointListOutput.h has the helpers that fill it).
+struct LoadFindings {
+    // Points that are not numbers where the format has no marker of its own: a reader that meets
+    // them refuses the file with both counts set; when no later reader of the chain takes the
+    // file, the load names this reason.
+    long long invalidPoints = 0;
+    long long points = 0;
+    // More points than the heights buffer holds: keptPoints of filePoints (0: the reader stopped
+    // at the limit without counting the rest), the first ones or, with a step above 1, every
+    // step-th one.
+    bool limited = false;
+    int keptPoints = 0;
+    long long filePoints = 0;
+    long long step = 1;
+};
+
 // Everything a reader needs besides the file: the user, its remembered choices, dialog hooks.
 // Readers ask their questions through the functions of ImporterDialogs.h, never directly.
 struct ImportContext {
@@ -70,6 +87,8 @@ struct ImportContext {
     ImporterState& state;
     AreaToProfileChooser chooseAreaToProfile;  // empty: the dialogs below, else the host
     ImporterDialogs* dialogs = nullptr;        // null: asked through the host's list and prompt
+    LoadFindings findings{};                   // of the reader that ran last
+    std::string note{};                        // after a load: what it changed of the file (cut points), else empty
 };
 
 // Per-entry settings of readers that the dispatcher table calls in more than one way.

@@ -2,6 +2,7 @@
 
 #include "analysis/numeric/Resample.h"
 #include "importers/DateTexts.h"
+#include "importers/PointListOutput.h"
 #include "quillport/IFProfile.h"
 #include "quillport/IFRecords.h"
 
@@ -63,6 +64,8 @@ bool ReadScan(ProfileReadCall& call) {
     }
     call.count = ResampleEquallySpaced(x.data(), z.data(), call.heights, n, call.maxPoints, call.spacing, -1.0);
     if (call.count < 2) return false;
+    const long inScan = scan->Number() - scan->GetPostTravelCount() - preTravel;
+    if (inScan > n) NotePointLimit(call, inScan, call.count);
 
     std::string number;
     bool dated = false;

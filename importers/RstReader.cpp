@@ -67,7 +67,7 @@ bool ReadRstFile(ProfileReadCall& call) {
     if (divisor <= 0.0) divisor = 1.0;
     if (arm == 1) host.Show("Arm length = 2.");
 
-    const int count = LimitedPointCount(stated, call.maxPoints);
+    const int count = LimitedPointCount(call, stated);
     ByteReader samples(bytes);
     if (!samples.Seek(in.Position())) return false;
     for (int i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 #include "analysis/numeric/ArrayHelpers.h"
 #include "importers/DateTexts.h"
 #include "importers/ImporterDialogs.h"
+#include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
@@ -153,7 +154,7 @@ bool ReadSdfProfile(ProfileReadCall& call) {
     if (h.points < 1 || !UsableScale(h.zScale)) return false;
     // Heights in metres are value × Zscale, for integers and reals alike.
     const double zFactor = h.zScale * kMetresToMicrometres;
-    const int count = static_cast<int>(std::min<long long>(h.points, call.maxPoints));
+    const int count = LimitedPointCount(call, h.points);
     for (int i = 0; i < count; ++i)
         if (!ReadValue(in, host, h.dataType == 5, zFactor, call.heights[i])) return false;
     call.spacing = h.xScale * kMetresToMicrometres;
@@ -210,6 +211,8 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
 
     const int64_t total = P * N;  // both below 2^31: no overflow in 64 bits
     const int64_t limit = call.maxPoints;
+    // What the chosen conversion holds before the heights buffer limits it.
+    const int64_t wanted = choice.mode == 0 || choice.mode == 1 ? total : choice.mode == 2 ? P : N;
     double* heights = call.heights;
     double value = 0.0;
     int count = 0;
@@ -264,6 +267,7 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
     default:
         return false;
     }
+    if (wanted > count) NotePointLimit(call, wanted, count);
     call.spacing = spacing;
     call.count = count;
     call.identification = identification;

@@ -1,6 +1,7 @@
 // The .SMD readers: the generic ISO 5436-2 style with its Hommelwerke variant, and Alicona.
 #include "importers/AxisTextReaders.h"
 
+#include "importers/Decimation.h"
 #include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextReaderSupport.h"
@@ -38,15 +39,6 @@ bool AxisType(TextScanner& in, const std::string& axisToken, bool hommelwerke, s
     return NextToken(in, type);
 }
 
-// The smallest step from 2 on that keeps no more than limit of m points (every k-th from 0).
-long long ThinningStep(long long m, int limit) {
-    if (m <= limit) return 1;
-    long long k = m / limit;
-    if (k < 2) k = 2;
-    while ((m + k - 1) / k > limit) ++k;
-    return k;
-}
-
 } // namespace
 
 bool ReadSmdFile(ProfileReadCall& call) {
@@ -79,7 +71,7 @@ bool ReadSmdFile(ProfileReadCall& call) {
         return false;
     in.ReadLine(line, kLineChars);
     const long long m = AtoI(zCount);
-    const long long k = ThinningStep(m, call.maxPoints);
+    const long long k = DecimationStep(m, call.maxPoints);  // every k-th point from 0
 
     std::string date, time;
     if (!FindToken(in, "DATE", token, true) || !NextToken(in, date) || !FindToken(in, "TIME", token, true) ||
@@ -107,6 +99,7 @@ bool ReadSmdFile(ProfileReadCall& call) {
         call.count = static_cast<int>(z.size());
         call.spacing = spacing * static_cast<double>(k);
     }
+    if (k > 1) NotePointLimit(call, m, call.count, k);
     call.date = date + " - " + time;
     return true;
 }
@@ -140,7 +133,7 @@ bool ReadSmdAliconaFile(ProfileReadCall& call) {
         }
     }
     if (!NextToken(in, token) || !NextToken(in, token)) return false;
-    const int count = LimitedPointCount(n, call.maxPoints);
+    const int count = LimitedPointCount(call, n);
     if (count < 1) return false;
     for (int i = 0; i < count; ++i) {
         if (!NextToken(in, token)) return false;

@@ -33,10 +33,11 @@ bool ReadStrHeader(std::string_view bytes, StrHeader& h) {
 bool ReadStrInt32(ByteReader& in, int32_t& value) { return in.Read(value); }
 
 // Missing points get a height below the lowest valid one by the range of the valid heights.
-// False when the file is short or holds no valid sample.
-bool ReadStrSamples(ByteReader& in, int count, double factor, double* heights) {
+// False when the file is short; any tells whether it holds a valid sample (without one nothing
+// is filled in).
+bool ReadStrSamples(ByteReader& in, int count, double factor, double* heights, bool& any) {
     const size_t first = in.Position();
-    bool any = false;
+    any = false;
     double lowest = 0.0, highest = 0.0;
     for (int i = 0; i < count; ++i) {
         int32_t v = 0;
@@ -47,7 +48,7 @@ bool ReadStrSamples(ByteReader& in, int count, double factor, double* heights) {
         if (!any || v > highest) highest = v;
         any = true;
     }
-    if (!any) return false;
+    if (!any) return true;
     const double fill = factor * (2.0 * lowest - highest);
     in.Seek(first);
     for (int i = 0; i < count; ++i) {
@@ -75,12 +76,15 @@ bool ReadStrFile(ProfileReadCall& call) {
     if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     StrHeader h;
     if (!ReadStrHeader(bytes, h)) return false;
-    const int count = LimitedPointCount(h.samples, call.maxPoints);
+    const int count = LimitedPointCount(call, h.samples);
     if (count < 1) return false;
     ByteReader in(bytes);
     in.Seek(kStrHeaderBytes);
     const double factor = ScaleByPowerOfTen(1.0, static_cast<int>(h.heightExponent) - 6);
-    if (!ReadStrSamples(in, count, factor, call.heights)) return false;
+    bool anyValid = false;
+    if (!ReadStrSamples(in, count, factor, call.heights, anyValid)) return false;
+    // Only missing points: there is no valid height to place them below.
+    if (!anyValid) return RefuseInvalidPoints(call, count, count);
     const int ex = h.positionExponent - 9;
     call.spacing = (ScaleByPowerOfTen(h.end, ex) - ScaleByPowerOfTen(h.start, ex)) * 1000.0 / h.samples;
     call.count = count;

@@ -59,7 +59,7 @@ bool ReadProBinaryFile(ProfileReadCall& call) {
     SetFileDate(call);
     SurfaceHeader h;
     if (!DecodeSurfaceHeader(bytes, h)) return false;
-    const int n = LimitedPointCount(h.samples, call.maxPoints);
+    const int n = LimitedPointCount(call, h.samples);
     if (n < 1) return false;
     ByteReader in(bytes);
     in.Seek(kSurfaceHeaderBytes);
@@ -97,7 +97,7 @@ bool ReadVxfFile(ProfileReadCall& call) {
         call.count = 0;
         return false;
     }
-    const int n = LimitedPointCount(h.samples, call.maxPoints);
+    const int n = LimitedPointCount(call, h.samples);
     // The samples follow the 1200 bytes read as the header.
     if (n < 2 || (bytes.size() - kVxfHeaderBytes) / 4 < static_cast<size_t>(n)) return false;
     ByteReader in(bytes);

@@ -82,7 +82,7 @@ bool ReadPointsSpacingFile(ProfileReadCall& call) {
         spacing = words.size() >= 3 ? AtoF(words[2]) : 0.0;
         first = 2;
     }
-    const int count = LimitedPointCount(n, call.maxPoints);
+    const int count = LimitedPointCount(call, n);
     // A list shorter than its stated count is truncated.
     if (count < 1 || lines.size() - first < static_cast<size_t>(count)) return false;
     for (int i = 0; i < count; ++i) call.heights[i] = AtoF(lines[first + static_cast<size_t>(i)]);

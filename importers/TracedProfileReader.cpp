@@ -58,7 +58,7 @@ bool ReadTracedProfileFile(ProfileReadCall& call) {
     if (!in.ReadLine(line, kLineChars) || !in.ReadLine(line, kLineChars) || !ValueLine(in, points) ||
         !ValueLine(in, spacing) || !ValueLine(in, factor) || !in.ReadLine(line, kLineChars))
         return false;
-    const int count = LimitedPointCount(AtoI(points), call.maxPoints);
+    const int count = LimitedPointCount(call, AtoI(points));
     ByteReader samples(std::string_view(bytes).substr(in.Position()));
     if (count < 1 || !ReadScaledInt16Samples(samples, count, AtoF(factor), call.heights)) return false;
     call.spacing = AtoF(spacing) * 1000.0;

@@ -2,6 +2,7 @@
 
 #include "importers/DateTexts.h"
 #include "importers/PathUtilities.h"
+#include "importers/PointListOutput.h"
 #include "importers/TextFile.h"
 #include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
@@ -75,10 +76,6 @@ void StoreHeader(ProfileReadCall& call, const TwkHeader& header, int count) {
 // Lines of a column file longer than this arrive in pieces, as the line reader hands them.
 constexpr size_t kColumnLinePiece = 35999;
 
-int LimitedCount(long long points, int maxPoints) {
-    return static_cast<int>(std::min<long long>(points, maxPoints));
-}
-
 } // namespace
 
 bool ReadTwkProfile(ProfileReadCall& call) {
@@ -91,7 +88,7 @@ bool ReadTwkProfile(ProfileReadCall& call) {
     if (!ReadTwkHeader(in, host, header)) return false;
     if (!ExpectKeyword(in, "PROFILE_UM:")) return Fail(host, "Invalid 'PROFILE_UM:' designator.");
     if (!UsableSpacing(header.spacing)) return false;
-    const int count = LimitedCount(header.points, call.maxPoints);
+    const int count = LimitedPointCount(call, header.points);
     for (int i = 0; i < count; ++i) {
         double h = 0.0;
         const ScanResult r = in.ScanDouble(h);
@@ -143,7 +140,7 @@ bool ReadTwkhProfile(ProfileReadCall& call) {
         state.lastTwkColumn = column;
     }
 
-    const int count = LimitedCount(header.points, call.maxPoints);
+    const int count = LimitedPointCount(call, header.points);
     lines.Rewind();
     int available = 0;
     while (available < count && nextLine(line)) ++available;

@@ -73,7 +73,7 @@ bool ReadProfileAt(ProfileReadCall& call, std::string_view text, int index) {
         stated = static_cast<double>(n);
     }
     if (!(stated >= 1.0)) return false;
-    const int count = LimitedPointCount(static_cast<long long>(std::min(stated, 1.0e12)), call.maxPoints);
+    const int count = LimitedPointCount(call, static_cast<long long>(std::min(stated, 1.0e12)));
     // Each axis in its own unit.
     const double xFactor = UnitFactor(xUnit), zFactor = UnitFactor(zUnit);
 

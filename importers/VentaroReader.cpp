@@ -1,6 +1,7 @@
 #include "importers/VentaroReader.h"
 
 #include "importers/ByteReader.h"
+#include "importers/PointListOutput.h"
 #include "importers/RememberedPick.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
@@ -79,8 +80,10 @@ bool ReadVentaroHeader(std::string_view file, const Layout& layout, size_t slot,
     const std::string_view record = file.substr(start, layout.headerBytes);
     h.identification = DecodeFileText(FieldText(record, ventaro::kIdentificationOffset, ventaro::kIdentificationLength));
     TrimBuffer(h.identification);
-    // The date keeps its first characters; a short text is not pushed out of them.
+    // The instrument's date field: the text right-aligned in 20 characters, of which the first
+    // 12 are kept (counted in the file's bytes, before decoding).
     std::string date = FieldText(record, ventaro::kDateOffset, layout.headerBytes - ventaro::kDateOffset);
+    if (date.size() < ventaro::kDateFieldWidth) date.insert(0, ventaro::kDateFieldWidth - date.size(), ' ');
     date = DecodeFileText(date.substr(0, ventaro::kDateLength));
     TrimBuffer(date);
     h.date = date;
@@ -122,6 +125,7 @@ bool ReadEntry(ProfileReadCall& call, std::string_view file, const Layout& layou
     if (!ReadVentaroHeader(file, layout, entry.slot, h)) return false;
     const int n = std::min({h.samples, ventaro::kMaxSamples, call.maxPoints});
     if (!ReadVentaroSamples(file, layout, entry.slot, n, h.scale, call.heights)) return false;
+    if (h.samples > n) NotePointLimit(call, h.samples, n);
     call.spacing = h.spacing;
     call.count = n;
     call.identification = h.identification;

@@ -66,7 +66,7 @@ bool ReadXmlProfileFile(ProfileReadCall& call) {
     std::vector<unsigned char> decoded(kept);
     const auto written = Base64Decoder::DecodeFirst(points, decoded);
     if (!written) return false;
-    const int n = LimitedPointCount(static_cast<long long>(*written / kPointRecordBytes), call.maxPoints);
+    const int n = LimitedPointCount(call, static_cast<long long>(*written / kPointRecordBytes));
     if (n < 2) return false;
     const std::string_view records(reinterpret_cast<const char*>(decoded.data()), std::min(*written, kept));
     std::vector<double> x(static_cast<size_t>(n)), z(static_cast<size_t>(n));
@@ -109,7 +109,7 @@ bool ReadNdsFile(ProfileReadCall& call) {
     // 5/16384 of the calibration per unit of sensitivity and gain.
     const double factor = calibration * 0.00030517578125 / (sensitivity * gain) * sign;
     if (!std::isfinite(factor) || !std::isfinite(zeroShift)) return false;
-    const int n = LimitedPointCount(static_cast<long long>(samples.size() / 4), call.maxPoints);
+    const int n = LimitedPointCount(call, static_cast<long long>(samples.size() / 4));
     if (n < 1) return false;
     for (int i = 0; i < n; ++i)
         call.heights[i] = ParseHexWord(samples.substr(static_cast<size_t>(i) * 4, 4)) * factor * 25.4 + zeroShift;

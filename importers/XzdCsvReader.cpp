@@ -107,7 +107,7 @@ bool ReadXzdCsv(ProfileReadCall& call) {
     if (!restAfter("DATANUM:", countText)) return false;
     const long long declared = AtoI(countText);
     if (declared < 1) return false;
-    const int count = static_cast<int>(std::min<long long>(declared, call.maxPoints));
+    const int count = LimitedPointCount(call, declared);
 
     for (int i = 0; i < count; ++i) {
         // Point number, x when there is an x column, then the height; the rest of the row is

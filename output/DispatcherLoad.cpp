@@ -14,9 +14,11 @@ bool LoadProfileThroughDispatcher(const ProfileLoadRequest& r, Host& host, Impor
         r.identification == nullptr || r.dateText == nullptr || r.tipRadiusMM == nullptr || r.tipApplied == nullptr)
         return false;
     ImportContext context{host, state, {}, dialogs};
-    return LoadProfileByExtension(r.path, *r.fileName, r.heights, *r.spacingUM, *r.count, *r.identification,
-                                  *r.dateText, r.maxPoints, *r.tipRadiusMM, *r.tipApplied, r.compensateTip,
-                                  r.recordIndex, context);
+    const bool loaded = LoadProfileByExtension(r.path, *r.fileName, r.heights, *r.spacingUM, *r.count,
+                                               *r.identification, *r.dateText, r.maxPoints, *r.tipRadiusMM,
+                                               *r.tipApplied, r.compensateTip, r.recordIndex, context);
+    if (r.note) *r.note = loaded ? context.note : std::string();
+    return loaded;
 }
 
 std::string ProfileOpenFileFilter() { return BuildOpenFileFilter(); }

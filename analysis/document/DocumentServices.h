@@ -21,6 +21,8 @@ struct ProfileLoadRequest {
     bool* tipApplied;              // out
     bool compensateTip;            // in: CompTipRadiusWhenAvailble
     int recordIndex;               // in: -1 lets a multi-profile reader ask the user
+    std::string* note = nullptr;   // out, when given: what the load changed of the file (points
+                                   // cut or decimated to the buffer), empty when nothing
 };
 
 struct DocumentServices {

@@ -194,6 +194,7 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
     const BusyScope busy(*this);
     FilePath = fullPath;
     FileName = std::filesystem::path(fullPath).filename().string();
+    LoadNote.clear();
     ResetResults();
 
     if (ExtensionIsIni(fullPath)) {
@@ -207,12 +208,17 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
     TipApplied = false;
     const ProfileLoadRequest request{FilePath,       &FileName,   RawProfile, &FileSpacingUM,
                                      &PointCount,    &Identification, &DateText, kMaxProfilePoints,
-                                     &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex};
+                                     &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex,
+                                     &LoadNote};
     const bool loaded = services.loadProfileByExtension && services.loadProfileByExtension(request);
     if (!loaded || !LoadedProfileIsSound()) {
-        // Nothing of a refused file may reach the analysis: the document stays empty.
+        // Nothing of a refused file may reach the analysis: the document stays empty, and the
+        // heading (and a batch image of the refused file) names no profile.
         ResetResults();
         ShortProfile = false;
+        Identification.clear();
+        DateText.clear();
+        LoadNote.clear();
         return false;
     }
 

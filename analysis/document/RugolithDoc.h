@@ -323,6 +323,9 @@ public:
     int RecordIndex = -1;
     std::string FilePath;
     std::string FileName;
+    // What the last load changed of its file (a profile cut or decimated to the buffer), for
+    // the status bar; empty when it changed nothing or failed.
+    std::string LoadNote;
     std::string ParameterFile = "Rugolith.csv";
     std::string CurrentParameterFile = "Rugolith.csv";
     std::string AdfExportFile = "AmplitudeDistribution.csv";

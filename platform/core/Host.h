@@ -57,6 +57,11 @@ public:
     bool Unattended() const { return unattended_ && unattended_(); }
     // Where message texts go while unattended (the event log when logging is on).
     void SetUnattendedLog(std::function<void(const std::string&)> log) { unattendedLog_ = std::move(log); }
+    // A line for that log alone, attended or not: what a load took or changed on its own
+    // account. Never shown.
+    void Log(const std::string& text) {
+        if (unattendedLog_) unattendedLog_(text);
+    }
 
     // A modal message box; the caption defaults to the program title. Unattended it answers
     // unattendedAnswer, or No / Cancel when that is not one of the box's buttons.

@@ -178,5 +178,33 @@ TEST_F(DesktopWindowTest, FileOpenPaintsAndShowsWhatItLoadsBeforeReading) {
     frame->hide();
 }
 
+// A profile cut to the buffer says so in the message pane until the next load; a prompt that
+// passes over the pane gives it back.
+TEST_F(DesktopWindowTest, ACutProfileSaysSoInTheStatusBar) {
+    auto app = Start("");
+    CMainFrame* frame = app->MainFrame();
+    FileDialogs dialogs = frame->Dialogs();
+    dialogs.openFile = [&](QWidget*, const QString&, const std::string&, const std::string&) { return Example(); };
+    frame->SetDialogs(dialogs);
+    CRugolithDoc& doc = app->Document();
+    const auto reader = doc.services.loadProfileByExtension;
+    std::string note = "Example.twk: profile cut to its first 750000 of 1500000 points.";
+    doc.services.loadProfileByExtension = [&](const ProfileLoadRequest& r) {
+        const bool loaded = reader(r);
+        *r.note = note;
+        return loaded;
+    };
+    frame->ExecuteCommand(ids::kFileOpen);
+    ASSERT_TRUE(doc.DataLoaded);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), note);
+    frame->statusBar()->showMessage(QStringLiteral("a menu prompt"));
+    frame->statusBar()->clearMessage();
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), note);
+    note.clear();
+    frame->ExecuteCommand(ids::kFileOpen);
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    frame->hide();
+}
+
 } // namespace
 } // namespace rg

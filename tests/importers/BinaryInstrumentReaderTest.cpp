@@ -3,11 +3,14 @@
 
 #include "importers/BinaryInstrumentReaders.h"
 
+#include <limits>
+
 namespace rg {
 namespace {
 
 using test::LoadTarget;
 using test::TempFolder;
+using test::ByteImage;
 
 TEST(PipReader, CompanionIsFoundByCuttingTrailingDigits) {
     // part12 looks for part1, part, par, pa, p; never part12 itself.
@@ -129,6 +132,67 @@ TEST(StrReader, MissingPointsLieBelowTheLowestByTheRange) {
     EXPECT_EQ(t.heights[2], -200.0);
     EXPECT_EQ(t.heights[3], 400.0);
     EXPECT_DOUBLE_EQ(t.spacing, 1000.0);  // positions 0 and 4 mm at 10^(9 − 9)
+}
+
+// Instruments write a dropout as a number that is not one. No reader here has a marker for it,
+// so the file is refused with the reason, shown to the user or, unattended, logged.
+TEST(BinaryDropouts, PointsThatAreNotNumbersRefuseTheFileAndSaySo) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    using test::LittleEndianSamples;
+    ByteImage hwpPoints;
+    const double hwp[] = {1.0, 0.5, 2.0, std::numeric_limits<double>::quiet_NaN(), 3.0, 2.0};
+    for (double v : hwp) hwpPoints.Append(v);
+    test::VxfLayout vxf;
+    vxf.samples = {1.0f, nan, 2.0f, 3.0f};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"z.pcd", test::Pcd(7, 4, 0, 0.5, 0.004, LittleEndianSamples<float>({2.0f, nan, nan, 6.0f})),
+         "Could not load z.pcd: 2 of its 4 points are not valid numbers (missing points)."},
+        {"pairs.pcd", test::Pcd(20, 3, 0, 2.0, 1.0, LittleEndianSamples<float>({1000, 3, 2000, inf, 3000, 7})),
+         "Could not load pairs.pcd: 1 of its 3 points are not valid numbers (missing points)."},
+        {"r.pcd", test::Pcd(128, 3, 0, 9.0, 1.0, test::PcdRecords128({{0.5f, 0.25f}, {1.5f, nan}, {1.0f, 1.0f}})),
+         "Could not load r.pcd: 1 of its 3 points are not valid numbers (missing points)."},
+        {"h.hwp", test::Hwp("CX A 3 mm 1\nCZ A 3 mm 1\n", "DATE d\n", hwpPoints.bytes()),
+         "Could not load h.hwp: 1 of its 3 points are not valid numbers (missing points)."},
+        {"v.vxf", test::Vxf(vxf), "Could not load v.vxf: 1 of its 4 points are not valid numbers (missing points)."},
+        {"s.pro", test::SurfaceProfile("DIGITAL SURF", 16, 3, 1.0f, nan, 0, 0, LittleEndianSamples<int16_t>({1, 2, 3})),
+         "Could not load s.pro: 3 of its 3 points are not valid numbers (missing points)."},
+        {"t.pdi", test::Pdi("3", "0.001", "nan", LittleEndianSamples<int16_t>({1, 2, 3})),
+         "Could not load t.pdi: 3 of its 3 points are not valid numbers (missing points)."},
+        // A .STR file marks its missing points itself; with only those there is nothing to fill
+        // them from.
+        {"s.str", test::Str(6, 2, 0, 10, 9, {INT32_MIN, INT32_MIN}),
+         "Could not load s.str: 2 of its 2 points are not valid numbers (missing points)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const auto path = dir.Write(c.name, c.bytes);
+        LoadTarget t(100);
+        EXPECT_FALSE(t.Load(path));
+        EXPECT_EQ(t.count, 0);
+        ASSERT_EQ(t.host.messages.size(), 1u);
+        EXPECT_EQ(t.host.messages[0].text, c.message);
+        LoadTarget quiet(100);
+        quiet.RunUnattended();
+        EXPECT_FALSE(quiet.Load(path));
+        EXPECT_TRUE(quiet.host.messages.empty());
+        EXPECT_EQ(quiet.logged, std::vector<std::string>{c.message});
+    }
+}
+
+TEST(BinaryDropouts, ADirectorySetWithAHeightFactorThatIsNoNumberSaysSo) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.path() / "D001");
+    dir.Write("D001/datafpc", test::DataFpc(1, 1.0f, 1.0f, std::numeric_limits<float>::quiet_NaN(), 2));
+    dir.Write("D001/datafpc.p", test::LittleEndianSamples<int16_t>({1, 2}));
+    LoadTarget t(10);
+    EXPECT_FALSE(t.Load(dir.Write("set.dir", test::DirIndex({"one"})), 0));
+    EXPECT_EQ(t.LastMessage(), "Could not load set.dir: 2 of its 2 points are not valid numbers (missing points).");
 }
 
 } // namespace

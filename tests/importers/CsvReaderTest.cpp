@@ -102,13 +102,20 @@ TEST(MitutoyoCsv, ProfileLengthIsAskedUntilItIsAboveZero) {
     EXPECT_NEAR(cancel.shown[0].length, 6.35 / 25.4, 1e-15);
     EXPECT_EQ(cancel.shown[0].unit, 1);
 
-    // Unattended nothing is asked and the file is refused.
+    // Unattended nothing is asked: the length the dialog would show is taken and logged.
     LoadTarget quiet(64);
     LengthAnswers never;
     quiet.context.dialogs = &never;
-    quiet.host.SetUnattendedPredicate([] { return true; });
-    EXPECT_FALSE(quiet.Load(metric));
+    quiet.RunUnattended();
+    ASSERT_TRUE(quiet.Load(metric));
     EXPECT_TRUE(never.shown.empty());
+    EXPECT_DOUBLE_EQ(quiet.spacing, 4.8 * 1000.0 / 4);
+    quiet.state.lastProfileLengthMM = 6.35;
+    ASSERT_TRUE(quiet.Load(inch));
+    EXPECT_NEAR(quiet.spacing, 6.35 * 1000.0 / 4, 1e-9);
+    EXPECT_TRUE(quiet.host.messages.empty());
+    EXPECT_EQ(quiet.logged, (std::vector<std::string>{"Unattended load: the profile length 4.800 mm was taken.",
+                                                      "Unattended load: the profile length 0.2500 in was taken."}));
 
     // With a usable x column the spacing follows it, not the previous file's.
     LoadTarget withX(64);
@@ -212,14 +219,68 @@ TEST(HalvemarkCsv, ChoicesOfTheGrid) {
     mm.replace(mm.find("(um)"), 4, "(mm)");
     EXPECT_FALSE(units.Load(dir.Write("u.csv", mm)));
     EXPECT_EQ(units.LastMessage(), "Spacing not expressed as (um).");
+    // Unattended: the single profile in x, row 1, and the log says so.
     LoadTarget quiet(64);
-    quiet.host.SetUnattendedPredicate([] { return true; });
-    EXPECT_FALSE(quiet.Load(path));
+    quiet.RunUnattended();
+    ASSERT_TRUE(quiet.Load(path));
+    EXPECT_EQ(quiet.count, 3);
+    EXPECT_DOUBLE_EQ(quiet.heights[2], 1.5);
+    EXPECT_DOUBLE_EQ(quiet.spacing, 2.0);
+    EXPECT_TRUE(quiet.host.messages.empty());
+    EXPECT_EQ(quiet.logged,
+              std::vector<std::string>{"Unattended load: the single profile in X direction, row 1, was taken."});
 }
 
 std::string Xzd(const std::string& axes, const std::string& unit, const std::string& pitch) {
     std::string f = "FILE:,x\nDATAAXIS:," + axes + "\nDATAUNIT:," + unit + "\nXPITCH:," + pitch + "\nDATANUM:,2\n";
     return f + (axes.size() > 3 ? "1,0,2.0,0\n2,1,4.0,0\n" : "1,2.0,0\n2,4.0,0\n");
+}
+
+// Files of more points than the buffer holds keep the first ones and say so; a length that the
+// file states for all its points is spread over all of them, not over those kept.
+TEST(CsvPointLimit, CutProfilesSaySoAndKeepTheirSpacing) {
+    TempFolder dir;
+    AreaToProfileChoice answer;
+    const AreaToProfileChooser choose = [&](Host&, const AreaToProfileRequest&, AreaToProfileChoice& c) {
+        c = answer;
+        return true;
+    };
+    const auto grid = dir.Write("g.csv", Grid("x-pixels = 3, y-pixels = 3"));
+    struct GridCase {
+        AreaToProfileChoice choice;
+        int limit, count;
+        const char* note;
+    } gridCases[] = {
+        {{2, 1, 1}, 2, 2, "g.csv: profile cut to its first 2 of 3 points."},
+        {{3, 1, 1}, 2, 2, "g.csv: profile cut to its first 2 of 3 points."},
+        {{0, 1, 1}, 4, 4, "g.csv: profile cut to its first 4 of 9 points."},
+        {{1, 1, 1}, 4, 4, "g.csv: profile cut to its first 4 of 9 points."},
+        {{0, 1, 1}, 9, 9, ""},
+        {{1, 1, 1}, 9, 9, ""},
+    };
+    for (const GridCase& c : gridCases) {
+        LoadTarget t(c.limit);
+        t.context.chooseAreaToProfile = choose;
+        answer = c.choice;
+        ASSERT_TRUE(t.Load(grid)) << c.choice.mode;
+        EXPECT_EQ(t.count, c.count) << c.choice.mode;
+        EXPECT_EQ(t.context.note, c.note) << c.choice.mode << " " << c.limit;
+    }
+
+    LoadTarget mitutoyo(3);
+    mitutoyo.RunUnattended();  // the stored length, 4.8 mm, for the file's four points
+    ASSERT_TRUE(mitutoyo.Load(dir.Write("m.csv", MitutoyoFile("mm,um", 0.0))));
+    EXPECT_EQ(mitutoyo.count, 3);
+    EXPECT_DOUBLE_EQ(mitutoyo.spacing, 4.8 * 1000.0 / 4);
+    EXPECT_EQ(mitutoyo.context.note, "m.csv: profile cut to its first 3 of 4 points.");
+
+    LoadTarget pairs(2);
+    ASSERT_TRUE(pairs.Load(dir.Write("p.csv", "um,um\nx\n0,1\n1,2\n2,3\n")));
+    EXPECT_EQ(pairs.count, 2);
+    EXPECT_EQ(pairs.context.note, "p.csv: profile cut to its first 2 points.");
+    LoadTarget fits(3);
+    ASSERT_TRUE(fits.Load(dir.path() / "p.csv"));
+    EXPECT_EQ(fits.context.note, "");
 }
 
 TEST(XzdCsv, UnitTextsDecideTheFactors) {

@@ -2,6 +2,7 @@
 #include "InstrumentFixtures.h"
 
 #include "importers/DirectorySetReader.h"
+#include "importers/ImporterDialogs.h"
 
 namespace rg {
 namespace {
@@ -26,6 +27,7 @@ std::filesystem::path WriteSet(const TempFolder& dir, const std::vector<std::str
 
 TEST(DirectorySet, RecordCountAndFolderNames) {
     TempFolder dir;
+    WriteSet(dir, {"a", "b", "c"});
     EXPECT_EQ(CountDirProfiles(dir.Write("three.dir", DirIndex({"a", "b", "c"}, 5))), 3);  // 14 + 3 × 18 + 5 bytes
     EXPECT_EQ(CountDirProfiles(dir.Write("empty.dir", DirIndex({}))), 0);
     EXPECT_EQ(CountDirProfiles(dir.Write("short.dir", "0123456789")), 0);
@@ -33,6 +35,58 @@ TEST(DirectorySet, RecordCountAndFolderNames) {
     EXPECT_EQ(DirDataSetFolderName(0), "D001");
     EXPECT_EQ(DirDataSetFolderName(9), "D010");
     EXPECT_EQ(DirDataSetFolderName(122), "D123");
+}
+
+// An index may list far more data sets than the folder kept: the records end with the last data
+// set that is there (its folder, in any case, holding "datafpc").
+TEST(DirectorySet, RecordsEndWithTheLastDataSetThatIsThere) {
+    TempFolder dir;
+    std::vector<std::string> listed;
+    for (int i = 0; i < 2000; ++i) listed.push_back("Bore " + std::to_string(i + 1));
+    const auto index = dir.Write("many.dir", DirIndex(listed));
+    EXPECT_EQ(CountDirProfiles(index), 0);
+    WriteSet(dir, {"one", "two"});
+    EXPECT_EQ(CountDirProfiles(index), 2);
+    std::filesystem::create_directories(dir.path() / "D004");  // no datafpc: not a data set
+    std::filesystem::create_directories(dir.path() / "D0005");  // not a name a record reads
+    dir.Write("D0005/datafpc", DataFpc(1, 1.0f, 1.0f, 1.0f, 2));
+    EXPECT_EQ(CountDirProfiles(index), 2);
+    std::filesystem::create_directories(dir.path() / "d1200");
+    dir.Write("d1200/DATAFPC", DataFpc(1, 1.0f, 1.0f, 1.0f, 2));
+    EXPECT_EQ(CountDirProfiles(index), 1200);  // records between that are missing say so when read
+    std::filesystem::create_directories(dir.path() / "D2001");  // beyond the listed records
+    dir.Write("D2001/datafpc", DataFpc(1, 1.0f, 1.0f, 1.0f, 2));
+    EXPECT_EQ(CountDirProfiles(index), 1200);
+
+    // The pick lists the records up to there; the batch form reads what the index lists.
+    LoadTarget t(10);
+    int listedInPick = 0;
+    struct CountingDialogs final : ImporterDialogs {
+        int* count;
+        explicit CountingDialogs(int* c) : count(c) {}
+        std::optional<std::string> PickProfile(const std::vector<std::string>&, int) override { return std::nullopt; }
+        int SelectDataSet(const std::vector<std::string>& items) override {
+            *count = static_cast<int>(items.size());
+            return 1;
+        }
+        bool AskProfileLength(ProfileLengthChoice&) override { return false; }
+        bool ChooseAreaToProfile(const AreaToProfileRequest&, AreaToProfileChoice&) override { return false; }
+    } dialogs(&listedInPick);
+    t.context.dialogs = &dialogs;
+    ASSERT_TRUE(t.Load(index));
+    EXPECT_EQ(listedInPick, 1200);
+    EXPECT_EQ(t.identification, "Bore 2");
+    EXPECT_FALSE(t.Load(index, 2));
+    EXPECT_EQ(t.LastMessage().rfind("Error opening: ", 0), 0u);
+}
+
+TEST(DirectorySet, AnIndexWithoutItsDataSetsSaysWhichIsMissing) {
+    TempFolder dir;
+    LoadTarget t(10);
+    t.host.choiceAnswers = {0};
+    EXPECT_FALSE(t.Load(dir.Write("lone.dir", DirIndex({"one", "two"}))));
+    EXPECT_TRUE(t.host.choices.empty());
+    EXPECT_EQ(t.LastMessage(), "Error opening: " + (dir.path() / "D001" / "datafpc").string());
 }
 
 TEST(DirectorySet, RecordTextEndsAtItsFirstZeroOrAfter18Bytes) {
@@ -79,15 +133,19 @@ TEST(DirectorySet, ChoiceInTheDataSetList) {
     }
 }
 
-TEST(DirectorySet, UnattendedPickAsksNothingAndRefuses) {
+TEST(DirectorySet, UnattendedPickTakesTheFirstDataSetAndLogsIt) {
     TempFolder dir;
-    const auto path = WriteSet(dir, {"one"});
+    const auto path = WriteSet(dir, {"one", "two"});
     LoadTarget t(10);
-    t.host.SetUnattendedPredicate([] { return true; });
-    EXPECT_FALSE(t.Load(path));
+    t.RunUnattended();
+    ASSERT_TRUE(t.Load(path));
+    EXPECT_EQ(t.identification, "one");
+    EXPECT_EQ(t.heights[0], 1.0);
     EXPECT_TRUE(t.host.choices.empty());
     EXPECT_TRUE(t.host.messages.empty());
-    EXPECT_TRUE(t.Load(path, 0));  // the batch form still reads
+    EXPECT_EQ(t.logged, std::vector<std::string>{"Unattended load: the first data set of the index was taken (one)."});
+    EXPECT_TRUE(t.Load(path, 1));  // the batch form reads the given one
+    EXPECT_EQ(t.identification, "two");
 }
 
 TEST(DirectorySet, EmptyIndexNeverIndexesARecord) {

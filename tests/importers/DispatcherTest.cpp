@@ -1,5 +1,7 @@
 #include "ImportTestSupport.h"
 
+#include "importers/PointListOutput.h"
+
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -299,6 +301,88 @@ TEST(Dispatcher, ReadersNotBuiltYetRefuseSilently) {
         EXPECT_FALSE(t.Load(p)) << name;
     }
     EXPECT_TRUE(t.host.messages.empty());
+}
+
+// Readers of a chain of their own: one that finds points that are not numbers, one that takes
+// any file, one that takes none.
+bool FindsInvalidPoints(ProfileReadCall& call) { return RefuseInvalidPoints(call, 2, 7); }
+bool TakesAnyFile(ProfileReadCall& call) {
+    for (int i = 0; i < 3; ++i) call.heights[i] = i;
+    call.count = 3;
+    call.spacing = 1.0;
+    return true;
+}
+bool TakesNoFile(ProfileReadCall&) { return false; }
+
+bool CutsKnowingTheTotal(ProfileReadCall& call) {
+    NotePointLimit(call, 1500000, 3);
+    return TakesAnyFile(call);
+}
+bool CutsWithoutCounting(ProfileReadCall& call) {
+    NoteCutAtLimit(call, 3);
+    return TakesAnyFile(call);
+}
+bool Decimates(ProfileReadCall& call) {
+    NotePointLimit(call, 7, 3, 3);
+    return TakesAnyFile(call);
+}
+bool CutsThenRefuses(ProfileReadCall& call) {
+    NotePointLimit(call, 9, 3);
+    return false;
+}
+
+TEST(Dispatcher, ACutOrDecimatedProfileIsLoggedAndNoted) {
+    const std::vector<ExtensionRoute> routes = {
+        {".CUT", {{"CutsKnowingTheTotal", &CutsKnowingTheTotal}}, {}},
+        {".RUN", {{"CutsWithoutCounting", &CutsWithoutCounting}}, {}},
+        {".DEC", {{"Decimates", &Decimates}}, {}},
+        {".NEXT", {{"CutsThenRefuses", &CutsThenRefuses}, {"TakesAnyFile", &TakesAnyFile}}, {}},
+    };
+    struct Case {
+        const char* name;
+        const char* note;
+    } cases[] = {
+        {"a.cut", "a.cut: profile cut to its first 3 of 1500000 points."},
+        {"b.run", "b.run: profile cut to its first 3 points."},
+        {"c.dec", "c.dec: profile decimated to 3 of 7 points (one in 3 kept)."},
+        {"d.next", ""},  // the reader that took the file cut nothing
+    };
+    for (const Case& c : cases) {
+        LoadTarget t(10);
+        std::vector<std::string> logged;
+        t.host.SetUnattendedLog([&](const std::string& text) { logged.push_back(text); });
+        ASSERT_TRUE(LoadProfileByExtension(routes, std::string("/nowhere/") + c.name, t.fileName, t.heights.data(),
+                                           t.spacing, t.count, t.identification, t.date, t.limit, t.tipRadius,
+                                           t.tipApplied, false, -1, t.context))
+            << c.name;
+        EXPECT_EQ(t.context.note, c.note);
+        EXPECT_TRUE(t.host.messages.empty());
+        EXPECT_EQ(logged, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{}) << c.name;
+    }
+}
+
+TEST(Dispatcher, InvalidPointsAreNamedUnlessALaterReaderTakesTheFile) {
+    const std::vector<ExtensionRoute> routes = {
+        {".ONE", {{"FindsInvalidPoints", &FindsInvalidPoints}, {"TakesAnyFile", &TakesAnyFile}}, {}},
+        {".TWO", {{"FindsInvalidPoints", &FindsInvalidPoints}, {"TakesNoFile", &TakesNoFile}}, {}},
+    };
+    auto load = [&](LoadTarget& t, const char* name) {
+        return LoadProfileByExtension(routes, std::string("/nowhere/") + name, t.fileName, t.heights.data(), t.spacing,
+                                      t.count, t.identification, t.date, t.limit, t.tipRadius, t.tipApplied, false, -1,
+                                      t.context);
+    };
+    LoadTarget taken(10);
+    EXPECT_TRUE(load(taken, "a.one"));
+    EXPECT_EQ(taken.count, 3);
+    EXPECT_TRUE(taken.host.messages.empty());
+    LoadTarget refused(10);
+    EXPECT_FALSE(load(refused, "b.two"));
+    EXPECT_EQ(refused.count, 0);
+    ASSERT_EQ(refused.host.messages.size(), 1u);
+    EXPECT_EQ(refused.host.messages[0].text, "Could not load b.two: 2 of its 7 points are not valid numbers (missing points).");
+    // The next load starts without the finding of this one.
+    EXPECT_TRUE(load(refused, "a.one"));
+    EXPECT_EQ(refused.host.messages.size(), 1u);
 }
 
 } // namespace

@@ -68,6 +68,12 @@ struct LoadTarget {
         return reader(call);
     }
     std::string LastMessage() const { return host.messages.empty() ? std::string() : host.messages.back().text; }
+    // From now on the load runs unattended; what the host logs lands in logged.
+    void RunUnattended() {
+        host.SetUnattendedPredicate([] { return true; });
+        host.SetUnattendedLog([this](const std::string& text) { logged.push_back(text); });
+    }
+    std::vector<std::string> logged;
 };
 
 // The name the text readers' tests use.

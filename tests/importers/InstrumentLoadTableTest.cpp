@@ -38,6 +38,7 @@ struct LoadCase {
     std::deque<int> choices = {};
     std::deque<Answer> answers = {};
     const char* message = nullptr;  // the one message shown, if any
+    const char* note = "";          // what the load says it changed of the file (points cut)
 };
 
 LoadCase Refused(const char* label, std::string fileName, std::string bytes, std::vector<Companion> companions = {}) {
@@ -88,6 +89,7 @@ std::vector<LoadCase> Cases() {
         cases.push_back(inch);
         LoadCase beyond = c;
         beyond.label = "DIR count beyond the limit", beyond.limit = 2, beyond.count = 2, beyond.last = -12.5;
+        beyond.note = "set.dir: profile cut to its first 2 of 3 points.";
         cases.push_back(beyond);
     }
     {
@@ -137,6 +139,7 @@ std::vector<LoadCase> Cases() {
         many.samples = {0.001f, 0.002f, 0.003f, 0.004f, 0.005f, 0.006f};
         LoadCase limited{"VXF count beyond the limit", "v.vxf", test::Vxf(many)};
         limited.limit = 4, limited.count = 4, limited.spacing = 500.0, limited.first = 1.0, limited.last = 4.0;
+        limited.note = "v.vxf: profile cut to its first 4 of 6 points.";
         cases.push_back(limited);
         test::VxfLayout shortHeader = v;
         shortHeader.headerBytes = 1000;
@@ -168,6 +171,10 @@ std::vector<LoadCase> Cases() {
                          test::Pcd(128, 3, 0, 9.0, 1.0, test::PcdRecords128({{0.5f, 0.25f}, {1.5f, 2.0f}, {1.0f, 1.0f}}))};
         records.count = 3, records.spacing = 500.0, records.first = 250.0, records.last = 2000.0;
         cases.push_back(records);
+        LoadCase cutPcd = c;
+        cutPcd.label = "PCD count beyond the limit", cutPcd.limit = 3, cutPcd.count = 3, cutPcd.last = -1.0;
+        cutPcd.note = "p.pcd: profile cut to its first 3 of 4 points.";
+        cases.push_back(cutPcd);
         cases.push_back(Refused("PCD ten-byte records truncated", "r.pcd",
                                 test::Pcd(128, 4, 0, 1.0, 1.0, test::PcdRecords128({{0.5f, 0.25f}, {1.5f, 2.0f}}))));
         cases.push_back(Refused("PCD without its signature", "n.pcd",
@@ -196,6 +203,10 @@ std::vector<LoadCase> Cases() {
                    {{"part1.MBD", "3200 0 1\n"}}};
         t.count = 3, t.spacing = 25400.0 / 3.0, t.first = 0.1, t.last = -0.3;
         cases.push_back(t);
+        LoadCase cutPip = c;
+        cutPip.label = "PIP binary beyond the limit", cutPip.limit = 3, cutPip.count = 3, cutPip.last = -1.0;
+        cutPip.note = "trace.pip: profile cut to its first 3 of 4 points.";  // at the spacing of all four
+        cases.push_back(cutPip);
         cases.push_back(Refused("PIP binary truncated", "trace.pip", test::PipBinary({100, 200}, 5),
                                 {{"trace.MBD", "80 0 2\n"}}));
         cases.push_back(Refused("PIP without companion", "lone.pip", test::PipBinary({1, 2})));
@@ -204,6 +215,10 @@ std::vector<LoadCase> Cases() {
         LoadCase c{"PDI traced profile", "t.pdi", test::Pdi("3", "0.5", "0.25", LittleEndianSamples<int16_t>({4, -8, 12}))};
         c.count = 3, c.spacing = 500.0, c.first = 1.0, c.last = 3.0;
         cases.push_back(c);
+        LoadCase cutPdi = c;
+        cutPdi.label = "PDI beyond the limit", cutPdi.limit = 2, cutPdi.count = 2, cutPdi.last = -2.0;
+        cutPdi.note = "t.pdi: profile cut to its first 2 of 3 points.";
+        cases.push_back(cutPdi);
         cases.push_back(Refused("PDI truncated samples", "t.pdi",
                                 test::Pdi("4", "0.5", "0.25", LittleEndianSamples<int16_t>({4, -8, 12}))));
         cases.push_back(Refused("PDI without the section", "t.pdi", "[General]\nPoints=3\n"));
@@ -224,7 +239,13 @@ std::vector<LoadCase> Cases() {
         LoadCase c{"STR with a missing point", "s.str", test::Str(6, 3, 0, 3000, 6, {10, missing, 30})};
         c.count = 3, c.spacing = 1000.0, c.first = 10.0, c.last = 30.0;
         cases.push_back(c);
-        cases.push_back(Refused("STR all samples missing", "s.str", test::Str(6, 2, 0, 10, 9, {missing, missing})));
+        LoadCase cutStr = c;  // the missing point is filled from the kept ones; the spacing stays
+        cutStr.label = "STR beyond the limit", cutStr.limit = 2, cutStr.count = 2, cutStr.last = 10.0;
+        cutStr.note = "s.str: profile cut to its first 2 of 3 points.";
+        cases.push_back(cutStr);
+        LoadCase allMissing = Refused("STR all samples missing", "s.str", test::Str(6, 2, 0, 10, 9, {missing, missing}));
+        allMissing.message = "Could not load s.str: 2 of its 2 points are not valid numbers (missing points).";
+        cases.push_back(allMissing);
         cases.push_back(Refused("STR truncated", "s.str", test::Str(6, 3, 0, 10, 9, {1, 2})));
         cases.push_back(Refused("STR descending positions", "s.str", test::Str(6, 2, 10, 0, 9, {1, 2})));
     }
@@ -293,6 +314,7 @@ std::vector<LoadCase> Cases() {
         LoadCase c{"Quendal count beyond the limit", "q.txt",
                    "[Quendal surface]\nNPRF=1 x LENGTH= 0.006 POINTS=6\n1 2 3 4 5 6\n"};
         c.limit = 4, c.count = 4, c.spacing = 1.0, c.first = 1.0, c.last = 4.0, c.identification = "q";
+        c.note = "q.txt: profile cut to its first 4 of 6 points.";
         cases.push_back(c);
         cases.push_back(Refused("Quendal truncated", "q.txt", "[Quendal]\nNPRF=1 x LENGTH=0.006 POINTS=6\n1 2 3\n"));
     }
@@ -360,6 +382,7 @@ std::vector<LoadCase> Cases() {
         LoadCase c{"SMD without x values, thinned", "g.smd",
                    "ISO 5436-2 SMD\nCX I 9 MM 1 D 0.5\nCZ A 9 MM 1 D\nDATE 05.03.2024\nTIME 14:07\n\x03\n" + values};
         c.limit = 4, c.count = 3, c.spacing = 1500.0, c.first = 0.0, c.last = 6.0, c.date = "05.03.2024 - 14:07";
+        c.note = "g.smd: profile decimated to 3 of 9 points (one in 3 kept).";
         cases.push_back(c);
         LoadCase h{"SMD Hommelwerke with x values", "h.SMD",
                    "Hommelwerke SMD\nCX=A 3 MM 1 D\nCZ=A 3 NM 1 D\nDATE 05.03.2024 TIME 14:07\n\x03\n"
@@ -410,6 +433,7 @@ TEST(InstrumentLoadTable, EveryFormatThroughTheDispatcher) {
             EXPECT_EQ(t.count, 0);
             continue;
         }
+        EXPECT_EQ(t.context.note, c.note);
         EXPECT_EQ(t.count, c.count);
         if (t.count != c.count) continue;
         EXPECT_NEAR(t.spacing, c.spacing, 1e-9 * std::fabs(c.spacing));

@@ -144,6 +144,27 @@ TEST(PrfReader, DecimationKeepsTheBufferLimitAndTheProfileLength) {
     }
 }
 
+// A load that keeps every step-th point says so, for the log and the status bar.
+TEST(PrfReader, DecimatedLoadsSaySo) {
+    TempFolder dir;
+    BinaryPrf f;
+    f.samples = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    LoadTarget prf(3);
+    ASSERT_TRUE(prf.Load(dir.Write("ten.prf", f.Bytes())));
+    EXPECT_EQ(prf.count, 3);
+    EXPECT_EQ(prf.context.note, "ten.prf: profile decimated to 3 of 10 points (one in 4 kept).");
+    std::vector<double> x, z;
+    for (int i = 0; i < 10; ++i) x.push_back(0.001 * i), z.push_back(0.001 * i);
+    LoadTarget mod(3);
+    ASSERT_TRUE(mod.Load(dir.Write("ten.mod", test::ModAsWritten(x, z))));
+    EXPECT_EQ(mod.count, 3);
+    EXPECT_EQ(mod.context.note, "ten.mod: profile decimated to 3 of 10 points (one in 4 kept).");
+    // Everything fits: nothing to say.
+    LoadTarget fits(10);
+    ASSERT_TRUE(fits.Load(dir.path() / "ten.prf"));
+    EXPECT_EQ(fits.context.note, "");
+}
+
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
     const size_t at = s.find(from);
     EXPECT_NE(at, std::string::npos) << from;

@@ -123,7 +123,7 @@ TEST(SdfReader, MalformedFiles) {
         {Sdf(none, "1 2 3"), nullptr},
         {Sdf(negative, "1 2 3"), nullptr},
         {Sdf(zeroZ, "1 2 3"), nullptr},
-        {Sdf(SdfHeader{}, "1 nan 3"), nullptr},  // read, then refused by the load's finiteness test
+        {Sdf(SdfHeader{}, "1 nan 3"), "Could not load bad.sdf: 1 of its 3 points are not valid numbers (missing points)."},
     };
     for (const Case& c : cases) {
         LoadTarget t(100);
@@ -207,6 +207,7 @@ TEST(SdfMultiProfile, ChainInYAtTheLimitDropsTheRest) {
     EXPECT_NEAR(t.heights[6], 10.0 / 3, 1e-9);
     EXPECT_NEAR(t.heights[7], -20.0 / 3, 1e-9);
     EXPECT_NEAR(t.heights[9], 14.0, 1e-9);
+    EXPECT_EQ(t.context.note, "area.sdf: profile cut to its first 10 of 12 points.");
 }
 
 TEST(SdfMultiProfile, SingleRowAndColumnWithClampedNumbers) {
@@ -282,10 +283,17 @@ TEST(SdfMultiProfile, CancelCompressionAndUnattended) {
         EXPECT_TRUE(t.host.choices.empty());
     }
     {
+        // Unattended: the single profile in x, row 1, whatever was chosen last.
         LoadTarget t(100);
-        t.host.SetUnattendedPredicate([] { return true; });
-        EXPECT_FALSE(t.Load(dir.Write("a.sdf", Area())));
+        t.state.lastSdfMode = 1;
+        t.RunUnattended();
+        ASSERT_TRUE(t.Load(dir.Write("a.sdf", Area())));
         EXPECT_TRUE(t.host.choices.empty());
+        EXPECT_EQ(t.count, 4);
+        EXPECT_EQ(t.heights[0], 11.0);
+        EXPECT_EQ(t.identification, "Area (x:1)");
+        EXPECT_EQ(t.logged,
+                  std::vector<std::string>{"Unattended load: the single profile in X direction, row 1, was taken."});
     }
     {
         // Data type 6 is read as reals by the area reader, without a message.

@@ -104,10 +104,8 @@ const std::vector<ChainCase>& Cases() {
         {"dat/fdata_direct.dat", {}, "ReadFeatureDataFile", 4, 1.0, 1.0, 3.0, "fdata_direct"},
         // Heights written in mm (0.001 for 1 µm): the .DAT chain reads them with the factor 1000.
         {"dat/comma_pairs_mm.dat", {}, "ReadCommaPairsFile", 12, 100.0, 1.0, 4.0, "comma_pairs_mm"},
-        // Several profiles: picked (the first is preselected); unattended the pick answers Cancel
-        // and the chain's unit-keyword reader, behind the feature-data reader, loads the first.
-        {"dat/unit_keyword_three.dat", {}, "ReadDatWithHdrFile", 4, 1.0, 1.0, 3.0, kChainPreviousIdentification, kChainFileTime,
-         "ReadUnitKeywordFile", "unit_keyword_three"},
+        // Several profiles: picked (the first is preselected); unattended the pick takes the first.
+        {"dat/unit_keyword_three.dat", {}, "ReadDatWithHdrFile", 4, 1.0, 1.0, 3.0, kChainPreviousIdentification, kChainFileTime},
         {"dat/unit_keyword_um.dat", {}, "ReadDatWithHdrFile", 4, 1.0, 1.0, 3.0},
     };
     return cases;

@@ -69,6 +69,7 @@ TEST(TwkReader, CountIsLimitedToTheBuffer) {
     ASSERT_TRUE(t.Load(p));
     EXPECT_EQ(t.count, 4);
     EXPECT_EQ(t.heights[3], 4.0);
+    EXPECT_EQ(t.context.note, "big.twk: profile cut to its first 4 of 6 points.");
 }
 
 TEST(TwkReader, MoreThanTheProfileLimitReadsTheLimit) {
@@ -80,6 +81,7 @@ TEST(TwkReader, MoreThanTheProfileLimitReadsTheLimit) {
     ASSERT_TRUE(t.Load(dir.Write("limit.twk", s)));
     EXPECT_EQ(t.count, kMaxProfilePoints);
     EXPECT_EQ(t.heights[kMaxProfilePoints - 1], 1.0);
+    EXPECT_EQ(t.context.note, "limit.twk: profile cut to its first 750000 of 750001 points.");
 }
 
 TEST(TwkReader, IdentificationLengths) {

@@ -158,23 +158,47 @@ TEST(VentaroReader, PointLimitDateAndUnits) {
     TempFolder dir;
     VentaroFile f;
     f.slots = {MakeSlot("limited", {2, 4, 6, 8, 10}), MakeSlot("inch", {3937, 0, 7874})};
-    f.slots[0].date = "2024-03-02 11:22:33 x";  // longer texts keep their first 12 characters
+    f.slots[0].date = "2024-03-02 11:22:33 x";
     f.slots[1].unitFlag = 1;
-    f.slots[1].date = "02.03.2024";              // a short one is not pushed out of them
     const auto path = dir.Write("u.stp", f.Bytes());
     VentaroLoad limited(3);
     ASSERT_TRUE(limited.Load(path, 0));
     EXPECT_EQ(limited.t.count, 3);
     EXPECT_DOUBLE_EQ(limited.t.spacing, 250.0);  // from the header's count, not the limit
+    EXPECT_EQ(limited.t.context.note, "u.stp: profile cut to its first 3 of 5 points.");
     EXPECT_EQ(limited.t.date, "2024-03-02 1");
     VentaroLoad inch;
     ASSERT_TRUE(inch.Load(path, 1));
     EXPECT_DOUBLE_EQ(inch.t.spacing, 0.25 * 4 * 1000.0 / 2 * 25.4);
     EXPECT_NEAR(inch.t.heights[0], 3937 / (2.0 * 39.37), 1e-9);
-    EXPECT_EQ(inch.t.date, "02.03.2024");
 }
 
-TEST(VentaroReader, AGivenRecordIsReadWithoutAskingAndUnattendedLoadsNeverAsk) {
+TEST(VentaroReader, DateIsTheFirst12CharactersOfItsTextRightAlignedIn20) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"12/01/2020 10:11:12", "12/01/2020"},      // one blank in front, the time beyond character 12
+        {"02.03.2024", "02"},                       // ten blanks in front
+        {"2024-03-02 11:22:33x", "2024-03-02 1"},   // exactly 20: nothing added
+        {"2024-03-02 11:22:33 x", "2024-03-02 1"},  // longer texts are not shortened first
+        {"", ""},
+    };
+    TempFolder dir;
+    VentaroFile f;
+    for (const Case& c : cases) {
+        f.slots.push_back(MakeSlot("dated", {1, 2}));
+        f.slots.back().date = c.stored;
+    }
+    const auto path = dir.Write("dates.stp", f.Bytes());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        VentaroLoad v;
+        ASSERT_TRUE(v.Load(path, static_cast<int>(i))) << cases[i].stored;
+        EXPECT_EQ(v.t.date, cases[i].shown) << cases[i].stored;
+    }
+}
+
+TEST(VentaroReader, AGivenRecordIsReadWithoutAskingAndUnattendedLoadsTakeTheFirst) {
     TempFolder dir;
     const auto stp = dir.Write("r.stp", ThreeSlots(ventaro::kStp).Bytes());
     const auto six = dir.Write("r.six", ThreeSlots(ventaro::kTen).Bytes());
@@ -186,12 +210,18 @@ TEST(VentaroReader, AGivenRecordIsReadWithoutAskingAndUnattendedLoadsNeverAsk) {
         VentaroLoad out;
         EXPECT_FALSE(out.Load(path, 2));
 
+        // Unattended the first listed profile is taken without asking, and the log says so.
         VentaroLoad unattended;
-        unattended.t.host.SetUnattendedPredicate([] { return true; });
-        EXPECT_FALSE(unattended.Load(path));
+        unattended.t.RunUnattended();
+        ASSERT_TRUE(unattended.Load(path));
+        EXPECT_EQ(unattended.t.identification, "first");
         EXPECT_EQ(unattended.pick.picks, 0);
         EXPECT_TRUE(unattended.t.host.choices.empty());
-        EXPECT_TRUE(unattended.Load(path, 0));
+        EXPECT_TRUE(unattended.t.host.messages.empty());
+        EXPECT_EQ(unattended.t.logged,
+                  std::vector<std::string>{"Unattended load: the first profile of the file was taken (1: first second)."});
+        EXPECT_TRUE(unattended.Load(path, 1));
+        EXPECT_EQ(unattended.t.identification, "third");
     }
 }
 

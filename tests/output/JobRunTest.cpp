@@ -1,6 +1,7 @@
 // Whole jobs on a document: the four passes with their profile files, results, status and
 // event-log lines, and every way a job can fail.
 #include "JobDocumentFixture.h"
+#include "tests/importers/InstrumentFixtures.h"
 
 #include "analysis/document/RugolithDoc.h"
 #include "output/DocumentWiring.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace rg {
@@ -160,6 +162,32 @@ TEST(JobRun, ClosingAnalysisOnlyForADocumentThatStays) {
     }
     EXPECT_EQ(filesOf[0].size(), 3u);
     EXPECT_EQ(filesOf[0], filesOf[1]);
+}
+
+// A file of several profiles needs the pick nobody can answer in a job: the first one is taken,
+// and the log says which.
+TEST(JobRun, MultiProfileFileTakesItsFirstProfileAndLogsIt) {
+    JobFixture f;
+    WriteText(f.job, "[Parameters]\nRa_Checked=1\n");
+    f.data = f.folder / "bores.dir";
+    WriteText(f.data, DirIndex({"Bore 1", "Bore 2"}));
+    for (const char* folder : {"D001", "D002"}) {
+        std::filesystem::create_directories(f.folder / folder);
+        ByteImage samples;
+        for (int i = 0; i < 3000; ++i)
+            samples.Append(static_cast<int16_t>(1000.0 * std::sin(i * 0.05) + (folder[3] == '2' ? 500 : 0)));
+        WriteText(f.folder / folder / "datafpc", DataFpc(1, 0.002f, 1.0f, 0.001f, 3000));
+        WriteText(f.folder / folder / "datafpc.p", samples.bytes());
+    }
+    const size_t logStart = LogSize();
+    EXPECT_TRUE(ProcessCommandLine(f.doc, f.CommandLine()));
+    EXPECT_EQ(f.Status(), "File processed.  Results written.");
+    EXPECT_TRUE(f.host.messages.empty());
+    EXPECT_TRUE(f.host.choices.empty());
+    EXPECT_EQ(f.doc.Identification, "Bore 1");
+    ExpectInOrder(LogEntriesAfter(logStart),
+                  {"Opening DataFile: " + f.data.string() + "...",
+                   "Unattended load: the first data set of the index was taken (Bore 1).", "Data loaded"});
 }
 
 struct FailureCase {

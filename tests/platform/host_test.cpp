@@ -66,6 +66,16 @@ TEST_F(UnattendedHost, WithoutALogSinkMessagesAreDropped) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(UnattendedHost, LogLinesGoToTheLogAttendedOrNot) {
+    host.Log("taken while unattended");
+    unattended = false;
+    host.Log("taken while attended");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"taken while unattended", "taken while attended"}));
+    host.SetUnattendedLog(nullptr);
+    host.Log("nobody listens");
+}
+
 TEST_F(UnattendedHost, ThePredicateIsAskedOnEveryCall) {
     unattended = false;
     host.Show("seen");

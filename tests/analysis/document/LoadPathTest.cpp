@@ -34,6 +34,7 @@ TEST(LoadPath, HandsTheDispatcherTheDocumentsBuffersAndSettings) {
     EXPECT_EQ(r.tipApplied, &f.doc->TipApplied);
     EXPECT_FALSE(r.compensateTip);
     EXPECT_EQ(r.recordIndex, 3);
+    EXPECT_EQ(r.note, &f.doc->LoadNote);
     EXPECT_EQ(f.tipRadiusSeenByLoader, -1.0);  // reset before every attempt
     EXPECT_EQ(f.doc->FilePath, "/data/some dir/part 1.prf");
     EXPECT_EQ(f.doc->FileName, "part 1.prf");
@@ -139,6 +140,45 @@ TEST(LoadPath, FailedLoadLeavesTheDocumentEmpty) {
     EXPECT_EQ(f.doc->TipRadiusMM, -1.0);
     EXPECT_EQ(f.host.viewUpdates, updates);
     EXPECT_EQ(f.host.messages.size(), 1u) << "the document adds no message of its own";
+}
+
+TEST(LoadPath, FailedLoadLeavesNoHeadingOfTheLastFile) {
+    DocFixture f;
+    f.MakeProfile(300);
+    ASSERT_TRUE(f.Load("/data/first.prf"));
+    f.doc->DateText = "12-Jan-2020  10:11:12";
+    ASSERT_EQ(f.doc->Identification, "fake profile");
+    // A refusal by the reader and a profile the document itself refuses.
+    for (int kind = 0; kind < 2; ++kind) {
+        f.doc->Identification = "fake profile";
+        f.doc->DateText = "12-Jan-2020  10:11:12";
+        f.profile.accept = kind != 0;
+        if (kind == 0) f.profile.heights[5] = std::numeric_limits<double>::quiet_NaN();
+        EXPECT_FALSE(f.Load("/data/second.prf")) << kind;
+        EXPECT_EQ(f.doc->Identification, "") << kind;
+        EXPECT_EQ(f.doc->DateText, "") << kind;
+    }
+}
+
+TEST(LoadPath, TheLoadersNoteLastsUntilTheNextLoad) {
+    DocFixture f;
+    f.MakeProfile(300);
+    auto loader = f.doc->services.loadProfileByExtension;
+    std::string note = "p.prf: profile cut to its first 300 of 600 points.";
+    f.doc->services.loadProfileByExtension = [&](const ProfileLoadRequest& r) {
+        EXPECT_TRUE(r.note->empty());
+        *r.note = note;
+        return loader(r);
+    };
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->LoadNote, note);
+    note.clear();
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->LoadNote, "");
+    note = "left by a refused load";
+    f.profile.accept = false;
+    EXPECT_FALSE(f.Load());
+    EXPECT_EQ(f.doc->LoadNote, "");
 }
 
 TEST(LoadPath, NoLoaderMeansNoProfile) {

@@ -80,11 +80,9 @@ bool ReadVentaroHeader(std::string_view file, const Layout& layout, size_t slot,
     const std::string_view record = file.substr(start, layout.headerBytes);
     h.identification = DecodeFileText(FieldText(record, ventaro::kIdentificationOffset, ventaro::kIdentificationLength));
     TrimBuffer(h.identification);
-    // The instrument's date field: the text right-aligned in 20 characters, of which the first
-    // 12 are kept (counted in the file's bytes, before decoding).
-    std::string date = FieldText(record, ventaro::kDateOffset, layout.headerBytes - ventaro::kDateOffset);
-    if (date.size() < ventaro::kDateFieldWidth) date.insert(0, ventaro::kDateFieldWidth - date.size(), ' ');
-    date = DecodeFileText(date.substr(0, ventaro::kDateLength));
+    // The instrument's date text, whole: keeping only the first 12 characters of it right-aligned
+    // in 20 would leave the day of a plain date ("02") or cut the time in half.
+    std::string date = DecodeFileText(FieldText(record, ventaro::kDateOffset, layout.headerBytes - ventaro::kDateOffset));
     TrimBuffer(date);
     h.date = date;
 

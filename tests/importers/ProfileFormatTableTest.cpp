@@ -70,13 +70,12 @@ TEST_F(FormatTable, EveryLayoutLoadsThroughTheDispatcher) {
         {"pr/written.pr", "ReadPrFile", 5, 4.0, 1.0, -1.0, "shaft.pr", nullptr},
         {"pr/lowercase.pr", "ReadPrFile", 3, 1000.0 / 300.0, 0.1, 0.3, "ring", nullptr},
         {"pr/variant.pr", "ReadPrFile", 3, 2.0, 0.5, 2.5, nullptr, nullptr},
-        // Ventaro: the second listed entry is slot 2 (slot 1 is deleted), in inch units. The
-        // 10-character dates, right-aligned in 20, keep their first 2 characters.
-        {"stp/sample.stp", "ReadVentaroProfile", 3, 12700.0, 100.0, 0.0, "Shaft B", "02", {1}},
-        {"stp/sample.stp", "ReadVentaroProfile", 5, 250.0, 1.0, 3.0, "Shaft A", "01", {}, {}, 0},
-        {"ten/sample.ten", "ReadVentaroTenProfile", 4, 1000.0 / 3.0, 1.0, -1.0, "Ring 1 trace", "05", {0}},
-        {"ten/sample.ten", "ReadVentaroTenProfileAt", 3, 500.0, 10.0, 30.0, "Ring 2 trace", "05", {}, {}, 1},
-        {"six/sample.six", "ReadVentaroTenProfile", 3, 500.0, 10.0, 30.0, "Ring 2 trace", "05", {0}},
+        // Ventaro: the second listed entry is slot 2 (slot 1 is deleted), in inch units.
+        {"stp/sample.stp", "ReadVentaroProfile", 3, 12700.0, 100.0, 0.0, "Shaft B", "02.03.2024", {1}},
+        {"stp/sample.stp", "ReadVentaroProfile", 5, 250.0, 1.0, 3.0, "Shaft A", "01.03.2024", {}, {}, 0},
+        {"ten/sample.ten", "ReadVentaroTenProfile", 4, 1000.0 / 3.0, 1.0, -1.0, "Ring 1 trace", "05.04.2024", {0}},
+        {"ten/sample.ten", "ReadVentaroTenProfileAt", 3, 500.0, 10.0, 30.0, "Ring 2 trace", "05.04.2024", {}, {}, 1},
+        {"six/sample.six", "ReadVentaroTenProfile", 3, 500.0, 10.0, 30.0, "Ring 2 trace", "05.04.2024", {0}},
         // CSV, one row per sniff rule, then the trial row in its order.
         {"csv/xzd_comma.csv", "ReadXzdCsv", 5, 2.0, 1.5, 3.25, "Gear flank", "2024-03-05 10:11:12"},
         {"csv/xzd_semicolon.csv", "ReadXzdCsv", 4, 500.0, 1.25, 0.0, "Bore; decimal comma", nullptr},

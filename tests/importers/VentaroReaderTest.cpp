@@ -166,22 +166,21 @@ TEST(VentaroReader, PointLimitDateAndUnits) {
     EXPECT_EQ(limited.t.count, 3);
     EXPECT_DOUBLE_EQ(limited.t.spacing, 250.0);  // from the header's count, not the limit
     EXPECT_EQ(limited.t.context.note, "u.stp: profile cut to its first 3 of 5 points.");
-    EXPECT_EQ(limited.t.date, "2024-03-02 1");
+    EXPECT_EQ(limited.t.date, "2024-03-02 11:22:33 x");
     VentaroLoad inch;
     ASSERT_TRUE(inch.Load(path, 1));
     EXPECT_DOUBLE_EQ(inch.t.spacing, 0.25 * 4 * 1000.0 / 2 * 25.4);
     EXPECT_NEAR(inch.t.heights[0], 3937 / (2.0 * 39.37), 1e-9);
 }
 
-TEST(VentaroReader, DateIsTheFirst12CharactersOfItsTextRightAlignedIn20) {
+TEST(VentaroReader, TheDateIsTheWholeTextOfItsField) {
     struct Case {
         const char* stored;
         const char* shown;
     } cases[] = {
-        {"12/01/2020 10:11:12", "12/01/2020"},      // one blank in front, the time beyond character 12
-        {"02.03.2024", "02"},                       // ten blanks in front
-        {"2024-03-02 11:22:33x", "2024-03-02 1"},   // exactly 20: nothing added
-        {"2024-03-02 11:22:33 x", "2024-03-02 1"},  // longer texts are not shortened first
+        {"12/01/2020 10:11:12", "12/01/2020 10:11:12"},  // the time stays whole
+        {"02.03.2024", "02.03.2024"},                    // a plain date stays a date
+        {"  2024-03-02 11:22:33 ", "2024-03-02 11:22:33"},
         {"", ""},
     };
     TempFolder dir;

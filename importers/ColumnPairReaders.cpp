@@ -99,11 +99,12 @@ bool ReadPairs(ProfileReadCall& call, TextScanner& in, const PairLayout& layout,
     PointList points(call.maxPoints);
     points.Reserve(in.Rest().size());
     double x = 0.0, z = 0.0;
-    while (!points.Full()) {
+    for (;;) {
         const Record r = layout.record(in, layout.separator, x, z);
-        if (r == Record::Abort) return false;
-        if (r == Record::End) break;
-        points.Add(x * layout.xFactor, z * layout.zFactor);
+        // Beyond the point limit nothing more is read, so nothing there can refuse the file.
+        if (r == Record::Abort && !points.Full()) return false;
+        if (r != Record::Ok) break;
+        if (!points.Add(x * layout.xFactor, z * layout.zFactor)) break;
     }
     if (points.Count() < kMinimumRecords) return false;
     if (!ApplyOrderRule(points, layout.order)) return false;

@@ -22,9 +22,9 @@ void ReadItemColumns(std::string_view text, size_t xItem, size_t zItem, double x
     std::vector<std::string_view> items;
     const size_t needed = std::max(xItem, zItem) + 1;
     points.Reserve(text.size());
-    while (!points.Full() && in.ReadLineView(line, 35999)) {
+    while (in.ReadLineView(line, 35999)) {
         if (static_cast<size_t>(SplitIntoTokenViews(LineBody(line), ' ', items)) < needed) break;
-        points.Add(AtoF(items[xItem]) * xFactor, AtoF(items[zItem]) * zFactor);
+        if (!points.Add(AtoF(items[xItem]) * xFactor, AtoF(items[zItem]) * zFactor)) break;
     }
 }
 
@@ -82,12 +82,12 @@ bool ReadMmSemicolonFile(ProfileReadCall& call) {
     const double factor = SemicolonUnitFactor(word);
     if (factor == 0.0) return false;
     PointList points(call.maxPoints);
-    while (!points.Full() && in.ScanToken(word) == ScanResult::Ok) {
+    while (in.ScanToken(word) == ScanResult::Ok) {
         ReplaceChar(word, ',', '.');
         const size_t semicolon = word.find(';');
         if (semicolon == std::string::npos) break;
         const std::string_view w(word);
-        points.Add(AtoF(w.substr(0, semicolon)) * factor, -AtoF(w.substr(semicolon + 1)) * factor);
+        if (!points.Add(AtoF(w.substr(0, semicolon)) * factor, -AtoF(w.substr(semicolon + 1)) * factor)) break;
     }
     return StoreResampled(call, points, 0.0);
 }
@@ -101,7 +101,13 @@ bool ReadIstFile(ProfileReadCall& call) {
     if (in.ScanDouble(spacing) != ScanResult::Ok) return false;
     int count = 0;
     double h = 0.0;
-    while (count < call.maxPoints && in.ScanDouble(h) == ScanResult::Ok) call.heights[count++] = h;
+    while (in.ScanDouble(h) == ScanResult::Ok) {
+        if (count == call.maxPoints) {
+            NoteCutAtLimit(call, count);
+            break;
+        }
+        call.heights[count++] = h;
+    }
     call.spacing = spacing;
     call.count = count;
     SetFileDate(call);
@@ -116,12 +122,12 @@ bool ReadAscTwoColumnFile(ProfileReadCall& call) {
     TextScanner in(text);
     std::string line;
     std::vector<std::string> items;
-    while (!points.Full() && in.ReadLine(line, 35999)) {
+    while (in.ReadLine(line, 35999)) {
         line = WithoutLineEnd(line);
         if (StripLeadingChar(line, ' ') == 0) break;
         if (SplitIntoTokens(line, ' ', items) < 2) break;
         if (ContainsNoCase(items[0], "m")) continue;  // a unit line
-        points.Add(AtoF(items[0]), AtoF(items[1]) * kMm);
+        if (!points.Add(AtoF(items[0]), AtoF(items[1]) * kMm)) break;
     }
     const int n = points.Count();
     if (n == 0) return false;

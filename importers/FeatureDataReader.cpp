@@ -53,8 +53,8 @@ bool ReadFeatureDataFile(ProfileReadCall& call) {
     if (!in.ReadLine(line, 35999)) return false;
     const std::vector<std::string> second = SplitFields(line, ',');
     if (second.size() < 2) return false;
-    const int count = LimitedPointCount(call, AtoI(second[1]));
-    if (count == 0 || !in.ReadLine(line, 35999)) return false;
+    const long long stated = AtoI(second[1]);
+    if (stated < 1 || !in.ReadLine(line, 35999)) return false;
 
     // Line 3 is a surface-finish header, an unused line of direct data, or the first probe hit;
     // in every mode the file holds N lines from line 3 on.
@@ -62,7 +62,9 @@ bool ReadFeatureDataFile(ProfileReadCall& call) {
     const bool header = ContainsNoCase(line, "FEAT/SURFINISH");
     if (!header && !ParseHit(line, hit)) return false;
     const bool direct = header || IsDirectMode(hit.dir);
-    const int expected = direct ? count - 1 : count;
+    // The point limit applies to the points, not to the lines the file states.
+    const int expected = LimitedPointCount(call, direct ? stated - 1 : stated);
+    if (expected == 0) return false;
     PointList points(expected);
     int axis = 2;
     double position = 0.0;

@@ -187,7 +187,7 @@ bool ReadProfilePlotDataFile(ProfileReadCall& call) {
     SkipLine(in);
     PointList points(call.maxPoints);
     std::string word;
-    while (!points.Full()) {
+    for (;;) {
         TextScanner probe = in;
         if (probe.ScanToken(word) == ScanResult::Ok && word == "=") {
             in = probe;
@@ -199,7 +199,7 @@ bool ReadProfilePlotDataFile(ProfileReadCall& call) {
         if (commas && !in.GetChar(dropped)) break;
         if (in.ScanToken(word) != ScanResult::Ok) break;
         if (EqualsNoCase(word, "NO_DATA")) continue;
-        points.Add(x * 1000.0, AtoF(word));
+        if (!points.Add(x * 1000.0, AtoF(word))) break;
     }
     if (!StoreResampled(call, points, 0.0)) return false;
     call.identification = identification;

@@ -234,11 +234,11 @@ bool ReadS1c1File(ProfileReadCall& call) {
     if (in.ScanToken(word) != ScanResult::Ok || !EqualsNoCase(word, "x,s1c1") || IsNonTextFile(call.path))
         return false;
     PointList points(call.maxPoints);
-    while (!points.Full() && in.ScanToken(word) == ScanResult::Ok) {
+    while (in.ScanToken(word) == ScanResult::Ok) {
         const size_t comma = word.find(',');
         if (comma == std::string::npos) break;
         const std::string_view w(word);
-        points.Add(AtoF(w.substr(0, comma)), AtoF(w.substr(comma + 1)));
+        if (!points.Add(AtoF(w.substr(0, comma)), AtoF(w.substr(comma + 1)))) break;
     }
     return StoreResampled(call, points, 0.0);
 }
@@ -250,8 +250,8 @@ bool ReadZpxFile(ProfileReadCall& call) {
     TextScanner in(text);
     PointList points(call.maxPoints);
     double x = 0.0, z = 0.0;
-    while (!points.Full() && in.ScanDouble(x) == ScanResult::Ok && in.ScanDouble(z) == ScanResult::Ok)
-        points.Add(x, z);
+    while (in.ScanDouble(x) == ScanResult::Ok && in.ScanDouble(z) == ScanResult::Ok)
+        if (!points.Add(x, z)) break;
     return StoreResampled(call, points, 0.0);
 }
 

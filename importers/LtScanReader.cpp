@@ -93,7 +93,10 @@ bool ReadLtScanFile(ProfileReadCall& call) {
     const double valley = low - 100.0 * (high - low);
     for (int i = 0; i < joined.Count(); ++i)
         if (missing[static_cast<size_t>(i)]) joined.SetZ(i, valley);
-    return StoreResampled(call, joined, 0.0);
+    if (!StoreResampled(call, joined, 0.0)) return false;
+    // Each side holds half the buffer; a side that had more says the profile was cut.
+    if ((left.Overflowed() || right.Overflowed()) && !call.context.findings.limited) NoteCutAtLimit(call, call.count);
+    return true;
 }
 
 } // namespace rg

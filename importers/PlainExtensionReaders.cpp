@@ -34,14 +34,14 @@ bool ReadNcFile(ProfileReadCall& call) {
     TextScanner in(text);
     PointList points(call.maxPoints);
     std::string line;
-    while (!points.Full() && in.ReadLine(line, 35999)) {
+    while (in.ReadLine(line, 35999)) {
         // "X<x> ... Z<z>": a line without both numbers (a comment, a blank line) is no point.
         const size_t zAt = line.find_first_of("Zz");
         double x = 0.0, z = 0.0;
         if (line.size() < 2 || zAt == std::string::npos) continue;
         if (!LeadingNumber(std::string_view(line).substr(1), x) || !LeadingNumber(std::string_view(line).substr(zAt + 1), z))
             continue;
-        points.Add(x * 1000.0, z * 1000.0);
+        if (!points.Add(x * 1000.0, z * 1000.0)) break;
     }
     return StoreResampled(call, points, 0.0);
 }

@@ -11,7 +11,10 @@
 namespace rg {
 
 bool PointList::Add(double x, double z) {
-    if (Full()) return false;
+    if (Full()) {
+        overflowed_ = true;
+        return false;
+    }
     x_.push_back(x);
     z_.push_back(z);
     return true;
@@ -42,10 +45,13 @@ void PointList::DropFirst() {
 void PointList::Clear() {
     x_.clear();
     z_.clear();
+    overflowed_ = false;
 }
 
 bool StoreResampled(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor) {
     if (!call.heights || !StoreResampledPoints(call, points.Xs(), points.Zs(), tipRadiusUm)) return false;
+    if (points.Overflowed() && points.Count() == call.maxPoints && !call.context.findings.limited)
+        NoteCutAtLimit(call, points.Count());
     call.spacing *= spacingFactor;
     SetFileDate(call);
     return true;

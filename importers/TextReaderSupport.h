@@ -12,7 +12,8 @@
 
 namespace rg {
 
-// x values and heights gathered by a reader; never more than the limit it was made with.
+// x values and heights gathered by a reader; never more than the limit it was made with. A point
+// offered beyond the limit is remembered, so that the load can say the profile was cut.
 class PointList {
 public:
     explicit PointList(int limit) : limit_(limit < 0 ? 0 : limit) {}
@@ -22,6 +23,8 @@ public:
     void Reserve(size_t textBytes);
     // False (nothing added) when full.
     bool Add(double x, double z);
+    // A point was offered when the list was full.
+    bool Overflowed() const { return overflowed_; }
     double X(int i) const { return x_[static_cast<size_t>(i)]; }
     double Z(int i) const { return z_[static_cast<size_t>(i)]; }
     void SetZ(int i, double z) { z_[static_cast<size_t>(i)] = z; }
@@ -34,12 +37,14 @@ public:
 
 private:
     int limit_;
+    bool overflowed_ = false;
     std::vector<double> x_, z_;
 };
 
 // Resamples the points (µm, or mm with spacingFactor 1000) into the call's heights: the spacing
 // is the resampler's times spacingFactor and the count the number of points; the date is the
-// file's. False when fewer than two points or they span no length.
+// file's. False when fewer than two points or they span no length. Points that did not fit are
+// noted as a cut at the point limit, unless the reader already said how the profile was limited.
 bool StoreResampled(ProfileReadCall& call, PointList& points, double tipRadiusUm, double spacingFactor = 1.0);
 
 // A date from the file's contents; the file's time (SetFileDate) when the contents give an empty

@@ -143,6 +143,26 @@ protected:
 
 TEST_F(TextChain, EachFixtureIsTakenByItsOwnReader) { CheckCases(false); }
 
+// A file of one point more than the buffer holds is taken by the same reader, cut to the limit,
+// and the load says so.
+TEST_F(TextChain, AFileLongerThanTheLimitIsCutAndSaysSo) {
+    for (const ChainCase& c : Cases()) {
+        if (c.count < 3) continue;  // a profile needs two points
+        // The scan's fillers across its gap give way before any measured point.
+        if (std::string(c.reader) == "ReadLtScanFile") continue;
+        SCOPED_TRACE(c.file);
+        TempFolder dir;
+        const auto path = test::CopyFixture(dir, c.file, c.besides);
+        LoadTarget t(c.count - 1);
+        t.host.answers = {Answer::No};
+        ASSERT_TRUE(test::TracedLoad(t, path));
+        EXPECT_EQ(test::g_acceptedReader, c.reader);
+        EXPECT_EQ(t.count, c.count - 1);
+        const std::string cut = path.filename().string() + ": profile cut to its first " + std::to_string(c.count - 1);
+        EXPECT_EQ(t.context.note.rfind(cut, 0), 0u) << t.context.note;
+    }
+}
+
 // Layouts of other reader families in the same chains: left to their own reader (once it is
 // built), never taken by one of these.
 TEST_F(TextChain, OtherFamiliesLayoutsAreLeftToTheirOwners) {

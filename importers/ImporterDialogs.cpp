@@ -32,12 +32,16 @@ bool AskProfileLengthThroughHost(Host& host, ProfileLengthChoice& choice) {
 std::optional<std::string> PickProfile(ImportContext& context, const std::vector<std::string>& entries,
                                        int preselect) {
     if (context.host.Unattended() || entries.empty()) return std::nullopt;
-    if (context.dialogs) return context.dialogs->PickProfile(entries, preselect);
+    if (context.dialogs) {
+        context.host.NoteDialogShown();
+        return context.dialogs->PickProfile(entries, preselect);
+    }
     return PickProfileThroughHost(context.host, entries, preselect);
 }
 
 int SelectDataSet(ImportContext& context, const std::vector<std::string>& items) {
     if (context.host.Unattended() || items.empty()) return -1;
+    if (context.dialogs) context.host.NoteDialogShown();
     const int chosen = context.dialogs ? context.dialogs->SelectDataSet(items)
                                        : SelectDataSetThroughHost(context.host, items);
     return chosen >= 0 && chosen < static_cast<int>(items.size()) ? chosen : -1;
@@ -45,12 +49,17 @@ int SelectDataSet(ImportContext& context, const std::vector<std::string>& items)
 
 bool AskProfileLength(ImportContext& context, ProfileLengthChoice& choice) {
     if (context.host.Unattended()) return false;
-    if (context.dialogs) return context.dialogs->AskProfileLength(choice);
+    if (context.dialogs) {
+        context.host.NoteDialogShown();
+        return context.dialogs->AskProfileLength(choice);
+    }
     return AskProfileLengthThroughHost(context.host, choice);
 }
 
 bool ChooseAreaToProfile(ImportContext& context, const AreaToProfileRequest& request, AreaToProfileChoice& choice) {
     if (context.host.Unattended()) return false;
+    // The reader's window asks the user, whichever shows it.
+    if (context.chooseAreaToProfile || context.dialogs) context.host.NoteDialogShown();
     if (context.chooseAreaToProfile) return context.chooseAreaToProfile(context.host, request, choice);
     if (context.dialogs) return context.dialogs->ChooseAreaToProfile(request, choice);
     return ChooseAreaToProfileThroughHost(context.host, request, choice);

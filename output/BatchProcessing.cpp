@@ -123,7 +123,12 @@ private:
         } else {
             // A refused file gets no picture of the empty view and no exports.
             std::string reason;
-            for (const std::string& text : reasons) reason += (reason.empty() ? "" : " ") + text;
+            for (const std::string& text : reasons) {
+                if (!reason.empty()) reason += ' ';
+                reason += text;
+            }
+            // The load path's own message names the file, which the run's entry does already.
+            if (reason == UnreadFileMessage(path.string())) reason = kNoProfileLayoutText;
             Refuse(path, record, reason.empty() ? "no reader took it." : reason);
         }
         ++done_;

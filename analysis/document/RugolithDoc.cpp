@@ -46,7 +46,7 @@ constexpr std::size_t kBufferStride = (static_cast<std::size_t>(kMaxProfilePoint
 }
 
 std::string UnreadFileMessage(const std::string& path) {
-    return "The file \"" + path + "\" was not read: no profile layout was recognised.";
+    return "The file \"" + path + "\" was not read: " + kNoProfileLayoutText;
 }
 
 CRugolithDoc::CRugolithDoc() {

@@ -66,6 +66,7 @@ struct CommandState {
 };
 
 // What the load path says about a file that it could not read when no reader said why.
+inline constexpr const char* kNoProfileLayoutText = "no profile layout was recognised.";
 std::string UnreadFileMessage(const std::string& path);
 
 class CRugolithDoc {

@@ -17,23 +17,7 @@
 namespace rg {
 namespace {
 
-class ClearApertureCommandTest : public test::QtTest {
-protected:
-    void SetUp() override {
-        folder = test::MakePrivateDir(dir);
-        app = test::StartApp("", folder);
-        frame = app->MainFrame();
-    }
-    void TearDown() override {
-        frame->hide();
-        app.reset();
-        QtTest::TearDown();
-    }
-    QTemporaryDir dir;
-    std::filesystem::path folder;
-    std::unique_ptr<CRugolithApp> app;
-    CMainFrame* frame = nullptr;
-};
+using ClearApertureCommandTest = test::StartedAppTest;
 
 TEST_F(ClearApertureCommandTest, AnApertureThatLeavesTooFewPointsCanBeMendedThroughTheCommand) {
     CRugolithDoc& doc = app->Document();

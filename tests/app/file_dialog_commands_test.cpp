@@ -35,19 +35,12 @@ Seen Look(QFileDialog* d) {
     return seen;
 }
 
-class FileDialogCommandsTest : public test::QtTest {
+class FileDialogCommandsTest : public test::StartedAppTest {
 protected:
     void SetUp() override {
-        folder = test::MakePrivateDir(dir);
+        StartedAppTest::SetUp();
         profiles = folder / "profiles";
         fs::create_directories(profiles);
-        app = test::StartApp("", folder);
-        frame = app->MainFrame();
-    }
-    void TearDown() override {
-        frame->hide();
-        app.reset();
-        QtTest::TearDown();
     }
     // Runs the command; the file dialog it opens is looked at, then given the path (empty:
     // cancelled) or handled by the action.
@@ -69,10 +62,7 @@ protected:
     }
     static void Cancel(QFileDialog* d) { d->reject(); }
 
-    QTemporaryDir dir;
-    fs::path folder, profiles;
-    std::unique_ptr<CRugolithApp> app;
-    CMainFrame* frame = nullptr;
+    fs::path profiles;
 };
 
 TEST_F(FileDialogCommandsTest, AFileNoReaderTakesIsNamedInAMessageAndTheNextOpenStartsBesideIt) {

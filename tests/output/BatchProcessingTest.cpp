@@ -215,7 +215,7 @@ TEST_F(BatchRunTest, RefusedFilesAreLoggedWithTheirReasonsAndCountedAtTheEnd) {
     ASSERT_EQ(refusals.size(), 3u) << ::testing::PrintToString(logged);
     const std::string pairs = (source / "pairs.csv").string();
     EXPECT_NE(std::find(refusals.begin(), refusals.end(),
-                        "Batch processing did not read " + pairs + ": " + UnreadFileMessage(pairs)),
+                        "Batch processing did not read " + pairs + ": no profile layout was recognised."),
               refusals.end());
     EXPECT_NE(std::find(refusals.begin(), refusals.end(), "Batch processing did not read " +
                                                               (source / "empty.dir").string() +
@@ -228,7 +228,7 @@ TEST_F(BatchRunTest, RefusedFilesAreLoggedWithTheirReasonsAndCountedAtTheEnd) {
     ASSERT_FALSE(host.messages.empty());
     const std::string& summary = host.messages.back().text;
     EXPECT_EQ(summary.rfind("Batch processing: 3 of 12 files could not be read.\n", 0), 0u) << summary;
-    EXPECT_NE(summary.find("\npairs.csv: " + UnreadFileMessage(pairs)), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\npairs.csv: no profile layout was recognised.\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("\nempty.dir: no profile was found in it."), std::string::npos) << summary;
     EXPECT_NE(summary.find("The event log names every file"), std::string::npos);
     EXPECT_EQ(host.messages.back().icon, Icon::Warning);

@@ -231,6 +231,7 @@ CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options,
     if (!dialogs_.appendFile) dialogs_.appendFile = dialogs_.saveFile ? dialogs_.saveFile : defaults.appendFile;
     if (!dialogs_.saveFile) dialogs_.saveFile = defaults.saveFile;
     if (!dialogs_.chooseFolder) dialogs_.chooseFolder = defaults.chooseFolder;
+    dialogs_ = StartingIn(std::move(dialogs_), [this] { return ProfileFolder(); });
     const std::filesystem::path settingsPath =
         options.defaultSettingsPath.empty() ? DefaultSettingsFilePath() : options.defaultSettingsPath;
     m_strDefaultSettingsPath = settingsPath.string();
@@ -562,7 +563,19 @@ void CMainFrame::ActivateFrame(ShowMode mode) {
     }
 }
 
+std::string CMainFrame::ProfileFolder() {
+    // Noted whenever the frame shows a document, so that Close and New, which forget the file,
+    // leave the dialogs where it was.
+    if (!doc_.FilePath.empty()) profileFolder_ = std::filesystem::path(doc_.FilePath).parent_path().string();
+    return profileFolder_;
+}
+
+void CMainFrame::SetDialogs(FileDialogs dialogs) {
+    dialogs_ = StartingIn(std::move(dialogs), [this] { return ProfileFolder(); });
+}
+
 void CMainFrame::UpdateAllViews() {
+    ProfileFolder();
     if (profileView_) profileView_->OnUpdate();
     for (const auto& pane : panes_)
         if (pane) {

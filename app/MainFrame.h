@@ -124,7 +124,10 @@ public:
     QLabel* StatusPane(int id) const;
     JobQueue& Jobs() { return jobs_; }
     const FileDialogs& Dialogs() const { return dialogs_; }
-    void SetDialogs(FileDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // The file dialogs; one whose path names no folder starts in ProfileFolder.
+    void SetDialogs(FileDialogs dialogs);
+    // The folder of the profile last opened or saved (also after Close); empty before any.
+    std::string ProfileFolder();
     // The size the layout divides: the area between the bars.
     QSize ClientSize() const;
 
@@ -154,6 +157,7 @@ private:
     PaneFactory ResultPaneFactory();
     PaneFactory paneFactory_;
     FileDialogs dialogs_;
+    std::string profileFolder_;
     AxisDialogs axisDialogs_;
     JobQueue jobs_;
     CommandHandlers documentCommands_;

@@ -3,6 +3,7 @@
 #include "dialogs/DialogParts.h"
 #include "dialogs/FolderDialog.h"
 #include "dialogs/QtCommandDialogs.h"
+#include "output/BatchProcessing.h"
 #include "output/ParameterCsv.h"
 #include "resources/DialogIds.h"
 #include "resources/UnattendedDialogIds.h"
@@ -15,19 +16,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
+
 namespace rg {
 
 namespace {
 
 constexpr const char* kProfileFolderTitle = "Select the folder containing the profiles.";
 
-// A read-only path with its caption above and its button beside it.
+// A path with its caption above and its button beside it; typed text is taken as it stands.
 QLineEdit* AddPathRow(QGridLayout& grid, const QString& caption, int fieldId, int buttonId, const QString& buttonText,
                       QWidget* parent, QPushButton*& button) {
     const int row = grid.rowCount();
     auto* label = new QLabel(caption, parent);
     auto* field = MakeControl<QLineEdit>(fieldId, parent);
-    field->setReadOnly(true);
     label->setBuddy(field);
     button = MakeControl<QPushButton>(buttonId, buttonText, parent);
     button->setAutoDefault(false);
@@ -162,8 +165,29 @@ void CBatchProcessingDlg::OnSelectResultsFile() {
     results_->setText(ToQt(path));
 }
 
+namespace {
+// A folder the run can use as it stands: a full path to a folder that is there.
+bool IsUsableFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path path(folder);
+    return path.is_absolute() && std::filesystem::is_directory(path, ec);
+}
+} // namespace
+
 void CBatchProcessingDlg::ReadControls(FieldReader& read) {
     ReadMembers();
+    // Typed paths are checked here, so that a wrong one can be mended without starting again.
+    read.Require(IsUsableFolder(m_strSourceFolder), kBatchMissingSourceText + m_strSourceFolder, source_);
+    read.Require(!m_strResultsFile.empty(), kBatchNoResultsFileText, results_);
+    const std::filesystem::path results(m_strResultsFile);
+    // A bare name lies in the folder processed; any other needs its folder.
+    if (results.has_parent_path())
+        read.Require(IsUsableFolder(results.parent_path().string()),
+                     kBatchMissingResultsFolderText + results.parent_path().string(), results_);
+    const bool exporting = m_bExportClosing || m_bExportDirect || m_bExportFormSuppressed || m_bExportOpening ||
+                           m_bExportPrimary || m_bExportRoughness || m_bExportWaviness;
+    if (exporting)
+        read.Require(IsUsableFolder(m_strExportFolder), kBatchMissingExportFolderText + m_strExportFolder, exportFolder_);
     int maxPoints = m_nMaxPoints;
     // The limit divides the points of an export: only a positive one can be taken.
     if (m_nReduce == 1) read.IntegerInRange(maxPoints_, maxPoints, 1, kBatchDefaultMaxPoints);

@@ -1,7 +1,8 @@
 #pragma once
 // "Batch Processing": the folder whose files are processed, the parameter results file, the
 // profile images, and which profile kinds are exported to which folder with an optional point
-// limit. The three paths change only through their buttons.
+// limit. The three paths are typed or chosen through their buttons; OK checks that the folders
+// are there.
 #include "dialogs/DialogKit.h"
 #include "platform/qt/FileDialogs.h"
 

@@ -21,11 +21,13 @@ std::optional<std::string> QtCommandDialogs::ChooseParameterFile(const std::stri
 }
 
 std::optional<std::string> QtCommandDialogs::ChooseSaveFile(const SaveFileRequest& request) {
-    if (!files_.saveFile) return std::nullopt;
+    // The dialog for files appended to asks nothing about an existing file.
+    const auto& choose = request.askBeforeReplacing || !files_.appendFile ? files_.saveFile : files_.appendFile;
+    if (!choose) return std::nullopt;
     std::string suffix = request.defaultExtension;
     if (!suffix.empty() && suffix.front() == '.') suffix.erase(0, 1);
-    const std::string path = files_.saveFile(parent_, QStringLiteral("Save As"), request.filter, request.proposedPath,
-                                             QString::fromStdString(suffix));
+    const std::string path = choose(parent_, QStringLiteral("Save As"), request.filter, request.proposedPath,
+                                    QString::fromStdString(suffix));
     if (path.empty()) return std::nullopt;
     return path;
 }

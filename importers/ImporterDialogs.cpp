@@ -52,7 +52,10 @@ std::optional<std::string> PickProfile(ImportContext& context, const std::vector
         context.host.Log("Unattended load: the first profile of the file was taken (" + LogText(entries[0]) + ").");
         return entries[0];
     }
-    if (context.dialogs) return context.dialogs->PickProfile(entries, preselect);
+    if (context.dialogs) {
+        context.host.NoteDialogShown();
+        return context.dialogs->PickProfile(entries, preselect);
+    }
     return PickProfileThroughHost(context.host, entries, preselect);
 }
 
@@ -62,6 +65,7 @@ int SelectDataSet(ImportContext& context, const std::vector<std::string>& items)
         context.host.Log("Unattended load: the first data set of the index was taken (" + LogText(items[0]) + ").");
         return 0;
     }
+    if (context.dialogs) context.host.NoteDialogShown();
     const int chosen = context.dialogs ? context.dialogs->SelectDataSet(items)
                                        : SelectDataSetThroughHost(context.host, items);
     return chosen >= 0 && chosen < static_cast<int>(items.size()) ? chosen : -1;
@@ -78,7 +82,10 @@ bool AskProfileLength(ImportContext& context, ProfileLengthChoice& choice) {
                                  choice.length));
         return true;
     }
-    if (context.dialogs) return context.dialogs->AskProfileLength(choice);
+    if (context.dialogs) {
+        context.host.NoteDialogShown();
+        return context.dialogs->AskProfileLength(choice);
+    }
     return AskProfileLengthThroughHost(context.host, choice);
 }
 
@@ -88,6 +95,8 @@ bool ChooseAreaToProfile(ImportContext& context, const AreaToProfileRequest& req
         context.host.Log("Unattended load: the single profile in X direction, row 1, was taken.");
         return true;
     }
+    // The reader's window asks the user, whichever shows it.
+    if (context.chooseAreaToProfile || context.dialogs) context.host.NoteDialogShown();
     if (context.chooseAreaToProfile) return context.chooseAreaToProfile(context.host, request, choice);
     if (context.dialogs) return context.dialogs->ChooseAreaToProfile(request, choice);
     return ChooseAreaToProfileThroughHost(context.host, request, choice);

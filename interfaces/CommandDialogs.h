@@ -163,11 +163,13 @@ struct PropertiesDialogData {
 };
 
 // A save-file dialog: filter in the form "desc|patterns|…||", the extension a name without one
-// gets (".csv"), the path proposed. The dialog asks before replacing the chosen file.
+// gets (".csv"), the path proposed. The dialog asks before replacing the chosen file, unless the
+// caller asks itself (it writes another name than the one chosen).
 struct SaveFileRequest {
     std::string filter;
     std::string defaultExtension;
     std::string proposedPath;
+    bool askBeforeReplacing = true;
 };
 
 struct ProfileExportDialogData {

@@ -86,6 +86,10 @@ public:
         }
         if (kind == RecordKind::Dat && ReadThroughHeader(file.path)) return;
         const int n = (*counter)(file.path);
+        if (n < 1) {
+            ++attempted_;
+            Refuse(file.path, -1, "no profile was found in it.");
+        }
         doc_.RecordIndex = -1;
         for (int i = 0; i < n; ++i) {
             // A .dat of one profile is read as a whole; its image still carries "=00".
@@ -95,20 +99,51 @@ public:
         doc_.RecordIndex = -1;
     }
 
+    const std::vector<BatchRefusal>& Refused() const { return refused_; }
+    int Attempted() const { return attempted_; }
+
 private:
     void Profile(const fs::path& path, int record, int imageRecord) {
         doc_.RecordIndex = record;
-        const bool loaded = env_.open && env_.open(path.string());
-        if (doc_.BatchSaveImages && env_.renderBitmap) {
-            const std::string image = BatchImagePath(resultsFolder_, path, imageRecord);
-            if (!env_.renderBitmap(image)) doc_.GetHost().Show("The profile image could not be written:\n" + image);
+        ++attempted_;
+        bool loaded = false;
+        std::vector<std::string> reasons;
+        {
+            // What the readers say about a file they refuse is logged once, with the file's name.
+            UnattendedTextHold hold(doc_.GetHost());
+            loaded = env_.open && env_.open(path.string());
+            if (!loaded) reasons = hold.Take();
         }
-        // A refused file leaves nothing to export (its image shows the empty view).
-        if (loaded && doc_.BatchExportProfiles && env_.exportProfiles) env_.exportProfiles();
+        if (loaded) {
+            if (doc_.BatchSaveImages && env_.renderBitmap) {
+                const std::string image = BatchImagePath(resultsFolder_, path, imageRecord);
+                if (!env_.renderBitmap(image)) doc_.GetHost().Show("The profile image could not be written:\n" + image);
+            }
+            if (doc_.BatchExportProfiles && env_.exportProfiles) env_.exportProfiles();
+        } else {
+            // A refused file gets no picture of the empty view and no exports.
+            std::string reason;
+            for (const std::string& text : reasons) {
+                if (!reason.empty()) reason += ' ';
+                reason += text;
+            }
+            // The load path's own message names the file, which the run's entry does already.
+            if (reason == UnreadFileMessage(path.string())) reason = kNoProfileLayoutText;
+            Refuse(path, record, reason.empty() ? "no reader took it." : reason);
+        }
         ++done_;
         // The folder may have gained files since they were counted.
         progress_.SetPos(std::clamp(total_ > 0 ? done_ * 100 / total_ : 100, 0, 100));
         progress_.PumpMessages();
+    }
+
+    void Refuse(const fs::path& path, int record, std::string reason) {
+        BatchRefusal refusal{path.filename().string(), std::move(reason)};
+        if (record >= 0) refusal.file += FormatC(", profile %d", record + 1);
+        // The run is silent: the text goes to the event log.
+        doc_.GetHost().Show("Batch processing did not read " + path.string() +
+                            (record >= 0 ? FormatC(" (profile %d)", record + 1) : std::string()) + ": " + refusal.reason);
+        refused_.push_back(std::move(refusal));
     }
 
     CRugolithDoc& doc_;
@@ -117,6 +152,8 @@ private:
     int total_;
     std::string resultsFolder_;
     int done_ = 0;
+    int attempted_ = 0;
+    std::vector<BatchRefusal> refused_;
 };
 
 BatchProcessingDialogData FillBatchDialog(const CRugolithDoc& doc) {
@@ -184,6 +221,16 @@ int CountBatchFiles(const fs::path& folder, std::string_view patternList, const 
     return total;
 }
 
+std::string BatchRefusalSummary(const std::vector<BatchRefusal>& refused, int attempted, bool logged) {
+    std::string text = FormatC("Batch processing: %d of %d files could not be read.\n", static_cast<int>(refused.size()),
+                               std::max(attempted, static_cast<int>(refused.size())));
+    const std::size_t shown = std::min<std::size_t>(refused.size(), kBatchRefusalsListed);
+    for (std::size_t i = 0; i < shown; ++i) text += "\n" + refused[i].file + ": " + refused[i].reason;
+    if (refused.size() > shown) text += FormatC("\n... and %d more.", static_cast<int>(refused.size() - shown));
+    if (logged) text += "\n\nThe event log names every file with its reason.";
+    return text;
+}
+
 std::string BatchImagePath(const std::string& resultsFolder, const fs::path& file, int record) {
     const std::string title = file.stem().string();
     if (record < 0) return FormatC("%s%s.bmp", resultsFolder, title);
@@ -203,11 +250,11 @@ void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env) {
 
     std::error_code ec;
     if (!source.is_absolute() || !fs::is_directory(source, ec)) {
-        host.Show("The folder to process does not exist:\n" + d.sourceFolder);
+        host.Show(kBatchMissingSourceText + d.sourceFolder);
         return;
     }
     if (results.empty()) {
-        host.Show("Please choose the file to export the results to.");
+        host.Show(kBatchNoResultsFileText);
         return;
     }
     const std::string patterns = PatternListOfFilter(doc.OpenFileFilter);
@@ -228,6 +275,8 @@ void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env) {
     const std::unique_ptr<ProgressWindow> progress = host.CreateProgress();
     if (!progress->Open(kBatchProgressCaption, "")) return;
     progress->PumpMessages();
+    std::vector<BatchRefusal> refused;
+    int attempted = 0;
     {
         const RunSwitches switches(doc);
         BatchRun run(doc, env, *progress, total, FolderText(results.parent_path()));
@@ -236,8 +285,12 @@ void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env) {
             run.Visit(file);
         }
         if (progress->IsOpen()) progress->OnCancel();
+        refused = run.Refused();
+        attempted = run.Attempted();
     }
     host.UpdateAllViews();
+    // Out of the silent run: a box, unless the host is unattended for another reason.
+    if (!refused.empty()) host.Show(BatchRefusalSummary(refused, attempted, doc.LogEventsWhenAutoLoading), Icon::Warning);
 }
 
 } // namespace rg

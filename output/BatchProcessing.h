@@ -20,6 +20,11 @@ class CRugolithDoc;
 inline constexpr const char* kBatchProgressCaption = "Batch processing...";
 inline constexpr int kBatchPatternCapacity = 100;
 inline constexpr int kBatchDefaultMaxPoints = 999999;
+// What the run and its dialog say about paths they cannot use (the path follows).
+inline const std::string kBatchMissingSourceText = "The folder to process does not exist:\n";
+inline const std::string kBatchMissingResultsFolderText = "The folder of the results file does not exist:\n";
+inline const std::string kBatchMissingExportFolderText = "The folder of the profile exports does not exist:\n";
+inline constexpr const char* kBatchNoResultsFileText = "Please choose the file to export the results to.";
 
 // The members of the Batch Processing dialog.
 struct BatchProcessingDialogData {
@@ -73,6 +78,16 @@ int CountBatchFiles(const std::filesystem::path& folder, std::string_view patter
 // multi-profile file (record < 0: none).
 std::string BatchImagePath(const std::string& resultsFolder, const std::filesystem::path& file, int record);
 
+// A file (or one profile of a multi-profile file) that the run could not read, and why.
+struct BatchRefusal {
+    std::string file;    // its name, with the profile's number in a multi-profile file
+    std::string reason;  // what the readers said, or the load path's own message
+};
+// The end of a run that refused files: how many of those it tried, the first ones by name with
+// their reasons, and where the rest are when the event log is written.
+inline constexpr std::size_t kBatchRefusalsListed = 10;
+std::string BatchRefusalSummary(const std::vector<BatchRefusal>& refused, int attempted, bool logged);
+
 // What the command borrows from the shell.
 struct BatchEnvironment {
     std::function<bool(BatchProcessingDialogData&)> setup;               // the dialog; false on Cancel
@@ -85,7 +100,9 @@ struct BatchEnvironment {
     ProfileCounters counters = ReaderProfileCounters();
 };
 
-// The Batch Processing command.
+// The Batch Processing command. Each file the readers refuse is logged with its reason (the run
+// is silent, so the text goes to the event log when that is kept), gets no bitmap and no exports,
+// and the end of the run says how many were refused.
 void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env);
 
 } // namespace rg

@@ -45,6 +45,10 @@ namespace {
 constexpr std::size_t kBufferStride = (static_cast<std::size_t>(kMaxProfilePoints) + 262143) / 262144 * 262144;
 }
 
+std::string UnreadFileMessage(const std::string& path) {
+    return "The file \"" + path + "\" was not read: " + kNoProfileLayoutText;
+}
+
 CRugolithDoc::CRugolithDoc() {
     // Strings, arrays and the tables are built by their member initialisers; what remains are
     // the arrays without a fixed initial value.
@@ -210,6 +214,7 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
                                      &PointCount,    &Identification, &DateText, kMaxProfilePoints,
                                      &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex,
                                      &LoadNote};
+    const unsigned long saidBefore = GetHost().SaidCount();
     const bool loaded = services.loadProfileByExtension && services.loadProfileByExtension(request);
     if (!loaded || !LoadedProfileIsSound()) {
         // Nothing of a refused file may reach the analysis: the document stays empty, and the
@@ -219,6 +224,8 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
         Identification.clear();
         DateText.clear();
         LoadNote.clear();
+        // A reader that refused the file in silence leaves the user to learn that it was not read.
+        if (GetHost().SaidCount() == saidBefore) GetHost().Show(UnreadFileMessage(FilePath), Icon::Warning);
         return false;
     }
 

@@ -65,6 +65,10 @@ struct CommandState {
     bool checked = false;
 };
 
+// What the load path says about a file that it could not read when no reader said why.
+inline constexpr const char* kNoProfileLayoutText = "no profile layout was recognised.";
+std::string UnreadFileMessage(const std::string& path);
+
 class CRugolithDoc {
 public:
     CRugolithDoc();
@@ -99,6 +103,8 @@ public:
     // True when a profile was loaded or the settings file was read. Roads that take files from
     // elsewhere (auto-loading) pass acceptSettingsFile false: a dropped ".INI" is then refused
     // rather than replacing every setting.
+    // A file that no reader takes is reported with UnreadFileMessage when no reader has said
+    // anything about it (unattended, the text goes to the log).
     bool LoadFile(const std::string& fullPath, bool acceptSettingsFile = true);
     // Saving through the document is refused with a message.
     void RefuseStore();

@@ -49,8 +49,13 @@ void DocumentCommands::OnComputeOverRegion() {
     doc_.GetHost().UpdateAllViews();
 }
 
+bool ClearApertureCommandAvailable(const CRugolithDoc& d) {
+    return (d.ProfilesFiltered && d.AppliedFormType == 6) ||
+           (d.DataLoaded && d.FormRemovalType == 6 && d.AsphereUseClearAperture);
+}
+
 void DocumentCommands::OnComputeOverClearAperture() {
-    if (!doc_.ProfilesFiltered || doc_.AppliedFormType != 6) return;
+    if (!ClearApertureCommandAvailable(doc_)) return;
     const bool metric = doc_.Metric;
     ClearApertureDialogData d;
     d.regionChoice = doc_.AsphereUseClearAperture ? 0 : 1;

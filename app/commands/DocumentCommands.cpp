@@ -210,7 +210,7 @@ CommandState DocumentCommands::Update(int commandId) const {
         switch (commandId) {
         case ids::kAdjustRxqAnalysis: s.enabled = d.RoughnessBearingValid; break;
         case ids::kComputeOverRegion: s.enabled = d.DataLoaded; break;
-        case ids::kComputeOverClearAperture: s.enabled = d.ProfilesFiltered && d.AppliedFormType == 6; break;
+        case ids::kComputeOverClearAperture: s.enabled = ClearApertureCommandAvailable(d); break;
         case ids::kComputeAll: s.enabled = d.DataLoaded && (d.RegionActive || d.ExclusionActive); break;
         case ids::kComputeBetweenCursors:
         case ids::kExcludeBetweenCursors: s.enabled = graph && graph->interactionMode == 0 && d.DataLoaded; break;

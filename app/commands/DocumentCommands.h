@@ -123,6 +123,9 @@ private:
 // Rows the parameter table reserves for the asphere results: NumCoefficients + 5 for the asphere
 // form, else 0.
 int GetAsphereResultRowCount(const CRugolithDoc& doc);
+// Compute over Clear Aperture: after an asphere analysis, and also while the asphere form over a
+// clear aperture is chosen but its analysis failed, so that the aperture can be mended.
+bool ClearApertureCommandAvailable(const CRugolithDoc& doc);
 
 // Waits the whole number of milliseconds (the file-in-use retry of the parameter export).
 void WaitMilliseconds(int milliseconds);

@@ -118,16 +118,22 @@ bool DocumentCommands::UpdateExportCommand(int commandId, CommandState& state) c
 
 void DocumentCommands::OnFileSave() {
     if (!doc_.DataLoaded) return;
-    const auto chosen = Dialogs()->ChooseSaveFile({kProfileFileFilter, kProfileFileDefaultExtension, doc_.FilePath});
+    // The name proposed is the one that would be written: the loaded file's name with the
+    // extension of its format (a .csv profile is proposed as .twk, the own format).
+    SaveFileRequest request{kProfileFileFilter, kProfileFileDefaultExtension,
+                            doc_.FilePath.empty() ? std::string()
+                                                  : ProfileFilePath(doc_.FilePath, ProfileFileFormatOf(doc_.FilePath))};
+    // The writer forces its format's extension, so the file written may not be the one chosen:
+    // the question about replacing it is asked here, about the file written, and only here.
+    request.askBeforeReplacing = false;
+    const auto chosen = Dialogs()->ChooseSaveFile(request);
     if (!chosen || chosen->empty()) return;
     Host& host = doc_.GetHost();
     const ProfileFileFormat format = ProfileFileFormatOf(*chosen);
     std::string path = *chosen;
-    // The dialog asked about the name chosen; the writer writes that name with its format's
-    // extension, which may be another file.
     const std::string target = ProfileFilePath(path, format);
     std::error_code ec;
-    if (target != *chosen && std::filesystem::exists(target, ec) &&
+    if (std::filesystem::exists(target, ec) &&
         !host.AskYesNo(FormatC("%s already exists.\nDo you want to replace it?", target), false))
         return;
     ProfileFileData data;

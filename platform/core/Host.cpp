@@ -18,8 +18,9 @@ bool Offers(Buttons buttons, Answer a) {
 
 Answer Host::Message(const std::string& text, Buttons buttons, Icon icon, const std::string& caption,
                      Answer unattendedAnswer) {
+    ++saidCount_;
     if (Unattended()) {
-        if (unattendedLog_) unattendedLog_(text);
+        LogUnattended(text);
         if (buttons == Buttons::Ok) return Answer::Ok;
         // A default the box does not offer (Ok on a yes/no question) becomes its negative answer.
         if (!Offers(buttons, unattendedAnswer)) return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
@@ -37,13 +38,29 @@ bool Host::AskYesNo(const std::string& text, bool unattendedDefault, const std::
 std::optional<std::string> Host::PromptText(const std::string& prompt, const std::string& initialValue,
                                             const std::string& caption) {
     if (Unattended()) return std::nullopt;
+    ++saidCount_;
     return DoPromptText(prompt, initialValue, caption);
 }
 
 int Host::ChooseItem(const std::string& caption, const std::string& prompt, const std::vector<std::string>& items,
                      int initialIndex, int unattendedChoice) {
     if (Unattended()) return unattendedChoice;
+    ++saidCount_;
     return DoChooseItem(caption, prompt, items, initialIndex);
+}
+
+void Host::LogUnattended(const std::string& text) {
+    if (heldTexts_) heldTexts_->push_back(text);
+    else if (unattendedLog_) unattendedLog_(text);
+}
+
+UnattendedTextHold::UnattendedTextHold(Host& host) : host_(host), outer_(host.heldTexts_) {
+    host_.heldTexts_ = &texts_;
+}
+
+UnattendedTextHold::~UnattendedTextHold() {
+    host_.heldTexts_ = outer_;
+    for (const std::string& text : texts_) host_.LogUnattended(text);
 }
 
 void Host::BeginWaitCursor() {

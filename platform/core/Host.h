@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rg {
@@ -92,6 +93,14 @@ public:
     // Asks every view to redraw from the document (skipped while unattended).
     void UpdateAllViews() { if (!Unattended()) DoUpdateAllViews(); }
 
+    // How often the user has been told or asked something: every message box and question,
+    // every prompt and list shown, the readers' own dialogs (NoteDialogShown), and every text
+    // that went to the unattended log instead of a box. A caller compares the count before and
+    // after an operation to learn whether the operation said anything.
+    unsigned long SaidCount() const { return saidCount_; }
+    // A window of its own that asked the user (a reader's record pick, say).
+    void NoteDialogShown() { ++saidCount_; }
+
 protected:
     virtual Answer DoMessage(const std::string& text, Buttons buttons, Icon icon, const std::string& caption) = 0;
     virtual std::optional<std::string> DoPromptText(const std::string& prompt, const std::string& initialValue,
@@ -103,10 +112,34 @@ protected:
     virtual void DoUpdateAllViews() = 0;
 
 private:
+    friend class UnattendedTextHold;
+    void LogUnattended(const std::string& text);
+
     std::function<bool()> unattended_;
     std::function<void(const std::string&)> unattendedLog_;
+    std::vector<std::string>* heldTexts_ = nullptr;  // an UnattendedTextHold's, while one lives
+    unsigned long saidCount_ = 0;
     int waitDepth_ = 0;  // open Begin calls
     int waitShown_ = 0;  // of those, the ones that put the cursor up
+};
+
+// Keeps the texts said unattended from the log while it lives, so that the caller can log them
+// in a form of its own (the batch run names the file a refusal is about). Whatever it has not
+// taken goes to the log when it ends.
+class UnattendedTextHold {
+public:
+    explicit UnattendedTextHold(Host& host);
+    ~UnattendedTextHold();
+    UnattendedTextHold(const UnattendedTextHold&) = delete;
+    UnattendedTextHold& operator=(const UnattendedTextHold&) = delete;
+
+    // The texts held so far, in order; they are not logged.
+    std::vector<std::string> Take() { return std::exchange(texts_, {}); }
+
+private:
+    Host& host_;
+    std::vector<std::string> texts_;
+    std::vector<std::string>* outer_;
 };
 
 // The wait cursor for the life of the scope, when shown is true.

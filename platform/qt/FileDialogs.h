@@ -30,7 +30,16 @@ std::string ConvertFilterToQt(std::string_view mfcFilter);
 // Every pattern of the filter's pattern lists, in order, as written ("*.prf", "*.*").
 std::vector<std::string> FilterPatterns(std::string_view mfcFilter);
 
-// QFileDialog-backed dialogs (open: file must exist; save: asks before overwriting).
+// QFileDialog-backed dialogs (open: file must exist; save: asks before overwriting). A save
+// dialog opens on the filter that lists the proposed name's extension, and a name typed without
+// one gets the extension of the filter the user picked.
 FileDialogs DefaultFileDialogs();
+
+// The same dialogs, each starting in the folder given when its path names none (empty, or a bare
+// default name such as "Spectrum.csv"), instead of the process's working folder. The folder is
+// asked for each time a dialog opens; an empty one leaves the path as it is.
+FileDialogs StartingIn(FileDialogs dialogs, std::function<std::string()> folder);
+// The path a dialog starts from: a full path as it is, else the name in the folder.
+std::string DialogStartPath(const std::string& path, const std::string& folder);
 
 } // namespace rg

@@ -56,6 +56,26 @@ inline int RunJobOnlyStart(const std::string& commandLine, const std::filesystem
     return ended;
 }
 
+// Base of the tests that drive the started program through its window: an interactive start
+// without a file, its settings and instance files in a private folder.
+class StartedAppTest : public QtTest {
+protected:
+    void SetUp() override {
+        folder = MakePrivateDir(dir);
+        app = StartApp("", folder);
+        frame = app->MainFrame();
+    }
+    void TearDown() override {
+        frame->hide();
+        app.reset();
+        QtTest::TearDown();
+    }
+    QTemporaryDir dir;
+    std::filesystem::path folder;
+    std::unique_ptr<CRugolithApp> app;
+    CMainFrame* frame = nullptr;
+};
+
 // Lets the document load a synthetic profile: every path gives count heights of height(i) at
 // the spacing (µm).
 inline void UseSyntheticProfile(CRugolithDoc& doc, int count, double spacingUM, std::function<double(int)> height) {

@@ -3,8 +3,10 @@
 #include "platform/core/FileIO.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/dialogs/DialogTestSupport.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 namespace rg {
@@ -67,8 +69,16 @@ TEST_F(AppStartTest, TwoQuotedArgumentsStartEmptyAndAnUnreadableFileKeepsRunning
     auto app = Start("\"a.prf\" \"b.prf\"");
     EXPECT_FALSE(app->Document().DataLoaded);
     app->MainFrame()->hide();
+    // A file that cannot be read says so, in a box, and the program goes on.
+    std::string said;
+    auto box = test::WhenModalOfTypeOpens<QMessageBox>([&said](QMessageBox* m) {
+        said = m->text().toStdString();
+        m->accept();
+    });
     auto second = Start("\"/nonexistent/file.prf\"");
+    delete box.data();
     EXPECT_FALSE(second->Document().DataLoaded);
+    EXPECT_EQ(said, UnreadFileMessage("/nonexistent/file.prf"));
     second->MainFrame()->hide();
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace rg {
 namespace {
 
@@ -78,6 +81,38 @@ TEST(CommandLine, FilterConvertsToQtForm) {
               "Profile Files (*.prf *.twk);;All Files (*)");
     EXPECT_EQ(ConvertFilterToQt("Text|*.txt||"), "Text (*.txt)");
     EXPECT_EQ(ConvertFilterToQt(""), "");
+}
+
+// A dialog whose path names no folder starts in the one given; a full path stays as it is, and
+// without a folder nothing changes (the dialog then opens where Qt puts it).
+TEST(FileDialogStart, APathWithoutAFolderStartsInTheOneGiven) {
+    struct Case { const char* path; const char* folder; const char* start; } cases[] = {
+        {"", "/data/profiles", "/data/profiles"},
+        {"Spectrum.csv", "/data/profiles", "/data/profiles/Spectrum.csv"},
+        {"/out/params.csv", "/data/profiles", "/out/params.csv"},
+        {"Spectrum.csv", "", "Spectrum.csv"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DialogStartPath(c.path, c.folder), c.start) << c.path;
+
+    std::string folder = "/first";
+    std::vector<std::string> seen;
+    FileDialogs d;
+    d.openFile = [&](QWidget*, const QString&, const std::string&, const std::string& initial) {
+        seen.push_back(initial);
+        return std::string();
+    };
+    d.chooseFolder = [&](QWidget*, const QString&, const std::string& initial) {
+        seen.push_back(initial);
+        return std::string();
+    };
+    const FileDialogs started = StartingIn(d, [&folder] { return folder; });
+    started.openFile(nullptr, {}, {}, "");
+    folder = "/second";  // asked again at every opening
+    started.openFile(nullptr, {}, {}, "x.prf");
+    started.chooseFolder(nullptr, {}, "");
+    started.chooseFolder(nullptr, {}, "/kept/");
+    EXPECT_EQ(seen, (std::vector<std::string>{"/first", "/second/x.prf", "/second", "/kept/"}));
+    EXPECT_FALSE(started.saveFile) << "a dialog not given stays missing";
 }
 
 } // namespace

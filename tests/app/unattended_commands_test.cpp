@@ -205,20 +205,29 @@ TEST_F(BatchCommandTest, AFolderRunsThroughTheDialogsIntoRowsBitmapsAndExports) 
         EXPECT_EQ(w->objectName(), QString::number(ids::kBatchProcessingDialog));
         test::Click(w, ids::kBatchSelectSource);
         test::Click(w, ids::kBatchSelectResults);
+        test::Click(w, ids::kBatchSelectExportFolder);  // the exports need a folder that is there
         FindControl<QCheckBox>(w, ids::kBatchSaveImages)->setChecked(true);
         FindControl<QCheckBox>(w, ids::kBatchExportPrimary)->setChecked(true);
         test::Click(w, ids::kOk);
     });
+    // The end of the run says what was refused, in a box of its own.
+    std::string summary;
+    auto end = test::WhenModalOfTypeOpens<QMessageBox>([&summary](QMessageBox* box) {
+        summary = FromQt(box->text());
+        box->accept();
+    });
     frame->ExecuteCommand(ids::kBatchProcessing);
     delete watcher.data();
+    delete end.data();
 
     EXPECT_EQ(Rows(), 2) << Read(results / "params.csv");
-    for (const char* image : {"a.bmp", "b.bmp", "c.bmp"}) {
-        // A refused file still gets its picture of the empty view, as the run always did.
+    for (const char* image : {"a.bmp", "b.bmp"}) {
         QImageReader reader(QString::fromStdString((results / image).string()));
         EXPECT_EQ(reader.format(), "bmp") << image;
     }
+    EXPECT_FALSE(fs::exists(results / "c.bmp")) << "no picture of the empty view for the refused file";
     EXPECT_EQ(exportRecords, (std::vector<int>{-1, -1})) << "nothing to export of the refused file";
+    EXPECT_EQ(summary.rfind("Batch processing: 1 of 3 files could not be read.\n\nc.xls: ", 0), 0u) << summary;
     CRugolithDoc& doc = app->Document();
     EXPECT_FALSE(doc.AutoExport) << "a batch ends with automatic export off";
     EXPECT_FALSE(doc.SilentMode);
@@ -230,6 +239,7 @@ TEST_F(BatchCommandTest, AFolderRunsThroughTheDialogsIntoRowsBitmapsAndExports) 
     auto questions = test::WhenModalOfTypeOpens<CParameterExportDlg>([](CParameterExportDlg* dialog) {
         test::Click(dialog, ids::kDelete);
     });
+    auto endAgain = test::WhenModalOfTypeOpens<QMessageBox>([](QMessageBox* box) { box->accept(); });
     auto again = test::WhenModalOpens([this](QWidget* w) {
         // The folder of the last profile loaded, and the results file of the last run.
         EXPECT_EQ(test::Text(w, ids::kBatchSourceFolder), source.string() + "/");
@@ -239,6 +249,7 @@ TEST_F(BatchCommandTest, AFolderRunsThroughTheDialogsIntoRowsBitmapsAndExports) 
     frame->ExecuteCommand(ids::kBatchProcessing);
     delete again.data();
     delete questions.data();
+    delete endAgain.data();
     EXPECT_EQ(Rows(), 2);
     EXPECT_EQ(Read(results / "params.csv").find("an old row"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rg::test {
 
@@ -86,5 +87,25 @@ inline std::string AnswerMessage(const std::function<void()>& open, QMessageBox:
     });
     return text;
 }
+
+// Answers every message box that opens while it lives, noting their texts in order.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->property("answered").toBool()) return;
+            box->setProperty("answered", true);
+            texts.push_back(FromQt(box->text()));
+            if (QAbstractButton* b = box->button(answer)) b->click();
+            else box->accept();
+        });
+        poll_.start(5);
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer poll_;
+};
 
 } // namespace rg::test

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -146,16 +147,20 @@ TEST_F(UnattendedDialogs, AutoLoadingPickersFillTheirFieldsAndOkBringsEverything
     EXPECT_FALSE(d.topmost);
 }
 
-TEST_F(UnattendedDialogs, BatchPathsChangeOnlyThroughTheirButtons) {
+TEST_F(UnattendedDialogs, BatchPathsAreChosenOrTypedAndOkChecksTheFolders) {
     QtCommandDialogs commands(nullptr, files);
+    const std::string out = Folder() + "/out";
+    std::filesystem::create_directories(out);
     BatchProcessingDialogData d;
     d.sourceFolder = "/profiles/";
     d.exportFolder = "/profiles/";
     d.resultsFile = "Rugolith.csv";
     d.saveImages = true;
+    std::vector<std::string> refusals;
+    bool openAfterRefusals = false;
     QPointer<QTimer> watcher = test::WhenModalOpens([&](QWidget* w) {
         for (int id : {ids::kBatchSourceFolder, ids::kBatchResultsFile, ids::kBatchExportFolder})
-            EXPECT_TRUE(test::Field(w, id)->isReadOnly()) << id;
+            EXPECT_FALSE(test::Field(w, id)->isReadOnly()) << id;
         EXPECT_TRUE(FindControl<QCheckBox>(w, ids::kBatchSaveImages)->isChecked());
         EXPECT_TRUE(FindControl<QRadioButton>(w, ids::kBatchAllPoints)->isChecked());
         EXPECT_FALSE(test::Enabled(w, ids::kBatchMaxPoints));
@@ -168,10 +173,24 @@ TEST_F(UnattendedDialogs, BatchPathsChangeOnlyThroughTheirButtons) {
         test::Click(w, ids::kBatchSelectResults);
         FindControl<QCheckBox>(w, ids::kBatchExportRoughness)->setChecked(true);
         FindControl<QCheckBox>(w, ids::kBatchExportOpening)->setChecked(true);
+        // "/profiles/" is not there: OK says so and stays; so does a typed folder that is not.
+        refusals.push_back(test::AnswerMessage([w] { test::Click(w, ids::kOk); }));
+        test::TypeInto(test::Field(w, ids::kBatchSourceFolder), ToQt(Folder() + "/missing"));
+        test::TypeInto(test::Field(w, ids::kBatchExportFolder), ToQt(out));
+        refusals.push_back(test::AnswerMessage([w] { test::Click(w, ids::kOk); }));
+        test::TypeInto(test::Field(w, ids::kBatchResultsFile), ToQt(Folder() + "/none/r.csv"));
+        test::TypeInto(test::Field(w, ids::kBatchSourceFolder), ToQt(Folder()));
+        refusals.push_back(test::AnswerMessage([w] { test::Click(w, ids::kOk); }));
+        openAfterRefusals = w->isVisible();
+        test::TypeInto(test::Field(w, ids::kBatchResultsFile), ToQt(out + "/typed.csv"));
         test::Click(w, ids::kOk);
     });
     ASSERT_TRUE(commands.BatchProcessing(d));
     delete watcher.data();
+    EXPECT_EQ(refusals, (std::vector<std::string>{"The folder of the profile exports does not exist:\n/profiles/",
+                                                  "The folder to process does not exist:\n" + Folder() + "/missing",
+                                                  "The folder of the results file does not exist:\n" + Folder() + "/none"}));
+    EXPECT_TRUE(openAfterRefusals);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].caption, "Select the folder containing the profiles.");
     EXPECT_EQ(calls[0].initial, "/profiles/");
@@ -179,9 +198,10 @@ TEST_F(UnattendedDialogs, BatchPathsChangeOnlyThroughTheirButtons) {
     EXPECT_EQ(calls[2].filter, kParameterFileFilter);
     EXPECT_EQ(calls[2].suffix, "csv");
     EXPECT_EQ(calls[2].initial, "Rugolith.csv");
+    // The typed paths are the ones the run gets.
     EXPECT_EQ(d.sourceFolder, Folder());
-    EXPECT_EQ(d.exportFolder, "/profiles/");
-    EXPECT_EQ(d.resultsFile, Folder() + "/results.csv");
+    EXPECT_EQ(d.exportFolder, out);
+    EXPECT_EQ(d.resultsFile, out + "/typed.csv");
     EXPECT_TRUE(d.exportRoughness && d.exportOpening);
     EXPECT_FALSE(d.exportPrimary || d.exportDirect || d.exportClosing || d.exportWaviness || d.exportFormSuppressed);
     EXPECT_EQ(d.reduce, 0);
@@ -190,6 +210,8 @@ TEST_F(UnattendedDialogs, BatchPathsChangeOnlyThroughTheirButtons) {
 TEST_F(UnattendedDialogs, BatchPointLimitIsEnabledFocusedAndCheckedOnlyWhenReduced) {
     CBatchProcessingDlg dialog(files);
     dialog.m_nMaxPoints = 999999;
+    dialog.m_strSourceFolder = Folder();
+    dialog.m_strResultsFile = "results.csv";
     std::string refused;
     const bool ok = test::RunWith<CBatchProcessingDlg>(dialog, [&refused](CBatchProcessingDlg& d) {
         EXPECT_FALSE(FindControl<QRadioButton>(&d, ids::kBatchAllPoints)->isChecked());

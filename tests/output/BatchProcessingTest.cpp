@@ -192,6 +192,58 @@ TEST_F(BatchRunTest, EveryProfileOfTheFolderGivesARowAnImageAndItsExports) {
     EXPECT_TRUE(askedAbout.empty()) << "no results file existed";
 }
 
+// A file no reader takes: no picture of the empty view, no exports; its reason goes to the log
+// once, with its name; the end of the run says how many were refused, and which.
+TEST_F(BatchRunTest, RefusedFilesAreLoggedWithTheirReasonsAndCountedAtTheEnd) {
+    test::WriteText(source / "junk.txt", std::string("\x01\x02 not a profile\n", 18));
+    test::WriteText(source / "pairs.csv", "x_mm,z_um\n0,1\n0.001,2\n0.002,1.5\n");
+    test::WriteText(source / "empty.dir", "no data sets listed here\n");
+    std::vector<std::string> logged;
+    host.SetUnattendedLog([&](const std::string& t) { logged.push_back(t); });
+    doc.LogEventsWhenAutoLoading = true;
+    RunBatchProcessing(doc, env);
+
+    for (const char* refused : {"junk.bmp", "pairs.bmp", "empty.bmp"})
+        EXPECT_EQ(std::count(images.begin(), images.end(), refused), 0) << refused;
+    EXPECT_EQ(images.size(), 9u) << "the profiles that were read keep theirs";
+    EXPECT_EQ(exportedRecords.size(), 9u);
+    EXPECT_EQ(RowFiles().size(), 9u);
+
+    std::vector<std::string> refusals;
+    for (const std::string& line : logged)
+        if (line.rfind("Batch processing did not read ", 0) == 0) refusals.push_back(line);
+    ASSERT_EQ(refusals.size(), 3u) << ::testing::PrintToString(logged);
+    const std::string pairs = (source / "pairs.csv").string();
+    EXPECT_NE(std::find(refusals.begin(), refusals.end(),
+                        "Batch processing did not read " + pairs + ": no profile layout was recognised."),
+              refusals.end());
+    EXPECT_NE(std::find(refusals.begin(), refusals.end(), "Batch processing did not read " +
+                                                              (source / "empty.dir").string() +
+                                                              ": no profile was found in it."),
+              refusals.end());
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), UnreadFileMessage(pairs)), 0)
+        << "the reason is logged once, with the file's name";
+
+    // The end of the run, out of silent mode: a box.
+    ASSERT_FALSE(host.messages.empty());
+    const std::string& summary = host.messages.back().text;
+    EXPECT_EQ(summary.rfind("Batch processing: 3 of 12 files could not be read.\n", 0), 0u) << summary;
+    EXPECT_NE(summary.find("\npairs.csv: no profile layout was recognised.\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\nempty.dir: no profile was found in it."), std::string::npos) << summary;
+    EXPECT_NE(summary.find("The event log names every file"), std::string::npos);
+    EXPECT_EQ(host.messages.back().icon, Icon::Warning);
+}
+
+TEST(BatchSummary, ListsTheFirstRefusalsAndCountsTheRest) {
+    std::vector<BatchRefusal> refused;
+    for (int i = 0; i < 12; ++i) refused.push_back({"f" + std::to_string(i) + ".prf", "why"});
+    const std::string text = BatchRefusalSummary(refused, 40, false);
+    EXPECT_EQ(text.rfind("Batch processing: 12 of 40 files could not be read.\n", 0), 0u);
+    EXPECT_NE(text.find("\nf9.prf: why\n... and 2 more."), std::string::npos) << text;
+    EXPECT_EQ(text.find("f10.prf"), std::string::npos);
+    EXPECT_EQ(text.find("event log"), std::string::npos) << "no log is written";
+}
+
 TEST_F(BatchRunTest, VentaroFilesAreVisitedRecordByRecord) {
     test::TempFolder ventaro;
     const std::string data = std::string(RUGOLITH_TEST_DATA) + "/importers/";

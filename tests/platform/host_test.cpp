@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,58 @@ TEST(WaitCursor, NestedPairsBalanceAcrossAChangeOfMode) {
     EXPECT_EQ(host.waitCursorDepth, 0);
     host.EndWaitCursor();
     EXPECT_EQ(host.waitCursorDepth, 0);
+}
+
+} // namespace
+} // namespace rg
+
+namespace rg {
+namespace {
+
+// The count tells a caller whether an operation said anything: boxes and questions, prompts and
+// lists shown, windows of the caller's own, and texts logged instead of shown; a prompt or list
+// that unattended work never shows says nothing.
+TEST(SaidCount, CountsWhatTheUserIsToldOrAsked) {
+    ScriptedHost host;
+    bool unattended = false;
+    host.SetUnattendedPredicate([&] { return unattended; });
+    const auto said = [&](const std::function<void()>& act) {
+        const unsigned long before = host.SaidCount();
+        act();
+        return host.SaidCount() - before;
+    };
+    EXPECT_EQ(said([&] { host.Show("x"); }), 1u);
+    EXPECT_EQ(said([&] { host.AskYesNo("y?", false); }), 1u);
+    EXPECT_EQ(said([&] { host.PromptText("z", ""); }), 1u);
+    EXPECT_EQ(said([&] { host.ChooseItem("c", "", {"a"}, 0); }), 1u);
+    EXPECT_EQ(said([&] { host.NoteDialogShown(); }), 1u);
+    EXPECT_EQ(said([&] { host.UpdateAllViews(); host.BeginWaitCursor(); host.EndWaitCursor(); }), 0u);
+    unattended = true;
+    EXPECT_EQ(said([&] { host.Show("logged"); }), 1u);
+    EXPECT_EQ(said([&] { host.PromptText("z", ""); host.ChooseItem("c", "", {"a"}, 0); }), 0u);
+}
+
+// A hold keeps unattended texts from the log for the caller to log in its own form; what it
+// leaves goes to the log at its end, in order, and nested holds keep their own texts.
+TEST(UnattendedTextHold, KeepsTextsBackUntilTakenOrReleased) {
+    ScriptedHost host;
+    host.SetUnattendedPredicate([] { return true; });
+    std::vector<std::string> logged;
+    host.SetUnattendedLog([&](const std::string& t) { logged.push_back(t); });
+    {
+        UnattendedTextHold hold(host);
+        host.Show("reader said why");
+        EXPECT_TRUE(logged.empty());
+        EXPECT_EQ(hold.Take(), std::vector<std::string>{"reader said why"});
+        host.Show("a note");
+        {
+            UnattendedTextHold inner(host);
+            host.Show("inner");
+        }
+        EXPECT_TRUE(logged.empty()) << "the inner hold's text went to the outer one";
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"a note", "inner"}));
+    EXPECT_TRUE(host.messages.empty());
 }
 
 } // namespace

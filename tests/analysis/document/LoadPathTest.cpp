@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace rg {
@@ -139,7 +140,51 @@ TEST(LoadPath, FailedLoadLeavesTheDocumentEmpty) {
     EXPECT_EQ(f.doc->PointCount, 0);
     EXPECT_EQ(f.doc->TipRadiusMM, -1.0);
     EXPECT_EQ(f.host.viewUpdates, updates);
-    EXPECT_EQ(f.host.messages.size(), 1u) << "the document adds no message of its own";
+    ASSERT_EQ(f.host.messages.size(), 2u) << "the waviness message, then the unread file";
+    EXPECT_EQ(f.host.messages[1].text, UnreadFileMessage("/data/profile.prf"));
+}
+
+// A refusal the reader explained (a message, a question, a window of its own) gets nothing more;
+// one it kept to itself gets the document's message, which names the file.
+TEST(LoadPath, ASilentRefusalIsReportedOnceWithTheFilesName) {
+    struct Case {
+        const char* what;
+        std::function<void(Host&)> reader;
+        std::vector<std::string> shown;
+    };
+    const std::string path = "/data/ground_R.csv";
+    const Case cases[] = {
+        {"silent", [](Host&) {}, {UnreadFileMessage(path)}},
+        {"its own message", [](Host& h) { h.Show("Invalid 'DATE:' designator."); }, {"Invalid 'DATE:' designator."}},
+        {"a list the user cancelled", [](Host& h) { h.ChooseItem("Pick", "", {"a", "b"}, 0); }, {}},
+        {"a window of its own", [](Host& h) { h.NoteDialogShown(); }, {}},
+    };
+    for (const Case& c : cases) {
+        DocFixture f;
+        f.doc->services.loadProfileByExtension = [&](const ProfileLoadRequest&) {
+            c.reader(f.doc->GetHost());
+            return false;
+        };
+        f.host.choiceAnswers.push_back(-1);
+        EXPECT_FALSE(f.doc->LoadFile(path)) << c.what;
+        std::vector<std::string> shown;
+        for (const auto& m : f.host.messages) shown.push_back(m.text);
+        EXPECT_EQ(shown, c.shown) << c.what;
+    }
+    EXPECT_EQ(UnreadFileMessage(path), "The file \"/data/ground_R.csv\" was not read: no profile layout was recognised.");
+}
+
+TEST(LoadPath, UnattendedTheUnreadFileGoesToTheLog) {
+    for (int mode = 0; mode < 2; ++mode) {
+        DocFixture f;
+        std::vector<std::string> logged;
+        f.host.SetUnattendedLog([&](const std::string& t) { logged.push_back(t); });
+        (mode == 0 ? f.doc->SilentMode : f.doc->CommandLineMode) = true;
+        f.profile.accept = false;
+        EXPECT_FALSE(f.Load());
+        EXPECT_TRUE(f.host.messages.empty()) << mode;
+        EXPECT_EQ(logged, std::vector<std::string>{UnreadFileMessage("/data/profile.prf")}) << mode;
+    }
 }
 
 TEST(LoadPath, FailedLoadLeavesNoHeadingOfTheLastFile) {
@@ -219,7 +264,8 @@ TEST(LoadPath, BadProfilesFromTheLoaderAreRefused) {
         EXPECT_FALSE(f.doc->DataLoaded) << c.what;
         EXPECT_EQ(f.doc->PointCount, 0) << c.what;
         EXPECT_FALSE(f.doc->FormRemoved) << c.what;
-        EXPECT_TRUE(f.host.messages.empty()) << c.what;
+        ASSERT_EQ(f.host.messages.size(), 1u) << c.what;
+        EXPECT_EQ(f.host.messages[0].text, UnreadFileMessage("/data/profile.prf")) << c.what;
     }
 }
 

@@ -54,7 +54,9 @@ TEST(SaveCommand, TheChosenExtensionPicksTheFormatAndTheFileReadsBack) {
         ASSERT_EQ(f.requests.size(), 1u);
         EXPECT_EQ(f.requests[0].filter, kProfileFileFilter);
         EXPECT_EQ(f.requests[0].defaultExtension, ".twk");
-        EXPECT_EQ(f.requests[0].proposedPath, before);
+        // The name proposed carries the extension of the format it would be written in.
+        EXPECT_EQ(f.requests[0].proposedPath, ProfileFilePath(before, ProfileFileFormatOf(before)));
+        EXPECT_FALSE(f.requests[0].askBeforeReplacing) << "the command asks, about the file it writes";
         EXPECT_EQ(f.doc->FilePath, f.In(c.written));
         EXPECT_EQ(f.doc->FileName, c.chosen);  // the name chosen, not the one written
         LoadTarget back;
@@ -79,11 +81,27 @@ TEST(SaveCommand, AnExistingFileUnderTheForcedNameIsAskedAboutAgain) {
     f.host.answers.push_back(Answer::Yes);
     f.commands.Execute(ids::kFileSave);
     EXPECT_EQ(Bytes(old).rfind("Tarnwick_Data 1.0\n", 0), 0u);
-    // The chosen name itself was asked about by the save dialog: no second question.
+    // The chosen name is the one written: one question, about it.
     f.host.messages.clear();
     f.Answer("part.twk");
     f.commands.Execute(ids::kFileSave);
-    EXPECT_TRUE(f.host.messages.empty());
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0].text, old.string() + " already exists.\nDo you want to replace it?");
+}
+
+TEST(SaveCommand, AProfileReadFromAnotherFormatIsProposedUnderTheNameItWouldBeWrittenTo) {
+    struct Case { const char* loaded; const char* proposed; } cases[] = {
+        {"/data/ground_R.csv", "/data/ground_R.twk"}, {"/data/trace.PRF", "/data/trace.prf"},
+        {"/data/lens.sdf", "/data/lens.sdf"}, {"/data/noext", "/data/noext.twk"}};
+    for (const Case& c : cases) {
+        ExportFixture f;
+        ASSERT_TRUE(f.Load());
+        f.doc->FilePath = c.loaded;
+        f.Answer("");
+        f.commands.Execute(ids::kFileSave);
+        ASSERT_EQ(f.requests.size(), 1u);
+        EXPECT_EQ(f.requests[0].proposedPath, c.proposed) << c.loaded;
+    }
 }
 
 TEST(SaveCommand, AFailedWriteSaysSoAndKeepsTheDocumentsNames) {

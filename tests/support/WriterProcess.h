@@ -2,6 +2,8 @@
 // Another process that writes a file and keeps it open, as an instrument's software does while a
 // measurement runs: it opens the file, writes what it is given and closes the file only when told
 // to (or when the object ends).
+#include "platform/core/FileIO.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <signal.h>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +61,8 @@ public:
     bool Write(const std::string& text) {
         if (commands_ < 0) return false;
         const std::uint32_t size = static_cast<std::uint32_t>(text.size());
-        if (!SendAll(commands_, &size, sizeof size) || !SendAll(commands_, text.data(), text.size())) return false;
+        const std::string_view header(reinterpret_cast<const char*>(&size), sizeof size);
+        if (!WriteAllBytes(commands_, header) || !WriteAllBytes(commands_, text)) return false;
         char answer = 0;
         return ::read(answers_, &answer, 1) == 1 && answer == 'w';
     }
@@ -76,17 +80,6 @@ public:
     }
 
 private:
-    static bool SendAll(int fd, const void* data, size_t size) {
-        const char* p = static_cast<const char*>(data);
-        while (size > 0) {
-            const ssize_t n = ::write(fd, p, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            p += n;
-            size -= static_cast<size_t>(n);
-        }
-        return true;
-    }
     static bool ReadAll(int fd, void* data, size_t size) {
         char* p = static_cast<char*>(data);
         while (size > 0) {
@@ -111,8 +104,8 @@ private:
             std::uint32_t size = 0;
             if (!ReadAll(commands, &size, sizeof size)) break;
             std::string text(size, '\0');
-            if (!ReadAll(commands, text.data(), size) || !SendAll(fd, text.data(), size)) break;
-            if (!SendAll(answers, "w", 1)) break;
+            if (!ReadAll(commands, text.data(), size) || !WriteAllBytes(fd, text)) break;
+            if (!WriteAllBytes(answers, "w")) break;
         }
         ::close(fd);
         ::_exit(0);

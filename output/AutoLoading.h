@@ -46,8 +46,8 @@ inline constexpr const char* kInvalidStorageFolderText =
     "Invalid folder for storage after auto-loading.\nAuto-loading not acitvated.";
 inline constexpr const char* kCouldNotCopyToHoldText = "Couldn't copy to hold.";
 inline constexpr const char* kCouldNotDeleteText = "Couldn't delete";
-// Shown once when the results of an auto-loaded file cannot be written: "<head><file>:\n<reason>
-// <tail>".
+// Shown once when the results of an auto-loaded file cannot be written, as head, the file's
+// path, ":\n", the reason and tail.
 inline constexpr const char* kResultsNotWrittenHead = "The results of the auto-loaded file\n";
 inline constexpr const char* kResultsNotWrittenTail =
     "\n\nThe file stays where it is and is loaded again every 30 seconds until its results are written.";

@@ -137,7 +137,7 @@ TEST(OpenForWriting, AnotherUsersWriterIsSeenByItsWrites) {
         if (watch.IsBeingWritten("other.prf")) answer |= 1;
         if (IsOpenForWriting(file, &notSeen)) answer |= 2;
         if (notSeen > 0) answer |= 4;
-        if (::read(steps[0], &step, 1) != 1) ::_exit(103);
+        if (::write(ready[1], "d", 1) != 1 || ::read(steps[0], &step, 1) != 1) ::_exit(103);
         // The writer has closed the file.
         watch.Update();
         if (watch.IsBeingWritten("other.prf")) answer |= 8;
@@ -146,16 +146,18 @@ TEST(OpenForWriting, AnotherUsersWriterIsSeenByItsWrites) {
     ::close(steps[0]);
     ::close(ready[1]);
     char step = 0;
-    const bool watching = ::read(ready[0], &step, 1) == 1;
-    ::close(ready[0]);
-    if (watching) {
+    if (::read(ready[0], &step, 1) == 1) {
         test::WriterProcess writer(file, "", O_WRONLY | O_APPEND, kWriterUser);
         EXPECT_TRUE(writer.Started());
         EXPECT_TRUE(writer.Write("measured"));
         EXPECT_EQ(::write(steps[1], "w", 1), 1);
-        writer.Close();
-        EXPECT_EQ(::write(steps[1], "c", 1), 1);
+        // The file is closed only once the watcher has looked.
+        if (::read(ready[0], &step, 1) == 1) {
+            writer.Close();
+            EXPECT_EQ(::write(steps[1], "c", 1), 1);
+        }
     }
+    ::close(ready[0]);
     ::close(steps[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(watcher, &status, 0), watcher);

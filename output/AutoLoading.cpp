@@ -1,9 +1,12 @@
 #include "output/AutoLoading.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/FileMove.h"
 #include "platform/core/Host.h"
 
 #include <system_error>
+#include <unistd.h>
 
 namespace rg {
 
@@ -49,11 +52,17 @@ struct Candidate {
     FileStamp stamp;
 };
 
-// A file is taken once it has stood still for a whole tick and nobody holds it.
+// Nobody writes the file or holds it, and it can be read.
+bool IsReady(const AutoLoadState& state, const std::string& path) {
+    return !state.writes.IsBeingWritten(fs::path(path).filename().string()) && !IsFileLocked(path) &&
+           FileExists(path);
+}
+
+// A file is taken once it has stood still for a whole tick and is ready.
 bool IsSettled(const AutoLoadState& state, const std::string& path, const FileStamp& stamp) {
     const auto previous = state.seen.find(path);
     if (previous == state.seen.end() || !(previous->second == stamp)) return false;
-    return !IsFileLocked(path) && FileExists(path);
+    return IsReady(state, path);
 }
 
 bool PassedOver(const AutoLoadState& state, const std::string& path, const FileStamp& stamp) {
@@ -61,9 +70,16 @@ bool PassedOver(const AutoLoadState& state, const std::string& path, const FileS
     return it != state.passedOver.end() && it->second == stamp;
 }
 
+// Takes in the writes seen in the folder since the last tick.
+void FollowWrites(AutoLoadState& state, const fs::path& folder) {
+    if (!folder.empty()) state.writes.Follow(folder);
+    state.writes.Update();
+}
+
 // Folder mode: the first settled match in name order that is not passed over. Every match's stamp
 // is noted for the next tick, and what is passed over is forgotten once it is gone or changed.
 std::optional<Candidate> ChooseFromFolder(const FrameSettings& settings, AutoLoadState& state) {
+    FollowWrites(state, settings.AutoLoadFolder);
     std::map<std::string, FileStamp> seen;
     std::optional<Candidate> chosen;
     for (const fs::path& match : FilesMatching(settings.AutoLoadFolder, settings.AutoLoadMask)) {
@@ -87,6 +103,7 @@ std::optional<Candidate> ChooseFromFolder(const FrameSettings& settings, AutoLoa
 // modification time moved past the recorded one.
 std::optional<Candidate> ChooseWatchedFile(const FrameSettings& settings, AutoLoadState& state) {
     const std::string& path = settings.AutoLoadFile;
+    if (!path.empty()) FollowWrites(state, fs::path(path).parent_path());
     const std::optional<FileStamp> stamp = path.empty() ? std::nullopt : ReadFileStamp(path);
     std::map<std::string, FileStamp> seen;
     if (stamp) seen[path] = *stamp;
@@ -97,24 +114,93 @@ std::optional<Candidate> ChooseWatchedFile(const FrameSettings& settings, AutoLo
     return chosen;
 }
 
-// The loaded file leaves the watched folder: deleted, or copied to the storage folder and then
-// deleted. False (with its message) when the file had to stay.
-bool ClearLoadedFile(const FrameSettings& settings, const fs::path& file, Host& host) {
-    // Only a file directly in the watched folder is ever removed.
-    if (!SameFolder(file.parent_path(), settings.AutoLoadFolder)) return false;
-    std::error_code ec;
-    if (!settings.DeleteAfterAutoLoadFromGroup) {
-        const fs::path target = fs::path(settings.StorageFolderAfterAutoLoad) / file.filename();
-        if (!fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec) || ec) {
-            host.Show(kCouldNotCopyToHoldText);
-            return false;
-        }
+// The settings still point at the file.
+bool IsWatched(const FrameSettings& settings, const fs::path& file) {
+    if (!settings.AutoLoadFromGroup) return file == fs::path(settings.AutoLoadFile);
+    return SameFolder(file.parent_path(), settings.AutoLoadFolder) &&
+           MatchesNamePattern(file.filename().string(), settings.AutoLoadMask);
+}
+
+// While a file's results cannot be written, it alone is loaded, every kAutoLoadRetryTicks ticks;
+// it is let go once it is gone, changed or no longer watched. The candidate of this tick, and
+// whether it is such a retry.
+std::optional<Candidate> RetryUnwritten(const FrameSettings& settings, AutoLoadState& state,
+                                        std::optional<Candidate> chosen, bool& retry) {
+    retry = false;
+    if (!state.unwritten) return chosen;
+    UnwrittenFile& file = *state.unwritten;
+    const std::optional<FileStamp> stamp = ReadFileStamp(file.path);
+    if (!stamp || !(*stamp == file.stamp) || !IsWatched(settings, file.path)) {
+        state.unwritten.reset();
+        return chosen;
     }
-    if (!fs::remove(file, ec) || ec) {
+    if (file.ticksLeft > 0 && --file.ticksLeft > 0) return std::nullopt;
+    // Not ready now: tried again at the next tick.
+    if (!IsReady(state, file.path)) return std::nullopt;
+    retry = true;
+    return Candidate{file.path, file.stamp};
+}
+
+// Watches what a load was to write: the automatic parameter row reports through the document's
+// service, which is wrapped for the length of the load. Failure() is empty when all was written.
+class LoadWritesWatch {
+public:
+    explicit LoadWritesWatch(CRugolithDoc& doc) : doc_(doc), appendRow_(doc.services.appendParameterRow) {
+        if (!appendRow_) return;
+        doc_.services.appendParameterRow = [this](const std::string& path, std::string* error) {
+            std::string reason;
+            const bool written = appendRow_(path, &reason);
+            if (!written && failure_.empty()) failure_ = reason.empty() ? path + ": not written" : reason;
+            if (error) *error = reason;
+            return written;
+        };
+    }
+    ~LoadWritesWatch() { doc_.services.appendParameterRow = appendRow_; }
+    LoadWritesWatch(const LoadWritesWatch&) = delete;
+    LoadWritesWatch& operator=(const LoadWritesWatch&) = delete;
+
+    const std::string& Failure() const { return failure_; }
+
+private:
+    CRugolithDoc& doc_;
+    std::function<bool(const std::string&, std::string*)> appendRow_;
+    std::string failure_;
+};
+
+// The loaded file stays for a later try; the log hears of it once per file, the user once until a
+// write succeeds again.
+void KeepUnwritten(Host& host, const AutoLoadActions& actions, AutoLoadState& state, const Candidate& file,
+                   const std::string& reason, bool retry) {
+    state.unwritten = UnwrittenFile{file.path, file.stamp, kAutoLoadRetryTicks};
+    if (!retry)
+        Log(actions, "Auto-loading: " + file.path + " was loaded but its results could not be written (" + reason +
+                         "); it stays where it is and is loaded again every 30 s.");
+    if (state.unwrittenShown) return;
+    state.unwrittenShown = true;
+    host.Show(kResultsNotWrittenHead + file.path + ":\n" + reason + kResultsNotWrittenTail, Icon::Warning);
+}
+
+// The loaded file leaves the watched folder: deleted, or moved to the storage folder. False (with
+// its message, and the reason for the log) when the file had to stay.
+bool ClearLoadedFile(const FrameSettings& settings, const fs::path& file, Host& host, std::string& reason) {
+    // Only a file directly in the watched folder is ever removed.
+    if (!SameFolder(file.parent_path(), settings.AutoLoadFolder)) {
+        reason = "not in the watched folder";
+        return false;
+    }
+    if (settings.DeleteAfterAutoLoadFromGroup) {
+        if (::unlink(file.c_str()) == 0) return true;
+        SetErrnoError(&reason, file.string());
         host.Show(kCouldNotDeleteText);
         return false;
     }
-    return true;
+    const fs::path target = fs::path(settings.StorageFolderAfterAutoLoad) / file.filename();
+    switch (MoveFileReplacing(file, target, &reason)) {
+    case MoveResult::Moved: return true;
+    case MoveResult::NotCopied: host.Show(kCouldNotCopyToHoldText); return false;
+    case MoveResult::SourceKept: host.Show(kCouldNotDeleteText); return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -179,7 +265,9 @@ bool StartAutoLoading(const FrameSettings& s, Host& host, const AutoLoadActions&
 bool PollAutoLoad(CRugolithDoc& doc, const FrameSettings& s, AutoLoadState& state, const AutoLoadActions& actions) {
     // A load now would replace the buffers under whatever runs, or under a dialog's copies.
     if (doc.IsBusy() || (actions.modalDialogOpen && actions.modalDialogOpen())) return false;
-    const std::optional<Candidate> candidate = s.AutoLoadFromGroup ? ChooseFromFolder(s, state) : ChooseWatchedFile(s, state);
+    bool retry = false;
+    const std::optional<Candidate> candidate = RetryUnwritten(
+        s, state, s.AutoLoadFromGroup ? ChooseFromFolder(s, state) : ChooseWatchedFile(s, state), retry);
     if (!candidate) return false;
 
     if (actions.stopTimer) actions.stopTimer();
@@ -188,19 +276,36 @@ bool PollAutoLoad(CRugolithDoc& doc, const FrameSettings& s, AutoLoadState& stat
     doc.FilePath = candidate->path;
     doc.RecordIndex = -1;
     bool loaded = false;
+    std::string unwritten;
     {
         // Readers take their default answers: nobody is there to answer them.
         const SilentLoad silent(doc);
+        const LoadWritesWatch writes(doc);
         loaded = actions.open && actions.open(candidate->path);
+        unwritten = writes.Failure();
     }
+    // A retry that fails again leaves the window where it is: the user may be busy making room.
+    const bool raise = loaded && !(retry && !unwritten.empty());
+    if (raise && s.TopmostAfterAutoLoad && actions.bringToForeground) actions.bringToForeground();
+
+    Host& host = doc.GetHost();
     if (!loaded) {
+        state.unwritten.reset();
         state.passedOver[candidate->path] = candidate->stamp;
         Log(actions, "Auto-loading: " + candidate->path + " could not be loaded; it is left where it is.");
-    } else if (s.AutoLoadFromGroup && !ClearLoadedFile(s, candidate->path, doc.GetHost())) {
-        state.passedOver[candidate->path] = candidate->stamp;
-        Log(actions, "Auto-loading: " + candidate->path + " was loaded but stays in the watched folder.");
+    } else if (!unwritten.empty()) {
+        KeepUnwritten(host, actions, state, *candidate, unwritten, retry);
+    } else {
+        if (retry) Log(actions, "Auto-loading: the results of " + candidate->path + " are written now.");
+        state.unwritten.reset();
+        state.unwrittenShown = false;
+        std::string reason;
+        if (s.AutoLoadFromGroup && !ClearLoadedFile(s, candidate->path, host, reason)) {
+            state.passedOver[candidate->path] = candidate->stamp;
+            Log(actions, "Auto-loading: " + candidate->path + " was loaded but stays in the watched folder (" +
+                             reason + ").");
+        }
     }
-    if (loaded && s.TopmostAfterAutoLoad && actions.bringToForeground) actions.bringToForeground();
     if (actions.startTimer) actions.startTimer();
     return loaded;
 }

@@ -9,16 +9,25 @@
 // it its timer, its open road and its window through AutoLoadActions.
 //
 // How a finished file is told from one still being written: its size and modification time
-// (nanoseconds) must be the same as at the previous tick, and no other program may hold a lock on
-// it. A file is deleted or moved only after a reader accepted it; a file that no reader accepts,
-// or that could not be moved or deleted, stays and is passed over until it changes, so that it
-// neither stalls the files after it nor comes back at every tick.
+// (nanoseconds) must be the same as at the previous tick, no process may have it open for
+// writing, no write to it may have been seen that no close followed, and no other program may
+// hold a lock on it.
+//
+// A file is deleted or moved only after a reader accepted it and everything its load was to
+// write (the automatic parameter row) is written. A file that no reader accepts, or that could
+// not be moved or deleted, stays and is passed over until it changes, so that it neither stalls
+// the files after it nor comes back at every tick. A file whose results could not be written
+// stays too and is loaded again every kAutoLoadRetryTicks ticks until they are written, the
+// files after it waiting meanwhile so that the results keep their order; the failure is logged
+// once for the file and shown once until a write succeeds again.
 #include "output/FolderFiles.h"
 #include "output/SettingsFile.h"
+#include "platform/core/FileWriters.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace rg {
@@ -28,12 +37,20 @@ class Host;
 
 inline constexpr int kAutoLoadTimerId = 1;
 inline constexpr int kAutoLoadPeriodMs = 2000;
+// A loaded file whose results could not be written is loaded again every this many ticks (30 s).
+inline constexpr int kAutoLoadRetryTicks = 15;
+static_assert(kAutoLoadRetryTicks * kAutoLoadPeriodMs == 30000, "the messages say 30 seconds");
 
 inline constexpr const char* kActivateAutoLoadingQuestion = "Do you want to activate auto-loading?";
 inline constexpr const char* kInvalidStorageFolderText =
     "Invalid folder for storage after auto-loading.\nAuto-loading not acitvated.";
 inline constexpr const char* kCouldNotCopyToHoldText = "Couldn't copy to hold.";
 inline constexpr const char* kCouldNotDeleteText = "Couldn't delete";
+// Shown once when the results of an auto-loaded file cannot be written, as head, the file's
+// path, ":\n", the reason and tail.
+inline constexpr const char* kResultsNotWrittenHead = "The results of the auto-loaded file\n";
+inline constexpr const char* kResultsNotWrittenTail =
+    "\n\nThe file stays where it is and is loaded again every 30 seconds until its results are written.";
 
 // The members of the Auto Loading Setup dialog.
 struct AutoLoadingDialogData {
@@ -48,12 +65,22 @@ struct AutoLoadingDialogData {
     std::string openFilter;     // for the file dialog behind "Select"
 };
 
+// A loaded file whose results could not be written, waiting for its next try.
+struct UnwrittenFile {
+    std::string path;
+    FileStamp stamp;     // as it was loaded; a changed file is a new file
+    int ticksLeft = 0;   // until the next try
+};
+
 // What auto-loading remembers between ticks.
 struct AutoLoadState {
     std::string lastPath;         // the file last auto-loaded
     std::int64_t lastTimeNs = 0;  // its modification time when it was loaded
     std::map<std::string, FileStamp> seen;        // the candidates' stamps at the previous tick
     std::map<std::string, FileStamp> passedOver;  // refused or left behind, until they change
+    std::optional<UnwrittenFile> unwritten;
+    bool unwrittenShown = false;  // the user was told; again only after a write succeeded
+    FolderWriteWatch writes;      // the writes seen in the watched folder
 };
 
 // What the frame lends a tick.
@@ -63,7 +90,7 @@ struct AutoLoadActions {
     std::function<void()> stopTimer;
     std::function<void()> startTimer;
     std::function<void()> bringToForeground;
-    std::function<void(const std::string& text)> log;      // files passed over
+    std::function<void(const std::string& text)> log;      // files passed over or left behind
 };
 
 // The dialog's members from the settings.

@@ -13,7 +13,9 @@ void ConnectDocumentServices(CRugolithDoc& doc, ImporterState& state, ImporterDi
     doc.services.loadProfileByExtension = [d, s, dialogs](const ProfileLoadRequest& r) {
         return LoadProfileThroughDispatcher(r, d->GetHost(), *s, dialogs);
     };
-    doc.services.appendParameterRow = [d](const std::string& path) { AppendParameterRow(*d, path); };
+    doc.services.appendParameterRow = [d](const std::string& path, std::string* error) {
+        return AppendParameterRow(*d, path, {}, error);
+    };
     doc.services.destroyEventLog = [] { CEventLog::DestroyInstance(); };
     doc.GetHost().SetUnattendedLog([d](const std::string& text) {
         if (d->LogEventsWhenAutoLoading) CEventLog::Log(text);

@@ -1,6 +1,7 @@
 #include "output/FolderFiles.h"
 
 #include "output/ParameterCsv.h"
+#include "platform/core/FileWriters.h"
 #include "platform/core/TextCase.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ std::optional<FileStamp> ReadFileStamp(const std::filesystem::path& path) {
 }
 
 bool IsFileLocked(const std::filesystem::path& path) {
-    if (IsFileInUse(path.string(), false)) return true;
+    if (IsFileInUse(path.string(), false) || IsOpenForWriting(path)) return true;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     // A shared flock is refused only while someone else holds an exclusive one.

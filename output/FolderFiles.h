@@ -2,7 +2,8 @@
 // Files of one folder picked by a name pattern, as the unattended roads (auto-loading, batch
 // processing) take them: patterns match whole names without regard to case, matches come in name
 // order, and only regular files count. A file is told apart from one still being written by its
-// size and modification time and by the locks other programs hold on it.
+// size and modification time, by the writers that have it open and by the locks other programs
+// hold on it.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -31,8 +32,10 @@ struct FileStamp {
 };
 std::optional<FileStamp> ReadFileStamp(const std::filesystem::path& path);
 
-// True while another open file holds a write lock (fcntl) or an exclusive flock on the file, or
-// an office suite keeps its lock file beside it. A file that cannot be opened is not locked.
+// True while some process holds the file open for writing (as far as the kernel lets this
+// process see, IsOpenForWriting), another open file holds a write lock (fcntl) or an exclusive
+// flock on it, or an office suite keeps its lock file beside it. A file that cannot be opened
+// is not locked.
 bool IsFileLocked(const std::filesystem::path& path);
 
 // True when the file opens for reading.

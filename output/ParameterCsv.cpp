@@ -4,6 +4,7 @@
 #include "importers/PathUtilities.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Codec.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
 
 #include <cerrno>
@@ -93,21 +94,17 @@ int OpenForAppend(const std::string& path) {
     return fd;
 }
 
-// Writes all bytes; on failure the file is cut back to its old length so no half row stays.
+// Writes all bytes and flushes them to the disk; on failure the file is cut back to its old
+// length so that no half row stays, nor a row that is reported as not written (a failed flush
+// may have left it in the file). errno tells the failure.
 bool AppendAll(int fd, std::string_view bytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;
-    const off_t before = st.st_size;
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (::ftruncate(fd, before) != 0) {}
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return ::fsync(fd) == 0 || errno == EINVAL;
+    if (WriteAllBytes(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL)) return true;
+    const int reason = errno;
+    if (::ftruncate(fd, st.st_size) != 0) {}
+    errno = reason;
+    return false;
 }
 
 bool HeldByOtherProgram(const std::string& path) {
@@ -226,11 +223,12 @@ bool IsFileInUse(const std::string& path, bool allowRetry, const WaitFunction& w
     return HeldByOtherProgram(path);
 }
 
-void AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFunction& wait) {
+bool AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFunction& wait, std::string* error) {
     Host& host = doc.GetHost();
     if (IsFileInUse(path, doc.AutoExport, wait)) {
+        if (error) *error = path + ": in use by another program";
         host.Show(FormatC("%s:  File is in use - parameters not written.", NameAndExtension(path)));
-        return;
+        return false;
     }
     // Existence by the name itself, not by whether the file can be read: a file that exists
     // but cannot be read must not get a second header in its middle.
@@ -240,15 +238,22 @@ void AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFu
 
     const int fd = OpenForAppend(path);
     if (fd < 0) {
+        SetErrnoError(error, path);
         host.Show(FormatC("%s:  File could not be opened - parameters not written.", NameAndExtension(path)));
-        return;
+        return false;
     }
     doc.DescribeFormAndFilter();
     std::string text = existed ? std::string() : BuildParameterCsvHeader(doc);
     text += BuildParameterCsvRow(doc);
     const bool written = AppendAll(fd, Utf8ToWindows1252(text));
+    if (!written) {
+        SetErrnoError(error, path);
+        // An empty file of our making would take the next row without a header.
+        if (!existed) ::unlink(path.c_str());
+    }
     ::close(fd);
     if (!written) host.Show(FormatC("%s:  File could not be written - parameters not written.", NameAndExtension(path)));
+    return written;
 }
 
 void OnExportParameters(CRugolithDoc& doc) {

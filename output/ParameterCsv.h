@@ -38,8 +38,11 @@ bool IsFileInUse(const std::string& path, bool allowRetry, const WaitFunction& w
 
 // Appends one row (and the header when the file did not exist) to the file at path. A file in
 // use gets "<name><ext>:  File is in use - parameters not written."; a file that cannot be
-// written is reported too, and a failed write leaves the file as it was.
-void AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFunction& wait = {});
+// written is reported too, and a failed write leaves the file as it was (a file that the failed
+// write created is removed again, so that the next row brings the header). True when the row is
+// in the file; otherwise error (when given) says why: "<path>: <the system's reason>".
+bool AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFunction& wait = {},
+                        std::string* error = nullptr);
 
 // The Export Parameters command: a row to ParameterFile, when a profile is loaded.
 void OnExportParameters(CRugolithDoc& doc);

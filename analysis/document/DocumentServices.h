@@ -32,7 +32,8 @@ struct DocumentServices {
     // settings path and reads it. True when it was read.
     std::function<bool(const std::string& path)> loadSettingsFile;
     // Appends one row of the current parameter values to the CSV file at path (automatic export).
-    std::function<void(const std::string& path)> appendParameterRow;
+    // True when the row was written; otherwise error (when given) says why.
+    std::function<bool(const std::string& path, std::string* error)> appendParameterRow;
     // Marks the central discard of a clear-aperture asphere evaluation on the profile view.
     std::function<void()> showCentralDiscard;
     // Loads the logo picture of the heading from path (an unreadable file leaves it empty).

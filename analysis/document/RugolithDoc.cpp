@@ -242,7 +242,7 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
     // so it is left out there rather than letting queued commands run inside this load.
     if (FormRemovalType == 6 && AsphereUseClearAperture && !unattended && services.showCentralDiscard)
         services.showCentralDiscard();
-    if (AutoExport && services.appendParameterRow) services.appendParameterRow(ParameterFile);
+    if (AutoExport && services.appendParameterRow) services.appendParameterRow(ParameterFile, nullptr);
     return true;
 }
 

@@ -3,10 +3,14 @@
 #include "output/AutoLoading.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "output/DocumentWiring.h"
 #include "output/ini/IniFile.h"
 #include "platform/core/ScriptedHost.h"
 #include "tests/output/SettingsTestSupport.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextFiles.h"
+#include "tests/support/WriterProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,173 @@ TEST_F(AutoLoadTest, AFileStillBeingWrittenWaitsUntilItIsComplete) {
     ASSERT_EQ(contents.size(), 1u);
     EXPECT_EQ(contents[0], "ok part one, part two");
     EXPECT_FALSE(fs::exists(watched / "slow.prf"));
+}
+
+TEST_F(AutoLoadTest, AFileItsWriterStillHoldsOpenIsNotTaken) {
+    settings.DeleteAfterAutoLoadFromGroup = true;
+    // The writer opened the file before auto-loading looked at the folder, and pauses for longer
+    // than a tick with the file open and no lock on it.
+    test::WriterProcess writer(watched / "slow.prf", "ok part one");
+    ASSERT_TRUE(writer.Started());
+    for (int tick = 0; tick < 3; ++tick) EXPECT_FALSE(Tick()) << "tick " << tick;
+    ASSERT_TRUE(writer.Write(", part two"));
+    EXPECT_FALSE(Tick());
+    EXPECT_FALSE(Tick());
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(opened.empty());
+    writer.Close();
+    EXPECT_TRUE(Tick());
+    ASSERT_EQ(contents.size(), 1u);
+    EXPECT_EQ(contents[0], "ok part one, part two");
+    EXPECT_FALSE(fs::exists(watched / "slow.prf"));
+}
+
+// Number of result rows in a parameter file (after its two header lines and the empty line).
+int ResultRows(const fs::path& file) {
+    const std::string text = test::ReadText(file);
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    return lines < 3 ? 0 : lines - 3;
+}
+
+// A generic text profile the real readers take.
+std::string TextProfile(int seed) {
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "p1 " + std::to_string(i * 0.005) + " " + std::to_string(((i * 7 + seed) % 11) * 0.0004) + " a b c\n";
+    return text;
+}
+
+// Auto-loading through the real open road: readers, analysis and the automatic parameter row.
+class AutoExportTest : public AutoLoadTest {
+protected:
+    AutoExportTest() {
+        importers = MakeImporterState();
+        ConnectDocumentServices(doc, *importers);
+        doc.AutoExport = true;
+        settings.AutoLoadMask = "*.txt";
+        settings.DeleteAfterAutoLoadFromGroup = true;
+        actions.open = [this](const std::string& path) {
+            opened.push_back(fs::path(path).filename().string());
+            return doc.LoadFile(path, false);
+        };
+    }
+    // Ticks until the folder holds none of the profiles or the ticks run out.
+    int TickUntilEmpty(int limit) {
+        int ticks = 0;
+        while (ticks < limit && !FilesMatching(watched.path(), "*.txt").empty()) {
+            Tick();
+            ++ticks;
+        }
+        return ticks;
+    }
+    std::shared_ptr<ImporterState> importers;
+};
+
+TEST_F(AutoExportTest, AFileWhoseResultsCannotBeWrittenStaysAndIsTriedAgainQuietly) {
+    test::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+    const fs::path results = disk / "results.csv";
+    doc.ParameterFile = results.string();
+    Write("a.txt", TextProfile(1));
+    Write("b.txt", TextProfile(2));
+    disk.Fill();
+
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(Tick()) << "a is loaded";
+    EXPECT_TRUE(fs::exists(watched / "a.txt")) << "its row was not written, so it stays";
+    EXPECT_EQ(ResultRows(results), 0);
+    EXPECT_FALSE(fs::exists(results)) << "no empty file is left that would later get no header";
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find((watched / "a.txt").string()), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("No space left on device"), std::string::npos) << logged[0];
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("a.txt"), std::string::npos) << host.messages[0].text;
+    EXPECT_NE(host.messages[0].text.find("No space left on device"), std::string::npos);
+
+    // Retried now and then, never shown again, and nothing taken behind it.
+    for (int i = 0; i < 3 * kAutoLoadRetryTicks; ++i) Tick();
+    EXPECT_EQ(opened, (std::vector<std::string>(4, "a.txt")));
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_EQ(raised, 1) << "a retry that fails again does not pull the window forward";
+    EXPECT_TRUE(fs::exists(watched / "a.txt"));
+    EXPECT_TRUE(fs::exists(watched / "b.txt"));
+    EXPECT_TRUE(timerRunning);
+
+    // Room again: a is written and deleted at its next try, then b follows.
+    disk.Free();
+    TickUntilEmpty(2 * kAutoLoadRetryTicks);
+    EXPECT_TRUE(FilesMatching(watched.path(), "*.txt").empty());
+    EXPECT_EQ(ResultRows(results), 2);
+    EXPECT_EQ(opened.back(), "b.txt");
+    EXPECT_EQ(host.messages.size(), 1u);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[1].find("a.txt"), std::string::npos) << logged[1];
+
+    // A new failure after a success is told again.
+    disk.Fill();
+    Write("c.txt", TextProfile(3));
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(Tick());
+    EXPECT_TRUE(fs::exists(watched / "c.txt"));
+    EXPECT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(ResultRows(results), 2);
+}
+
+TEST_F(AutoExportTest, UnwrittenResultsOfTheWatchedFileAreTriedAgainUntilItChanges) {
+    test::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+    const fs::path results = disk / "results.csv";
+    doc.ParameterFile = results.string();
+    settings.AutoLoadFromGroup = false;
+    settings.AutoLoadFile = (watched / "TEST.txt").string();
+    Write("TEST.txt", TextProfile(1));
+    disk.Fill();
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(Tick());
+    EXPECT_EQ(host.messages.size(), 1u);
+    disk.Free();
+    for (int i = 0; i < kAutoLoadRetryTicks; ++i) Tick();
+    EXPECT_EQ(ResultRows(results), 1) << "its row is written once there is room";
+    for (int i = 0; i < 2 * kAutoLoadRetryTicks; ++i) Tick();
+    EXPECT_EQ(ResultRows(results), 1) << "and only once";
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(fs::exists(watched / "TEST.txt"));
+}
+
+TEST_F(AutoLoadTest, AMoveToAFullStorageDiskKeepsTheStoredFileWhole) {
+    test::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+    settings.StorageFolderAfterAutoLoad = WithTrailingSeparator(disk.path().string());
+    const std::string stored = "ok stored earlier " + std::string(20000, 's');
+    test::WriteText(disk / "a.prf", stored);
+    const std::string newer = "ok measured again " + std::string(200000, 'n');
+    Write("a.prf", newer);
+    Write("b.prf", "ok b " + std::string(200000, 'b'));
+    disk.Fill();
+
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(Tick());
+    EXPECT_TRUE(Tick());
+    EXPECT_TRUE(host.Said(kCouldNotCopyToHoldText));
+    const std::string kept = test::ReadText(disk / "a.prf");
+    EXPECT_TRUE(kept == stored) << "the stored file is the old one, whole; it has " << kept.size() << " bytes";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(disk.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".filler", "a.prf"})) << "no part copy under any name";
+    EXPECT_TRUE(test::ReadText(watched / "a.prf") == newer) << "the source stays while no whole copy exists";
+    EXPECT_TRUE(fs::exists(watched / "b.prf"));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.back().find("No space left on device"), std::string::npos) << logged.back();
+
+    // With room, a file is copied whole across file systems and only then leaves the folder.
+    disk.Free();
+    Write("c.prf", newer);
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(Tick());
+    EXPECT_TRUE(test::ReadText(disk / "c.prf") == newer);
+    EXPECT_FALSE(fs::exists(watched / "c.prf"));
 }
 
 TEST_F(AutoLoadTest, ARefusedFileStaysIsNotRetriedAndDoesNotStallTheNext) {

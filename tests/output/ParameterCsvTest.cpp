@@ -5,6 +5,7 @@
 #include "analysis/document/RugolithDoc.h"
 #include "output/ParameterCsv.h"
 #include "platform/core/ScriptedHost.h"
+#include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,9 @@ TEST(ParameterCsv, NewFileGetsHeaderThenRowsAppend) {
     doc.SetHost(&host);
     FixedParameterDocument(doc);
     const auto path = (folder / "Results.csv").string();
-    AppendParameterRow(doc, path);
+    EXPECT_TRUE(AppendParameterRow(doc, path));
     doc.Metric = false;
-    AppendParameterRow(doc, path);
+    EXPECT_TRUE(AppendParameterRow(doc, path));
 
     std::string expected = ReadText(std::filesystem::path(RUGOLITH_TEST_DATA) / "output" / "ParameterRows.golden.csv");
     // The Settings field carries the document's filter description, which has its own tests.
@@ -148,7 +149,9 @@ TEST(ParameterCsv, FileInUseIsReportedAfterOneRetry) {
     EXPECT_TRUE(IsFileInUse(path.string(), false, wait));
     EXPECT_EQ(waits, 0);
     doc.AutoExport = true;
-    AppendParameterRow(doc, path.string(), wait);
+    std::string error;
+    EXPECT_FALSE(AppendParameterRow(doc, path.string(), wait, &error));
+    EXPECT_EQ(error, path.string() + ": in use by another program");
     EXPECT_EQ(waits, 1);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Held.csv:  File is in use - parameters not written.");
@@ -170,7 +173,9 @@ TEST(ParameterCsv, UnwritableTargetIsReportedAndLinksAreNotFollowed) {
     doc.SetHost(&host);
     FixedParameterDocument(doc);
     std::filesystem::create_directory(folder / "Dir.csv");
-    AppendParameterRow(doc, (folder / "Dir.csv").string());
+    std::string error;
+    EXPECT_FALSE(AppendParameterRow(doc, (folder / "Dir.csv").string(), {}, &error));
+    EXPECT_EQ(error, (folder / "Dir.csv").string() + ": Is a directory");
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Dir.csv:  File could not be opened - parameters not written.");
 
@@ -186,6 +191,30 @@ TEST(ParameterCsv, UnwritableTargetIsReportedAndLinksAreNotFollowed) {
     EXPECT_EQ(host.messages.size(), 2u);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+TEST(ParameterCsv, ARowThatDoesNotFitOnTheDiskLeavesTheFileAsItWas) {
+    SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    FixedParameterDocument(doc);
+    const std::string path = (disk / "Results.csv").string();
+    ASSERT_TRUE(AppendParameterRow(doc, path));
+    disk.Fill();
+    // Rows go into what is left of the file's last block until it is full; the one that does not
+    // fit must not leave a part of itself.
+    std::string before = ReadText(path), error;
+    int written = 0;
+    while (written < 1000 && AppendParameterRow(doc, path, {}, &error)) {
+        before = ReadText(path);
+        ++written;
+    }
+    ASSERT_LT(written, 1000);
+    EXPECT_EQ(error, path + ": No space left on device");
+    EXPECT_TRUE(ReadText(path) == before) << "the file has " << ReadText(path).size() << " bytes, not " << before.size();
+    EXPECT_TRUE(host.Said("Results.csv:  File could not be written - parameters not written."));
 }
 
 TEST(ParameterCsv, ExportCommands) {

@@ -303,7 +303,10 @@ TEST(LoadPath, SilentAndJobRunsNeitherShowNorUpdate) {
 TEST(LoadPath, AutomaticExportAppendsOneRowToTheParameterFile) {
     DocFixture f;
     std::vector<std::string> rows;
-    f.doc->services.appendParameterRow = [&](const std::string& p) { rows.push_back(p); };
+    f.doc->services.appendParameterRow = [&](const std::string& p, std::string*) {
+        rows.push_back(p);
+        return true;
+    };
     f.MakeProfile(300);
     ASSERT_TRUE(f.Load());
     EXPECT_TRUE(rows.empty());

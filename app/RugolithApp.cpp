@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace rg {
 
@@ -35,6 +36,7 @@ CRugolithApp::CRugolithApp(PreparedStart start, AppOptions options)
 }
 
 CRugolithApp::~CRugolithApp() {
+    if (bufferCommit_.joinable()) bufferCommit_.join();
     listener_.reset();
     frame_.reset();
     commands_.reset();
@@ -46,6 +48,15 @@ CRugolithApp::~CRugolithApp() {
 bool CRugolithApp::InitInstance() {
     const bool job = start_.mode == StartMode::Job;
     if (job) m_bJobStartUp = true;
+    // An interactive start loads a profile now or soon: the first touches of its buffers are
+    // paid on another processor while the window is made and the file is read. Jobs touch only
+    // what they need.
+    if (!job) {
+        try {
+            bufferCommit_ = std::thread([doc = doc_.get()] { doc->CommitProfileBuffers(); });
+        } catch (const std::system_error&) {
+        }
+    }
 
     doc_->SetHost(&host_);
     importerDialogs_ = std::make_unique<QtImporterDialogs>(host_, nullptr);

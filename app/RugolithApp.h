@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rg {
@@ -110,6 +111,7 @@ private:
     bool ownJobFailed_ = false;
     int exitCode_ = -1;
     std::function<void(CRugolithDoc&)> batchProfileExport_;
+    std::thread bufferCommit_;  // commits the profile buffers' pages beside an interactive start
 };
 
 } // namespace rg

@@ -110,6 +110,17 @@ void CRugolithDoc::AllocateProfileBuffers() {
         PreferSmallPages(sparse, kBufferStride * sizeof(double));
 }
 
+void CRugolithDoc::CommitProfileBuffers() const {
+    // The motif polylines and the polynomial work array are left to their first writes (sparse).
+    const double* const dense[] = {
+        RawProfile, FormCurve, FormRemovedProfile, PrimaryProfile, WavinessProfile, RoughnessProfile,
+        SpectrumAmplitude, SpectrumWavelength, PrimaryBearingCurveHeights, PrimaryBearingCurveRatios,
+        PrimaryAmplitudeDensity, RoughnessBearingCurveHeights, RoughnessBearingCurveRatios,
+        RoughnessAmplitudeDensity, RoughnessNormalQuantiles, OpeningProfile, ClosingProfile};
+    for (const double* buffer : dense)
+        if (buffer && !CommitPagesNow(const_cast<double*>(buffer), kBufferStride * sizeof(double))) return;
+}
+
 void CRugolithDoc::FreeProfileBuffers() {
     buffers_ = LargeArray<double>();
     OpeningProfile = ClosingProfile = PrimaryProfile = WavinessProfile = RoughnessProfile = nullptr;

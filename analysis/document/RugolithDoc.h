@@ -104,6 +104,11 @@ public:
     void RefuseStore();
     void ResetResults();
     void ClearParameterValues();
+    // Commits the pages of the profile buffers that an analysis of a full-size profile writes, in
+    // the order the load and the analysis first write them, leaving their contents alone. A thread
+    // of the shell's may run it while the document is in use, so that a fresh process's first
+    // load does not pay for the pages inside its analysis; the document must outlive the call.
+    void CommitProfileBuffers() const;
     // Asks the logo service to load LogoFile (the constructor does this too, when already set).
     void LoadLogoPicture();
 

@@ -48,10 +48,9 @@ CRugolithApp::~CRugolithApp() {
 bool CRugolithApp::InitInstance() {
     const bool job = start_.mode == StartMode::Job;
     if (job) m_bJobStartUp = true;
-    // An interactive start loads a profile now or soon: the first touches of its buffers are
-    // paid on another processor while the window is made and the file is read. Jobs touch only
-    // what they need.
-    if (!job) {
+    // A start that opens a profile: the first touches of its buffers are paid on another
+    // processor while the window is made and the file is read. Jobs touch only what they need.
+    if (start_.mode == StartMode::OpenFile) {
         try {
             bufferCommit_ = std::thread([doc = doc_.get()] { doc->CommitProfileBuffers(); });
         } catch (const std::system_error&) {

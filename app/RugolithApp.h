@@ -111,7 +111,7 @@ private:
     bool ownJobFailed_ = false;
     int exitCode_ = -1;
     std::function<void(CRugolithDoc&)> batchProfileExport_;
-    std::thread bufferCommit_;  // commits the profile buffers' pages beside an interactive start
+    std::thread bufferCommit_;  // commits the profile buffers' pages beside the start that opens a file
 };
 
 } // namespace rg

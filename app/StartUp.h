@@ -39,6 +39,12 @@ inline constexpr int kRefusedStartExitCode = 2;
 // environment already chose one). Call before the application object is created.
 void UseOffscreenPlatformWithoutDisplay();
 
+// An interactive desktop program analyses profile after profile in one process: the heap keeps
+// the large work arrays a stage frees for the next stage and the next analysis, rather than
+// handing them back to the system and having every analysis commit (and the system zero) them
+// again. Call before the application object is created.
+void KeepFreedWorkMemory();
+
 // The desktop program: "rugolith-desktop" in the folder of this program file.
 inline constexpr const char* kDesktopProgramName = "rugolith-desktop";
 std::filesystem::path DesktopProgramPath();

@@ -89,6 +89,7 @@ Figures OpenAndRefilter(const Inputs& in) {
     Figures f;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const Moment start = Moment::Now();
+    rg::KeepFreedWorkMemory();  // as main() does
     static int argc = 1;
     static char name[] = "bench_desktop_open";
     static char* argv[] = {name, nullptr};

@@ -58,6 +58,8 @@ bool CRugolithApp::InitInstance() {
     }
 
     doc_->SetHost(&host_);
+    // A change of settings re-analyses from the first stage whose inputs it changed.
+    doc_->ReuseUnchangedStages = true;
     importerDialogs_ = std::make_unique<QtImporterDialogs>(host_, nullptr);
     ConnectShellServices(*doc_, shell_, importerDialogs_.get(), [this](const std::string& path) {
         return frame_ && frame_->LoadSettingsFile(path);

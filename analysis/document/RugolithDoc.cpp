@@ -216,6 +216,7 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
 
     TipRadiusMM = -1.0;
     TipApplied = false;
+    RawProfileChanged();  // the reader writes the buffer, whether or not it takes the file
     const ProfileLoadRequest request{FilePath,       &FileName,   RawProfile, &FileSpacingUM,
                                      &PointCount,    &Identification, &DateText, kMaxProfilePoints,
                                      &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex};

@@ -539,30 +539,32 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
             return RollingCircleEnvelope(zz, e, spacingUm, nn, radiusUm, &kernels);
         });
     };
+    // A routine short of memory leaves its envelope to the row, as a failed build does.
+    const auto startAside = [](std::thread& aside, bool& built, auto build) {
+        aside = std::thread([&built, build] {
+            try {
+                built = build();
+            } catch (const std::bad_alloc&) {
+                built = false;
+            }
+        });
+    };
     try {
         if (closing) {
             double* e = d.ClosingProfile + s.first;
             const double radius = d.ClosingRadiusForWvoid * 1000.0;
             KernelWorkspace& kernels = work_.closingKernels;
-            closingAside_ = std::thread([this, z, e, n, spacing, radius, &kernels, aside] {
-                try {
-                    closingBuilt_ = EnsureClosingEnvelope(z, e, n, spacing, radius, false, aside(kernels));
-                } catch (const std::bad_alloc&) {
-                    closingBuilt_ = false;
-                }
+            startAside(closingAside_, closingBuilt_, [z, e, n, spacing, radius, &kernels, aside] {
+                return EnsureClosingEnvelope(z, e, n, spacing, radius, false, aside(kernels));
             });
         }
         if (opening) {
             double* e = d.OpeningProfile + s.first;
             const double radius = d.OpeningRadiusForWcvx * 1000.0;
             KernelWorkspace& kernels = work_.openingKernels;
-            openingAside_ = std::thread([this, z, e, n, spacing, radius, &kernels, aside] {
-                try {
-                    double* negated = kernels.Doubles(WorkSlot::EnvelopeNegated, static_cast<std::size_t>(n));
-                    openingBuilt_ = EnsureOpeningEnvelope(z, e, negated, n, spacing, radius, false, aside(kernels));
-                } catch (const std::bad_alloc&) {
-                    openingBuilt_ = false;
-                }
+            startAside(openingAside_, openingBuilt_, [z, e, n, spacing, radius, &kernels, aside] {
+                double* negated = kernels.Doubles(WorkSlot::EnvelopeNegated, static_cast<std::size_t>(n));
+                return EnsureOpeningEnvelope(z, e, negated, n, spacing, radius, false, aside(kernels));
             });
         }
     } catch (const std::system_error&) {

@@ -534,14 +534,14 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
     const double* z = s.z;
     const int n = s.n;
     const double spacing = spacingUM_;
-    const auto aside = [](KernelWorkspace& kernels) {
+    const auto builderOf = [](KernelWorkspace& kernels) {
         return EnvelopeBuilder([&kernels](const double* zz, double* e, double spacingUm, int nn, double radiusUm) {
             return RollingCircleEnvelope(zz, e, spacingUm, nn, radiusUm, &kernels);
         });
     };
     // A routine short of memory leaves its envelope to the row, as a failed build does.
-    const auto startAside = [](std::thread& aside, bool& built, auto build) {
-        aside = std::thread([&built, build] {
+    const auto startAside = [](std::thread& helper, bool& built, auto build) {
+        helper = std::thread([&built, build] {
             try {
                 built = build();
             } catch (const std::bad_alloc&) {
@@ -554,17 +554,17 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
             double* e = d.ClosingProfile + s.first;
             const double radius = d.ClosingRadiusForWvoid * 1000.0;
             KernelWorkspace& kernels = work_.closingKernels;
-            startAside(closingAside_, closingBuilt_, [z, e, n, spacing, radius, &kernels, aside] {
-                return EnsureClosingEnvelope(z, e, n, spacing, radius, false, aside(kernels));
+            startAside(closingAside_, closingBuilt_, [z, e, n, spacing, radius, &kernels, builderOf] {
+                return EnsureClosingEnvelope(z, e, n, spacing, radius, false, builderOf(kernels));
             });
         }
         if (opening) {
             double* e = d.OpeningProfile + s.first;
             const double radius = d.OpeningRadiusForWcvx * 1000.0;
             KernelWorkspace& kernels = work_.openingKernels;
-            startAside(openingAside_, openingBuilt_, [z, e, n, spacing, radius, &kernels, aside] {
+            startAside(openingAside_, openingBuilt_, [z, e, n, spacing, radius, &kernels, builderOf] {
                 double* negated = kernels.Doubles(WorkSlot::EnvelopeNegated, static_cast<std::size_t>(n));
-                return EnsureOpeningEnvelope(z, e, negated, n, spacing, radius, false, aside(kernels));
+                return EnsureOpeningEnvelope(z, e, negated, n, spacing, radius, false, builderOf(kernels));
             });
         }
     } catch (const std::system_error&) {

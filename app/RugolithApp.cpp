@@ -18,49 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace rg {
-
-PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder,
-                           std::filesystem::path workingFolder) {
-    PreparedStart start;
-    if (workingFolder.empty()) {
-        std::error_code ec;
-        workingFolder = std::filesystem::current_path(ec);
-    }
-    start.workingFolder = std::move(workingFolder);
-    start.checker = std::make_unique<CInstanceChecker>(kInstanceCheckerName, runtimeFolder);
-    std::string error;
-    if (!start.checker->TakeStartupLock(kStartupLockWaitMs, &error))
-        std::fprintf(stderr, "Rugolith: no start-up lock (%s); starting without it\n", error.c_str());
-    start.commandLine = std::move(commandLine);
-    start.pieces = SplitCommandLine(start.commandLine);
-    start.mode = ClassifyCommandLine(start.pieces);
-    if (start.mode == StartMode::Job && start.checker->IsJobInstanceRegistered()) {
-        start.endProcess = true;
-        const JobHandOver job{start.workingFolder.string(), start.commandLine};
-        if (start.checker->HandOverJob(job, kHandOverTimeoutMs, &error)) {
-            start.exitCode = 0;
-        } else {
-            // The caller learns from the exit status that its job was not taken.
-            std::fprintf(stderr, "Rugolith: the job could not be handed over: %s\n", error.c_str());
-            start.exitCode = 1;
-        }
-    }
-    return start;
-}
-
-int RefuseJobStart(const std::filesystem::path& workingFolder) {
-    std::fputs("Rugolith: job arguments must not be empty or contain double quotes\n", stderr);
-    WriteCommandLineStatus(workingFolder, kStatusQuoteInArgument);
-    return kRefusedStartExitCode;
-}
-
-void UseOffscreenPlatformWithoutDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-}
 
 AppOptions AppOptionsFromEnvironment() {
     AppOptions options;
@@ -76,6 +36,7 @@ CRugolithApp::CRugolithApp(PreparedStart start, AppOptions options)
 }
 
 CRugolithApp::~CRugolithApp() {
+    if (bufferCommit_.joinable()) bufferCommit_.join();
     listener_.reset();
     CloseJobSpool();
     frame_.reset();
@@ -88,8 +49,18 @@ CRugolithApp::~CRugolithApp() {
 bool CRugolithApp::InitInstance() {
     const bool job = start_.mode == StartMode::Job;
     if (job) m_bJobStartUp = true;
+    // A start that opens a profile: the first touches of its buffers are paid on another
+    // processor while the window is made and the file is read. Jobs touch only what they need.
+    if (start_.mode == StartMode::OpenFile) {
+        try {
+            bufferCommit_ = std::thread([doc = doc_.get()] { doc->CommitProfileBuffers(); });
+        } catch (const std::system_error&) {
+        }
+    }
 
     doc_->SetHost(&host_);
+    // A change of settings re-analyses from the first stage whose inputs it changed.
+    doc_->ReuseUnchangedStages = true;
     importerDialogs_ = std::make_unique<QtImporterDialogs>(host_, nullptr);
     ConnectShellServices(*doc_, shell_, importerDialogs_.get(), [this](const std::string& path) {
         return frame_ && frame_->LoadSettingsFile(path);

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/MainFrame.h"
 #include "app/ShellServices.h"
+#include "app/StartUp.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/QtImporterDialogs.h"
 #include "platform/core/InstanceChecker.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rg {
@@ -31,34 +33,8 @@ class CRugolithDoc;
 class InstanceListener;
 struct CommandState;
 
-// The part of the start that runs before the application object exists: take the start-up
-// lock, read the command line, and hand a job over to a running job instance.
-struct PreparedStart {
-    std::string commandLine;
-    std::vector<std::string> pieces;
-    StartMode mode = StartMode::Interactive;
-    std::filesystem::path workingFolder;  // the caller's: a job's relative paths and status file
-    std::unique_ptr<CInstanceChecker> checker;
-    bool endProcess = false;  // the job was handed over (or could not be): end now
-    int exitCode = 0;         // 0 handed over, 1 the hand-over failed
-};
-// runtimeFolder empty: the per-user runtime folder; workingFolder empty: the current folder.
-PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder = {},
-                           std::filesystem::path workingFolder = {});
-// How long a start waits for the start-up lock before it goes on without it: far longer than
-// any start-up or hand-over holds it, so only a holder that hangs is passed by.
-inline constexpr int kStartupLockWaitMs = 2 * kHandOverTimeoutMs;
 // How long a new job instance waits for an ending one to let go of the job spool.
 inline constexpr int kJobSpoolWaitMs = 2000;
-
-// A job start whose arguments cannot form a job command line (IsRefusedJobStart): the status
-// file in the working folder says why; the exit code of the refused start.
-int RefuseJobStart(const std::filesystem::path& workingFolder);
-inline constexpr int kRefusedStartExitCode = 2;
-
-// A job start on a machine without a display runs on the offscreen platform (unless the
-// environment already chose one). Call before the application object is created.
-void UseOffscreenPlatformWithoutDisplay();
 
 struct AppOptions {
     CMainFrame::Options frame;
@@ -143,6 +119,7 @@ private:
     bool ownJobFailed_ = false;
     int exitCode_ = -1;
     std::function<void(CRugolithDoc&)> batchProfileExport_;
+    std::thread bufferCommit_;  // commits the profile buffers' pages beside the start that opens a file
 };
 
 } // namespace rg

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     rg::PreparedStart start = rg::PrepareStart(rg::StartCommandLine(arguments, workingFolder), {}, workingFolder);
     if (start.endProcess) return start.exitCode;  // handed over to the running job instance
     if (start.mode == rg::StartMode::Job) rg::UseOffscreenPlatformWithoutDisplay();
+    else rg::KeepFreedWorkMemory();  // the window analyses profile after profile
 
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // numbers in files are always C-locale

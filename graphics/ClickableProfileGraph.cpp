@@ -596,23 +596,86 @@ void CClickableProfileGraph::BeginCurve(QPainter& painter) {
     painter.setClipRect(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     curve_.clear();
     haveLast_ = false;
+    run_ = ColumnRun{};
+    haveInputLast_ = false;
+    batchCount_ = 0;
+    // A wider pen, a dash pattern or a vector device could show the points a run leaves out
+    // (joins, the pattern's phase, the device's own resolution).
+    const QPen& pen = painter.pen();
+    const QPaintEngine* engine = painter.paintEngine();
+    merging_ = mergeColumnRuns && engine && engine->type() == QPaintEngine::Raster &&
+               pen.style() == Qt::SolidLine && pen.widthF() <= 1.0 && !painter.testRenderHint(QPainter::Antialiasing) &&
+               painter.worldTransform().type() <= QTransform::TxTranslate;
 }
 
 void CClickableProfileGraph::AddCurvePoint(QPainter& painter, int px, int py) {
+    if (!merging_ || markers_) {  // a marker for every point
+        AppendCurvePoint(painter, px, py);
+        return;
+    }
+    const QPoint point(px, py);
+    if (haveInputLast_ && point == inputLast_) return;  // dropped point by point as well
+    inputLast_ = point;
+    haveInputLast_ = true;
+    if (++batchCount_ > kCurveBatch) {
+        // Point by point, the batch is drawn at this point and the next one starts from it: the
+        // ends of a poly-line are drawn with the pen's caps, so the merged batches end and start
+        // at the same points.
+        FlushColumnRun(painter);
+        AppendCurvePoint(painter, px, py);
+        DrawCurveBatch(painter);
+        batchCount_ = 1;
+        return;
+    }
+    if (run_.active && px == run_.x) {
+        ++run_.count;
+        if (py < run_.low) {
+            run_.low = py;
+            run_.lowAt = run_.count;
+        }
+        if (py > run_.high) {
+            run_.high = py;
+            run_.highAt = run_.count;
+        }
+        run_.last = py;
+        return;
+    }
+    FlushColumnRun(painter);
+    run_ = ColumnRun{true, px, py, py, py, py, 0, 0, 0};
+}
+
+// A path that stays on one column covers the pixels between its lowest and highest point;
+// first, the extremes in the order the path reached them, and last cover the same ones and keep
+// the path's ends.
+void CClickableProfileGraph::FlushColumnRun(QPainter& painter) {
+    if (!run_.active) return;
+    run_.active = false;
+    AppendCurvePoint(painter, run_.x, run_.first);
+    const bool lowFirst = run_.lowAt <= run_.highAt;
+    AppendCurvePoint(painter, run_.x, lowFirst ? run_.low : run_.high);
+    AppendCurvePoint(painter, run_.x, lowFirst ? run_.high : run_.low);
+    AppendCurvePoint(painter, run_.x, run_.last);
+}
+
+void CClickableProfileGraph::AppendCurvePoint(QPainter& painter, int px, int py) {
     const QPoint point(px, py);
     if (haveLast_ && point == last_) return;
     curve_.push_back(point);
     last_ = point;
     haveLast_ = true;
     if (markers_) painter.drawEllipse(QRect(px - 2, py - 2, 4, 4));
-    if (curve_.size() > 1600) {
-        painter.drawPolyline(curve_.data(), static_cast<int>(curve_.size()));
-        curve_.clear();
-        curve_.push_back(last_);
-    }
+    // Merged runs hold fewer points than the batch; AddCurvePoint draws them where point by point would.
+    if (!merging_ && curve_.size() > kCurveBatch) DrawCurveBatch(painter);
+}
+
+void CClickableProfileGraph::DrawCurveBatch(QPainter& painter) {
+    painter.drawPolyline(curve_.data(), static_cast<int>(curve_.size()));
+    curve_.clear();
+    curve_.push_back(last_);
 }
 
 void CClickableProfileGraph::EndCurve(QPainter& painter) {
+    FlushColumnRun(painter);
     if (curve_.size() >= 2) painter.drawPolyline(curve_.data(), static_cast<int>(curve_.size()));
     curve_.clear();
     markers_ = false;

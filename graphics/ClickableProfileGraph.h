@@ -133,6 +133,10 @@ public:
     void PlotXY(QPainter& painter, const double* x, const double* y, int count);
     void PlotXYVisible(QPainter& painter, const double* x, const double* y, int count, bool all);
     void PlotLogX(QPainter& painter, const double* x, const double* y, int count);
+    // On a raster device with a pen of at most one pixel, the points that fall on one pixel
+    // column one after the other are drawn as their first, highest, lowest and last point: the
+    // same pixels, without a line per point. Off: every point is handed to the painter.
+    bool mergeColumnRuns = true;
     void FillPolygon(QPainter& painter, const double* x, const double* y, int count);
 
     // Nearest index by bisection in an ascending (descending) array; false and index 0 when the
@@ -168,12 +172,29 @@ private:
     void BeginCurve(QPainter& painter);
     void EndCurve(QPainter& painter);
     void AddCurvePoint(QPainter& painter, int px, int py);
+    void AppendCurvePoint(QPainter& painter, int px, int py);
+    void FlushColumnRun(QPainter& painter);
+    void DrawCurveBatch(QPainter& painter);
     int LogXToPixel(double x) const;
 
     bool markers_ = false;
     std::vector<QPoint> curve_;   // poly-line batch, allocated once
     bool haveLast_ = false;
     QPoint last_;
+    // The run of points on one pixel column not yet handed to the batch (mergeColumnRuns).
+    struct ColumnRun {
+        bool active = false;
+        int x = 0;
+        int first = 0, last = 0;
+        int low = 0, high = 0;
+        long long lowAt = 0, highAt = 0, count = 0;  // where the extremes were first reached
+    };
+    static constexpr std::size_t kCurveBatch = 1600;  // points drawn as one poly-line
+    bool merging_ = false;
+    ColumnRun run_;
+    QPoint inputLast_;            // the last point handed in, merged or not
+    bool haveInputLast_ = false;
+    std::size_t batchCount_ = 0;  // what the batch would hold point by point
 };
 
 } // namespace rg

@@ -15,6 +15,8 @@ namespace rg {
 
 struct DocumentWorkspace {
     KernelWorkspace kernels;            // filters, spectrum, rolling circle
+    KernelWorkspace closingKernels;     // the envelopes built beside the other parameters
+    KernelWorkspace openingKernels;
     FormWorkspace form;                 // form removal
     RkWorkspace rk;                     // Rk family
     ProbabilityWorkspace probability;   // Rpq, Rvq, Rmq

@@ -6,6 +6,7 @@
 #include "analysis/document/RugolithDoc.h"
 
 #include "analysis/kernels/RollingCircle.h"
+#include "analysis/numeric/ParallelParts.h"
 #include "analysis/kernels/Spectrum.h"
 #include "analysis/params/CountParams.h"
 #include "analysis/params/EnvelopeParams.h"
@@ -27,6 +28,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace rg {
 
@@ -71,7 +74,14 @@ class ParameterPass {
 public:
     explicit ParameterPass(CRugolithDoc& doc)
         : doc_(doc), work_(doc.Workspace()), spacingUM_(doc.WorkingSpacingUM), spacingMM_(doc.WorkingSpacingUM * 0.001) {}
+    ~ParameterPass() { AwaitEnvelopes(); }
+    ParameterPass(const ParameterPass&) = delete;
+    ParameterPass& operator=(const ParameterPass&) = delete;
 
+    // The window's analysis builds the envelopes that selected rows read on helper threads while
+    // the other rows are computed; each in work memory of its own, into its own buffer, which
+    // nothing else reads before AwaitEnvelopes. Jobs build them in the row that needs them.
+    void StartEnvelopes(const ParameterEntry* rows, int count);
     void Evaluate(ParameterEntry& row);
 
 private:
@@ -100,6 +110,7 @@ private:
         return fromFirstMM + s.first * spacingMM_ + doc_.XOriginMM;
     }
     void EnsureRk(const Stretch& s);
+    void AwaitEnvelopes();
     // The slope angles of a stretch, formed once per pass for Rdq, Rdmn, Rdmd and Rdsk; null when
     // the stretch has 8 points or fewer.
     const double* AnglesOf(const Stretch& s);
@@ -117,6 +128,9 @@ private:
     bool rpm7Done_ = false;
     bool rkDone_ = false;
     char anglesOf_ = 0;  // letter of the stretch whose angles the workspace holds in this pass
+    // Envelopes being built aside (StartEnvelopes), and whether each was built.
+    std::thread closingAside_, openingAside_;
+    bool closingBuilt_ = false, openingBuilt_ = false;
 };
 
 bool ParameterPass::SelectStretch(char letter, Stretch& s) const {
@@ -414,7 +428,10 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
         if (seg || segl) {
             LocatedResult wseg{d.WsegValid, d.WsegValue, d.WsegLocation};
             const Outcome o = located(wsegDone_, wseg, segl, LocationFrame::Displayed, [&](double* v, double* loc) {
-                return ParamWseg(s.z, s.n, spacingMM_, d.WindowWidthForWseg, host, v, loc);
+                // Jobs keep to one processor and the memory of one scan; the window's analysis
+                // scans in parts at once (the same value and location).
+                const int parts = d.CommandLineMode ? 1 : ParallelPartsFor(s.n);
+                return ParamWsegInParts(s.z, s.n, spacingMM_, d.WindowWidthForWseg, host, v, loc, parts);
             });
             d.WsegValid = wseg.Valid;
             d.WsegValue = wseg.Value;
@@ -487,18 +504,94 @@ Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t
     return Outcome::UnknownTail;
 }
 
+// The rows read from the closing envelope (voids) and from the opening envelope (convexities):
+// the index of the tail in its list, or -1.
+constexpr std::string_view kClosingTails[] = {"void", "vdd", "vddl", "vdc", "vdas", "vdmp", "vdm", "vda"};
+constexpr std::string_view kOpeningTails[] = {"cvx", "cvxm", "cvxl"};
+template <std::size_t N>
+int TailIndex(const std::string_view (&tails)[N], std::string_view t) {
+    int found = -1;
+    for (std::size_t i = 0; i < N; ++i)
+        if (Same(t, tails[i])) found = static_cast<int>(i);
+    return found;
+}
+
+void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
+    CRugolithDoc& d = doc_;
+    if (d.CommandLineMode) return;
+    bool closing = false, opening = false;
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = rows[i].Name;
+        if (!rows[i].Selected || name.size() < 2 || Fold(name[0]) != 'W') continue;
+        const std::string_view tail = std::string_view(name).substr(1);
+        closing = closing || TailIndex(kClosingTails, tail) >= 0;
+        opening = opening || TailIndex(kOpeningTails, tail) >= 0;
+    }
+    Stretch s;
+    if ((!closing && !opening) || !SelectStretch('W', s) || s.n < 3) return;
+    closing = closing && !d.ClosingEnvelopeValid;
+    opening = opening && !d.OpeningEnvelopeValid;
+    const double* z = s.z;
+    const int n = s.n;
+    const double spacing = spacingUM_;
+    const auto builderOf = [](KernelWorkspace& kernels) {
+        return EnvelopeBuilder([&kernels](const double* zz, double* e, double spacingUm, int nn, double radiusUm) {
+            return RollingCircleEnvelope(zz, e, spacingUm, nn, radiusUm, &kernels);
+        });
+    };
+    // A routine short of memory leaves its envelope to the row, as a failed build does.
+    const auto startAside = [](std::thread& helper, bool& built, auto build) {
+        helper = std::thread([&built, build] {
+            try {
+                built = build();
+            } catch (const std::bad_alloc&) {
+                built = false;
+            }
+        });
+    };
+    try {
+        if (closing) {
+            double* e = d.ClosingProfile + s.first;
+            const double radius = d.ClosingRadiusForWvoid * 1000.0;
+            KernelWorkspace& kernels = work_.closingKernels;
+            startAside(closingAside_, closingBuilt_, [z, e, n, spacing, radius, &kernels, builderOf] {
+                return EnsureClosingEnvelope(z, e, n, spacing, radius, false, builderOf(kernels));
+            });
+        }
+        if (opening) {
+            double* e = d.OpeningProfile + s.first;
+            const double radius = d.OpeningRadiusForWcvx * 1000.0;
+            KernelWorkspace& kernels = work_.openingKernels;
+            startAside(openingAside_, openingBuilt_, [z, e, n, spacing, radius, &kernels, builderOf] {
+                double* negated = kernels.Doubles(WorkSlot::EnvelopeNegated, static_cast<std::size_t>(n));
+                return EnsureOpeningEnvelope(z, e, negated, n, spacing, radius, false, builderOf(kernels));
+            });
+        }
+    } catch (const std::system_error&) {
+        // No helper thread: the rows build what is left, one after the other.
+    }
+}
+
+void ParameterPass::AwaitEnvelopes() {
+    // An envelope that could not be built aside is built by its row as before.
+    if (closingAside_.joinable()) {
+        closingAside_.join();
+        doc_.ClosingEnvelopeValid = closingBuilt_;
+    }
+    if (openingAside_.joinable()) {
+        openingAside_.join();
+        doc_.OpeningEnvelopeValid = openingBuilt_;
+    }
+}
+
 // Voids under the closing envelope and convexities over the opening envelope of the waviness.
 Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view t, double& value) {
     CRugolithDoc& d = doc_;
-    static constexpr std::string_view kClosing[] = {"void", "vdd", "vddl", "vdc", "vdas", "vdmp", "vdm", "vda"};
-    static constexpr std::string_view kOpening[] = {"cvx", "cvxm", "cvxl"};
-    int closing = -1, opening = -1;
-    for (int i = 0; i < 8; ++i)
-        if (Same(t, kClosing[i])) closing = i;
-    for (int i = 0; i < 3; ++i)
-        if (Same(t, kOpening[i])) opening = i;
+    const int closing = TailIndex(kClosingTails, t);
+    const int opening = TailIndex(kOpeningTails, t);
     if (closing < 0 && opening < 0) return Outcome::UnknownTail;
     if (s.letter != 'W') return Outcome::Invalid;  // only the waviness has envelope buffers
+    AwaitEnvelopes();
 
     KernelWorkspace& kernels = work_.kernels;
     const EnvelopeBuilder build = [&kernels](const double* z, double* e, double spacingUm, int n, double radiusUm) {
@@ -662,6 +755,7 @@ void CRugolithDoc::ComputeSelectedParameters() {
     RxqDone = RxqValid;
     ParameterPass pass(*this);
     const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
+    pass.StartEnvelopes(WorkingParameters.data(), rows);
     for (int i = 0; i < rows; ++i) {
         ParameterEntry& row = WorkingParameters[i];
         if (row.Selected) pass.Evaluate(row);

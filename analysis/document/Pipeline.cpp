@@ -211,6 +211,8 @@ bool CRugolithDoc::TakeOverForm(int step) {
     return true;
 }
 
+void CRugolithDoc::RawProfileChanged() { memo_ = StageMemo{}; }
+
 // A form computed anew: the later stages' results belong to the old one.
 void CRugolithDoc::KeepForm(int step) {
     memo_ = StageMemo{};

@@ -114,6 +114,17 @@ void CRugolithDoc::AllocateProfileBuffers() {
         PreferSmallPages(sparse, kBufferStride * sizeof(double));
 }
 
+void CRugolithDoc::CommitProfileBuffers() const {
+    // The motif polylines and the polynomial work array are left to their first writes (sparse).
+    const double* const dense[] = {
+        RawProfile, FormCurve, FormRemovedProfile, PrimaryProfile, WavinessProfile, RoughnessProfile,
+        SpectrumAmplitude, SpectrumWavelength, PrimaryBearingCurveHeights, PrimaryBearingCurveRatios,
+        PrimaryAmplitudeDensity, RoughnessBearingCurveHeights, RoughnessBearingCurveRatios,
+        RoughnessAmplitudeDensity, RoughnessNormalQuantiles, OpeningProfile, ClosingProfile};
+    for (const double* buffer : dense)
+        if (buffer && !CommitPagesNow(const_cast<double*>(buffer), kBufferStride * sizeof(double))) return;
+}
+
 void CRugolithDoc::FreeProfileBuffers() {
     buffers_ = LargeArray<double>();
     OpeningProfile = ClosingProfile = PrimaryProfile = WavinessProfile = RoughnessProfile = nullptr;
@@ -210,6 +221,7 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
 
     TipRadiusMM = -1.0;
     TipApplied = false;
+    RawProfileChanged();  // the reader writes the buffer, whether or not it takes the file
     const ProfileLoadRequest request{FilePath,       &FileName,   RawProfile, &FileSpacingUM,
                                      &PointCount,    &Identification, &DateText, kMaxProfilePoints,
                                      &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex,

@@ -110,6 +110,11 @@ public:
     void RefuseStore();
     void ResetResults();
     void ClearParameterValues();
+    // Commits the pages of the profile buffers that an analysis of a full-size profile writes, in
+    // the order the load and the analysis first write them, leaving their contents alone. A thread
+    // of the shell's may run it while the document is in use, so that a fresh process's first
+    // load does not pay for the pages inside its analysis; the document must outlive the call.
+    void CommitProfileBuffers() const;
     // Asks the logo service to load LogoFile (the constructor does this too, when already set).
     void LoadLogoPicture();
 
@@ -141,9 +146,12 @@ public:
     bool SpectrumLeftOut = false;
     // While set, an analysis takes over the form removal, the λs filter and the spectrum of the
     // analysis before it wherever their inputs are the same: the job driver sets it for a job,
-    // during which nothing but the job's own load changes the raw profile (commands wait while
-    // the document is busy). Only the mean and the line, the forms of jobs, are taken over.
+    // and the window's shell for the window's analyses after a change of settings. Whatever
+    // changes the raw heights says so (RawProfileChanged; a load does it itself). Only the mean
+    // and the line are taken over.
     bool ReuseUnchangedStages = false;
+    // The raw heights changed: no stage of an earlier analysis may be taken over.
+    void RawProfileChanged();
     // The roughness bearing curve of the current analysis when it describes exactly the n heights
     // at z (the roughness stretch): heights sorted descending, their material-ratio axis and, when
     // asked for, the normal quantiles; built now if the analysis left them for later. False when the

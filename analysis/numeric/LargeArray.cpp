@@ -55,6 +55,16 @@ void PreferSmallPages(void* part, std::size_t bytes) {
 #endif
 }
 
+bool CommitPagesNow(void* part, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    return part != nullptr && bytes > 0 && ::madvise(part, bytes, MADV_POPULATE_WRITE) == 0;
+#else
+    (void)part;
+    (void)bytes;
+    return false;
+#endif
+}
+
 void UnmapLargeBlock(void* block, std::size_t mappedBytes) {
     if (block != nullptr && mappedBytes > 0) ::munmap(block, mappedBytes);
 }

@@ -18,6 +18,11 @@ void UnmapLargeBlock(void* block, std::size_t mappedBytes);
 // Withdraws the huge-page request for a part of a block (whole 2 MiB units) that is written only
 // sparsely, so that a few points cost a few small pages rather than whole huge ones.
 void PreferSmallPages(void* part, std::size_t bytes);
+// Has the system commit (and zero) the pages of a part of a block now, as a first write would,
+// without changing what they hold: another thread may call it while the block is in use, so that
+// the cost of first touches is paid beside the work rather than inside it. False when the system
+// cannot (the pages are then committed by their first write as before).
+bool CommitPagesNow(void* part, std::size_t bytes);
 
 // An array of T that only grows. Its contents are undefined after it grew.
 template <class T>

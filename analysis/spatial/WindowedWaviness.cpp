@@ -1,10 +1,13 @@
 #include "analysis/spatial/WindowedWaviness.h"
 #include "analysis/numeric/ArrayHelpers.h"
 
+#include "analysis/numeric/ParallelParts.h"
 #include "analysis/numeric/Rounding.h"
 #include "analysis/spatial/SpatialSupport.h"
 #include "analysis/spatial/WindowHulls.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cmath>
 #include <vector>
@@ -90,6 +93,11 @@ bool RemoveLinearTrend(const double* z, int n, double* out) {
 
 bool ParamWseg(const double* z, int n, double spacingMM, double windowMM, Host* host, double* value,
                double* locationMM) {
+    return ParamWsegInParts(z, n, spacingMM, windowMM, host, value, locationMM, ParallelPartsFor(n));
+}
+
+bool ParamWsegInParts(const double* z, int n, double spacingMM, double windowMM, Host* host, double* value,
+                      double* locationMM, int parts) {
     *value = 0.0;
     *locationMM = 0.0;
     if (n < 2 || !(spacingMM > 0.0)) return false;
@@ -100,46 +108,70 @@ bool ParamWseg(const double* z, int n, double spacingMM, double windowMM, Host* 
 
     // Blocks of w points: a window starting in block k is a suffix of block k plus a prefix of
     // block k + 1. The suffix hulls are built once per block and peeled off point by point.
-    spatial_detail::SuffixHull upper, lower;
-    spatial_detail::PrefixHull nextUpper, nextLower;
-    SlidingLine line(z, w);
+    // Blocks share nothing, so runs of blocks are scanned at once; each run keeps its first
+    // widest window, and the runs are compared in order, as one scan over all blocks would.
+    struct Widest {
+        double range = -9.9e100;
+        int start = -1;
+    };
+    const int blocks = (windows + w - 1) / w;
+    parts = std::clamp(parts, 1, blocks);
+    std::vector<Widest> widest(static_cast<std::size_t>(parts));
+    std::atomic<long long> scanned{0};
+    RunInParallelParts(blocks, parts, [&](int part, int firstBlock, int lastBlock) {
+        spatial_detail::SuffixHull upper, lower;
+        spatial_detail::PrefixHull nextUpper, nextLower;
+        SlidingLine line(z, w);
+        double best = -9.9e100;
+        int bestStart = -1;
+        for (int blockStart = firstBlock * w; blockStart < lastBlock * w && blockStart < windows; blockStart += w) {
+            const int blockEnd = blockStart + w;  // exclusive, at most n - 1
+            upper.Reset(z, 1.0, w);
+            lower.Reset(z, -1.0, w);
+            for (int j = blockEnd - 1; j >= blockStart; --j) {
+                upper.AddLeft(j);
+                lower.AddLeft(j);
+            }
+            nextUpper.Reset(z, 1.0, w);
+            nextLower.Reset(z, -1.0, w);
+            line.Restart(blockStart);
+            for (int s = blockStart; s < blockEnd && s < windows; ++s) {
+                if (s > blockStart) line.Advance();
+                const double b = line.Slope();
+                int p = upper.ArgMax(b);
+                double high = z[p] - b * (p - s);
+                int v = lower.ArgMax(-b);
+                double low = z[v] - b * (v - s);
+                if (!nextUpper.Empty()) {
+                    const int p2 = nextUpper.ArgMax(b);
+                    const double h2 = z[p2] - b * (p2 - s);
+                    if (h2 > high) high = h2;
+                    const int v2 = nextLower.ArgMax(-b);
+                    const double l2 = z[v2] - b * (v2 - s);
+                    if (l2 < low) low = l2;
+                }
+                if (high - low > best) {
+                    best = high - low;
+                    bestStart = s;
+                }
+                upper.UndoLeft();
+                lower.UndoLeft();
+                nextUpper.AddRight(s + w);
+                nextLower.AddRight(s + w);
+                // The progress window belongs to the caller's thread: it shows the windows of all parts.
+                if (part == 0) progress.Done(scanned.load(std::memory_order_relaxed) + (s - blockStart) + 1);
+            }
+            scanned.fetch_add(std::min(blockEnd, windows) - blockStart, std::memory_order_relaxed);
+        }
+        widest[static_cast<std::size_t>(part)] = {best, bestStart};
+    });
+    progress.Done(windows);
     double best = -9.9e100;
     int bestStart = -1;
-    for (int blockStart = 0; blockStart < windows; blockStart += w) {
-        const int blockEnd = blockStart + w;  // exclusive, at most n - 1
-        upper.Reset(z, 1.0, w);
-        lower.Reset(z, -1.0, w);
-        for (int j = blockEnd - 1; j >= blockStart; --j) {
-            upper.AddLeft(j);
-            lower.AddLeft(j);
-        }
-        nextUpper.Reset(z, 1.0, w);
-        nextLower.Reset(z, -1.0, w);
-        line.Restart(blockStart);
-        for (int s = blockStart; s < blockEnd && s < windows; ++s) {
-            if (s > blockStart) line.Advance();
-            const double b = line.Slope();
-            int p = upper.ArgMax(b);
-            double high = z[p] - b * (p - s);
-            int v = lower.ArgMax(-b);
-            double low = z[v] - b * (v - s);
-            if (!nextUpper.Empty()) {
-                const int p2 = nextUpper.ArgMax(b);
-                const double h2 = z[p2] - b * (p2 - s);
-                if (h2 > high) high = h2;
-                const int v2 = nextLower.ArgMax(-b);
-                const double l2 = z[v2] - b * (v2 - s);
-                if (l2 < low) low = l2;
-            }
-            if (high - low > best) {
-                best = high - low;
-                bestStart = s;
-            }
-            upper.UndoLeft();
-            lower.UndoLeft();
-            nextUpper.AddRight(s + w);
-            nextLower.AddRight(s + w);
-            progress.Done(s + 1);
+    for (const Widest& run : widest) {
+        if (run.start >= 0 && run.range > best) {
+            best = run.range;
+            bestStart = run.start;
         }
     }
     if (bestStart < 0) return false;  // heights that are not numbers

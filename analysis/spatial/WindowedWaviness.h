@@ -14,6 +14,10 @@ namespace rg {
 // False (0 at 0) when there are fewer than two points or the window holds fewer than two points.
 bool ParamWseg(const double* z, int n, double spacingMM, double windowMM, Host* host, double* value,
                double* locationMM);
+// The same, its windows scanned in the given number of parts at once (ParamWseg chooses by the
+// work and the processors); every count gives the same value and location.
+bool ParamWsegInParts(const double* z, int n, double spacingMM, double windowMM, Host* host, double* value,
+                      double* locationMM, int parts);
 // Value in minutes of arc. False (0 at 0) with fewer than two points.
 bool ParamLargestLocalSlope(const double* z, int n, double spacingMM, double windowMM, Host* host, double* value,
                             double* locationMM);

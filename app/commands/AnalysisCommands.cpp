@@ -153,6 +153,7 @@ void DocumentCommands::OnInvertProfile() {
     if (!doc_.DataLoaded) return;
     const int n = std::clamp(doc_.PointCount, 0, kMaxProfilePoints);
     for (int i = 0; i < n; ++i) doc_.RawProfile[i] = -doc_.RawProfile[i];
+    doc_.RawProfileChanged();
     doc_.RunAnalysis();
     doc_.GetHost().UpdateAllViews();
 }

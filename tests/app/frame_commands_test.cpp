@@ -228,12 +228,20 @@ struct InputCase {
 };
 
 TEST_F(FrameCommandsTest, AnalysisInputsChangeTheirSettingAndReanalyseUnlessTheySayOtherwise) {
-    double height = 0;
+    double height = 0, residual = 0;
     const std::vector<InputCase> cases = {
-        {"invert", ids::kInvertProfile, [&](test::CommandFixture& x) { height = x.doc->RawProfile[25]; },
+        {"invert", ids::kInvertProfile,
+         [&](test::CommandFixture& x) {
+             height = x.doc->RawProfile[25];
+             // As in the window: the inverted heights must not be taken for the ones before.
+             x.doc->ReuseUnchangedStages = true;
+             x.doc->RunAnalysis();
+             residual = x.doc->FormRemovedProfile[25];
+         },
          [&](test::CommandFixture& x) {
              ASSERT_NE(height, 0.0);
              EXPECT_DOUBLE_EQ(x.doc->RawProfile[25], -height);
+             EXPECT_NEAR(x.doc->FormRemovedProfile[25], -residual, 1e-9 * (1.0 + std::fabs(residual)));
          },
          true},
         {"compute between cursors", ids::kComputeBetweenCursors,

@@ -367,6 +367,45 @@ TEST_F(InstanceProcessTest, ArgumentsThatCannotBeQuotedAreRefusedAndTheStartEnds
     EXPECT_FALSE(WaitForRegistration(0));
 }
 
+// The program file hands a job over on its own: a copy without the desktop program beside it
+// still hands over (so no start that is handed over loads the window system), and a start that
+// must become the job instance there fails and says so.
+TEST_F(InstanceProcessTest, AJobIsHandedOverWithoutTheDesktopProgram) {
+    const std::filesystem::path alone = folder / "alone";
+    std::filesystem::create_directories(alone);
+    std::filesystem::copy_file(kProgram, alone / "rugolith");
+    const QString program = QString::fromStdString((alone / "rugolith").string());
+    auto instance = std::make_unique<CInstanceChecker>(kInstanceCheckerName, folder / "rugolith");
+    ASSERT_TRUE(instance->TakeStartupLock(5000));
+    ASSERT_TRUE(instance->RegisterJobInstance());
+
+    QProcess start;
+    start.setProcessEnvironment(Environment(true));
+    start.setWorkingDirectory(QString::fromStdString(folder.string()));
+    start.start(program, JobArgs("handed"));
+    ASSERT_TRUE(start.waitForStarted(5000));
+    JobHandOver job;
+    CInstanceChecker::ReceiveResult received = CInstanceChecker::ReceiveResult::NothingPending;
+    for (int i = 0; i < 100 && received != CInstanceChecker::ReceiveResult::Received; ++i) {
+        received = instance->ReceiveJob(job, 100);
+        if (received != CInstanceChecker::ReceiveResult::Received) QThread::msleep(50);
+    }
+    EXPECT_EQ(received, CInstanceChecker::ReceiveResult::Received);
+    ASSERT_TRUE(start.waitForFinished(15000));
+    EXPECT_EQ(start.exitCode(), 0);
+    EXPECT_NE(job.commandLine.find((folder / "handed data.twk").string()), std::string::npos) << job.commandLine;
+
+    instance.reset();  // no job instance: this start would have to become one
+    QProcess lone;
+    lone.setProcessEnvironment(Environment(true));
+    lone.setWorkingDirectory(QString::fromStdString(folder.string()));
+    lone.start(program, JobArgs("handed"));
+    ASSERT_TRUE(lone.waitForFinished(15000));
+    EXPECT_EQ(lone.exitCode(), 1);
+    EXPECT_NE(lone.readAllStandardError().toStdString().find("rugolith-desktop"), std::string::npos);
+    EXPECT_EQ(CountBegins(TraceLines()), 0);
+}
+
 // A job-only run whose job fails says so by its exit status (one whose job succeeds ends with 0,
 // as the first test shows).
 TEST_F(InstanceProcessTest, AJobOnlyRunEndsWithItsJobsOutcome) {

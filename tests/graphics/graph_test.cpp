@@ -415,6 +415,50 @@ TEST(ClickableProfileGraph, PlotHeightsDrawsOnlyWhatIsVisible) {
     EXPECT_EQ(other, frame);
 }
 
+// Many points per pixel column are drawn as each column's extremes: the picture must be the one
+// of every point handed to the painter, pixel for pixel, for the pens the views use.
+TEST(ClickableProfileGraph, MergedColumnRunsDrawTheSamePixelsAsEveryPoint) {
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    const int n = 60000;
+    std::vector<double> z(n), x(n), descending(n);
+    for (int i = 0; i < n; ++i) {
+        // Steps, spikes and flat stretches besides the noise, so that runs start and end on extremes.
+        z[i] = std::sin(i * 0.0007) + noise(random) + (i % 7919 < 40 ? 2.5 : 0.0) + (i % 5000 < 300 ? 0.0 : 0.01 * i / n);
+        if (i % 3001 < 200) z[i] = 0.25;
+        x[i] = 0.001 + i * (100.0 / n);
+        descending[i] = 1.0 - static_cast<double>(i) / n;
+    }
+    struct PenCase {
+        QPen pen;
+        const char* name;
+    };
+    const std::vector<PenCase> pens = {{QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin), "flat"},
+                                       {QPen(Qt::black, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin), "round"},
+                                       {QPen(Qt::black, 0), "cosmetic"},
+                                       {QPen(Qt::black, 1, Qt::DotLine), "dotted"}};
+    for (const PenCase& c : pens) {
+        for (int plot = 0; plot < 4; ++plot) {
+            QImage images[2];
+            for (int merged = 0; merged < 2; ++merged) {
+                CClickableProfileGraph g;
+                g.mergeColumnRuns = merged == 1;
+                g.xMinimum = plot == 1 ? 7.0 : 0.0;  // a zoomed part too
+                g.xMaximum = plot == 1 ? 9.0 : 60.0;
+                g.SetYAxis(true, -2.0, 3.5);
+                images[merged] = WhiteImage(plot == 2 ? 1500 : 700, 300);
+                DrawInto(g, images[merged]);
+                QPainter painter(&images[merged]);
+                painter.setPen(c.pen);
+                if (plot <= 1) g.PlotHeights(painter, z.data(), n, 0.0, 0.001, false);
+                if (plot == 2) g.PlotXYVisible(painter, x.data(), z.data(), n, false);
+                if (plot == 3) g.PlotXY(painter, z.data(), descending.data(), n);
+            }
+            EXPECT_EQ(images[0], images[1]) << c.name << " plot " << plot;
+        }
+    }
+}
+
 TEST(ClickableProfileGraph, LongProfilesAndDescendingCurvesDraw) {
     CClickableProfileGraph g;
     g.xMinimum = 0.0;

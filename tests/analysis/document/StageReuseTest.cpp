@@ -62,6 +62,17 @@ void ExpectSameAnalysis(const CRugolithDoc& got, const CRugolithDoc& fresh, cons
     }
 }
 
+// The same profile and first settings in both; only the first takes stages over.
+void PrepareTwins(DocFixture& reused, DocFixture& fresh, const PassSettings& first, bool job) {
+    for (DocFixture* f : {&reused, &fresh}) {
+        f->MakeProfile(30000, 0.5);
+        for (int i = 0; i < 30000; ++i) f->profile.heights[i] += 0.3 * std::sin(0.9 * i) + 0.05 * std::sin(2.7 * i);
+        f->doc->CommandLineMode = job;
+        Apply(*f->doc, first);
+    }
+    reused.doc->ReuseUnchangedStages = true;
+}
+
 // The passes of a job in their order (standard, waviness without λs, Rk with the two-pass
 // filter, motif), a change of form and of λs between them, and the closing analysis.
 TEST(StageReuse, EveryPassAsIfComputedAfresh) {
@@ -71,13 +82,7 @@ TEST(StageReuse, EveryPassAsIfComputedAfresh) {
         {"other lambda-s", 1, 0.008, 0.8, 0}, {"back to line", 0, 0.0025, 0.25, 1},
     };
     DocFixture reused, fresh;
-    for (DocFixture* f : {&reused, &fresh}) {
-        f->MakeProfile(30000, 0.5);
-        for (int i = 0; i < 30000; ++i) f->profile.heights[i] += 0.3 * std::sin(0.9 * i) + 0.05 * std::sin(2.7 * i);
-        f->doc->CommandLineMode = true;
-        Apply(*f->doc, passes[0]);
-    }
-    reused.doc->ReuseUnchangedStages = true;
+    PrepareTwins(reused, fresh, passes[0], true);
     ASSERT_TRUE(reused.Load());
     ASSERT_TRUE(fresh.Load());
     ExpectSameAnalysis(*reused.doc, *fresh.doc, passes[0].what);
@@ -96,6 +101,38 @@ TEST(StageReuse, EveryPassAsIfComputedAfresh) {
         ASSERT_TRUE(f->Load());
     }
     ExpectSameAnalysis(*reused.doc, *fresh.doc, "new profile");
+}
+
+// The window's analyses after changes of settings take over what the change left alone; heights
+// that changed (an inversion, a load) are never mistaken for the ones before.
+TEST(StageReuse, TheWindowsAnalysesAsIfComputedAfresh) {
+    const PassSettings changes[] = {
+        {"filter type", 0, 0.0025, 0.8, 1}, {"cut-off", 0, 0.0025, 2.5, 1}, {"lambda-s", 0, 0.008, 2.5, 1},
+        {"mean form", 1, 0.008, 0.8, 0},    {"line again", 1, 0.0025, 0.8, 1},
+    };
+    DocFixture reused, fresh;
+    PrepareTwins(reused, fresh, {"spline", 1, 0.0025, 0.8, 1}, false);
+    ASSERT_TRUE(reused.Load());
+    ASSERT_TRUE(fresh.Load());
+    for (const PassSettings& p : changes) {
+        Apply(*reused.doc, p);
+        Apply(*fresh.doc, p);
+        reused.doc->RunAnalysis();
+        fresh.doc->RunAnalysis();
+        ExpectSameAnalysis(*reused.doc, *fresh.doc, p.what);
+    }
+    for (DocFixture* f : {&reused, &fresh}) {
+        for (int i = 0; i < f->doc->PointCount; ++i) f->doc->RawProfile[i] = -f->doc->RawProfile[i];
+        f->doc->RawProfileChanged();
+        f->doc->RunAnalysis();
+    }
+    ExpectSameAnalysis(*reused.doc, *fresh.doc, "inverted");
+    // Another profile of the same length through the load path.
+    for (DocFixture* f : {&reused, &fresh}) {
+        for (double& h : f->profile.heights) h = 0.5 * h + 1.0;
+        ASSERT_TRUE(f->Load());
+    }
+    ExpectSameAnalysis(*reused.doc, *fresh.doc, "another profile");
 }
 
 // Within one pass the slope angles of a stretch are formed once and shared by Rdq, Rdmn, Rdmd

@@ -54,6 +54,38 @@ TEST(WindowedWaviness, FastWsegMatchesOverManyWindowsAndBlockBoundaries) {
     }
 }
 
+// Long profiles scan their windows in parts at once: every split gives the bits of one scan,
+// ties between parts included (the first widest window wins).
+TEST(WindowedWaviness, WsegInPartsGivesTheResultOfOneScan) {
+    struct Case {
+        int n;
+        int w;
+        bool twins;
+    };
+    for (const Case c : {Case{60000, 37, false}, Case{50000, 1000, true}, Case{9001, 8000, false}, Case{4000, 3, true}}) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " w " << c.w);
+        auto z = test::RandomProfile(c.n, 5, c.twins ? 0.0 : 1.0);
+        if (c.twins) {
+            // The same spike in two far-apart places, in different parts: equal widest windows.
+            std::fill(z.begin(), z.end(), 0.0);
+            z[c.n / 5] = z[c.n * 4 / 5] = 2.0;
+        }
+        double one = 0, oneAt = 0;
+        ASSERT_TRUE(ParamWsegInParts(z.data(), c.n, kWindowSpacingMM, c.w * kWindowSpacingMM, nullptr, &one, &oneAt, 1));
+        for (int parts : {2, 3, 4, 7}) {
+            double v = 0, at = 0;
+            ASSERT_TRUE(ParamWsegInParts(z.data(), c.n, kWindowSpacingMM, c.w * kWindowSpacingMM, nullptr, &v, &at, parts));
+            EXPECT_EQ(v, one) << parts;
+            EXPECT_EQ(at, oneAt) << parts;
+        }
+        double plain = 0, plainAt = 0;
+        ASSERT_TRUE(ParamWseg(z.data(), c.n, kWindowSpacingMM, c.w * kWindowSpacingMM, nullptr, &plain, &plainAt));
+        EXPECT_EQ(plain, one);
+        EXPECT_EQ(plainAt, oneAt);
+        if (c.twins) EXPECT_LT(oneAt, c.n / 2 * kWindowSpacingMM) << "the first of equal windows";
+    }
+}
+
 TEST(WindowedWaviness, WsegOfASineWithAWindowOfManyWavelengthsIsAboutTwiceTheAmplitude) {
     // Window of 20 periods: the detrended window holds crest and trough; the fitted line of a
     // window that does not start on a zero tilts them apart by a few percent at most.

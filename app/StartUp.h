@@ -1,0 +1,58 @@
+#pragma once
+// The part of the start that runs before the application object exists, and needs none of the
+// window system: take the start-up lock, read the command line, and hand a job over to a running
+// job instance. The program file "rugolith" does only this; a start that needs the window goes
+// on in the desktop program beside it, so that a job handed over never pays for loading the
+// window system's libraries.
+#include "app/CommandLine.h"
+#include "platform/core/InstanceChecker.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rg {
+
+struct PreparedStart {
+    std::string commandLine;
+    std::vector<std::string> pieces;
+    StartMode mode = StartMode::Interactive;
+    std::filesystem::path workingFolder;  // the caller's: a job's relative paths and status file
+    std::unique_ptr<CInstanceChecker> checker;
+    bool endProcess = false;  // the job was handed over (or could not be): end now
+    int exitCode = 0;         // 0 handed over, 1 the hand-over failed
+};
+// runtimeFolder empty: the per-user runtime folder; workingFolder empty: the current folder.
+PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder = {},
+                           std::filesystem::path workingFolder = {});
+// How long a start waits for the start-up lock before it goes on without it: far longer than
+// any start-up or hand-over holds it, so only a holder that hangs is passed by.
+inline constexpr int kStartupLockWaitMs = 2 * kHandOverTimeoutMs;
+
+// A job start whose arguments cannot form a job command line (IsRefusedJobStart): the status
+// file in the working folder says why; the exit code of the refused start.
+int RefuseJobStart(const std::filesystem::path& workingFolder);
+inline constexpr int kRefusedStartExitCode = 2;
+
+// A job start on a machine without a display runs on the offscreen platform (unless the
+// environment already chose one). Call before the application object is created.
+void UseOffscreenPlatformWithoutDisplay();
+
+// An interactive desktop program analyses profile after profile in one process: the heap keeps
+// the large work arrays a stage frees for the next stage and the next analysis, rather than
+// handing them back to the system and having every analysis commit (and the system zero) them
+// again. Call before the application object is created.
+void KeepFreedWorkMemory();
+
+// The desktop program: "rugolith-desktop" in the folder of this program file.
+inline constexpr const char* kDesktopProgramName = "rugolith-desktop";
+std::filesystem::path DesktopProgramPath();
+
+// The start of the program file: a refused job start ends with its status; a job that a running
+// job instance takes ends once it was handed over (exit 0, or 1 when the hand-over failed);
+// every other start replaces this process with the desktop program given the same arguments,
+// which decides again under the start-up lock. Returns only when that program cannot be run (1).
+int RunProgramStart(int argc, char** argv);
+
+} // namespace rg

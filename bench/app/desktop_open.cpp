@@ -1,0 +1,170 @@
+// The desktop program given a 750,000-point SDF profile on its command line, in a fresh process
+// (forked before any Qt object exists; the dynamic linking of the program is not counted, see
+// bench_job_start for the start itself): from the application's creation to every pane painted
+// (offscreen), then a change of the mean-line filter as the filter dialog makes it, up to the
+// panes painted again. Reported: wall time, the CPU time of the main thread (what a user waits
+// for when the other processors are free), the process's CPU time and minor page faults, each
+// also as a ratio to a plain parse of the same file ("x_parse").
+#include "app/RugolithApp.h"
+#include "analysis/document/RugolithDoc.h"
+#include "bench/importers/BenchLoad.h"
+#include "bench/support/JobFixtures.h"
+#include "platform/core/ScriptedHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Moment {
+    double wall = 0.0, mainCpu = 0.0, processCpu = 0.0, faults = 0.0;
+    static Moment Now() {
+        Moment m;
+        m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        m.mainCpu = t.tv_sec + t.tv_nsec * 1e-9;
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        m.processCpu = u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec * 1e-6;
+        m.faults = static_cast<double>(u.ru_minflt);
+        return m;
+    }
+    Moment operator-(const Moment& o) const { return {wall - o.wall, mainCpu - o.mainCpu, processCpu - o.processCpu, faults - o.faults}; }
+};
+
+struct Figures {
+    bool ok = false;
+    Moment open, refilter;
+};
+
+struct Inputs {
+    std::filesystem::path folder, data;
+    double parseSeconds = 1e9;
+    Inputs() {
+        folder = std::filesystem::temp_directory_path() / ("rg_bench_desktop_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "run");
+        ::chmod((folder / "run").c_str(), 0700);
+        data = folder / "Profile750k.sdf";
+        rg::fixtures::WriteSdfProfile(data, rg::fixtures::MakeJobProfile(), rg::fixtures::kJobSpacingUM);
+        rg::ScriptedHost host;
+        rg::bench::BenchLoad load(host);
+        for (int i = 0; i < 3; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(load.Load(data));
+            parseSeconds = std::min(parseSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    ~Inputs() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+const Inputs& TheInputs() {
+    static const Inputs inputs;
+    return inputs;
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// In the child: the application as main() makes it, opening the file, then a filter change.
+Figures OpenAndRefilter(const Inputs& in) {
+    Figures f;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const Moment start = Moment::Now();
+    rg::KeepFreedWorkMemory();  // as main() does
+    static int argc = 1;
+    static char name[] = "bench_desktop_open";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    rg::AppOptions options;
+    options.frame.defaultSettingsPath = in.folder / "Rugolith.ini";
+    rg::CRugolithApp theApp(rg::PrepareStart("\"" + in.data.string() + "\"", in.folder / "run"), options);
+    if (!theApp.InitInstance()) return f;
+    Settle();
+    f.open = Moment::Now() - start;
+    rg::CRugolithDoc& doc = theApp.Document();
+    if (!doc.DataLoaded) return f;
+
+    // The filter dialog's OK: the Gaussian mean line instead of the spline Gaussian one.
+    const Moment before = Moment::Now();
+    doc.FilterType = doc.FilterType == 0 ? 1 : 0;
+    doc.RunAnalysis();
+    doc.GetHost().UpdateAllViews();
+    Settle();
+    f.refilter = Moment::Now() - before;
+    f.ok = true;
+    return f;
+}
+
+Figures InChild(const Inputs& in) {
+    int fds[2];
+    Figures f;
+    if (pipe(fds) != 0) return f;
+    const pid_t pid = fork();
+    if (pid < 0) return f;
+    if (pid == 0) {
+        close(fds[0]);
+        const Figures mine = OpenAndRefilter(in);
+        const ssize_t written = write(fds[1], &mine, sizeof mine);
+        _exit(written == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
+    }
+    close(fds[1]);
+    const ssize_t got = read(fds[0], &f, sizeof f);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != static_cast<ssize_t>(sizeof f) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) f.ok = false;
+    return f;
+}
+
+void Report(benchmark::State& state, const char* prefix, const Moment& m, double parse) {
+    const std::string p(prefix);
+    state.counters[p + "_wall_s"] = m.wall;
+    state.counters[p + "_main_cpu_s"] = m.mainCpu;
+    state.counters[p + "_cpu_s"] = m.processCpu;
+    state.counters[p + "_faults"] = m.faults;
+    state.counters[p + "_x_parse"] = m.wall / parse;
+}
+
+void BM_DesktopOpenAndRefilter750k(benchmark::State& state) {
+    const Inputs& in = TheInputs();
+    Figures best;
+    for (auto _ : state) {
+        const Figures f = InChild(in);
+        if (!f.ok) {
+            state.SkipWithError("the desktop program did not open the profile");
+            return;
+        }
+        state.SetIterationTime(f.open.wall);
+        if (!best.ok || f.open.wall < best.open.wall) best.open = f.open;
+        if (!best.ok || f.refilter.wall < best.refilter.wall) best.refilter = f.refilter;
+        best.ok = true;
+    }
+    Report(state, "open", best.open, in.parseSeconds);
+    Report(state, "refilter", best.refilter, in.parseSeconds);
+    state.counters["parse_s"] = in.parseSeconds;
+}
+
+} // namespace
+
+// Best of three: a fresh process each time.
+BENCHMARK(BM_DesktopOpenAndRefilter750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -7,7 +7,7 @@
 #include "output/ini/IniFile.h"
 #include "platform/core/ScriptedHost.h"
 #include "tests/output/SettingsTestSupport.h"
-#include "tests/support/SmallDisk.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextFiles.h"
 #include "tests/support/WriterProcess.h"
@@ -197,8 +197,8 @@ protected:
 };
 
 TEST_F(AutoExportTest, AFileWhoseResultsCannotBeWrittenStaysAndIsTriedAgainQuietly) {
-    test::SmallDisk disk;
-    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+    test::SmallFileSystem disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
     const fs::path results = disk / "results.csv";
     doc.ParameterFile = results.string();
     Write("a.txt", TextProfile(1));
@@ -228,7 +228,7 @@ TEST_F(AutoExportTest, AFileWhoseResultsCannotBeWrittenStaysAndIsTriedAgainQuiet
     EXPECT_TRUE(timerRunning);
 
     // Room again: a is written and deleted at its next try, then b follows.
-    disk.Free();
+    disk.RemoveFiller();
     TickUntilEmpty(2 * kAutoLoadRetryTicks);
     EXPECT_TRUE(FilesMatching(watched.path(), "*.txt").empty());
     EXPECT_EQ(ResultRows(results), 2);
@@ -248,8 +248,8 @@ TEST_F(AutoExportTest, AFileWhoseResultsCannotBeWrittenStaysAndIsTriedAgainQuiet
 }
 
 TEST_F(AutoExportTest, UnwrittenResultsOfTheWatchedFileAreTriedAgainUntilItChanges) {
-    test::SmallDisk disk;
-    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+    test::SmallFileSystem disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
     const fs::path results = disk / "results.csv";
     doc.ParameterFile = results.string();
     settings.AutoLoadFromGroup = false;
@@ -259,7 +259,7 @@ TEST_F(AutoExportTest, UnwrittenResultsOfTheWatchedFileAreTriedAgainUntilItChang
     EXPECT_FALSE(Tick());
     EXPECT_TRUE(Tick());
     EXPECT_EQ(host.messages.size(), 1u);
-    disk.Free();
+    disk.RemoveFiller();
     for (int i = 0; i < kAutoLoadRetryTicks; ++i) Tick();
     EXPECT_EQ(ResultRows(results), 1) << "its row is written once there is room";
     for (int i = 0; i < 2 * kAutoLoadRetryTicks; ++i) Tick();
@@ -269,8 +269,8 @@ TEST_F(AutoExportTest, UnwrittenResultsOfTheWatchedFileAreTriedAgainUntilItChang
 }
 
 TEST_F(AutoLoadTest, AMoveToAFullStorageDiskKeepsTheStoredFileWhole) {
-    test::SmallDisk disk;
-    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+    test::SmallFileSystem disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
     settings.StorageFolderAfterAutoLoad = WithTrailingSeparator(disk.path().string());
     const std::string stored = "ok stored earlier " + std::string(20000, 's');
     test::WriteText(disk / "a.prf", stored);
@@ -295,7 +295,7 @@ TEST_F(AutoLoadTest, AMoveToAFullStorageDiskKeepsTheStoredFileWhole) {
     EXPECT_NE(logged.back().find("No space left on device"), std::string::npos) << logged.back();
 
     // With room, a file is copied whole across file systems and only then leaves the folder.
-    disk.Free();
+    disk.RemoveFiller();
     Write("c.prf", newer);
     EXPECT_FALSE(Tick());
     EXPECT_TRUE(Tick());

@@ -5,7 +5,7 @@
 #include "analysis/document/RugolithDoc.h"
 #include "output/ParameterCsv.h"
 #include "platform/core/ScriptedHost.h"
-#include "tests/support/SmallDisk.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -194,8 +194,8 @@ TEST(ParameterCsv, UnwritableTargetIsReportedAndLinksAreNotFollowed) {
 }
 
 TEST(ParameterCsv, ARowThatDoesNotFitOnTheDiskLeavesTheFileAsItWas) {
-    SmallDisk disk;
-    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+    SmallFileSystem disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
     CRugolithDoc doc;
     ScriptedHost host;
     doc.SetHost(&host);

@@ -41,6 +41,7 @@ public:
     bool Mounted() const { return mounted_; }
     const std::string& Why() const { return why_; }
     const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
     // Takes every free block into one file, so that the next block any write needs is refused
     // (ENOSPC); bytes that fit into a block a file has already keep going in. RemoveFiller gives

@@ -124,6 +124,10 @@ private:
 // form, else 0.
 int GetAsphereResultRowCount(const CRugolithDoc& doc);
 
+// The x (mm along the displayed axis) of a point of the whole profile: from 0 at the file spacing
+// in the Direct display, from the analysis origin at the working spacing in the others.
+double ProfileXOfIndex(const CRugolithDoc& doc, int index);
+
 // Waits the whole number of milliseconds (the file-in-use retry of the parameter export).
 void WaitMilliseconds(int milliseconds);
 

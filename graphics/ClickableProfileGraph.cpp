@@ -1,6 +1,7 @@
 #include "graphics/ClickableProfileGraph.h"
 
 #include "graphics/GridSteps.h"
+#include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
 
 #include <QPaintEngine>
@@ -189,14 +190,16 @@ QString CClickableProfileGraph::XLabelText(double value) const {
     }
     if (customUnits) return Fixed(xPrecision, value);
     if (microX) return Fixed(xPrecision, value * kMicroInchPerMm);
-    return Fixed(xPrecision, value * kInchPerMm);
+    // Inches carry what the millimetre label carries.
+    return Fixed(ImperialDecimals(xPrecision, xPrecision, kInchPerMm), value * kInchPerMm);
 }
 
 QString CClickableProfileGraph::XReadoutText(double value) const {
     const double v = value - xReadoutOffset;
     std::string text;
     if (metric) text = microX ? FormatC("(%.*lf)", 3, v * 1000.0) : FormatC("(%.*lf)", 4, v);
-    else text = microX ? FormatC("(%.*lf)", 3, v * kMicroInchPerMm) : FormatC("(%.*lf)", 5, v * kInchPerMm);
+    else if (microX) text = FormatC("(%.*lf)", 3, v * kMicroInchPerMm);
+    else text = FormatC("(%.*lf)", ImperialDecimals(5, 4, kInchPerMm), v * kInchPerMm);
     return QString::fromStdString(text);
 }
 

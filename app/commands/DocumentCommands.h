@@ -104,9 +104,10 @@ private:
 
     bool ExecuteExportCommand(int commandId);
     bool UpdateExportCommand(int commandId, CommandState& state) const;
-    // A length prompt: shows the value in mm or in, stores a positive finite answer in mm.
-    bool PromptLength(double& valueMM, const char* metricFormat, const char* imperialFormat,
-                      const char* metricPrompt, const char* imperialPrompt);
+    // A length prompt: shows the value in mm or in with the decimals given (more in inches where
+    // those would carry less than the millimetre text), stores a positive finite answer in mm.
+    bool PromptLength(double& valueMM, int metricDecimals, int imperialDecimals, const char* metricPrompt,
+                      const char* imperialPrompt);
     void ComputeNames(std::initializer_list<const char*> names);
     void RunAnalysisAndResetViews();
     void FlipSwitch(bool& field);

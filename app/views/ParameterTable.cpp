@@ -64,7 +64,7 @@ public:
             const Cell c = Next(2);
             const double value = metric_ ? e.Value : e.Value * e.InchFactor;
             const std::string& unit = metric_ ? e.MetricUnit : e.InchUnit;
-            TwoRow(c, e.Name, e.Computed, value, metric_ ? 3 : 2, unit,
+            TwoRow(c, e.Name, e.Computed, value, AnnotatedCellPrecision(e, metric_), unit,
                    IsOutOfTolerance(doc_.HighlightOutOfTolerance, e.Computed, e.Toleranced, e.BilateralTol, e.Value,
                                     e.MetricUpperTolLimit, e.MetricLowerTolLimit) &&
                        e.HighlightIfOut,
@@ -169,7 +169,10 @@ private:
                 const std::string& unit, bool out, const std::string& annotation) {
         const int width = c.right - c.left;
         const int nameX = c.left + width / 100;
-        const int decimalX = metric_ ? c.right - width * 53 / 100 : c.right - width * 48 / 100;
+        int decimalX = metric_ ? c.right - width * 53 / 100 : c.right - width * 48 / 100;
+        // Digits beyond the usual two of inch display move the decimal point left, as the
+        // plain cells do.
+        if (!metric_) decimalX -= std::max(0, precision - 2) * zeroWidth_;
         if (out) Highlight(c);
         SetPen(out ? QColor(255, 255, 255) : rowColour_);
         AlignedValue(nameX, decimalX, c.right, Baseline(c), name, computed, value, precision, unit, false);

@@ -321,6 +321,75 @@ TEST(ParameterTableDrawing, UncomputedVoidRowsSayWhy) {
     }
 }
 
+// What the user saw on a turned profile: "(Radius: 5.00 m) - no void under the ball" ran over the
+// next columns' Rmax, Rz1max and Rsm. Every text of a cell stays inside its column, and the
+// texts of one row never run into each other, on screen and on a printer page.
+TEST(ParameterTableDrawing, LongTextsStayInsideTheirCells) {
+    CRugolithDoc doc;
+    test::FillParameterTable(doc);
+    ParameterEntry e = doc.WorkingParameters[1];
+    e.Name = "Wvoid";
+    e.Computed = false;
+    doc.WorkingParameters[1] = e;
+    e = doc.WorkingParameters[0];
+    e.Name = "Rz1max";
+    e.Value = 123456.789;  // wider than its place
+    e.Toleranced = false;
+    doc.WorkingParameters[doc.WorkingParameterCount++] = e;
+    e.Name = "Rmax";
+    doc.WorkingParameters[doc.WorkingParameterCount++] = e;
+    doc.ClosingRadiusForWvoid = 5000.0;
+    doc.ProfilesFiltered = doc.WavinessAvailable = doc.ClosingEnvelopeValid = true;
+    doc.RoughnessCount = 1000;
+    ASSERT_EQ(UncomputedNote(doc.WorkingParameters[1], doc), "  - no void under the ball");
+
+    {
+        QImage image(1000, 600, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawParameterTable(painter, GraphRect{0, 0, 1000, 600}, doc, 3, false);
+        painter.end();
+        test::SaveScreen(image, "param-table-long-texts");
+    }
+    struct Page { int width, height, dpi, columns; bool printing; bool metric; };
+    for (const Page page : {Page{1000, 600, 96, 3, false, true}, Page{700, 500, 96, 4, false, false},
+                            Page{4800, 3000, 600, 5, true, true}}) {
+        SCOPED_TRACE(page.width);
+        doc.Metric = page.metric;
+        TextRecorder device(page.width, page.height, page.dpi);
+        const GraphRect r{0, 0, page.width, page.height};
+        ParameterTableLayout l;
+        {
+            QPainter painter(&device);
+            l = DrawParameterTable(painter, r, doc, page.columns, page.printing);
+        }
+        struct Box { int left, right, baseline; QString text; };
+        std::vector<Box> boxes;
+        bool sawAnnotation = false;
+        for (const auto& t : device.texts) {
+            if (t.position.y() <= r.top + l.rowHeight * 3) continue;  // the description lines
+            const int left = static_cast<int>(t.position.x());
+            boxes.push_back({left, left + QFontMetrics(t.font, &device).horizontalAdvance(t.text),
+                             static_cast<int>(t.position.y()), t.text});
+            sawAnnotation = sawAnnotation || t.text.startsWith(QStringLiteral("   (Radius: "));
+        }
+        EXPECT_TRUE(sawAnnotation);
+        for (const Box& b : boxes) {
+            const int column = (b.left - r.left - l.gap) / (l.columnWidth + l.gap);
+            const int cellLeft = r.left + column * l.columnWidth + (column + 1) * l.gap;
+            EXPECT_GE(b.left, cellLeft - 1) << b.text.toStdString();
+            EXPECT_LE(b.right, cellLeft + l.columnWidth + 1) << b.text.toStdString();
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                if (boxes[i].baseline != boxes[j].baseline) continue;
+                EXPECT_TRUE(boxes[i].right <= boxes[j].left || boxes[j].right <= boxes[i].left)
+                    << boxes[i].text.toStdString() << " | " << boxes[j].text.toStdString();
+            }
+        }
+    }
+}
+
 TEST(ParameterTableDrawing, HighlightsOnlyValuesOutsideTolerance) {
     CRugolithDoc doc;
     test::FillParameterTable(doc);

@@ -31,11 +31,13 @@ QString Fixed(int precision, double value) {
     return QString::fromStdString(FormatC("%.*lf", precision, value));
 }
 
+// Widths are device units sized from the device's resolution, so the pens scale with whatever
+// shows the page: a print preview draws the page's picture at its own scale, where a cosmetic
+// pen would keep its printer-pixel width on the screen (frames four pixels thick at 1200 dpi).
 QPen MakePen(const QColor& colour, int width, Qt::PenStyle style) {
     QPen pen(colour, width, style);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    pen.setCosmetic(true);
     return pen;
 }
 

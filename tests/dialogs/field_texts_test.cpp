@@ -1,0 +1,96 @@
+// What the dialogs' fields show: numbers as the shortest text that still means the value (no
+// conversion noise such as "47.6000000000103"), with OK on an untouched field giving back the
+// value itself.
+#include "dialogs/DialogKit.h"
+#include "dialogs/KeptNumberFields.h"
+#include "dialogs/QtAxisDialogs.h"
+#include "dialogs/QtCommandDialogs.h"
+#include "resources/DialogIds.h"
+#include "resources/ProfileDialogIds.h"
+#include "tests/dialogs/DialogTestSupport.h"
+
+#include <QCheckBox>
+
+namespace rg {
+namespace {
+
+class FieldTexts : public test::QtTest {
+protected:
+    FileDialogs files;
+    QtCommandDialogs commands{nullptr, files};
+};
+
+TEST_F(FieldTexts, AxisAndRegionFieldsShowRoundedTextsAndOkKeepsTheValues) {
+    YAxisDialogValues y;
+    y.metric = false;
+    y.yMaximum = 98.4251968503937;
+    y.yMinimum = -47.6000000000103;
+    y.gridStep = 0.4999999999999;
+    std::string maximum, minimum, spacing;
+    auto watcher = test::WhenModalOpens([&](QWidget* dialog) {
+        maximum = test::Text(dialog, ids::kYAxisMaximum);
+        minimum = test::Text(dialog, ids::kYAxisMinimum);
+        spacing = test::Text(dialog, ids::kYAxisSpacing);
+        test::Click(dialog, ids::kOk);
+    });
+    ASSERT_TRUE(RunYAxisDialog(nullptr, y));
+    delete watcher;
+    EXPECT_EQ(maximum, "98.4252");
+    EXPECT_EQ(minimum, "-47.6");
+    EXPECT_EQ(spacing, "0.5");
+    // OK on fields the user left alone: the values as they came, not their rounded texts.
+    EXPECT_EQ(y.yMaximum, 98.4251968503937);
+    EXPECT_EQ(y.yMinimum, -47.6000000000103);
+    EXPECT_EQ(y.gridStep, 0.4999999999999);
+
+    // The unit switch converts the values, not their texts: there and back is the value again.
+    watcher = test::WhenModalOpens([&](QWidget* dialog) {
+        auto* metric = FindControl<QCheckBox>(dialog, ids::kAxisMetric);
+        metric->click();
+        maximum = test::Text(dialog, ids::kYAxisMaximum);
+        metric->click();
+        test::Click(dialog, ids::kOk);
+    });
+    ASSERT_TRUE(RunYAxisDialog(nullptr, y));
+    delete watcher;
+    EXPECT_EQ(maximum, "2.5");
+    EXPECT_NEAR(y.yMaximum, 98.4251968503937, 1e-12);
+
+    XAxisDialogValues x;
+    x.metric = true;
+    x.xMaximum = 47.6000000000103;
+    x.xMinimum = 0.4999999999999;
+    watcher = test::WhenModalOpens([&](QWidget* dialog) {
+        maximum = test::Text(dialog, ids::kXAxisMaximum);
+        minimum = test::Text(dialog, ids::kXAxisMinimum);
+        test::TypeInto(test::Field(dialog, ids::kXAxisMinimum), QStringLiteral("0.25"));
+        test::Click(dialog, ids::kOk);
+    });
+    ASSERT_TRUE(RunXAxisDialog(nullptr, x));
+    delete watcher;
+    EXPECT_EQ(maximum, "47.6");
+    EXPECT_EQ(minimum, "0.5");
+    EXPECT_EQ(x.xMaximum, 47.6000000000103);
+    EXPECT_EQ(x.xMinimum, 0.25);  // what the user typed
+
+    RegionDialogData r;
+    r.metric = false;
+    r.regionType = 4;
+    r.leftDiscard = 0.4999999999999;
+    r.rightDiscard = 1.0 / 25.4;
+    std::string left, right;
+    watcher = test::WhenModalOpens([&](QWidget* dialog) {
+        left = test::Text(dialog, ids::kRegionLeftDiscard);
+        right = test::Text(dialog, ids::kRegionRightDiscard);
+        test::Click(dialog, ids::kOk);
+    });
+    ASSERT_TRUE(commands.Region(r));
+    delete watcher;
+    EXPECT_EQ(left, "0.5");
+    EXPECT_EQ(right, "0.0393701");
+    EXPECT_EQ(r.leftDiscard, 0.4999999999999);
+    EXPECT_EQ(r.rightDiscard, 1.0 / 25.4);
+}
+
+} // namespace
+} // namespace rg

@@ -1,6 +1,6 @@
 // What the dialogs' fields show: numbers as the shortest text that still means the value (no
 // conversion noise such as "47.6000000000103"), with OK on an untouched field giving back the
-// value itself.
+// value itself; text fields wide enough for their text.
 #include "dialogs/DialogKit.h"
 #include "dialogs/KeptNumberFields.h"
 #include "dialogs/QtAxisDialogs.h"
@@ -10,6 +10,8 @@
 #include "tests/dialogs/DialogTestSupport.h"
 
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace rg {
 namespace {
@@ -90,6 +92,39 @@ TEST_F(FieldTexts, AxisAndRegionFieldsShowRoundedTextsAndOkKeepsTheValues) {
     EXPECT_EQ(right, "0.0393701");
     EXPECT_EQ(r.leftDiscard, 0.4999999999999);
     EXPECT_EQ(r.rightDiscard, 1.0 / 25.4);
+}
+
+// Width of the text area of a line edit (inside its frame and margins).
+int TextAreaWidth(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QMargins margins = edit->textMargins();
+    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - margins.left() -
+           margins.right() - 4;  // the edit's own horizontal margin on both sides
+}
+
+TEST_F(FieldTexts, HeadingFieldsShowTheirWholeTexts) {
+    HeadingDialogData d{"Brevanta Surface Metrology Laboratory", "Turned shaft, bearing seat A-12 (second setup)",
+                        "/home/engineer/measurements/logos/BrevantaLogo-2026.jpg", "14 Dec 2026 - 10:30:00"};
+    std::vector<std::pair<int, std::string>> fields = {{ids::kHeadingCompany, d.companyName},
+                                                       {ids::kHeadingIdentification, d.identification},
+                                                       {ids::kHeadingLogoFile, d.logoFile},
+                                                       {ids::kHeadingDate, d.dateText}};
+    auto watcher = test::WhenModalOpens([&](QWidget* dialog) {
+        for (const auto& [id, text] : fields) {
+            const QLineEdit* edit = test::Field(dialog, id);
+            ASSERT_NE(edit, nullptr) << id;
+            const int needed = edit->fontMetrics().horizontalAdvance(ToQt(text));
+            EXPECT_GE(TextAreaWidth(edit), needed) << text;
+        }
+        test::Click(dialog, ids::kCancel);
+    });
+    EXPECT_FALSE(commands.Heading(d));
+    delete watcher;
 }
 
 } // namespace

@@ -141,7 +141,7 @@ QDialogButtonBox* MakeOkCancel(QDialog* dialog) {
 
 bool AskYesNo(QWidget* parent, const std::string& text) {
     return QMessageBox::question(parent, QString::fromUtf8(kProgramTitle), ToQt(text), QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+                                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 int ExchangeDialog::exec() {

@@ -116,7 +116,7 @@ void SetFieldNumber(QLineEdit* edit, double value, int significantDigits = kFiel
 // OK (id 1, the default button) and Cancel (id 2), wired to the dialog's accept and reject.
 QDialogButtonBox* MakeOkCancel(QDialog* dialog);
 
-// A Yes/No question with the program title as caption; true for Yes.
+// A Yes/No question with the program title as caption, Yes the default button; true for Yes.
 bool AskYesNo(QWidget* parent, const std::string& text);
 
 // A dialog that exchanges its members with its controls: they are written into the controls

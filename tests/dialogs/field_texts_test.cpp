@@ -1,6 +1,6 @@
 // What the dialogs' fields show: numbers as the shortest text that still means the value (no
 // conversion noise such as "47.6000000000103"), with OK on an untouched field giving back the
-// value itself; text fields wide enough for their text.
+// value itself; text fields wide enough for their text; Yes as the default answer of questions.
 #include "dialogs/DialogKit.h"
 #include "dialogs/KeptNumberFields.h"
 #include "dialogs/QtAxisDialogs.h"
@@ -10,6 +10,8 @@
 #include "tests/dialogs/DialogTestSupport.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -125,6 +127,18 @@ TEST_F(FieldTexts, HeadingFieldsShowTheirWholeTexts) {
     });
     EXPECT_FALSE(commands.Heading(d));
     delete watcher;
+}
+
+// A Yes/No question whose Part names no default answers Yes on Enter.
+TEST_F(FieldTexts, QuestionsDefaultToYes) {
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    auto watcher = test::WhenModalOfTypeOpens<QMessageBox>([&](QMessageBox* box) {
+        if (QPushButton* b = box->defaultButton()) defaultButton = box->standardButton(b);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_TRUE(AskYesNo(nullptr, "Convert threshold to negative (below meanline)?"));
+    delete watcher.data();
+    EXPECT_EQ(defaultButton, QMessageBox::Yes);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/RugolithView.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "app/commands/DocumentCommands.h"
 #include "graphics/LogoPicture.h"
 #include "output/SettingsFile.h"
 
@@ -148,8 +149,7 @@ void CRugolithView::DrawSlopeHighlight(QPainter& painter, const double* heights,
 }
 
 int CRugolithView::ColumnOfIndex(int index) const {
-    const double x = doc_.ProfileType == 5 ? index * doc_.FileSpacingUM * 0.001
-                                           : doc_.XOriginMM + index * doc_.WorkingSpacingUM * 0.001;
+    const double x = ProfileXOfIndex(doc_, index);
     const double range = graph_.xMaximum - graph_.xMinimum;
     if (!(std::fabs(range) > 0.0)) return graph_.plotRect.left;
     return RoundPixel((x - graph_.xMinimum) * graph_.plotRect.Width() / range + graph_.plotRect.left);

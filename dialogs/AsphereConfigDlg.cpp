@@ -184,14 +184,14 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
     AddOkCancel(*this, *bottom);
     layout->addLayout(bottom);
 
-    // Controls from the settings.
+    // Controls from the settings; the curvature and conic terms are design values, shown whole.
     const double c = CurvatureToDisplay(settings_.curvatureMM, metric);
-    ShowKeptNumber(c_, c);
-    ShowKeptNumber(r_, RadiusForCurvature(c));
+    ShowKeptNumber(c_, c, kDesignFieldDigits);
+    ShowKeptNumber(r_, RadiusForCurvature(c), kDesignFieldDigits);
     const ConicValues conic = ConicFromConstant(settings_.conicConstant);
-    ShowKeptNumber(E_, conic.E);
-    ShowKeptNumber(k_, conic.k);
-    ShowKeptNumber(e_, conic.e);
+    ShowKeptNumber(E_, conic.E, kDesignFieldDigits);
+    ShowKeptNumber(k_, conic.k, kDesignFieldDigits);
+    ShowKeptNumber(e_, conic.e, kDesignFieldDigits);
     ShowKeptNumber(xPosition_, LengthToDisplay(settings_.xStartMM, metric));
     type_.SetIndex(settings_.convex ? 0 : 1);
     radius_.SetIndex(settings_.radiusChoice);

@@ -145,9 +145,9 @@ bool CAsphereResidualExportDlg::DoModal() {
     profile_.SetIndex(m_nProfile);
     padding_.SetIndex(m_nPadding);
     type_.SetIndex(m_nFileType);
-    length_->setText(FormatFieldNumber(m_dLength));
-    spacing_->setText(FormatFieldNumber(m_dSpacing));
-    offset_->setText(FormatFieldNumber(m_dOffset));
+    SetFieldNumber(length_, m_dLength);
+    SetFieldNumber(spacing_, m_dSpacing);
+    SetFieldNumber(offset_, m_dOffset);
     fileName_->setText(ToQt(m_strFileName));
     comment_->setText(ToQt(m_strComment));
     ApplyFileType(m_nFileType);

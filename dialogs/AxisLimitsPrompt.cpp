@@ -1,10 +1,9 @@
 #include "dialogs/AxisLimitsPrompt.h"
 
 #include "dialogs/AxisLimitsDlg.h"
+#include "dialogs/DialogKit.h"
 #include "dialogs/ReceivingProfileWnd.h"
 #include "platform/core/Host.h"
-
-#include <QMessageBox>
 
 namespace rg {
 
@@ -28,11 +27,7 @@ bool AskPreviewAxisLimits(QWidget* parent, const AxisLimitsPrompt& prompt, Previ
     AxisLimitsTexts texts = AxisLimitsTextsFor(axis, maximum, minimum, metric);
     const AxisLimitsPrompt& ask = prompt ? prompt : DefaultAxisLimitsPrompt();
     if (!ask(parent, texts)) return false;
-    const auto negate = [parent] {
-        return QMessageBox::question(parent, QString::fromUtf8(kProgramTitle),
-                                     QString::fromUtf8(kConvertMinimumToNegativeText),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
+    const auto negate = [parent] { return AskYesNo(parent, kConvertMinimumToNegativeText); };
     return AxisLimitsFromTexts(axis, texts, metric, negate, maximum, minimum);
 }
 

@@ -1,11 +1,13 @@
 #include "dialogs/BearingRatioSheet.h"
 
+#include "dialogs/BearingRatioPictures.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/ToleranceDlg.h"
 #include "dialogs/rules/ToleranceRules.h"
 #include "dialogs/rules/ToleranceTexts.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace rg {
 
@@ -96,6 +98,15 @@ CBearingRatioPage::CBearingRatioPage(const BearingRatioPageIds& ids, QWidget* pa
     }
     displayRow->addStretch();
     grid->addLayout(displayRow, kRows + 2, 0, 1, kText + 1);
+
+    // Beside the rows, how a row's position is meant: a depth below the offset's level, or a
+    // height from the mean line.
+    const QString ratio = QString::fromUtf8(ids.secondName);
+    auto* pictures = new QVBoxLayout;
+    pictures->addWidget(new CBearingRatioPicture(BearingRatioPictureKind::DepthBelowReference, ratio, g));
+    pictures->addWidget(new CBearingRatioPicture(BearingRatioPictureKind::HeightFromMeanLine, ratio, g));
+    pictures->addStretch();
+    grid->addLayout(pictures, 0, kText + 1, kRows + 3, 1);
 }
 
 void CBearingRatioPage::UpdateRow(int r) {

@@ -1,5 +1,7 @@
 #include "dialogs/DialogKit.h"
 
+#include "dialogs/KeptNumberFields.h"
+#include "platform/core/DisplayPrecision.h"
 #include "platform/core/Host.h"
 #include "platform/core/Numbers.h"
 
@@ -15,7 +17,7 @@
 
 namespace rg {
 
-QString FormatFieldNumber(double value) { return ToQt(FormatC("%.15g", value)); }
+QString FormatFieldNumber(double value, int significantDigits) { return ToQt(ShortestText(value, significantDigits)); }
 QString FormatFieldInteger(long long value) { return ToQt(FormatC("%lld", value)); }
 
 void SetControlId(QObject* control, int id) {
@@ -49,14 +51,23 @@ void FieldReader::Fail(QWidget* field, const QString& text) {
 
 void FieldReader::Number(QLineEdit* edit, double& value) {
     if (!ok_ || !edit) return;
+    // An untouched field gives back its value, not the value of its rounded text.
+    if (HoldsKeptNumber(edit, &value)) return;
     if (!ParseFieldNumber(edit->text(), value)) Fail(edit, QString::fromUtf8(kEnterNumberText));
 }
 
 void FieldReader::NumberInRange(QLineEdit* edit, double& value, double minimum, double maximum) {
     if (!ok_ || !edit) return;
+    double kept = 0.0;
+    if (HoldsKeptNumber(edit, &kept) && kept >= minimum && kept <= maximum) {
+        value = kept;
+        return;
+    }
+    // What the field shows is what the range is checked on.
     double parsed = 0.0;
     if (!ParseFieldNumber(edit->text(), parsed) || parsed < minimum || parsed > maximum) {
-        Fail(edit, QString::fromUtf8(kEnterNumberBetweenText).arg(FormatFieldNumber(minimum), FormatFieldNumber(maximum)));
+        Fail(edit, QString::fromUtf8(kEnterNumberBetweenText)
+                       .arg(FormatFieldNumber(minimum, kDesignFieldDigits), FormatFieldNumber(maximum, kDesignFieldDigits)));
         return;
     }
     value = parsed;
@@ -112,8 +123,8 @@ void RadioGroup::OnClicked(std::function<void(int)> handler) {
 
 bool RunModal(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
-void SetFieldNumber(QLineEdit* edit, double value) {
-    if (edit) edit->setText(FormatFieldNumber(value));
+void SetFieldNumber(QLineEdit* edit, double value, int significantDigits) {
+    ShowKeptNumber(edit, value, significantDigits);
 }
 
 QDialogButtonBox* MakeOkCancel(QDialog* dialog) {
@@ -130,7 +141,7 @@ QDialogButtonBox* MakeOkCancel(QDialog* dialog) {
 
 bool AskYesNo(QWidget* parent, const std::string& text) {
     return QMessageBox::question(parent, QString::fromUtf8(kProgramTitle), ToQt(text), QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+                                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 int ExchangeDialog::exec() {

@@ -1,6 +1,7 @@
 #pragma once
-// What every settings dialog needs of its controls, done once: numbers shown with 15 significant
-// digits in the C locale; a field that does not parse or lies outside its range shows a message,
+// What every settings dialog needs of its controls, done once: numbers shown as the shortest text
+// that means the value at the field's precision, in the C locale, and given back exactly while
+// the user leaves the field alone; a field that does not parse or lies outside its range shows a message,
 // takes the focus back and keeps the dialog open; radio groups exchanged as their index in
 // template order, -1 when none is checked; controls found by their numeric id.
 #include <QButtonGroup>
@@ -26,9 +27,16 @@ inline constexpr const char* kEnterIntegerText = "Please enter an integer.";
 inline constexpr const char* kEnterNumberBetweenText = "Please enter a number between %1 and %2.";
 inline constexpr const char* kEnterIntegerBetweenText = "Please enter an integer between %1 and %2.";
 
-// A double as a field shows it: "%.15g" in the C locale ("0.8", "2.5e-005" keeps its exponent
-// width as the program writes numbers elsewhere).
-QString FormatFieldNumber(double value);
+// The precision of a number field: six significant digits for measured and converted values
+// (2.5 µm in µin shows "98.4252", not "98.4251968503937"); design values that the user types
+// from a drawing (asphere curvature and conic terms) keep fifteen.
+inline constexpr int kFieldSignificantDigits = 6;
+inline constexpr int kDesignFieldDigits = 15;
+
+// A double as a field shows it: the shortest "%g" text, in the C locale, that reads back to the
+// value at the field's precision ("0.8", "47.6" for 47.6000000000103, "2.5e-005" keeps its
+// exponent width as the program writes numbers elsewhere).
+QString FormatFieldNumber(double value, int significantDigits = kFieldSignificantDigits);
 QString FormatFieldInteger(long long value);
 // Text between the program's UTF-8 strings and Qt.
 inline QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
@@ -50,6 +58,7 @@ public:
     explicit FieldReader(QWidget* dialog) : dialog_(dialog) {}
     bool Ok() const { return ok_; }
 
+    // A field that still shows the text it was given yields the value behind that text.
     void Number(QLineEdit* edit, double& value);
     void NumberInRange(QLineEdit* edit, double& value, double minimum, double maximum);
     void Integer(QLineEdit* edit, int& value);
@@ -100,13 +109,14 @@ T* MakeControl(int id, A&&... args) {
     return control;
 }
 
-// A number shown as the fields show numbers.
-void SetFieldNumber(QLineEdit* edit, double value);
+// A number shown as the fields show numbers; the field gives the value itself back to the
+// FieldReader while its text is left as shown (see KeptNumberFields.h).
+void SetFieldNumber(QLineEdit* edit, double value, int significantDigits = kFieldSignificantDigits);
 
 // OK (id 1, the default button) and Cancel (id 2), wired to the dialog's accept and reject.
 QDialogButtonBox* MakeOkCancel(QDialog* dialog);
 
-// A Yes/No question with the program title as caption; true for Yes.
+// A Yes/No question with the program title as caption, Yes the default button; true for Yes.
 bool AskYesNo(QWidget* parent, const std::string& text);
 
 // A dialog that exchanges its members with its controls: they are written into the controls

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace rg {
 
 void AddOkCancel(QDialog& dialog, QBoxLayout& layout, bool withCancel) {
@@ -51,6 +53,19 @@ QLabel* AddUnitLabel(QGridLayout& grid, int id, QWidget* parent) {
     SetControlId(unit, id);
     grid.addWidget(unit, grid.rowCount() - 1, 2);
     return unit;
+}
+
+void FitFieldToText(QLineEdit* edit, int minimumChars, int maximumChars) {
+    if (!edit) return;
+    const QFontMetrics fm = edit->fontMetrics();
+    // What the field adds around its text (frame, margins, cursor): its size hint holds the room
+    // for 17 'x' besides.
+    const int around = std::max(0, edit->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17) + 2;
+    const int average = std::max(1, fm.averageCharWidth());
+    const int text = fm.horizontalAdvance(edit->text());
+    const int width = std::clamp(text, minimumChars * average, std::max(minimumChars, maximumChars) * average);
+    edit->setMinimumWidth(width + around);
+    edit->setToolTip(text > width ? edit->text() : QString());
 }
 
 } // namespace rg

@@ -23,4 +23,9 @@ QLineEdit* AddReadOnlyRow(QGridLayout& grid, const QString& label, int fieldId, 
 // A unit text beside the last row's field.
 QLabel* AddUnitLabel(QGridLayout& grid, int id, QWidget* parent);
 
+// Widens a text field so that its whole text shows: at least minimumChars average characters
+// wide, wider for a longer text, up to maximumChars (a longer text scrolls, with the whole of it
+// as the field's tool tip).
+void FitFieldToText(QLineEdit* edit, int minimumChars, int maximumChars);
+
 } // namespace rg

@@ -45,6 +45,8 @@ void CHeadingDlg::OnSelect() {
     if (!path) return;
     m_strLogoFile = *path;
     logo_->setText(ToQt(m_strLogoFile));
+    FitFields();
+    adjustSize();
 }
 
 void CHeadingDlg::accept() {
@@ -55,11 +57,19 @@ void CHeadingDlg::accept() {
     QDialog::accept();
 }
 
+void CHeadingDlg::FitFields() {
+    // The texts of a heading are sentences and paths, not the short words of a settings field.
+    for (QLineEdit* edit : {company_, identification_, date_}) FitFieldToText(edit, kTextChars, kMaximumChars);
+    FitFieldToText(logo_, kPathChars, kMaximumChars);
+}
+
 bool CHeadingDlg::DoModal() {
     company_->setText(ToQt(m_strCompanyName));
     identification_->setText(ToQt(m_strIdentification));
     logo_->setText(ToQt(m_strLogoFile));
     date_->setText(ToQt(m_strDate));
+    FitFields();
+    adjustSize();
     return RunModal(*this);
 }
 

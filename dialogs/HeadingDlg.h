@@ -29,6 +29,12 @@ protected:
     void accept() override;
 
 private:
+    // Field widths in average characters: texts, the logo's path, and the most a field grows to.
+    static constexpr int kTextChars = 36;
+    static constexpr int kPathChars = 48;
+    static constexpr int kMaximumChars = 90;
+    void FitFields();
+
     FileDialogs files_;
     QLineEdit* company_;
     QLineEdit* identification_;

@@ -17,7 +17,9 @@ void ShowKeptNumberText(QLineEdit* edit, const QString& text, double value) {
     edit->setProperty(kKeptValue, value);
 }
 
-void ShowKeptNumber(QLineEdit* edit, double value) { ShowKeptNumberText(edit, FormatFieldNumber(value), value); }
+void ShowKeptNumber(QLineEdit* edit, double value, int significantDigits) {
+    ShowKeptNumberText(edit, FormatFieldNumber(value, significantDigits), value);
+}
 
 bool HoldsKeptNumber(const QLineEdit* edit, double* value) {
     if (!edit) return false;

@@ -1,14 +1,14 @@
 #pragma once
 // Number fields that give back exactly what they were filled with while the user leaves them
 // alone. A field remembers the value behind the text it was given; accepting a dialog without
-// touching the field then returns that value, never the value of its 15 shown digits, so that
-// OK without an edit moves no stored setting.
+// touching the field then returns that value, never the value of its rounded text, so that OK
+// without an edit moves no stored setting. FieldReader reads every number field this way.
 #include "dialogs/DialogKit.h"
 
 namespace rg {
 
 // Shows the value as every number field does (FormatFieldNumber) and remembers it.
-void ShowKeptNumber(QLineEdit* edit, double value);
+void ShowKeptNumber(QLineEdit* edit, double value, int significantDigits = kFieldSignificantDigits);
 // Shows the dialog's own text for the value and remembers the value behind it.
 void ShowKeptNumberText(QLineEdit* edit, const QString& text, double value);
 // True while the field holds the text it was given; value (if any) receives the value behind it.

@@ -51,7 +51,7 @@ void CConstantFieldsDlg::FinishLayout() { AddOkCancel(*this, *layout_); }
 bool CConstantFieldsDlg::DoModal() {
     for (const Unit& u : units_)
         if (u.label) u.label->setText(ToQt(*u.member));
-    for (const Field& f : fields_) f.edit->setText(FormatFieldNumber(*f.member));
+    for (const Field& f : fields_) SetFieldNumber(f.edit, *f.member);
     LoadMore();
     return RunModal(*this);
 }

@@ -44,7 +44,7 @@ void CProfileLengthDlg::accept() {
 }
 
 bool CProfileLengthDlg::DoModal() {
-    length_->setText(FormatFieldNumber(m_dLength));
+    SetFieldNumber(length_, m_dLength);
     unit_.SetIndex(m_nUnit);
     length_->setFocus();
     length_->selectAll();

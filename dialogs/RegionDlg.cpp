@@ -48,9 +48,9 @@ void CRegionDlg::EnableByKind(int kind) {
 
 void CRegionDlg::OnInitDialog() {
     for (QLabel* unit : units_) unit->setText(QString::fromUtf8(LengthUnitText(m_bMetric)));
-    left_->setText(FormatFieldNumber(m_dLeftDiscard));
-    length_->setText(FormatFieldNumber(m_dValidLength));
-    right_->setText(FormatFieldNumber(m_dRightDiscard));
+    SetFieldNumber(left_, m_dLeftDiscard);
+    SetFieldNumber(length_, m_dValidLength);
+    SetFieldNumber(right_, m_dRightDiscard);
     kind_.SetIndex(m_nRegionKind);
     EnableByKind(m_nRegionKind);
 }

@@ -61,8 +61,8 @@ void CXAxisDlg::OnMetric() {
     m_bMetric = !m_bMetric;
     m_dMaximum = maximum;
     m_dMinimum = minimum;
-    maximum_->setText(FormatFieldNumber(m_dMaximum));
-    minimum_->setText(FormatFieldNumber(m_dMinimum));
+    SetFieldNumber(maximum_, m_dMaximum);
+    SetFieldNumber(minimum_, m_dMinimum);
     metric_->setChecked(m_bMetric);
     ShowUnits();
 }
@@ -81,8 +81,8 @@ void CXAxisDlg::accept() {
 }
 
 bool CXAxisDlg::DoModal() {
-    maximum_->setText(FormatFieldNumber(m_dMaximum));
-    minimum_->setText(FormatFieldNumber(m_dMinimum));
+    SetFieldNumber(maximum_, m_dMaximum);
+    SetFieldNumber(minimum_, m_dMinimum);
     metric_->setChecked(m_bMetric);
     autoScale_->setChecked(m_bAutoScale);
     ShowUnits();

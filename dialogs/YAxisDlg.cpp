@@ -85,9 +85,9 @@ void CYAxisDlg::OnMetric() {
     m_dMaximum = maximum;
     m_dMinimum = minimum;
     m_dSpacing = spacing;
-    maximum_->setText(FormatFieldNumber(m_dMaximum));
-    minimum_->setText(FormatFieldNumber(m_dMinimum));
-    spacing_->setText(FormatFieldNumber(m_dSpacing));
+    SetFieldNumber(maximum_, m_dMaximum);
+    SetFieldNumber(minimum_, m_dMinimum);
+    SetFieldNumber(spacing_, m_dSpacing);
     metric_->setChecked(m_bMetric);
     ShowUnits();
 }
@@ -105,9 +105,9 @@ void CYAxisDlg::accept() {
 }
 
 bool CYAxisDlg::DoModal() {
-    maximum_->setText(FormatFieldNumber(m_dMaximum));
-    minimum_->setText(FormatFieldNumber(m_dMinimum));
-    spacing_->setText(FormatFieldNumber(m_dSpacing));
+    SetFieldNumber(maximum_, m_dMaximum);
+    SetFieldNumber(minimum_, m_dMinimum);
+    SetFieldNumber(spacing_, m_dSpacing);
     autoScale_->setChecked(m_bAutoScale);
     autoSpacing_->setChecked(m_bAutoSpacing);
     metric_->setChecked(m_bMetric);

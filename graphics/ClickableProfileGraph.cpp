@@ -1,6 +1,7 @@
 #include "graphics/ClickableProfileGraph.h"
 
 #include "graphics/GridSteps.h"
+#include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
 
 #include <QPaintEngine>
@@ -30,11 +31,13 @@ QString Fixed(int precision, double value) {
     return QString::fromStdString(FormatC("%.*lf", precision, value));
 }
 
+// Widths are device units sized from the device's resolution, so the pens scale with whatever
+// shows the page: a print preview draws the page's picture at its own scale, where a cosmetic
+// pen would keep its printer-pixel width on the screen (frames four pixels thick at 1200 dpi).
 QPen MakePen(const QColor& colour, int width, Qt::PenStyle style) {
     QPen pen(colour, width, style);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    pen.setCosmetic(true);
     return pen;
 }
 
@@ -189,14 +192,16 @@ QString CClickableProfileGraph::XLabelText(double value) const {
     }
     if (customUnits) return Fixed(xPrecision, value);
     if (microX) return Fixed(xPrecision, value * kMicroInchPerMm);
-    return Fixed(xPrecision, value * kInchPerMm);
+    // Inches carry what the millimetre label carries.
+    return Fixed(ImperialDecimals(xPrecision, xPrecision, kInchPerMm), value * kInchPerMm);
 }
 
 QString CClickableProfileGraph::XReadoutText(double value) const {
     const double v = value - xReadoutOffset;
     std::string text;
     if (metric) text = microX ? FormatC("(%.*lf)", 3, v * 1000.0) : FormatC("(%.*lf)", 4, v);
-    else text = microX ? FormatC("(%.*lf)", 3, v * kMicroInchPerMm) : FormatC("(%.*lf)", 5, v * kInchPerMm);
+    else if (microX) text = FormatC("(%.*lf)", 3, v * kMicroInchPerMm);
+    else text = FormatC("(%.*lf)", ImperialDecimals(5, 4, kInchPerMm), v * kInchPerMm);
     return QString::fromStdString(text);
 }
 

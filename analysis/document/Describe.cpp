@@ -1,7 +1,9 @@
 // The one-line descriptions of the removed form and of the filter, shown in the parameter table,
 // the print page and the exports.
 #include "analysis/document/RugolithDoc.h"
+#include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
+
 
 #include <cmath>
 #include <numbers>
@@ -28,6 +30,22 @@ const char* RatioName(double ratio) {
     return "N/A";
 }
 
+// Decimals of a length in inches: the given ones, or more where they would carry less than
+// the millimetre text's decimals.
+int InchDecimals(int inchDecimals, int metricDecimals) {
+    return ImperialDecimals(inchDecimals, metricDecimals, kInchPerMM);
+}
+
+// A standard cutoff shows its nominal inch value whole ("0.0003 in", not "0.000 in"); a
+// cutoff off the standard series is converted and gets the decimals of its millimetre text.
+int NominalInchDecimals(double nominalInches, double cutoffMM, int convertedDecimals) {
+    if (nominalInches == cutoffMM * kInchPerMM) return convertedDecimals;
+    int decimals = 3;
+    for (double back = 0.0; decimals < 6; ++decimals)
+        if (ParseDouble(FormatC("%.*lf", decimals, nominalInches), back) && back == nominalInches) break;
+    return decimals;
+}
+
 } // namespace
 
 double CRugolithDoc::CutoffToInches(double cutoffMM) {
@@ -52,13 +70,15 @@ std::string CRugolithDoc::DescribeForm() const {
     case 2:
         return m ? FormatC("Form: LS Arc   (Radius: %.6lf mm  CX: %.3lf mm  CY: %.3lf mm)", ArcRadiusMM, ArcCentreXMM,
                            ArcCentreZMM)
-                 : FormatC("Form: LS Arc   (Radius: %.6lf in  CX: %.4lf in  CY: %.4lf in)", ArcRadiusMM * kInchPerMM,
-                           ArcCentreXMM * kInchPerMM, ArcCentreZMM * kInchPerMM);
+                 : FormatC("Form: LS Arc   (Radius: %.*lf in  CX: %.*lf in  CY: %.*lf in)", InchDecimals(6, 6),
+                           ArcRadiusMM * kInchPerMM, InchDecimals(4, 3), ArcCentreXMM * kInchPerMM, InchDecimals(4, 3),
+                           ArcCentreZMM * kInchPerMM);
     case 3:
         return m ? FormatC("Form: Fixed Radius   (R: %.3lf mm  CX: %.3lf mm  CY: %.3lf mm)", FixedRadiusMM,
                            ArcCentreXMM, ArcCentreZMM)
-                 : FormatC("Form: Fixed Radius   (R: %.4lf in  CX: %.4lf in  CY: %.4lf in)",
-                           FixedRadiusMM * kInchPerMM, ArcCentreXMM * kInchPerMM, ArcCentreZMM * kInchPerMM);
+                 : FormatC("Form: Fixed Radius   (R: %.*lf in  CX: %.*lf in  CY: %.*lf in)", InchDecimals(4, 3),
+                           FixedRadiusMM * kInchPerMM, InchDecimals(4, 3), ArcCentreXMM * kInchPerMM, InchDecimals(4, 3),
+                           ArcCentreZMM * kInchPerMM);
     case 4:
         if (PolynomialOrder == 0) return "Form: Datum";
         if (PolynomialOrder == 1)
@@ -70,14 +90,15 @@ std::string CRugolithDoc::DescribeForm() const {
         return FormatC("Form: Polynomial (%d)", PolynomialOrder);
     case 5:
         return m ? FormatC("Form: Spline Gaussian Filter (Cutoff: %.3lf mm)", FormFilterCutoffMM)
-                 : FormatC("Form: Spline Gaussian Filter (Cutoff: %.3lf in)", FormFilterCutoffMM * kInchPerMM);
+                 : FormatC("Form: Spline Gaussian Filter (Cutoff: %.*lf in)", InchDecimals(3, 3),
+                           FormFilterCutoffMM * kInchPerMM);
     case 6: {
         const char* label = Asphere.RadiusMethod == 2 ? "R*" : "R";
         return m ? FormatC("Form: Asphere   (%s: %.6lf mm  CX: %.3lf mm  CY: %.3lf mm  Tilt: %.3lf°)", label,
                            AsphereRadiusMM, AsphereXMM, AsphereZMM, AsphereTiltDegrees)
-                 : FormatC("Form: Asphere   (%s: %.6lf in  CX: %.4lf in  CY: %.4lf in  Tilt: %.3lf°)", label,
-                           AsphereRadiusMM * kInchPerMM, AsphereXMM * kInchPerMM, AsphereZMM * kInchPerMM,
-                           AsphereTiltDegrees);
+                 : FormatC("Form: Asphere   (%s: %.*lf in  CX: %.*lf in  CY: %.*lf in  Tilt: %.3lf°)", label,
+                           InchDecimals(6, 6), AsphereRadiusMM * kInchPerMM, InchDecimals(4, 3), AsphereXMM * kInchPerMM,
+                           InchDecimals(4, 3), AsphereZMM * kInchPerMM, AsphereTiltDegrees);
     }
     case 7: {
         const char* mode = FreeFormIsLeastSqaures ? "LS" : "MZ";
@@ -90,10 +111,12 @@ std::string CRugolithDoc::DescribeForm() const {
             return m ? FormatC("Free Form (%s  dY: %.3lf mm)", mode, FreeFormShiftZMM)
                      : FormatC("Free Form (%s  dY: %.6lf in)", mode, FreeFormShiftZMM * f);
         const char* unit = m ? "mm" : "in";
+        const int decimals = m ? 3 : InchDecimals(3, 3);
         if (!FreeFormAllowTilt)
-            return FormatC("Free Form (%s  (%.3lf, %.3lf %s))", mode, FreeFormShiftXMM * f, FreeFormShiftZMM * f, unit);
-        return FormatC("Free Form (%s  (%.3lf, %.3lf %s) Theta: %.3lf °)", mode, FreeFormShiftXMM * f,
-                       FreeFormShiftZMM * f, unit, angle);
+            return FormatC("Free Form (%s  (%.*lf, %.*lf %s))", mode, decimals, FreeFormShiftXMM * f, decimals,
+                           FreeFormShiftZMM * f, unit);
+        return FormatC("Free Form (%s  (%.*lf, %.*lf %s) Theta: %.3lf °)", mode, decimals, FreeFormShiftXMM * f,
+                       decimals, FreeFormShiftZMM * f, unit, angle);
     }
     default:
         return m ? FormatC("Form: Datum   (Mean: %.3lf µm)", FormMeanUM)
@@ -109,15 +132,19 @@ std::string CRugolithDoc::DescribeCutoff() const {
     if (StandardLcCutoff && StandardLsCutoff) {
         if (showRatio) {
             const char* ratio = RatioName(lc / ls);
-            return m ? FormatC("%.3lf mm (%s)", lc, ratio) : FormatC("%.3lf in (%s)", CutoffToInches(lc), ratio);
+            if (m) return FormatC("%.3lf mm (%s)", lc, ratio);
+            const double nominal = CutoffToInches(lc);
+            return FormatC("%.*lf in (%s)", NominalInchDecimals(nominal, lc, InchDecimals(3, 3)), nominal, ratio);
         }
-        return m ? FormatC("%.3lf mm", lc) : FormatC("%.3lf in", lc * kInchPerMM);
+        return m ? FormatC("%.3lf mm", lc) : FormatC("%.*lf in", InchDecimals(3, 3), lc * kInchPerMM);
     }
-    const int precision = lc >= 0.001 ? 3 : (m ? 5 : 6);
+    const int metricPrecision = lc >= 0.001 ? 3 : 5;
+    const int precision = m ? metricPrecision : InchDecimals(lc >= 0.001 ? 3 : 6, metricPrecision);
     if (showRatio) {
         const std::string ratio = FormatC("%.0lf:1", lc / ls);
-        return m ? FormatC("%.*lf mm (%s)", precision, lc, ratio)
-                 : FormatC("%.*lf in (%s)", precision, CutoffToInches(lc), ratio);
+        if (m) return FormatC("%.*lf mm (%s)", precision, lc, ratio);
+        const double nominal = CutoffToInches(lc);
+        return FormatC("%.*lf in (%s)", NominalInchDecimals(nominal, lc, precision), nominal, ratio);
     }
     return m ? FormatC("%.*lf mm", precision, lc) : FormatC("%.*lf in", precision, lc * kInchPerMM);
 }

@@ -92,6 +92,11 @@ void DocumentCommands::OnComputeAll() {
     doc_.GetHost().UpdateAllViews();
 }
 
+double ProfileXOfIndex(const CRugolithDoc& doc, int index) {
+    if (doc.ProfileType == 5) return index * doc.FileSpacingUM * 0.001;
+    return doc.XOriginMM + index * doc.WorkingSpacingUM * 0.001;
+}
+
 bool DocumentCommands::RegionFromPositions(double aMM, double bMM) {
     if (!std::isfinite(aMM) || !std::isfinite(bMM)) return false;
     const double origin = doc_.ProfileType == 5 ? 0.0 : doc_.XOriginMM;
@@ -108,7 +113,16 @@ void DocumentCommands::OnComputeBetweenCursors() {
     if (!doc_.DataLoaded) return;
     const auto graph = view_->ProfileGraph();
     if (!graph || graph->interactionMode != 0) return;
-    RegionFromPositions(graph->xCursorMM[0], graph->xCursorMM[1]);
+    const double a = graph->xCursorMM[0];
+    const double b = graph->xCursorMM[1];
+    if (!RegionFromPositions(a, b)) return;
+    // The view's reset after new results would move the cursors to the thirds of the plot; they
+    // stay on the range just evaluated (its ends as the shading shows them), or where the user
+    // put them when the analysis refused the range.
+    const bool evaluated = doc_.RegionActive && doc_.ProfilesFiltered && doc_.EvalFirst >= 0 &&
+                           doc_.EvalLast >= doc_.EvalFirst && doc_.EvalLast < doc_.PointCount;
+    if (evaluated) view_->SetMeasuringCursors(ProfileXOfIndex(doc_, doc_.EvalFirst), ProfileXOfIndex(doc_, doc_.EvalLast));
+    else view_->SetMeasuringCursors(a, b);
 }
 
 void DocumentCommands::OnComputeOnZoom() {

@@ -5,6 +5,7 @@
 
 #include "analysis/numeric/Resample.h"
 #include "dialogs/rules/PercentageRules.h"
+#include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
@@ -264,12 +265,16 @@ void DocumentCommands::OnHighlightExtremeSlopes() {
     doc_.GetHost().UpdateAllViews();
 }
 
-bool DocumentCommands::PromptLength(double& valueMM, const char* metricFormat, const char* imperialFormat,
+bool DocumentCommands::PromptLength(double& valueMM, int metricDecimals, int imperialDecimals,
                                     const char* metricPrompt, const char* imperialPrompt) {
     const bool metric = doc_.Metric;
-    const std::string shown = FormatC(metric ? metricFormat : imperialFormat, units::LengthToDisplay(valueMM, metric));
+    // Inches are shown with the digits the millimetre text would carry.
+    const int decimals = metric ? metricDecimals : ImperialDecimals(imperialDecimals, metricDecimals, units::kMmToIn);
+    const std::string shown = FormatC("%.*lf", decimals, units::LengthToDisplay(valueMM, metric));
     const auto answer = Prompt(metric ? metricPrompt : imperialPrompt, shown);
     if (!answer) return false;
+    // OK on the text as shown keeps the length as it was, not its rounded display.
+    if (*answer == shown) return true;
     // Radii and widths divide lengths and size windows: only a positive finite length is taken.
     const double mm = units::LengthFromDisplay(AtoF(*answer), metric);
     if (!(mm > 0.0) || !std::isfinite(mm)) return false;
@@ -278,7 +283,7 @@ bool DocumentCommands::PromptLength(double& valueMM, const char* metricFormat, c
 }
 
 void DocumentCommands::OnClosingBallRadius() {
-    if (!PromptLength(doc_.ClosingRadiusForWvoid, "%.4lf", "%.6lf", "Enter the closing filter ball radius (mm):",
+    if (!PromptLength(doc_.ClosingRadiusForWvoid, 4, 6, "Enter the closing filter ball radius (mm):",
                       "Enter the closing filter ball radius (in):"))
         return;
     doc_.ClosingEnvelopeValid = false;
@@ -287,7 +292,7 @@ void DocumentCommands::OnClosingBallRadius() {
 }
 
 void DocumentCommands::OnOpeningBallRadius() {
-    if (!PromptLength(doc_.OpeningRadiusForWcvx, "%.4lf", "%.6lf", "Enter the opening filter ball radius (mm):",
+    if (!PromptLength(doc_.OpeningRadiusForWcvx, 4, 6, "Enter the opening filter ball radius (mm):",
                       "Enter the opening filter ball radius (in):"))
         return;
     doc_.OpeningEnvelopeValid = false;
@@ -296,7 +301,7 @@ void DocumentCommands::OnOpeningBallRadius() {
 }
 
 void DocumentCommands::OnWsegWindowWidth() {
-    if (!PromptLength(doc_.WindowWidthForWseg, "%.1lf", "%.1lf", "Enter the width for Wseg (mm):",
+    if (!PromptLength(doc_.WindowWidthForWseg, 1, 1, "Enter the width for Wseg (mm):",
                       "Enter the width for Wseg (in):"))
         return;
     ComputeNames({"Wseg", "Wsegl"});
@@ -304,7 +309,7 @@ void DocumentCommands::OnWsegWindowWidth() {
 }
 
 void DocumentCommands::OnWpxEdgeWidth() {
-    if (!PromptLength(doc_.WxpEndRegionsMM, "%.1lf", "%.1lf", "Enter the edge width for Wpl and Wpr (mm):",
+    if (!PromptLength(doc_.WxpEndRegionsMM, 1, 1, "Enter the edge width for Wpl and Wpr (mm):",
                       "Enter the edge width for Wpl and Wpr (in):"))
         return;
     ComputeNames({"Wpl", "Wpr"});
@@ -312,7 +317,7 @@ void DocumentCommands::OnWpxEdgeWidth() {
 }
 
 void DocumentCommands::OnAsphereSlopeWindow() {
-    if (!PromptLength(doc_.AsphereSlopeWindowMM, "%.3lf", "%.3lf", "Slope calculation window width for optics (mm):",
+    if (!PromptLength(doc_.AsphereSlopeWindowMM, 3, 3, "Slope calculation window width for optics (mm):",
                       "Slope calculation window width for optics (in):"))
         return;
     ComputeNames({"Weslp", "Wlslp", "Weslpl", "Wlslpl"});

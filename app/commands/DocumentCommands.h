@@ -104,9 +104,10 @@ private:
 
     bool ExecuteExportCommand(int commandId);
     bool UpdateExportCommand(int commandId, CommandState& state) const;
-    // A length prompt: shows the value in mm or in, stores a positive finite answer in mm.
-    bool PromptLength(double& valueMM, const char* metricFormat, const char* imperialFormat,
-                      const char* metricPrompt, const char* imperialPrompt);
+    // A length prompt: shows the value in mm or in with the decimals given (more in inches where
+    // those would carry less than the millimetre text), stores a positive finite answer in mm.
+    bool PromptLength(double& valueMM, int metricDecimals, int imperialDecimals, const char* metricPrompt,
+                      const char* imperialPrompt);
     void ComputeNames(std::initializer_list<const char*> names);
     void RunAnalysisAndResetViews();
     void FlipSwitch(bool& field);
@@ -126,6 +127,10 @@ int GetAsphereResultRowCount(const CRugolithDoc& doc);
 // Compute over Clear Aperture: after an asphere analysis, and also while the asphere form over a
 // clear aperture is chosen but its analysis failed, so that the aperture can be mended.
 bool ClearApertureCommandAvailable(const CRugolithDoc& doc);
+
+// The x (mm along the displayed axis) of a point of the whole profile: from 0 at the file spacing
+// in the Direct display, from the analysis origin at the working spacing in the others.
+double ProfileXOfIndex(const CRugolithDoc& doc, int index);
 
 // Waits the whole number of milliseconds (the file-in-use retry of the parameter export).
 void WaitMilliseconds(int milliseconds);

@@ -1,6 +1,7 @@
 #include "app/views/ParameterCells.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
@@ -43,13 +44,15 @@ double ConstantHeightFor(std::string_view name, const CRugolithDoc& doc) {
 }
 
 std::string RadiusText(double radiusMM, bool metric) {
+    // Two decimals of the metre, millimetre or micrometre the metric text picks; in inches as
+    // many decimals as carry the same (one for metres, four for millimetres, seven below).
+    const double metricUnitMM = radiusMM >= 1000.0 ? 1000.0 : radiusMM >= 1.0 ? 1.0 : 0.001;
     if (!metric) {
-        const double inches = radiusMM * kViewInchPerMm;
-        // One decimal reads 0.0 below 1.27 mm: small radii get three.
-        return std::fabs(inches) < 1.0 ? FormatC("   (Radius: %.3lf in)", inches) : FormatC("   (Radius: %.1lf in)", inches);
+        const int decimals = ImperialDecimals(1, 2, kViewInchPerMm * metricUnitMM);
+        return FormatC("   (Radius: %.*lf in)", decimals, radiusMM * kViewInchPerMm);
     }
-    if (radiusMM >= 1000.0) return FormatC("   (Radius: %.2lf m)", radiusMM * 0.001);
-    if (radiusMM >= 1.0) return FormatC("   (Radius: %.2lf mm)", radiusMM);
+    if (metricUnitMM == 1000.0) return FormatC("   (Radius: %.2lf m)", radiusMM * 0.001);
+    if (metricUnitMM == 1.0) return FormatC("   (Radius: %.2lf mm)", radiusMM);
     return FormatC("   (Radius: %.2lf \u00B5m)", radiusMM * 1000.0);
 }
 
@@ -58,30 +61,31 @@ std::string RadiusText(double radiusMM, bool metric) {
 PlainCellRule PlainCellRuleFor(const ParameterEntry& e, const CRugolithDoc& doc, bool metric) {
     PlainCellRule rule;
     const std::string_view name = e.Name;
-    if (metric) {
-        rule.value = e.Value;
-        rule.unit = e.MetricUnit;
-        if (IsAnyOf(name, {"Pm0", "Rm0", "Pm2", "Rm2", "Rsm", "Psm"})) {
-            rule.precision = 4;
-            rule.zeroWidthsLeft = 1;
-        } else if (IsAnyOf(name, {"Pm4", "Rm4"})) {
-            rule.precision = 5;
-            rule.zeroWidthsLeft = 2;
-        } else if (IsAnyOf(name, {"Ppc", "Rpc", "Wpc"})) {
-            rule.precision = 3;
-        } else if (IsAnyOf(name, {"Pvc", "Rvc", "Phsc", "Rhsc"})) {
-            rule.precision = 0;
-            rule.unit = FormatC("(%.1lf)", ConstantHeightFor(name, doc));
-        } else if (IsAnyOf(name, {"AR", "AW"}) || name.size() < 2 || StartsWithNoCase(name, "R3")) {
-            rule.precision = 3;
-        } else if (IsSixDecimalName(name)) {
-            rule.precision = 6;
-            rule.nameFractionPercent = 75;
-        } else {
-            rule.precision = e.MetricUnit == "%" ? 2 : 3;
-        }
-        return rule;
+    rule.value = e.Value;
+    rule.unit = e.MetricUnit;
+    if (IsAnyOf(name, {"Pm0", "Rm0", "Pm2", "Rm2", "Rsm", "Psm"})) {
+        rule.precision = 4;
+        rule.zeroWidthsLeft = 1;
+    } else if (IsAnyOf(name, {"Pm4", "Rm4"})) {
+        rule.precision = 5;
+        rule.zeroWidthsLeft = 2;
+    } else if (IsAnyOf(name, {"Ppc", "Rpc", "Wpc"})) {
+        rule.precision = 3;
+    } else if (IsAnyOf(name, {"Pvc", "Rvc", "Phsc", "Rhsc"})) {
+        rule.precision = 0;
+        rule.unit = FormatC("(%.1lf)", ConstantHeightFor(name, doc));
+    } else if (IsAnyOf(name, {"AR", "AW"}) || name.size() < 2 || StartsWithNoCase(name, "R3")) {
+        rule.precision = 3;
+    } else if (IsSixDecimalName(name)) {
+        rule.precision = 6;
+        rule.nameFractionPercent = 75;
+    } else {
+        rule.precision = e.MetricUnit == "%" ? 2 : 3;
     }
+    if (metric) return rule;
+
+    const int metricPrecision = rule.precision;
+    rule = PlainCellRule{};
     rule.value = e.Value * e.InchFactor;
     rule.unit = e.InchUnit;
     rule.precision = 2;
@@ -101,7 +105,17 @@ PlainCellRule PlainCellRuleFor(const ParameterEntry& e, const CRugolithDoc& doc,
         rule.precision = 6;
         rule.nameFractionPercent = 70;
     }
+    // Inches are 25.4 times coarser than millimetres: a value in inches gets the decimals that
+    // carry what its metric text carries (Rsm 0.113 mm is 0.00445 in, not 0.00 in), and its
+    // decimal point moves left by the digits it gains.
+    const int precision = ImperialDecimals(rule.precision, metricPrecision, e.InchFactor);
+    rule.zeroWidthsLeft += precision - rule.precision;
+    rule.precision = precision;
     return rule;
+}
+
+int AnnotatedCellPrecision(const ParameterEntry& e, bool metric) {
+    return metric ? 3 : ImperialDecimals(2, 3, e.InchFactor);
 }
 
 bool IsTwoRowName(std::string_view name) {
@@ -132,15 +146,18 @@ std::string AnnotationText(std::string_view name, const CRugolithDoc& doc, bool 
     if (is({"Ppc", "Wpc", "Rpc"})) {
         const double level = name == "Ppc" ? doc.PrimaryPcLevel : name == "Wpc" ? doc.WavinessPcLevel : doc.RoughnessPcLevel;
         return metric ? FormatC("   (+/- %.3lf \u00B5m)", level * 0.5)
-                      : FormatC("   (+/- %.0lf \u00B5in)", level * 0.5 * kViewMicroInchPerMicron);
+                      : FormatC("   (+/- %.*lf \u00B5in)", ImperialDecimals(0, 3, kViewMicroInchPerMicron),
+                                level * 0.5 * kViewMicroInchPerMicron);
     }
     if (is({"Weslp", "Weslpl", "Wlslp", "Wlslpl"}))
         return metric ? FormatC("   (Window: %.3lf mm)", doc.AsphereSlopeWindowMM)
-                      : FormatC("   (Window: %.3lf in)", doc.AsphereSlopeWindowMM * kViewInchPerMm);
+                      : FormatC("   (Window: %.*lf in)", ImperialDecimals(3, 3, kViewInchPerMm),
+                                doc.AsphereSlopeWindowMM * kViewInchPerMm);
     if (name == "Wseg")
-        // Whole inches would show typical windows (a few mm) as "0 in": three decimals.
+        // Whole inches would show typical windows (a few mm) as "0 in".
         return metric ? FormatC("   (Segment: %.1lf mm)", doc.WindowWidthForWseg)
-                      : FormatC("   (Segment: %.3lf in)", doc.WindowWidthForWseg * kViewInchPerMm);
+                      : FormatC("   (Segment: %.*lf in)", ImperialDecimals(0, 1, kViewInchPerMm),
+                                doc.WindowWidthForWseg * kViewInchPerMm);
     return {};
 }
 

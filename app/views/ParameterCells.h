@@ -29,6 +29,10 @@ struct PlainCellRule {
 // the constant shown in place of a unit (Pvc, Rvc, Phsc, Rhsc) is formatted here.
 PlainCellRule PlainCellRuleFor(const ParameterEntry& entry, const CRugolithDoc& doc, bool metric);
 
+// Decimals of the first row of a two-row cell: 3 in metric display; in inch display 2, or the
+// more that carry what the metric text carries (5 for millimetres).
+int AnnotatedCellPrecision(const ParameterEntry& entry, bool metric);
+
 // The 24 parameters drawn over two rows (exact, case-sensitive names).
 bool IsTwoRowName(std::string_view name);
 

@@ -58,17 +58,16 @@ public:
             const Cell c = Next(2);
             Plain(e, false, c);
             SetPen(QColor(0, 0, 0));
-            DrawAlignedText(p_, c.left, Baseline(c) + l_.rowHeight, Q(AnnotationText(e.Name, doc_, metric_)), HAlign::Left,
-                            VAlign::Baseline);
+            FitAnnotation(Q(AnnotationText(e.Name, doc_, metric_)), QString(), c.left, c.bottom, c.right);
         } else if (IsTwoRowName(e.Name)) {
             const Cell c = Next(2);
             const double value = metric_ ? e.Value : e.Value * e.InchFactor;
             const std::string& unit = metric_ ? e.MetricUnit : e.InchUnit;
-            TwoRow(c, e.Name, e.Computed, value, metric_ ? 3 : 2, unit,
+            TwoRow(c, e.Name, e.Computed, value, AnnotatedCellPrecision(e, metric_), unit,
                    IsOutOfTolerance(doc_.HighlightOutOfTolerance, e.Computed, e.Toleranced, e.BilateralTol, e.Value,
                                     e.MetricUpperTolLimit, e.MetricLowerTolLimit) &&
                        e.HighlightIfOut,
-                   AnnotationText(e.Name, doc_, metric_) + UncomputedNote(e, doc_));
+                   AnnotationText(e.Name, doc_, metric_), UncomputedNote(e, doc_));
         } else {
             Plain(e, false, Next(1));
         }
@@ -80,7 +79,7 @@ public:
         const bool out = IsOutOfTolerance(doc_.HighlightOutOfTolerance, e.Computed, e.Toleranced, e.BilateralTol, e.Value,
                                           e.MetricUpperTolLimit, e.MetricLowerTolLimit) &&
                          e.HighlightIfOut;
-        TwoRow(Next(2), e.Label, e.Computed, e.Value, 2, "%", out, BearingRatioAnnotation(e, metric_));
+        TwoRow(Next(2), e.Label, e.Computed, e.Value, 2, "%", out, BearingRatioAnnotation(e, metric_), {});
         ++alternation_;
     }
 
@@ -91,7 +90,7 @@ public:
                          e.HighlightIfOut;
         const double value = metric_ ? e.Value : e.Value * kViewMicroInchPerMicron;
         TwoRow(Next(2), e.Label, e.Computed, value, metric_ ? 3 : 2, metric_ ? "\u00B5m" : "\u00B5in", out,
-               HtpAnnotation(e));
+               HtpAnnotation(e), {});
         ++alternation_;
     }
 
@@ -139,14 +138,80 @@ private:
                       double value, int precision, const std::string& unit, bool exponent) {
         p_.setFont(cellFont_);
         DrawAlignedText(p_, nameX, baseline, Q(name), HAlign::Left, VAlign::Baseline);
-        if (computed) {
-            const std::string text = FormatCellValue(value, precision, exponent);
-            const int lead = std::min(DecimalLeadCount(text), static_cast<int>(text.size()));
-            const int leadWidth = TextWidth(p_, Q(text.substr(0, static_cast<std::size_t>(lead))));
-            DrawAlignedText(p_, decimalX - leadWidth, baseline, Q(text), HAlign::Left, VAlign::Baseline);
-        }
-        DrawAlignedText(p_, right, baseline, Q(unit), HAlign::Right, VAlign::Baseline);
+        const QString unitText = Q(unit);
+        DrawAlignedText(p_, right, baseline, unitText, HAlign::Right, VAlign::Baseline);
+        if (!computed) return;
+        const std::string text = FormatCellValue(value, precision, exponent);
+        const int lead = std::min(DecimalLeadCount(text), static_cast<int>(text.size()));
+        const int leadWidth = TextWidth(p_, Q(text.substr(0, static_cast<std::size_t>(lead))));
+        // Decimal points line up; a value too long for its place moves left, and shrinks when
+        // even the room between the name and the unit is too narrow, so that it never runs
+        // over them.
+        const int space = std::max(1, zeroWidth_ / 2);
+        const int from = nameX + TextWidth(p_, Q(name)) + space;
+        const int to = right - TextWidth(p_, unitText) - space;
+        const QString valueText = Q(text);
+        int left = decimalX - leadWidth;
+        const int width = TextWidth(p_, valueText);
+        if (left + width > to) left = to - width;
+        left = std::max(left, from);
+        FitValue(valueText, left, baseline, to);
     }
+
+    // A number from x on the baseline, in the cell font or, where it would pass maxRight, a
+    // smaller one (down to half of it); numbers are never cut.
+    void FitValue(const QString& text, int x, int baseline, int maxRight) {
+        const QFont font = p_.font();
+        const int room = std::max(0, maxRight - x);
+        const int height = CellFontHeight();
+        for (int h = height - 1; TextWidth(p_, text) > room && h >= std::max(1, height / 2); --h)
+            p_.setFont(MakeArialFont(h));
+        DrawAlignedText(p_, x, baseline, text, HAlign::Left, VAlign::Baseline);
+        p_.setFont(font);
+    }
+
+    // The second row of a two-row cell, from x to at most maxRight: the annotation and the note
+    // after it in the cell font, or a little smaller; where that is still too wide, on two lines
+    // of a smaller font inside the row (the note on the second line), each elided at its end if
+    // it must.
+    void FitAnnotation(const QString& annotation, const QString& note, int x, int rowTop, int maxRight) {
+        const int room = std::max(0, maxRight - x);
+        const int height = CellFontHeight();
+        const QString whole = annotation + note;
+        const int baseline = rowTop + l_.rowHeight * 75 / 100;
+        for (int h = height; h >= std::max(1, height * 75 / 100); --h) {
+            p_.setFont(h == height ? cellFont_ : MakeArialFont(h));
+            if (TextWidth(p_, whole) <= room) {
+                DrawAlignedText(p_, x, baseline, whole, HAlign::Left, VAlign::Baseline);
+                p_.setFont(cellFont_);
+                return;
+            }
+        }
+        // Two lines: the note goes on its own line; a single long text breaks at the last blank
+        // that lets its first line fit.
+        p_.setFont(MakeArialFont(std::max(1, l_.rowHeight * 48 / 100)));
+        QString first = annotation, second = note.trimmed();
+        if (second.isEmpty()) {
+            first = whole;
+            for (int at = whole.lastIndexOf(QLatin1Char(' ')); at > 0; at = whole.lastIndexOf(QLatin1Char(' '), at - 1)) {
+                if (whole.left(at).trimmed().isEmpty()) break;
+                if (TextWidth(p_, whole.left(at)) <= room) {
+                    first = whole.left(at);
+                    second = whole.mid(at + 1);
+                    break;
+                }
+            }
+        }
+        const QFontMetrics fm(p_.font(), p_.device());
+        DrawAlignedText(p_, x, rowTop + l_.rowHeight * 45 / 100, fm.elidedText(first, Qt::ElideRight, room), HAlign::Left,
+                        VAlign::Baseline);
+        if (!second.isEmpty())
+            DrawAlignedText(p_, x, rowTop + l_.rowHeight * 93 / 100, fm.elidedText(second, Qt::ElideRight, room),
+                            HAlign::Left, VAlign::Baseline);
+        p_.setFont(cellFont_);
+    }
+
+    int CellFontHeight() const { return std::max(1, l_.rowHeight * 75 / 100); }
 
     void Plain(const ParameterEntry& e, bool exponent, const Cell& c) {
         const int width = c.right - c.left;
@@ -166,15 +231,19 @@ private:
     }
 
     void TwoRow(const Cell& c, const std::string& name, bool computed, double value, int precision,
-                const std::string& unit, bool out, const std::string& annotation) {
+                const std::string& unit, bool out, const std::string& annotation, const std::string& note) {
         const int width = c.right - c.left;
         const int nameX = c.left + width / 100;
-        const int decimalX = metric_ ? c.right - width * 53 / 100 : c.right - width * 48 / 100;
+        int decimalX = metric_ ? c.right - width * 53 / 100 : c.right - width * 48 / 100;
+        // Digits beyond the usual two of inch display move the decimal point left, as the
+        // plain cells do.
+        if (!metric_) decimalX -= std::max(0, precision - 2) * zeroWidth_;
         if (out) Highlight(c);
         SetPen(out ? QColor(255, 255, 255) : rowColour_);
         AlignedValue(nameX, decimalX, c.right, Baseline(c), name, computed, value, precision, unit, false);
         SetPen(rowColour_);
-        DrawAlignedText(p_, nameX, Baseline(c) + l_.rowHeight, Q(annotation), HAlign::Left, VAlign::Baseline);
+        // Long annotations (a ball radius with the reason it found no void) stay in their cell.
+        FitAnnotation(Q(annotation), Q(note), nameX, c.bottom, c.right);
     }
 
     QPainter& p_;

@@ -1,5 +1,6 @@
 #include "dialogs/rules/AxisLimitsRules.h"
 
+#include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
 
 #include <cmath>
@@ -24,10 +25,12 @@ AxisLimitsTexts AxisLimitsTextsFor(PreviewAxis axis, double maximum, double mini
     AxisLimitsTexts t;
     const bool x = axis == PreviewAxis::X;
     t.title = x ? "X Axis Limits" : "Y Axis Limits";
-    const char* format = metric ? "%.3lf" : (x ? "%.4lf" : "%.2lf");
+    // Three decimals of the metric unit; in inches and microinches the decimals that carry as
+    // much (five and two).
+    const int decimals = metric ? 3 : ImperialDecimals(x ? 4 : 2, 3, ToDisplay(axis, metric));
     const double f = ToDisplay(axis, metric);
-    t.maximum = FormatC(format, maximum * f);
-    t.minimum = FormatC(format, minimum * f);
+    t.maximum = FormatC("%.*lf", decimals, maximum * f);
+    t.minimum = FormatC("%.*lf", decimals, minimum * f);
     t.maximumUnit = t.minimumUnit = x ? (metric ? "mm" : "in") : (metric ? "µm" : "µin");
     return t;
 }

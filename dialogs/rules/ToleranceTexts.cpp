@@ -1,10 +1,8 @@
 #include "dialogs/rules/ToleranceTexts.h"
 
 #include "interfaces/DisplayUnits.h"
+#include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace rg {
 
@@ -35,10 +33,8 @@ std::string HtpToleranceName(double upperPercent, double lowerPercent) {
 }
 
 int ImperialLimitDecimals(double inchFactor) {
-    const double f = std::fabs(inchFactor);
-    if (!(f < 1.0) || f == 0.0) return 0;
-    // Two significant digits of a limit of the size of one metric unit.
-    return std::min(6, static_cast<int>(std::ceil(-std::log10(f))) + 2);
+    // The two decimals of the metric text, carried over into the inch unit.
+    return DecimalsForFactor(2, inchFactor);
 }
 
 std::string FormatEntryText(const ParameterEntry& e, bool metric) {

@@ -23,8 +23,8 @@ std::string HtpToleranceName(double upperPercent, double lowerPercent);
 // row's InchFactor and shown with ImperialLimitDecimals digits.
 std::string FormatEntryText(const ParameterEntry& entry, bool metric);
 
-// Whole numbers for units no larger than their metric one (µin, counts per inch, plain
-// numbers); enough decimals to show the limits of the larger ones (in, in²) rather than 0.
+// The decimals that carry what the metric text's two carry: one for µin, two for counts per
+// inch and plain numbers, four for inches, five for square inches.
 int ImperialLimitDecimals(double inchFactor);
 
 } // namespace rg

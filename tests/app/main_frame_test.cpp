@@ -40,8 +40,9 @@ TEST(StatusTextsTest, FormPaneByType) {
     doc.FormFilterCutoffMM = 2.5;
     const Case cases[] = {
         {0, true, "Form: Datum"}, {1, true, "Form: Least Squares Line"}, {2, true, "Form: Least Squares Arc"},
-        {3, true, "Form: Fixed Radius (12.500 mm)"}, {3, false, "Form: Fixed Radius (0.4921 in)"},
-        {4, true, "Form: Polynomial (Order: 3)"}, {5, true, "Form: Filter (2.500 mm)"}, {8, true, ""},
+        {3, true, "Form: Fixed Radius (12.500 mm)"}, {3, false, "Form: Fixed Radius (0.49213 in)"},
+        {4, true, "Form: Polynomial (Order: 3)"}, {5, true, "Form: Filter (2.500 mm)"},
+        {5, false, "Form: Filter (0.09843 in)"}, {8, true, ""},
     };
     for (const Case& c : cases) {
         doc.FormRemovalType = c.type;

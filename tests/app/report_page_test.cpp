@@ -19,9 +19,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrintPreviewWidget>
+#include <QCoreApplication>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace rg {
 namespace {
@@ -208,6 +212,62 @@ TEST_F(ExampleTest, ReportPrintsToPdfInBothOrientations) {
         // One page.
         EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
     }
+}
+
+// What the user saw: the preview had frames four pixels thick and a heavy dotted grid over faint
+// curves, while the printed page was right. The preview shows the page's picture at its own
+// scale: a line is no heavier there than its width on paper at that scale (at least a pixel).
+TEST_F(ExampleTest, PreviewShowsThePageAsItPrints) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QImage shown;
+    PrintDialogs dialogs;
+    dialogs.preview = [&](QWidget*, QPrinter& p, std::function<void(QPrinter&)> render) {
+        QPrintPreviewWidget preview(&p);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) { render(*target); });
+        preview.resize(900, 1250);
+        preview.show();
+        preview.fitToWidth();
+        preview.updatePreview();
+        QCoreApplication::processEvents();
+        shown = preview.grab().toImage();
+    };
+    view->SetPrintDialogs(dialogs);
+    view->OnFilePrintPreview();
+    ASSERT_FALSE(shown.isNull());
+    SaveScreen(shown, "print-preview");
+    const CClickableProfileGraph& graph = view->Graph();  // as the page laid it out
+    ASSERT_GE(graph.framePenWidth, 4);                   // 1200 dpi
+
+    // The page: the white area of the preview; device pixels map onto it at one scale.
+    QRect page;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 255, 255)) page |= QRect(x, y, 1, 1);
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QPoint origin = printer.pageRect(QPrinter::DevicePixel).toRect().topLeft() - paper.topLeft();
+    const double scale = double(page.width()) / paper.width();
+    ASSERT_GT(scale, 0.02);
+    ASSERT_LT(scale, 0.5);
+    const auto toShown = [&](int x, int y) {
+        return QPoint(page.left() + static_cast<int>((x + origin.x()) * scale + 0.5),
+                      page.top() + static_cast<int>((y + origin.y()) * scale + 0.5));
+    };
+    // Ink across the top edge of the profile plot, column by column.
+    const GraphRect& plot = graph.plotRect;
+    const double paperWidth = std::max(1.0, graph.framePenWidth * scale);
+    std::vector<int> inks;
+    for (int i = 1; i < 20; ++i) {
+        const QPoint at = toShown(plot.left + plot.Width() * i / 20, plot.top);
+        int ink = 0;
+        for (int y = at.y() - 6; y <= at.y() + 6; ++y) ink += 255 - qGray(shown.pixel(at.x(), y));
+        inks.push_back(ink);
+    }
+    std::nth_element(inks.begin(), inks.begin() + inks.size() / 2, inks.end());
+    const int median = inks[inks.size() / 2];
+    EXPECT_GT(median, 20) << "the frame is there";
+    EXPECT_LE(median, 255 * paperWidth * 1.5) << "no heavier than on paper";
 }
 
 TEST_F(ExampleTest, BatchBitmapIsWhiteWithoutCursors) {

@@ -82,6 +82,39 @@ TEST_F(ViewLinkTest, TheCentralDiscardCursorsOutliveThePendingViewReset) {
     EXPECT_EQ(link->ProfileGraph()->interactionMode, 0);
 }
 
+// The cursors mark the range the user computed over: the view's reset after the new analysis
+// does not move them back to the thirds of the plot.
+TEST_F(ViewLinkTest, TheCursorsStayOnTheRangeComputedBetweenThem) {
+    view()->resize(800, 400);  // the pictures below are drawn at the window's size, as its paint does
+    view()->OnXYCursors();
+    view()->RenderImage(QSize(800, 400));
+    CClickableProfileGraph& g = view()->Graph();
+    g.xCursorValue[0] = 1.0;
+    g.xCursorValue[1] = 2.5;
+    g.UpdateXCursorPixels();
+    commands->Execute(ids::kComputeBetweenCursors);
+    ASSERT_TRUE(doc.RegionActive);
+    ASSERT_TRUE(doc.ProfilesFiltered);
+    view()->RenderImage(QSize(800, 400));  // the next paint
+    view()->RenderImage(QSize(800, 400));  // and the one after it
+    EXPECT_NEAR(g.xCursorValue[0], doc.EvalFirst * doc.WorkingSpacingUM * 0.001, 1e-9);
+    EXPECT_NEAR(g.xCursorValue[1], doc.EvalLast * doc.WorkingSpacingUM * 0.001, 1e-9);
+    EXPECT_NEAR(g.xCursorValue[0], 1.0, 0.0011);
+    EXPECT_NEAR(g.xCursorValue[1], 2.5, 0.0011);
+    EXPECT_EQ(g.interactionMode, CClickableProfileGraph::kCursorMode);
+    // Their pixels follow the values in the new picture (the full profile again).
+    EXPECT_EQ(g.xCursorColumn[0], g.XToPixel(g.xCursorValue[0]));
+    EXPECT_EQ(g.xCursorColumn[1], g.XToPixel(g.xCursorValue[1]));
+
+    // A region the analysis refuses (cursors crossed) leaves the cursors where the user put them.
+    g.xCursorValue[0] = 3.0;
+    g.xCursorValue[1] = 1.5;
+    commands->Execute(ids::kComputeBetweenCursors);
+    view()->RenderImage(QSize(800, 400));
+    EXPECT_DOUBLE_EQ(g.xCursorValue[0], 3.0);
+    EXPECT_DOUBLE_EQ(g.xCursorValue[1], 1.5);
+}
+
 TEST_F(ViewLinkTest, ANewLayoutIsFollowed) {
     frame->ExecuteCommand(ids::kToggleUpperPane);  // the profile view is made anew
     ASSERT_NE(view(), nullptr);

@@ -9,19 +9,27 @@
 namespace rg {
 namespace {
 
-TEST(DialogKit, NumbersShowFifteenSignificantDigitsInTheCLocale) {
+TEST(DialogKit, NumbersShowTheirShortestTextInTheCLocale) {
     struct Case {
         double value;
         const char* text;
     } cases[] = {
         {0.8, "0.8"},
         {25.4, "25.4"},
-        {1.0 / 3.0, "0.333333333333333"},
+        {1.0 / 3.0, "0.333333"},
+        {98.4251968503937, "98.4252"},  // 2.5 µm in µin
+        {47.6000000000103, "47.6"},
+        {0.4999999999999, "0.5"},
+        {750000.0, "750000"},
+        {1234567.0, "1234567"},
         {2.5e-5, "2.5e-005"},
         {-99.9, "-99.9"},
         {0.0, "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatFieldNumber(c.value).toStdString(), c.text) << c.value;
+    // Fields of design values ask for more digits.
+    EXPECT_EQ(FormatFieldNumber(98.4251968503937, kDesignFieldDigits).toStdString(), "98.4251968503937");
+    EXPECT_EQ(FormatFieldNumber(0.1 + 0.2, kDesignFieldDigits).toStdString(), "0.3");
 }
 
 TEST(DialogKit, ShownNumbersReadBackToTheSameDigits) {

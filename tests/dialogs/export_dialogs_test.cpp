@@ -252,7 +252,8 @@ TEST_F(ExportDialogs, NumberDialogsShowTheirUnitsAndReadTheirFields) {
     PeakCountDialogData d{49.2125984251969, 1.0, 2.0, "µin"};
     const bool ok = Open(
         [&](QWidget* dialog) {
-            EXPECT_EQ(Text(dialog, ids::kPrimaryValue), "49.2125984251969");
+            // 1.25 µm in µin, shown without its conversion digits; OK gives the value back whole.
+            EXPECT_EQ(Text(dialog, ids::kPrimaryValue), "49.2126");
             for (int unit : {ids::kPrimaryUnit, ids::kRoughnessUnit, ids::kWavinessUnit})
                 EXPECT_EQ(FindControl<QLabel>(dialog, unit)->text(), QStringLiteral("µin")) << unit;
             TypeInto(Field(dialog, ids::kRoughnessValue), QStringLiteral("x"));

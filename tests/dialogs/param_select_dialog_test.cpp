@@ -165,7 +165,7 @@ TEST_F(ParamSelectDialogTest, ImperialTolerancesAreShownAndEditedInInches) {
         ChooseOnly(modal, kSelected, {3});
         test::WithNestedModal([&] { test::Click(modal, kTolerance); },
                               [](QWidget* tolerance) {
-                                  EXPECT_EQ(test::Text(tolerance, tolerance_ids::kUpper), "0.00393700787401575");
+                                  EXPECT_EQ(test::Text(tolerance, tolerance_ids::kUpper), "0.00393701");
                                   test::TypeInto(test::Field(tolerance, tolerance_ids::kUpper), QStringLiteral("0.01"));
                                   test::Click(tolerance, 1);
                               });

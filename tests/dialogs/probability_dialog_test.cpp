@@ -183,7 +183,7 @@ TEST_F(ProbabilityDialogTest, ValleySettingsAreOrderedAndAPositiveThresholdMayBe
         test::WithNestedModal([&] { test::Click(&d, kConfigure); },
                               [](QWidget* valley) {
                                   using namespace valley_fit_ids;
-                                  EXPECT_EQ(test::Text(valley, kThreshold), "-39.3700787401575");  // -1 µm in µin
+                                  EXPECT_EQ(test::Text(valley, kThreshold), "-39.3701");  // -1 µm in µin
                                   EXPECT_EQ(FindControl<QLabel>(valley, kThresholdUnit)->text(), QStringLiteral("µin"));
                                   test::TypeInto(test::Field(valley, kThreshold), QStringLiteral("100"));
                                   test::TypeInto(test::Field(valley, kUpperPercent), QStringLiteral("20"));

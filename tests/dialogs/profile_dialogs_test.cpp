@@ -131,7 +131,7 @@ TEST_F(ProfileDialogs, XAxisMetricSwitchConvertsAndTypingEndsTheAutomaticRange) 
         Press(dialog, ids::kOk);
     });
     ASSERT_TRUE(RunXAxisDialog(nullptr, v));
-    EXPECT_EQ(inchMaximum, QStringLiteral("0.393700787401575"));
+    EXPECT_EQ(inchMaximum, QStringLiteral("0.393701"));
     EXPECT_EQ(inchUnit, QStringLiteral("in"));
     EXPECT_EQ(backMaximum, QStringLiteral("10"));
     EXPECT_EQ(backUnit, QStringLiteral("mm"));
@@ -154,11 +154,9 @@ TEST_F(ProfileDialogs, YAxisConvertsAllThreeValuesAndCancelLeavesThem) {
     auto watcher = test::WhenModalOpens([&](QWidget* dialog) {
         EXPECT_FALSE(Edit(dialog, ids::kYAxisSpacing)->isEnabled());
         FindControl<QCheckBox>(dialog, ids::kAxisMetric)->click();  // to µin
-        double shown = 0;
-        ASSERT_TRUE(ParseFieldNumber(Edit(dialog, ids::kYAxisMaximum)->text(), shown));
-        EXPECT_NEAR(shown, 2.0 * 39.37007874015748, 1e-9);
-        ASSERT_TRUE(ParseFieldNumber(Edit(dialog, ids::kYAxisSpacing)->text(), shown));
-        EXPECT_NEAR(shown, 0.5 * 39.37007874015748, 1e-9);
+        // 2 and 0.5 µm in µin, at the fields' six digits.
+        EXPECT_EQ(Edit(dialog, ids::kYAxisMaximum)->text(), QStringLiteral("78.7402"));
+        EXPECT_EQ(Edit(dialog, ids::kYAxisSpacing)->text(), QStringLiteral("19.685"));
         EXPECT_EQ(FindControl<QLabel>(dialog, ids::kYAxisSpacingUnit)->text(), QStringLiteral("\u00B5in"));
         Type(dialog, ids::kYAxisMaximum, QStringLiteral("100"));
         EXPECT_FALSE(FindControl<QCheckBox>(dialog, ids::kAxisAutoScale)->isChecked());

@@ -164,7 +164,10 @@ TEST(ClickableProfileGraph, LabelAndReadoutTexts) {
     graph.xPrecision = 3;
     EXPECT_EQ(graph.XLabelText(1.25).toStdString(), "1.250");
     graph.metric = false;
-    EXPECT_EQ(graph.XLabelText(25.4).toStdString(), "1.000");
+    // Inch labels and read-outs carry the digits of the millimetre ones.
+    EXPECT_EQ(graph.XLabelText(25.4).toStdString(), "1.00000");
+    EXPECT_EQ(graph.XLabelText(4.0).toStdString(), "0.15748");
+    EXPECT_EQ(graph.XReadoutText(0.1234).toStdString(), "(0.004858)");
     graph.customUnits = true;
     EXPECT_EQ(graph.XLabelText(25.4).toStdString(), "25.400");
     graph.metric = true;

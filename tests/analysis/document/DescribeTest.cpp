@@ -1,4 +1,5 @@
 // The form and filter descriptions and the inch values of the standard cutoffs, exact to the byte.
+// Inch lengths carry the digits of their millimetre texts (0.1798 in would stand for 4.567 mm).
 #include "analysis/document/RugolithDoc.h"
 
 #include <gtest/gtest.h>
@@ -38,33 +39,33 @@ TEST(Describe, FormTextForEveryFormType) {
         {1, Line, "Form: LS Line   (Slope: 0.573°  Intercept: 12.346 µm)",
          "Form: LS Line   (Slope: 0.573°  Intercept: 486.047 µin)"},
         {2, Arc, "Form: LS Arc   (Radius: 25.123457 mm  CX: 4.568 mm  CY: -12.250 mm)",
-         "Form: LS Arc   (Radius: 0.989112 in  CX: 0.1798 in  CY: -0.4823 in)"},
+         "Form: LS Arc   (Radius: 0.98911247 in  CX: 0.17983 in  CY: -0.48228 in)"},
         {3, [](CRugolithDoc& d) { Arc(d); d.FixedRadiusMM = -10.0; },
          "Form: Fixed Radius   (R: -10.000 mm  CX: 4.568 mm  CY: -12.250 mm)",
-         "Form: Fixed Radius   (R: -0.3937 in  CX: 0.1798 in  CY: -0.4823 in)"},
+         "Form: Fixed Radius   (R: -0.39370 in  CX: 0.17983 in  CY: -0.48228 in)"},
         {4, [](CRugolithDoc& d) { d.PolynomialOrder = 0; }, "Form: Datum", "Form: Datum"},
         {4, [](CRugolithDoc& d) { Line(d); d.PolynomialOrder = 1; },
          "Form: LS Line   (Slope: 0.573  Intercept: 12.346 µm)", "Form: LS Line   (Slope: 0.573  Intercept: 486.05 µin)"},
         {4, [](CRugolithDoc& d) { d.PolynomialOrder = 2; }, "Form: Parabola", "Form: Parabola"},
         {4, [](CRugolithDoc& d) { d.PolynomialOrder = 7; }, "Form: Polynomial (7)", "Form: Polynomial (7)"},
         {5, [](CRugolithDoc& d) { d.FormFilterCutoffMM = 8.0; }, "Form: Spline Gaussian Filter (Cutoff: 8.000 mm)",
-         "Form: Spline Gaussian Filter (Cutoff: 0.315 in)"},
+         "Form: Spline Gaussian Filter (Cutoff: 0.31496 in)"},
         {6, [](CRugolithDoc& d) { d.AsphereRadiusMM = -47.6; d.AsphereXMM = 12.5; d.AsphereZMM = 0.002;
                                   d.AsphereTiltDegrees = 0.5729386976834859; d.Asphere.RadiusMethod = 1; },
          "Form: Asphere   (R: -47.600000 mm  CX: 12.500 mm  CY: 0.002 mm  Tilt: 0.573°)",
-         "Form: Asphere   (R: -1.874016 in  CX: 0.4921 in  CY: 0.0001 in  Tilt: 0.573°)"},
+         "Form: Asphere   (R: -1.87401575 in  CX: 0.49213 in  CY: 0.00008 in  Tilt: 0.573°)"},
         {6, [](CRugolithDoc& d) { d.AsphereRadiusMM = -47.6; d.AsphereXMM = 12.5; d.AsphereZMM = 0.002;
                                   d.AsphereTiltDegrees = 0.5729386976834859; d.Asphere.RadiusMethod = 2; },
          "Form: Asphere   (R*: -47.600000 mm  CX: 12.500 mm  CY: 0.002 mm  Tilt: 0.573°)",
-         "Form: Asphere   (R*: -1.874016 in  CX: 0.4921 in  CY: 0.0001 in  Tilt: 0.573°)"},
+         "Form: Asphere   (R*: -1.87401575 in  CX: 0.49213 in  CY: 0.00008 in  Tilt: 0.573°)"},
         {7, [](CRugolithDoc& d) { FreeForm(d, true, true, true); }, "Free Form (LS  dY: -0.237 mm  Theta: 0.115 °)",
          "Free Form (LS  dY: -0.009331 in  Theta: 0.115 °)"},
         {7, [](CRugolithDoc& d) { FreeForm(d, true, false, false); }, "Free Form (MZ  dY: -0.237 mm)",
          "Free Form (MZ  dY: -0.009331 in)"},
         {7, [](CRugolithDoc& d) { FreeForm(d, false, false, true); }, "Free Form (LS  (1.250, -0.237 mm))",
-         "Free Form (LS  (0.049, -0.009 in))"},
+         "Free Form (LS  (0.04921, -0.00933 in))"},
         {7, [](CRugolithDoc& d) { FreeForm(d, false, true, false); }, "Free Form (MZ  (1.250, -0.237 mm) Theta: 0.115 °)",
-         "Free Form (MZ  (0.049, -0.009 in) Theta: 0.115 °)"},
+         "Free Form (MZ  (0.04921, -0.00933 in) Theta: 0.115 °)"},
         {0, [](CRugolithDoc& d) { d.FormMeanUM = -3.21; }, "Form: Datum   (Mean: -3.210 µm)",
          "Form: Datum   (Mean: -126.378 µin)"},
         {-5, [](CRugolithDoc& d) { d.FormMeanUM = -3.21; }, "Form: Datum   (Mean: -3.210 µm)",
@@ -106,7 +107,7 @@ TEST(Describe, FilterText) {
     const FilterCase cases[] = {
         {0, 0.8, 0.0025, true, true, true, true, "Filter: Gaussian: 0.800 mm (300:1)"},
         {0, 0.8, 0.0025, true, true, true, false, "Filter: Gaussian: 0.030 in (300:1)"},
-        {0, 0.8, 0.0025, true, false, true, false, "Filter: Gaussian: 0.031 in"},
+        {0, 0.8, 0.0025, true, false, true, false, "Filter: Gaussian: 0.03150 in"},
         {0, 0.8, 0.0025, true, false, true, true, "Filter: Gaussian: 0.800 mm"},
         {1, 0.8, 0.0025, true, false, false, true, "Filter: Spline Gaussian: 0.800 mm (300:1)"},  // no data: ratio shown
         {2, 0.08, 0.0025, true, true, true, true, "Filter: ISO 13565: 0.080 mm (30:1)"},
@@ -124,14 +125,16 @@ TEST(Describe, FilterText) {
         {1, 0.8, 0.8 / 3.0, true, true, true, true, "Filter: Spline Gaussian: 0.800 mm (3:1)"},
         {1, 0.8, 0.8 / 2.5, true, true, true, true, "Filter: Spline Gaussian: 0.800 mm (N/A)"},
         {1, 0.5, 0.002, false, true, true, true, "Filter: Spline Gaussian: 0.500 mm (250:1)"},
-        {1, 0.5, 0.002, false, true, true, false, "Filter: Spline Gaussian: 0.020 in (250:1)"},
+        {1, 0.5, 0.002, false, true, true, false, "Filter: Spline Gaussian: 0.01969 in (250:1)"},
         {1, 0.8, 0.002, false, true, true, false, "Filter: Spline Gaussian: 0.030 in (400:1)"},
-        {1, 0.8, 0.002, false, false, true, false, "Filter: Spline Gaussian: 0.031 in"},
+        {1, 0.8, 0.002, false, false, true, false, "Filter: Spline Gaussian: 0.03150 in"},
         {1, 0.0005, 0.0001, false, false, true, true, "Filter: Spline Gaussian: 0.00050 mm"},
-        {1, 0.0005, 0.0001, false, false, true, false, "Filter: Spline Gaussian: 0.000020 in"},
+        {1, 0.0005, 0.0001, false, false, true, false, "Filter: Spline Gaussian: 0.0000197 in"},
         {1, 0.0005, 0.0001, false, true, true, true, "Filter: Spline Gaussian: 0.00050 mm (5:1)"},
-        {1, 0.0003, 0.0001, false, true, true, false, "Filter: Spline Gaussian: 0.000012 in (3:1)"},
+        {1, 0.0003, 0.0001, false, true, true, false, "Filter: Spline Gaussian: 0.0000118 in (3:1)"},
         {1, 0.001, 0.0001, false, false, true, true, "Filter: Spline Gaussian: 0.001 mm"},
+        // A standard cutoff's nominal inch value is shown whole.
+        {1, 0.008, 0.0025, true, true, true, false, "Filter: Spline Gaussian: 0.0003 in (3:1)"},
     };
     for (const FilterCase& c : cases) {
         CRugolithDoc d;

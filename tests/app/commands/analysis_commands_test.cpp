@@ -282,6 +282,42 @@ TEST(AnalysisCommands, CursorAndZoomRegionsNeedTheViewItsModeAndAProfile) {
     EXPECT_NEAR(f.doc->RegionLengthMM, 4.0, 1e-12);
 }
 
+TEST(AnalysisCommands, ComputeBetweenCursorsLeavesTheCursorsOnTheEvaluatedRange) {
+    CommandFixture f;
+    ASSERT_TRUE(f.Load());
+    struct Case { int profileType; double x1, x2; };
+    // Cursors beyond the data give the range the analysis really took.
+    for (const Case c : {Case{1, 1.0, 3.5}, Case{5, 0.5, 2.0}, Case{4, 6.0, 12.0}}) {
+        SCOPED_TRACE(c.profileType);
+        f.doc->ProfileType = c.profileType;
+        f.ViewWith(0, c.x1, c.x2);
+        const int sets = f.view.cursorSets;
+        f.commands.Execute(ids::kComputeBetweenCursors);
+        ASSERT_TRUE(f.doc->RegionActive);
+        ASSERT_EQ(f.view.cursorSets, sets + 1);
+        const double spacing = c.profileType == 5 ? f.doc->FileSpacingUM : f.doc->WorkingSpacingUM;
+        const double origin = c.profileType == 5 ? 0.0 : f.doc->XOriginMM;
+        EXPECT_NEAR(f.view.cursor1, origin + f.doc->EvalFirst * spacing * 0.001, 1e-12);
+        EXPECT_NEAR(f.view.cursor2, origin + f.doc->EvalLast * spacing * 0.001, 1e-12);
+        EXPECT_NEAR(f.view.cursor1, c.x1, 0.001);
+        EXPECT_NEAR(f.view.cursor2, std::min(c.x2, (kPoints - 1) * kSpacingUM * 0.001), 0.001);
+    }
+    // Refused by the analysis: the cursors stay where they were put.
+    f.doc->ProfileType = 1;
+    f.ViewWith(0, 3.0, 1.0);
+    f.commands.Execute(ids::kComputeBetweenCursors);
+    EXPECT_DOUBLE_EQ(f.view.cursor1, 3.0);
+    EXPECT_DOUBLE_EQ(f.view.cursor2, 1.0);
+    // The zoom's region is no cursor range.
+    const int sets = f.view.cursorSets;
+    auto& g = f.ViewWith(1, 0, 0);
+    g.zoomed = true;
+    g.xMinMM = 2.0;
+    g.xMaxMM = 6.0;
+    f.commands.Execute(ids::kComputeOnZoom);
+    EXPECT_EQ(f.view.cursorSets, sets);
+}
+
 TEST(AnalysisCommands, ExcludeBetweenCursorsConvertsToIndicesAndRefusesShortOrFilterForm) {
     CommandFixture f;
     ASSERT_TRUE(f.Load());

@@ -55,6 +55,21 @@ void SelectWithControl(CommandFixture& f, const std::vector<const char*>& names)
     f.MarkUncomputed();
 }
 
+// A host that records the value each prompt shows, and answers Cancel, or OK on the text as shown.
+struct PromptRecordingHost final : Host {
+    std::vector<std::string> initial;
+    bool okWithoutEdit = false;
+    Answer DoMessage(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
+    std::optional<std::string> DoPromptText(const std::string&, const std::string& v, const std::string&) override {
+        initial.push_back(v);
+        return okWithoutEdit ? std::optional<std::string>(v) : std::nullopt;
+    }
+    int DoChooseItem(const std::string&, const std::string&, const std::vector<std::string>&, int) override { return -1; }
+    void DoSetWaitCursor(bool) override {}
+    std::unique_ptr<ProgressWindow> DoCreateProgress() override { return std::make_unique<NullProgressWindow>(); }
+    void DoUpdateAllViews() override {}
+};
+
 TEST(PromptCommands, AnswerIsStoredConvertedAndOnlyItsParametersAreComputed) {
     for (const PromptCase& c : PromptCases()) {
         SCOPED_TRACE(c.metricPrompt);
@@ -105,18 +120,7 @@ TEST(PromptCommands, CancelAndRefusedValuesChangeNothing) {
 TEST(PromptCommands, ShowTheCurrentValueInTheDisplayFormat) {
     // The scripted host gives back what it is told; the prompt text for the value is checked
     // through a host that records the initial value.
-    struct RecordingHost final : Host {
-        std::vector<std::string> initial;
-        Answer DoMessage(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
-        std::optional<std::string> DoPromptText(const std::string&, const std::string& v, const std::string&) override {
-            initial.push_back(v);
-            return std::nullopt;
-        }
-        int DoChooseItem(const std::string&, const std::string&, const std::vector<std::string>&, int) override { return -1; }
-        void DoSetWaitCursor(bool) override {}
-        std::unique_ptr<ProgressWindow> DoCreateProgress() override { return std::make_unique<NullProgressWindow>(); }
-        void DoUpdateAllViews() override {}
-    } host;
+    PromptRecordingHost host;
     CRugolithDoc doc;
     doc.SetHost(&host);
     DocumentCommands commands(doc);
@@ -133,6 +137,33 @@ TEST(PromptCommands, ShowTheCurrentValueInTheDisplayFormat) {
     EXPECT_EQ(host.initial[1], "4.0");
     EXPECT_EQ(host.initial[2], "0.250");
     EXPECT_EQ(host.initial[3], "196.850394");
+    doc.SetHost(nullptr);
+}
+
+// In inches a length prompt shows the digits its millimetre text would carry, and an answer the
+// user did not edit keeps the stored length as it was (no drift through the rounded text).
+TEST(PromptCommands, InchPromptsCarryTheDigitsAndAnUneditedAnswerKeepsTheLength) {
+    PromptRecordingHost host;
+    host.okWithoutEdit = true;
+    CRugolithDoc doc;
+    doc.SetHost(&host);
+    DocumentCommands commands(doc);
+    doc.Metric = false;
+    doc.WindowWidthForWseg = 4.0;
+    doc.WxpEndRegionsMM = 0.5;
+    doc.AsphereSlopeWindowMM = 0.25;
+    doc.ClosingRadiusForWvoid = 2.5;
+    for (int id : {ids::kWsegWindowWidth, ids::kWpxEdgeWidth, ids::kAsphereSlopeWindow, ids::kClosingBallRadius})
+        commands.Execute(id);
+    ASSERT_EQ(host.initial.size(), 4u);
+    EXPECT_EQ(host.initial[0], "0.157");    // 4.0 mm, not "0.2"
+    EXPECT_EQ(host.initial[1], "0.020");    // 0.5 mm, not "0.0"
+    EXPECT_EQ(host.initial[2], "0.00984");  // 0.250 mm
+    EXPECT_EQ(host.initial[3], "0.098425");
+    EXPECT_DOUBLE_EQ(doc.WindowWidthForWseg, 4.0);
+    EXPECT_DOUBLE_EQ(doc.WxpEndRegionsMM, 0.5);
+    EXPECT_DOUBLE_EQ(doc.AsphereSlopeWindowMM, 0.25);
+    EXPECT_DOUBLE_EQ(doc.ClosingRadiusForWvoid, 2.5);
     doc.SetHost(nullptr);
 }
 

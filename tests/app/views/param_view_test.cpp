@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace rg {
 namespace {
 
@@ -63,24 +65,49 @@ TEST(ParameterTableLayout, DamagedColumnCountsAreBoundedAndStillDraw) {
 
 TEST(ParameterCells, PrecisionAndDecimalPositionByName) {
     CRugolithDoc doc;
-    struct Case { const char* name; const char* unit; bool metric; int p; int zeros; int fraction; };
+    constexpr double kUin = 39.37007874015748, kIn = 0.03937007874015748;
+    struct Case { const char* name; const char* unit; double factor; bool metric; int p; int zeros; int fraction; };
+    // Inch display: the usual decimals, or more where they would carry less than the metric
+    // text (Rsm in inches: 2 would show 0.113 mm as 0.00).
     const Case cases[] = {
-        {"Ra", "\u00B5m", true, 3, 0, 0},   {"Ra", "\u00B5in", false, 2, 0, 0}, {"Rmr", "%", true, 2, 0, 0},
-        {"Rm0", "", true, 4, 1, 0},        {"Rm0", "", false, 4, 2, 0},       {"Pm4", "", true, 5, 2, 0},
-        {"Rm4", "", false, 5, 3, 0},       {"Rsm", "mm", true, 4, 1, 0},      {"Rsm", "in", false, 2, 0, 0},
-        {"AR", "mm", true, 3, 0, 0},       {"AR", "in", false, 6, 0, 70},     {"R3z", "\u00B5m", true, 3, 0, 0},
-        {"Ft", "", true, 3, 0, 0},         {"Rdq", "\u00B0", true, 3, 0, 0}, {"Wpc", "/cm", true, 3, 0, 0},
-        {"Rvc", "", true, 0, 0, 0},        {"rvc", "", true, 0, 0, 0},        {"Wa", "\u00B5m", true, 3, 0, 0},
-        {"P1x", "", true, 6, 0, 75},       {"P6x", "", true, 3, 0, 0},
+        {"Ra", "\u00B5m", kUin, true, 3, 0, 0},  {"Ra", "\u00B5in", kUin, false, 2, 0, 0},
+        {"Rmr", "%", 1.0, true, 2, 0, 0},        {"Rmr", "%", 1.0, false, 2, 0, 0},
+        {"Rm0", "", 1.0, true, 4, 1, 0},         {"Rm0", "", 1550.0031000062002, false, 4, 2, 0},
+        {"Pm4", "", 1.0, true, 5, 2, 0},         {"Rm4", "", 1.0, false, 5, 3, 0},
+        {"Rsm", "mm", kIn, true, 4, 1, 0},       {"Rsm", "in", kIn, false, 6, 4, 0},
+        {"Pdsm", "in", kIn, false, 5, 3, 0},     {"Wvda", "in2", 0.0015500031000062, false, 6, 4, 0},
+        {"Rdq", "\u00B0", 1.0, false, 3, 1, 0},  {"Rpc", "#/in", 2.54, false, 3, 1, 0},
+        {"AR", "mm", kUin, true, 3, 0, 0},       {"AR", "in", kUin, false, 6, 0, 70},
+        {"R3z", "\u00B5m", kUin, true, 3, 0, 0}, {"Ft", "", 1.0, true, 3, 0, 0},
+        {"Rdq", "\u00B0", 1.0, true, 3, 0, 0},   {"Wpc", "/cm", 2.54, true, 3, 0, 0},
+        {"Rvc", "", 1.0, true, 0, 0, 0},         {"rvc", "", 1.0, true, 0, 0, 0},
+        {"Rvc", "", 1.0, false, 0, 0, 0},        {"Wa", "\u00B5m", kUin, true, 3, 0, 0},
+        {"P1x", "", 1.0, true, 6, 0, 75},        {"P6x", "", 1.0, true, 3, 0, 0},
     };
     for (const Case& c : cases) {
         ParameterEntry e;
         e.Name = c.name;
         e.MetricUnit = e.InchUnit = c.unit;
+        e.InchFactor = c.factor;
         const PlainCellRule r = PlainCellRuleFor(e, doc, c.metric);
         EXPECT_EQ(r.precision, c.p) << c.name << (c.metric ? " metric" : " inch");
         EXPECT_EQ(r.zeroWidthsLeft, c.zeros) << c.name;
         EXPECT_EQ(r.nameFractionPercent, c.fraction) << c.name;
+    }
+}
+
+// Oracle: for every parameter of the catalogue, the last digit of its inch text stands for no
+// more than the last digit of its metric text, in plain and two-row cells.
+TEST(ParameterCells, InchTextsCarryWhatTheMetricTextsCarry) {
+    CRugolithDoc doc;
+    for (const ParameterEntry& e : doc.Parameters) {
+        if (e.Name.empty()) continue;
+        SCOPED_TRACE(e.Name);
+        const bool twoRow = IsTwoRowName(e.Name) && e.Name != "Wseg";
+        const int pm = twoRow ? AnnotatedCellPrecision(e, true) : PlainCellRuleFor(e, doc, true).precision;
+        const int pi = twoRow ? AnnotatedCellPrecision(e, false) : PlainCellRuleFor(e, doc, false).precision;
+        ASSERT_GT(e.InchFactor, 0.0);
+        EXPECT_LE(std::pow(10.0, -pi) / e.InchFactor, std::pow(10.0, -pm) * (1.0 + 1e-9));
     }
 }
 
@@ -119,7 +146,7 @@ TEST(ParameterCells, AnnotationTexts) {
         {"Wvoid", 5000.0, true, "   (Radius: 5.00 m)"},  {"Wvdd", 1000.0, true, "   (Radius: 1.00 m)"},
         {"Wvda", 999.99, true, "   (Radius: 999.99 mm)"}, {"Wvdm", 1.0, true, "   (Radius: 1.00 mm)"},
         {"Wvdc", 0.5, true, "   (Radius: 500.00 \u00B5m)"}, {"Wvoid", 5000.0, false, "   (Radius: 196.9 in)"},
-        {"Wvoid", 0.5, false, "   (Radius: 0.020 in)"},
+        {"Wvoid", 2.5, false, "   (Radius: 0.0984 in)"},     {"Wvoid", 0.5, false, "   (Radius: 0.0196850 in)"},
     };
     for (const Case& c : cases) {
         doc.ClosingRadiusForWvoid = c.radius;
@@ -128,7 +155,8 @@ TEST(ParameterCells, AnnotationTexts) {
     EXPECT_EQ(AnnotationText("Rc", doc, true), "   (z%: 10 l%: 1)");
     EXPECT_EQ(AnnotationText("Rsm", doc, false), "   (z: 10 %    l: 1 %)");
     EXPECT_EQ(AnnotationText("Rpc", doc, true), "   (+/- 0.625 \u00B5m)");
-    EXPECT_EQ(AnnotationText("Rpc", doc, false), "   (+/- 25 \u00B5in)");
+    EXPECT_EQ(AnnotationText("Rpc", doc, false), "   (+/- 24.61 \u00B5in)");
+    EXPECT_EQ(AnnotationText("Wlslp", doc, false), "   (Window: 0.00984 in)");
     EXPECT_EQ(AnnotationText("Wlslp", doc, true), "   (Window: 0.250 mm)");
     EXPECT_EQ(AnnotationText("Wseg", doc, true), "   (Segment: 4.0 mm)");
     EXPECT_EQ(AnnotationText("Wseg", doc, false), "   (Segment: 0.157 in)");
@@ -219,6 +247,29 @@ TEST(ParameterTableDrawing, ShowsSelectedParametersWithUnitsAndAlignedDecimals) 
     }
 }
 
+// What the user saw: Rsm of a turned profile (0.113 mm) in inch display read "0.00 in".
+TEST(ParameterTableDrawing, InchDisplayShowsSmallLengthsWithTheirDigits) {
+    CRugolithDoc doc;
+    test::FillParameterTable(doc);
+    doc.WorkingParameters[3].Value = 0.113;  // Rsm, mm
+    doc.Metric = false;
+    TextRecorder device(1000, 2000);
+    {
+        QPainter painter(&device);
+        CRugolithParamView::Draw(painter, QRect(0, 0, 1000, 2000), doc, 3);
+    }
+    EXPECT_TRUE(device.Find(QStringLiteral("0.00")).empty());
+    ASSERT_EQ(device.Find(QStringLiteral("0.00445")).size(), 1u);
+    // Still on its row between the name and the unit "in".
+    const auto rsm = device.Find(QStringLiteral("Rsm"))[0];
+    const auto value = device.Find(QStringLiteral("0.00445"))[0];
+    const auto unit = device.Find(QStringLiteral("in"))[0];
+    EXPECT_EQ(value.position.y(), rsm.position.y());
+    const QFontMetrics fm(value.font, &device);
+    EXPECT_GT(value.position.x(), rsm.position.x() + QFontMetrics(rsm.font, &device).horizontalAdvance(QStringLiteral("Rsm")));
+    EXPECT_LT(value.position.x() + fm.horizontalAdvance(value.text), unit.position.x());
+}
+
 // A ball that leaves the void family (or part of it) without values says why on the rows' second
 // line, for the waviness the analysis really made.
 TEST(ParameterTableDrawing, UncomputedVoidRowsSayWhy) {
@@ -265,6 +316,75 @@ TEST(ParameterTableDrawing, UncomputedVoidRowsSayWhy) {
         for (int i = 0; i < doc.WorkingParameterCount; ++i) {
             if (doc.WorkingParameters[i].Computed) {
                 EXPECT_EQ(UncomputedNote(doc.WorkingParameters[i], doc), "");
+            }
+        }
+    }
+}
+
+// What the user saw on a turned profile: "(Radius: 5.00 m) - no void under the ball" ran over the
+// next columns' Rmax, Rz1max and Rsm. Every text of a cell stays inside its column, and the
+// texts of one row never run into each other, on screen and on a printer page.
+TEST(ParameterTableDrawing, LongTextsStayInsideTheirCells) {
+    CRugolithDoc doc;
+    test::FillParameterTable(doc);
+    ParameterEntry e = doc.WorkingParameters[1];
+    e.Name = "Wvoid";
+    e.Computed = false;
+    doc.WorkingParameters[1] = e;
+    e = doc.WorkingParameters[0];
+    e.Name = "Rz1max";
+    e.Value = 123456.789;  // wider than its place
+    e.Toleranced = false;
+    doc.WorkingParameters[doc.WorkingParameterCount++] = e;
+    e.Name = "Rmax";
+    doc.WorkingParameters[doc.WorkingParameterCount++] = e;
+    doc.ClosingRadiusForWvoid = 5000.0;
+    doc.ProfilesFiltered = doc.WavinessAvailable = doc.ClosingEnvelopeValid = true;
+    doc.RoughnessCount = 1000;
+    ASSERT_EQ(UncomputedNote(doc.WorkingParameters[1], doc), "  - no void under the ball");
+
+    {
+        QImage image(1000, 600, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawParameterTable(painter, GraphRect{0, 0, 1000, 600}, doc, 3, false);
+        painter.end();
+        test::SaveScreen(image, "param-table-long-texts");
+    }
+    struct Page { int width, height, dpi, columns; bool printing; bool metric; };
+    for (const Page page : {Page{1000, 600, 96, 3, false, true}, Page{700, 500, 96, 4, false, false},
+                            Page{4800, 3000, 600, 5, true, true}}) {
+        SCOPED_TRACE(page.width);
+        doc.Metric = page.metric;
+        TextRecorder device(page.width, page.height, page.dpi);
+        const GraphRect r{0, 0, page.width, page.height};
+        ParameterTableLayout l;
+        {
+            QPainter painter(&device);
+            l = DrawParameterTable(painter, r, doc, page.columns, page.printing);
+        }
+        struct Box { int left, right, baseline; QString text; };
+        std::vector<Box> boxes;
+        bool sawAnnotation = false;
+        for (const auto& t : device.texts) {
+            if (t.position.y() <= r.top + l.rowHeight * 3) continue;  // the description lines
+            const int left = static_cast<int>(t.position.x());
+            boxes.push_back({left, left + QFontMetrics(t.font, &device).horizontalAdvance(t.text),
+                             static_cast<int>(t.position.y()), t.text});
+            sawAnnotation = sawAnnotation || t.text.startsWith(QStringLiteral("   (Radius: "));
+        }
+        EXPECT_TRUE(sawAnnotation);
+        for (const Box& b : boxes) {
+            const int column = (b.left - r.left - l.gap) / (l.columnWidth + l.gap);
+            const int cellLeft = r.left + column * l.columnWidth + (column + 1) * l.gap;
+            EXPECT_GE(b.left, cellLeft - 1) << b.text.toStdString();
+            EXPECT_LE(b.right, cellLeft + l.columnWidth + 1) << b.text.toStdString();
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                if (boxes[i].baseline != boxes[j].baseline) continue;
+                EXPECT_TRUE(boxes[i].right <= boxes[j].left || boxes[j].right <= boxes[i].left)
+                    << boxes[i].text.toStdString() << " | " << boxes[j].text.toStdString();
             }
         }
     }

@@ -14,7 +14,7 @@ TEST(PreviewAxisLimits, TextsAndUnitsPerAxisAndDisplay) {
         const char *title, *maximum, *minimum, *unit;
     } cases[] = {
         {PreviewAxis::X, true, "X Axis Limits", "25.000", "-25.000", "mm"},
-        {PreviewAxis::X, false, "X Axis Limits", "0.9843", "-0.9843", "in"},
+        {PreviewAxis::X, false, "X Axis Limits", "0.98425", "-0.98425", "in"},  // the digits of 25.000 mm
         {PreviewAxis::Y, true, "Y Axis Limits", "25.000", "-25.000", "µm"},
         {PreviewAxis::Y, false, "Y Axis Limits", "984.25", "-984.25", "µin"},
     };

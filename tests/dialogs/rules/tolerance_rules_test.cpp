@@ -102,7 +102,7 @@ TEST(ParameterTolerance, TypesSetTheFlagsAndImperialLimitsComeBackInTheMetricUni
     ApplyParameterTolerance({kUpperAndLower, 0.1, 0.8, true}, true, ra);
     EXPECT_TRUE(ra.Toleranced && ra.BilateralTol && ra.HighlightIfOut);
     EXPECT_EQ(FormatEntryText(ra, true), "Ra (0.10µm, 0.80µm)");
-    EXPECT_EQ(FormatEntryText(ra, false), "Ra (4µin, 31µin)");
+    EXPECT_EQ(FormatEntryText(ra, false), "Ra (3.9µin, 31.5µin)");
 
     // Type 0 keeps the bilateral flag for the next edit; type 1 clears it.
     ApplyParameterTolerance({kNoTolerance, 0.1, 0.8, false}, true, ra);
@@ -133,8 +133,8 @@ TEST(ParameterListText, ImperialLimitsOfLargeUnitsKeepTheirDigitsAndHugeLimitsAr
     struct Case {
         double factor;
         int decimals;
-    } cases[] = {{39.37007874015748, 0}, {2.54, 0}, {1.0, 0}, {0.03937007874015748, 4}, {0.0015500031000062, 5},
-                 {0.00064516, 6}, {1e-9, 6}};
+    } cases[] = {{39.37007874015748, 1}, {2.54, 2}, {1.0, 2}, {0.03937007874015748, 4}, {0.0015500031000062, 5},
+                 {0.00064516, 6}, {1e-9, 11}};
     for (const Case& c : cases) EXPECT_EQ(ImperialLimitDecimals(c.factor), c.decimals) << c.factor;
 
     // A limit from a settings file may be as large as a double goes.
@@ -150,7 +150,7 @@ TEST(ParameterListText, ImperialLimitsOfLargeUnitsKeepTheirDigitsAndHugeLimitsAr
     rmr.Toleranced = true;
     rmr.MetricUpperTolLimit = 50.0;
     EXPECT_EQ(FormatEntryText(rmr, true), "Rmr (50.00%)");
-    EXPECT_EQ(FormatEntryText(rmr, false), "Rmr (50%)");
+    EXPECT_EQ(FormatEntryText(rmr, false), "Rmr (50.00%)");
 }
 
 TEST(ToleranceDialogNames, RowsNameThemselvesByTheirLevels) {

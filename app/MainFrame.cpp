@@ -8,7 +8,6 @@
 #include "app/StatusTexts.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/views/ResultViews.h"
-#include "dialogs/QtAxisDialogs.h"
 #include "platform/core/FileIO.h"
 #include "resources/CommandIds.h"
 
@@ -222,9 +221,6 @@ CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options,
             options.jobProcessor ? JobQueue::FromLineProcessor(std::move(options.jobProcessor))
                                  : JobQueue::Processor(&RunJobCommandLine),
             this) {
-    const AxisDialogs axes = QtAxisDialogs();
-    if (!axisDialogs_.xAxis) axisDialogs_.xAxis = axes.xAxis;
-    if (!axisDialogs_.yAxis) axisDialogs_.yAxis = axes.yAxis;
     const FileDialogs defaults = DefaultFileDialogs();
     if (!dialogs_.openFile) dialogs_.openFile = defaults.openFile;
     // A caller's own save dialog also serves the files appended to, unless it gave one for those.

@@ -4,6 +4,7 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "app/AboutDlg.h"
+#include "app/DialogWiring.h"
 #include "app/FrameProfileViewLink.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/InstanceListener.h"
@@ -61,14 +62,16 @@ bool CRugolithApp::InitInstance() {
     doc_->SetHost(&host_);
     // A change of settings re-analyses from the first stage whose inputs it changed.
     doc_->ReuseUnchangedStages = true;
-    importerDialogs_ = std::make_unique<QtImporterDialogs>(host_, nullptr);
+    importerDialogs_ = MakeImporterDialogs(host_);
     ConnectShellServices(*doc_, shell_, importerDialogs_.get(), [this](const std::string& path) {
         return frame_ && frame_->LoadSettingsFile(path);
     });
-    frame_ = std::make_unique<CMainFrame>(*doc_, shell_, options_.frame);
+    CMainFrame::Options frameOptions = options_.frame;
+    frameOptions.axisDialogs = WithAxisDialogs(std::move(frameOptions.axisDialogs));
+    frame_ = std::make_unique<CMainFrame>(*doc_, shell_, std::move(frameOptions));
     host_.SetParentWindow(frame_.get());
     importerDialogs_->SetParent(frame_.get());
-    commandDialogs_ = std::make_unique<QtCommandDialogs>(frame_.get(), frame_->Dialogs());
+    commandDialogs_ = MakeCommandDialogs(*frame_);
     host_.SetUpdateAllViews([this] {
         if (frame_) frame_->UpdateAllViews();
     });

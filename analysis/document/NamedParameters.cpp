@@ -85,10 +85,15 @@ public:
     // the other rows are computed; each in work memory of its own, into its own buffer, which
     // nothing else reads before AwaitEnvelopes. Jobs build them in the row that needs them.
     void StartEnvelopes(const ParameterEntry* rows, int count);
-    // The window's analysis computes the motifs and the first selected correlation length on
-    // helper threads too: they read only the profiles and keep what they find to themselves
-    // (the motif polylines go to buffers nothing reads during the pass) until their row takes it.
+    // The window's analysis computes the motifs, Wseg (scanned in parts) and the first selected
+    // correlation length on helper threads too: they read only the profiles and keep what they
+    // find to themselves (the motif polylines go to buffers nothing reads during the pass) until
+    // their row takes it. Wseg computed so shows no progress window: it cannot be cancelled, and
+    // at the profile limit it ends well before a progress window would show.
     void StartAsideRows(const ParameterEntry* rows, int count);
+    // Whether the row takes its value from a computation started aside: such rows are evaluated
+    // after the others, so that the helpers have the time of the others to finish.
+    bool TakesFromAside(const ParameterEntry& row) const;
     void Evaluate(ParameterEntry& row);
 
 private:
@@ -149,8 +154,10 @@ private:
     std::thread closingAside_, openingAside_;
     bool closingBuilt_ = false, openingBuilt_ = false;
     // Rows computed aside (StartAsideRows): the motifs, and the correlation length of one profile.
-    std::thread motifAside_, correlationAside_;
+    std::thread motifAside_, correlationAside_, wsegAside_;
     MotifRun motifRun_;
+    bool wsegValid_ = false;
+    double wsegValue_ = 0.0, wsegLocation_ = 0.0;
     char correlationLetter_ = 0;
     bool correlationValid_ = false;
     double correlationValue_ = 0.0;
@@ -465,6 +472,12 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
         if (seg || segl) {
             LocatedResult wseg{d.WsegValid, d.WsegValue, d.WsegLocation};
             const Outcome o = located(wsegDone_, wseg, segl, LocationFrame::Displayed, [&](double* v, double* loc) {
+                if (wsegAside_.joinable()) {
+                    wsegAside_.join();
+                    *v = wsegValue_;
+                    *loc = wsegLocation_;
+                    return wsegValid_;
+                }
                 // Jobs keep to one processor and the memory of one scan; the window's analysis
                 // scans in parts at once (the same value and location).
                 const int parts = d.CommandLineMode ? 1 : ParallelPartsFor(s.n);
@@ -618,13 +631,15 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
 
 void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     if (doc_.CommandLineMode) return;
-    bool motifs = false;
+    bool motifs = false, wseg = false;
     char correlation = 0;
     for (int i = 0; i < count; ++i) {
         const std::string& name = rows[i].Name;
         if (!rows[i].Selected || name.empty()) continue;
         motifs = motifs || MotifIndex(name) >= 0;
         const char letter = Fold(name[0]);
+        const std::string_view tail = std::string_view(name).substr(1);
+        wseg = wseg || (letter == 'W' && (Same(tail, "seg") || Same(tail, "segl")));
         if (correlation == 0 && Same(std::string_view(name).substr(1), "cl") &&
             (letter == 'P' || letter == 'W' || letter == 'R'))
             correlation = letter;
@@ -632,6 +647,17 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     Stretch s;
     try {
         if (motifs) motifAside_ = std::thread([this] { motifRun_ = RunMotifs(); });
+        if (wseg && SelectStretch('W', s)) {
+            const double window = doc_.WindowWidthForWseg;
+            wsegAside_ = std::thread([this, s, window] {
+                try {
+                    wsegValid_ = ParamWsegInParts(s.z, s.n, spacingMM_, window, nullptr, &wsegValue_, &wsegLocation_,
+                                                  ParallelPartsFor(s.n));
+                } catch (const std::bad_alloc&) {
+                    wsegValid_ = false;
+                }
+            });
+        }
         if (correlation != 0 && SelectStretch(correlation, s)) {
             KernelWorkspace& kernels = work_.asideKernels;
             correlationAside_ = std::thread([this, s, &kernels] {
@@ -648,9 +674,20 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     }
 }
 
+bool ParameterPass::TakesFromAside(const ParameterEntry& row) const {
+    const std::string& name = row.Name;
+    if (name.empty()) return false;
+    if (MotifIndex(name) >= 0) return motifAside_.joinable();
+    const char letter = Fold(name[0]);
+    const std::string_view tail = std::string_view(name).substr(1);
+    if (letter == 'W' && (Same(tail, "seg") || Same(tail, "segl"))) return wsegAside_.joinable();
+    return letter == correlationLetter_ && Same(tail, "cl") && correlationAside_.joinable();
+}
+
 void ParameterPass::AwaitAsideRows() {
     if (motifAside_.joinable()) motifAside_.join();
     if (correlationAside_.joinable()) correlationAside_.join();
+    if (wsegAside_.joinable()) wsegAside_.join();
 }
 
 void ParameterPass::AwaitEnvelopes() {
@@ -838,9 +875,16 @@ void CRugolithDoc::ComputeSelectedParameters() {
     const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
     pass.StartEnvelopes(WorkingParameters.data(), rows);
     pass.StartAsideRows(WorkingParameters.data(), rows);
+    // The rows computed aside touch nothing the others read: taking them last changes no value.
+    std::array<bool, kParameterCapacity> later{};
     for (int i = 0; i < rows; ++i) {
         ParameterEntry& row = WorkingParameters[i];
-        if (row.Selected) pass.Evaluate(row);
+        later[i] = row.Selected && pass.TakesFromAside(row);
+        if (row.Selected && !later[i]) pass.Evaluate(row);
+    }
+    for (int i = 0; i < rows; ++i) {
+        ParameterEntry& row = WorkingParameters[i];
+        if (later[i]) pass.Evaluate(row);
     }
 }
 

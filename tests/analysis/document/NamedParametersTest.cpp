@@ -331,7 +331,7 @@ TEST(NamedParameters, LocationsAreReportedInTheirOwnFrames) {
     EXPECT_NEAR(a.wsegl_shifted, a.wsegl + 0.7, 1e-9);
 }
 
-// The window's analysis builds the two envelopes beside the other rows and scans Wseg in parts:
+// The window's analysis builds the two envelopes and scans Wseg (in parts) beside the other rows:
 // the envelopes, the rows read from them and Wseg are those of one routine at a time.
 TEST(NamedParameters, EnvelopesAndWsegBuiltBesideTheOtherRowsGiveTheSameResults) {
     DocFixture f;

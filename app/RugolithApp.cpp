@@ -60,6 +60,8 @@ bool CRugolithApp::InitInstance() {
     }
 
     doc_->SetHost(&host_);
+    // An analysis step that ends within half a second maps and unmaps no progress window.
+    host_.SetProgressShowDelay(kProgressShowDelayMs);
     // A change of settings re-analyses from the first stage whose inputs it changed.
     doc_->ReuseUnchangedStages = true;
     importerDialogs_ = MakeImporterDialogs(host_);

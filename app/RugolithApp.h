@@ -35,6 +35,8 @@ struct CommandState;
 
 // How long a new job instance waits for an ending one to let go of the job spool.
 inline constexpr int kJobSpoolWaitMs = 2000;
+// How long an operation of the window runs before its progress window shows.
+inline constexpr int kProgressShowDelayMs = 500;
 
 struct AppOptions {
     CMainFrame::Options frame;

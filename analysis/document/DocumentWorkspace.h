@@ -17,6 +17,7 @@ struct DocumentWorkspace {
     KernelWorkspace kernels;            // filters, spectrum, rolling circle
     KernelWorkspace closingKernels;     // the envelopes built beside the other parameters
     KernelWorkspace openingKernels;
+    KernelWorkspace asideKernels;       // a parameter row computed beside the others
     FormWorkspace form;                 // form removal
     RkWorkspace rk;                     // Rk family
     ProbabilityWorkspace probability;   // Rpq, Rvq, Rmq

@@ -74,7 +74,10 @@ class ParameterPass {
 public:
     explicit ParameterPass(CRugolithDoc& doc)
         : doc_(doc), work_(doc.Workspace()), spacingUM_(doc.WorkingSpacingUM), spacingMM_(doc.WorkingSpacingUM * 0.001) {}
-    ~ParameterPass() { AwaitEnvelopes(); }
+    ~ParameterPass() {
+        AwaitEnvelopes();
+        AwaitAsideRows();
+    }
     ParameterPass(const ParameterPass&) = delete;
     ParameterPass& operator=(const ParameterPass&) = delete;
 
@@ -82,6 +85,15 @@ public:
     // the other rows are computed; each in work memory of its own, into its own buffer, which
     // nothing else reads before AwaitEnvelopes. Jobs build them in the row that needs them.
     void StartEnvelopes(const ParameterEntry* rows, int count);
+    // The window's analysis computes the motifs, Wseg (scanned in parts) and the first selected
+    // correlation length on helper threads too: they read only the profiles and keep what they
+    // find to themselves (the motif polylines go to buffers nothing reads during the pass) until
+    // their row takes it. Wseg computed so shows no progress window: it cannot be cancelled, and
+    // at the profile limit it ends well before a progress window would show.
+    void StartAsideRows(const ParameterEntry* rows, int count);
+    // Whether the row takes its value from a computation started aside: such rows are evaluated
+    // after the others, so that the helpers have the time of the others to finish.
+    bool TakesFromAside(const ParameterEntry& row) const;
     void Evaluate(ParameterEntry& row);
 
 private:
@@ -95,6 +107,15 @@ private:
     Outcome ComputeRkFamilyRow(const Stretch& s, std::string_view tail, double& value);
     Outcome ComputeProbabilityRow(const Stretch& s, std::string_view tail, double& value);
     void EvaluateMotif(ParameterEntry& row, int index);
+
+    // The motifs of the primary profile as one run of the analyser finds them.
+    struct MotifRun {
+        bool ran = false;  // false: no primary profile to read
+        MotifResults results;
+        MotifDrawList roughness, waviness;
+    };
+    MotifRun RunMotifs() const;
+    void TakeMotifs(const MotifRun& run);
 
     // Locations come from the routines in mm from the range's first point, and each parameter
     // reports its location in its own frame: callers' software reads them from the results
@@ -111,6 +132,7 @@ private:
     }
     void EnsureRk(const Stretch& s);
     void AwaitEnvelopes();
+    void AwaitAsideRows();
     // The slope angles of a stretch, formed once per pass for Rdq, Rdmn, Rdmd and Rdsk; null when
     // the stretch has 8 points or fewer.
     const double* AnglesOf(const Stretch& s);
@@ -131,6 +153,14 @@ private:
     // Envelopes being built aside (StartEnvelopes), and whether each was built.
     std::thread closingAside_, openingAside_;
     bool closingBuilt_ = false, openingBuilt_ = false;
+    // Rows computed aside (StartAsideRows): the motifs, and the correlation length of one profile.
+    std::thread motifAside_, correlationAside_, wsegAside_;
+    MotifRun motifRun_;
+    bool wsegValid_ = false;
+    double wsegValue_ = 0.0, wsegLocation_ = 0.0;
+    char correlationLetter_ = 0;
+    bool correlationValid_ = false;
+    double correlationValue_ = 0.0;
 };
 
 bool ParameterPass::SelectStretch(char letter, Stretch& s) const {
@@ -231,45 +261,59 @@ void ParameterPass::Evaluate(ParameterEntry& row) {
     }
 }
 
+ParameterPass::MotifRun ParameterPass::RunMotifs() const {
+    const CRugolithDoc& d = doc_;
+    MotifRun run;
+    // The analysers read at least five extremes; without a primary profile there is nothing to
+    // read, whichever analyser the run mode chooses.
+    if (!d.ProfilesFiltered || d.PrimaryFirst < 0 || d.PrimaryCount < 5 ||
+        d.PrimaryCount > kMaxProfilePoints - d.PrimaryFirst)
+        return run;
+    run.ran = true;
+    MotifConstants constants;
+    constants.aMM = d.MotifAMM;
+    constants.bMM = d.MotifBMM;
+    constants.useAnalyzerObject = d.CommandLineMode || d.UseWXMotif;
+    constants.shortMotifCombination = d.UseWXShortMotifCombination;
+    run.roughness = {d.RoughnessMotifX, d.RoughnessMotifZ, kMaxProfilePoints, d.RoughnessMotifCount,
+                     d.RoughnessMotifValid};
+    run.waviness = {d.WavinessMotifX, d.WavinessMotifZ, kMaxProfilePoints, d.WavinessMotifCount,
+                    d.WavinessMotifValid};
+    const double x0UM = d.PrimaryFirst * spacingUM_ + d.XOriginMM * 1000.0;
+    try {
+        ComputeMotifParameters(d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacingUM_, x0UM, constants,
+                               run.results, run.roughness, run.waviness);
+    } catch (const std::bad_alloc&) {
+        run.results = MotifResults{};
+        run.roughness.valid = run.waviness.valid = false;
+    }
+    return run;
+}
+
+void ParameterPass::TakeMotifs(const MotifRun& run) {
+    CRugolithDoc& d = doc_;
+    d.MotifValid.fill(false);
+    d.MotifValues.fill(0.0);
+    if (!run.ran) return;
+    for (int k = 0; k < kMotifValueCount; ++k) {
+        const bool ok = run.results.valid[k] && std::isfinite(run.results.value[k]) &&
+                        run.results.value[k] != kMotifMarker;
+        d.MotifValid[k] = ok;
+        d.MotifValues[k] = ok ? run.results.value[k] : 0.0;
+    }
+    d.RoughnessMotifCount = run.roughness.count;
+    d.RoughnessMotifValid = run.roughness.valid;
+    d.WavinessMotifCount = run.waviness.count;
+    d.WavinessMotifValid = run.waviness.valid;
+}
+
 void ParameterPass::EvaluateMotif(ParameterEntry& row, int index) {
     CRugolithDoc& d = doc_;
     if (!motifDone_) {
         motifDone_ = true;
-        d.MotifValid.fill(false);
-        d.MotifValues.fill(0.0);
-        // The analysers read at least five extremes; without a primary profile there is nothing to
-        // read, whichever analyser the run mode chooses.
-        if (d.ProfilesFiltered && d.PrimaryFirst >= 0 && d.PrimaryCount >= 5 &&
-            d.PrimaryCount <= kMaxProfilePoints - d.PrimaryFirst) {
-            MotifConstants constants;
-            constants.aMM = d.MotifAMM;
-            constants.bMM = d.MotifBMM;
-            constants.useAnalyzerObject = d.CommandLineMode || d.UseWXMotif;
-            constants.shortMotifCombination = d.UseWXShortMotifCombination;
-            MotifDrawList roughness{d.RoughnessMotifX, d.RoughnessMotifZ, kMaxProfilePoints, d.RoughnessMotifCount,
-                                    d.RoughnessMotifValid};
-            MotifDrawList waviness{d.WavinessMotifX, d.WavinessMotifZ, kMaxProfilePoints, d.WavinessMotifCount,
-                                   d.WavinessMotifValid};
-            MotifResults results;
-            const double x0UM = d.PrimaryFirst * spacingUM_ + d.XOriginMM * 1000.0;
-            try {
-                ComputeMotifParameters(d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacingUM_, x0UM, constants,
-                                       results, roughness, waviness);
-            } catch (const std::bad_alloc&) {
-                results = MotifResults{};
-                roughness.valid = waviness.valid = false;
-            }
-            for (int k = 0; k < kMotifValueCount; ++k) {
-                const bool ok = results.valid[k] && std::isfinite(results.value[k]) &&
-                                results.value[k] != kMotifMarker;
-                d.MotifValid[k] = ok;
-                d.MotifValues[k] = ok ? results.value[k] : 0.0;
-            }
-            d.RoughnessMotifCount = roughness.count;
-            d.RoughnessMotifValid = roughness.valid;
-            d.WavinessMotifCount = waviness.count;
-            d.WavinessMotifValid = waviness.valid;
-        }
+        if (motifAside_.joinable()) motifAside_.join();
+        else motifRun_ = RunMotifs();
+        TakeMotifs(motifRun_);
     }
     row.Computed = d.MotifValid[index];
     row.Value = d.MotifValid[index] ? d.MotifValues[index] : 0.0;
@@ -428,6 +472,12 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
         if (seg || segl) {
             LocatedResult wseg{d.WsegValid, d.WsegValue, d.WsegLocation};
             const Outcome o = located(wsegDone_, wseg, segl, LocationFrame::Displayed, [&](double* v, double* loc) {
+                if (wsegAside_.joinable()) {
+                    wsegAside_.join();
+                    *v = wsegValue_;
+                    *loc = wsegLocation_;
+                    return wsegValid_;
+                }
                 // Jobs keep to one processor and the memory of one scan; the window's analysis
                 // scans in parts at once (the same value and location).
                 const int parts = d.CommandLineMode ? 1 : ParallelPartsFor(s.n);
@@ -483,7 +533,14 @@ Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t
         return From(DominantWavelengthOfSpectrum(amplitudes, count, transformLength, spacingUM_,
                                                  &value));
     }
-    if (Same(t, "cl")) return From(ParamCorrelationLength(z, n, spacingUM_, 37.0, &value, &work_.kernels));
+    if (Same(t, "cl")) {
+        if (s.letter == correlationLetter_ && correlationAside_.joinable()) {
+            correlationAside_.join();
+            value = correlationValue_;
+            return From(correlationValid_);
+        }
+        return From(ParamCorrelationLength(z, n, spacingUM_, 37.0, &value, &work_.kernels));
+    }
     const bool dq = Same(t, "dq"), dmd = Same(t, "dmd"), dmn = Same(t, "dmn"), dsk = Same(t, "dsk");
     if (dq || dmd || dmn || dsk) {
         const double* angles = AnglesOf(s);
@@ -570,6 +627,67 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
     } catch (const std::system_error&) {
         // No helper thread: the rows build what is left, one after the other.
     }
+}
+
+void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
+    if (doc_.CommandLineMode) return;
+    bool motifs = false, wseg = false;
+    char correlation = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = rows[i].Name;
+        if (!rows[i].Selected || name.empty()) continue;
+        motifs = motifs || MotifIndex(name) >= 0;
+        const char letter = Fold(name[0]);
+        const std::string_view tail = std::string_view(name).substr(1);
+        wseg = wseg || (letter == 'W' && (Same(tail, "seg") || Same(tail, "segl")));
+        if (correlation == 0 && Same(std::string_view(name).substr(1), "cl") &&
+            (letter == 'P' || letter == 'W' || letter == 'R'))
+            correlation = letter;
+    }
+    Stretch s;
+    try {
+        if (motifs) motifAside_ = std::thread([this] { motifRun_ = RunMotifs(); });
+        if (wseg && SelectStretch('W', s)) {
+            const double window = doc_.WindowWidthForWseg;
+            wsegAside_ = std::thread([this, s, window] {
+                try {
+                    wsegValid_ = ParamWsegInParts(s.z, s.n, spacingMM_, window, nullptr, &wsegValue_, &wsegLocation_,
+                                                  ParallelPartsFor(s.n));
+                } catch (const std::bad_alloc&) {
+                    wsegValid_ = false;
+                }
+            });
+        }
+        if (correlation != 0 && SelectStretch(correlation, s)) {
+            KernelWorkspace& kernels = work_.asideKernels;
+            correlationAside_ = std::thread([this, s, &kernels] {
+                try {
+                    correlationValid_ = ParamCorrelationLength(s.z, s.n, spacingUM_, 37.0, &correlationValue_, &kernels);
+                } catch (const std::bad_alloc&) {
+                    correlationValid_ = false;  // as a row short of memory: not available
+                }
+            });
+            correlationLetter_ = correlation;
+        }
+    } catch (const std::system_error&) {
+        // No helper thread: the rows compute what was not started, in their turn.
+    }
+}
+
+bool ParameterPass::TakesFromAside(const ParameterEntry& row) const {
+    const std::string& name = row.Name;
+    if (name.empty()) return false;
+    if (MotifIndex(name) >= 0) return motifAside_.joinable();
+    const char letter = Fold(name[0]);
+    const std::string_view tail = std::string_view(name).substr(1);
+    if (letter == 'W' && (Same(tail, "seg") || Same(tail, "segl"))) return wsegAside_.joinable();
+    return letter == correlationLetter_ && Same(tail, "cl") && correlationAside_.joinable();
+}
+
+void ParameterPass::AwaitAsideRows() {
+    if (motifAside_.joinable()) motifAside_.join();
+    if (correlationAside_.joinable()) correlationAside_.join();
+    if (wsegAside_.joinable()) wsegAside_.join();
 }
 
 void ParameterPass::AwaitEnvelopes() {
@@ -756,9 +874,17 @@ void CRugolithDoc::ComputeSelectedParameters() {
     ParameterPass pass(*this);
     const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
     pass.StartEnvelopes(WorkingParameters.data(), rows);
+    pass.StartAsideRows(WorkingParameters.data(), rows);
+    // The rows computed aside touch nothing the others read: taking them last changes no value.
+    std::array<bool, kParameterCapacity> later{};
     for (int i = 0; i < rows; ++i) {
         ParameterEntry& row = WorkingParameters[i];
-        if (row.Selected) pass.Evaluate(row);
+        later[i] = row.Selected && pass.TakesFromAside(row);
+        if (row.Selected && !later[i]) pass.Evaluate(row);
+    }
+    for (int i = 0; i < rows; ++i) {
+        ParameterEntry& row = WorkingParameters[i];
+        if (later[i]) pass.Evaluate(row);
     }
 }
 

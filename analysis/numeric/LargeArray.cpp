@@ -1,5 +1,6 @@
 #include "analysis/numeric/LargeArray.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -57,7 +58,18 @@ void PreferSmallPages(void* part, std::size_t bytes) {
 
 bool CommitPagesNow(void* part, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-    return part != nullptr && bytes > 0 && ::madvise(part, bytes, MADV_POPULATE_WRITE) == 0;
+    if (part == nullptr || bytes == 0) return false;
+    // One huge page at a time: the system holds the process's memory map for as long as one call
+    // commits, and every mmap, munmap or mprotect of the other threads (the window system's
+    // start, the heap) waits meanwhile.
+    auto* at = static_cast<unsigned char*>(part);
+    for (std::size_t done = 0; done < bytes;) {
+        const std::size_t toBoundary = kHugePage - reinterpret_cast<std::uintptr_t>(at + done) % kHugePage;
+        const std::size_t step = std::min(bytes - done, toBoundary);
+        if (::madvise(at + done, step, MADV_POPULATE_WRITE) != 0) return false;
+        done += step;
+    }
+    return true;
 #else
     (void)part;
     (void)bytes;

@@ -2,7 +2,8 @@
 // (forked before any Qt object exists; the dynamic linking of the program is not counted, see
 // bench_job_start for the start itself): from the application's creation to every pane painted
 // (offscreen), then a change of the mean-line filter as the filter dialog makes it, up to the
-// panes painted again. Reported: wall time, the CPU time of the main thread (what a user waits
+// panes painted again. Each ends with the last paint of a window's content, what the user waits
+// for (the events handled after it are not counted). Reported: wall time, the CPU time of the main thread (what a user waits
 // for when the other processors are free), the process's CPU time and minor page faults, each
 // also as a ratio to a plain parse of the same file ("x_parse").
 #include "app/RugolithApp.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -42,6 +44,19 @@ struct Moment {
         return m;
     }
     Moment operator-(const Moment& o) const { return {wall - o.wall, mainCpu - o.mainCpu, processCpu - o.processCpu, faults - o.faults}; }
+};
+
+// The application object of main(), noting when the last paint of any widget ended.
+class PaintClockApp final : public QApplication {
+public:
+    using QApplication::QApplication;
+    Moment lastPaintEnd;
+    bool notify(QObject* receiver, QEvent* event) override {
+        const bool paint = event->type() == QEvent::Paint;
+        const bool handled = QApplication::notify(receiver, event);
+        if (paint) lastPaintEnd = Moment::Now();
+        return handled;
+    }
 };
 
 struct Figures {
@@ -93,14 +108,14 @@ Figures OpenAndRefilter(const Inputs& in) {
     static int argc = 1;
     static char name[] = "bench_desktop_open";
     static char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    PaintClockApp app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     rg::AppOptions options;
     options.frame.defaultSettingsPath = in.folder / "Rugolith.ini";
     rg::CRugolithApp theApp(rg::PrepareStart("\"" + in.data.string() + "\"", in.folder / "run"), options);
     if (!theApp.InitInstance()) return f;
     Settle();
-    f.open = Moment::Now() - start;
+    f.open = app.lastPaintEnd - start;
     rg::CRugolithDoc& doc = theApp.Document();
     if (!doc.DataLoaded) return f;
 
@@ -109,8 +124,9 @@ Figures OpenAndRefilter(const Inputs& in) {
     doc.FilterType = doc.FilterType == 0 ? 1 : 0;
     doc.RunAnalysis();
     doc.GetHost().UpdateAllViews();
+    app.lastPaintEnd = before;
     Settle();
-    f.refilter = Moment::Now() - before;
+    f.refilter = app.lastPaintEnd - before;
     f.ok = true;
     return f;
 }

@@ -54,7 +54,23 @@ CProgressDlg::~CProgressDlg() {
 
 bool CProgressDlg::Open(std::string caption, std::string message) {
     if (m_bOpen || !CanShowWindows()) return false;
+    caption_ = std::move(caption);
+    m_strMessage = std::move(message);
+    position_ = 0;
+    m_bOpen = true;
+    opened_.start();
+    ShowWhenDue();
+    return m_bOpen;
+}
 
+bool CProgressDlg::ShowWhenDue() {
+    if (window_) return true;
+    if (!m_bOpen || opened_.elapsed() < showDelayMs_) return false;
+    ShowWindow();
+    return window_ != nullptr;
+}
+
+void CProgressDlg::ShowWindow() {
     auto* window = new ProgressDialogWindow(this);
     window->setObjectName(Id(ids::kProgressDialog));
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -81,16 +97,15 @@ bool CProgressDlg::Open(std::string caption, std::string message) {
     window_ = window;
     bar_ = bar;
     messageLabel_ = label;
-    window->setWindowTitle(QString::fromStdString(caption));
-    m_strMessage = std::move(message);
+    window->setWindowTitle(QString::fromStdString(caption_));
     label->setText(QString::fromStdString(m_strMessage));
+    if (position_ != 0) bar->SetPos(position_);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
     }
     window->show();
-    m_bOpen = true;
 
     // Paint at once. A new window paints only once it is mapped, which the window system reports
     // through the event queue; take just those events (no input, no timers, no sockets).
@@ -103,21 +118,25 @@ bool CProgressDlg::Open(std::string caption, std::string message) {
         QThread::msleep(1);
     }
     if (window_) window_->repaint();
-    return m_bOpen;
 }
 
 void CProgressDlg::PumpMessages() {
-    if (!m_bOpen || !window_ || !CanShowWindows()) return;
+    if (!m_bOpen || !CanShowWindows() || !ShowWhenDue()) return;
     QCoreApplication::processEvents(kPumpFlags, kPumpMaxMs);
 }
 
 int CProgressDlg::SetPos(int position) {
-    if (!bar_) return -1;
-    return bar_->SetPos(position);
+    if (!m_bOpen) return -1;
+    // The bar, once up, always stands where position_ says.
+    const int previous = position_;
+    position_ = position;
+    if (ShowWhenDue() && bar_) bar_->SetPos(position);
+    return previous;
 }
 
 void CProgressDlg::SetMessage(std::string message) {
     m_strMessage = std::move(message);
+    ShowWhenDue();
     if (messageLabel_) {
         messageLabel_->setText(QString::fromStdString(m_strMessage));
         messageLabel_->repaint();

@@ -113,7 +113,9 @@ void QtHost::DoSetWaitCursor(bool on) {
     }
 }
 
-std::unique_ptr<ProgressWindow> QtHost::DoCreateProgress() { return std::make_unique<QtProgressWindow>(); }
+std::unique_ptr<ProgressWindow> QtHost::DoCreateProgress() {
+    return std::make_unique<QtProgressWindow>(progressShowDelayMs_);
+}
 
 void QtHost::DoUpdateAllViews() {
     if (updateAllViews_) updateAllViews_();

@@ -22,6 +22,10 @@ public:
     // What UpdateAllViews runs (the application redraws its views from the document).
     void SetUpdateAllViews(std::function<void()> update) { updateAllViews_ = std::move(update); }
 
+    // How long an operation runs before its progress window shows (0, the default: at once). An
+    // operation that ends sooner puts up no window.
+    void SetProgressShowDelay(int milliseconds) { progressShowDelayMs_ = milliseconds; }
+
     int WaitCursorDepth() const { return waitCursorDepth_; }
 
 protected:
@@ -40,6 +44,7 @@ private:
     QPointer<QWidget> parent_;
     std::function<void()> updateAllViews_;
     int waitCursorDepth_ = 0;
+    int progressShowDelayMs_ = 0;
 };
 
 } // namespace rg

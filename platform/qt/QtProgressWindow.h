@@ -7,6 +7,8 @@ namespace rg {
 
 class QtProgressWindow final : public ProgressWindow {
 public:
+    // The window shows once the operation has lasted showDelayMs (0: at Open).
+    explicit QtProgressWindow(int showDelayMs = 0) : dialog_(showDelayMs) {}
     bool Open(std::string caption, std::string message) override {
         return dialog_.Open(std::move(caption), std::move(message));
     }

@@ -152,6 +152,88 @@ TEST_F(ProgressDialog, PumpingRunsNoTimersAndBlocksOtherWindows) {
     EXPECT_EQ(otherClicks, 1);
 }
 
+// Counts the posted events it is sent: whether a pump handled the event queue.
+class EventCounter final : public QObject {
+public:
+    int seen = 0;
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) {
+            ++seen;
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+bool AnyProgressWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QString::number(ids::kProgressDialog) && w->isVisible()) return true;
+    return false;
+}
+
+TEST_F(ProgressDialog, AnOperationShorterThanTheShowDelayPutsUpNoWindowAndHandlesNoEvents) {
+    EventCounter counter;
+    CProgressDlg dlg(60000);
+    ASSERT_TRUE(dlg.Open("Rugolith", "Calculating Wseg..."));
+    EXPECT_TRUE(dlg.IsOpen());
+    EXPECT_FALSE(dlg.Open("Other", "other"));  // open, though not shown
+    EXPECT_EQ(dlg.Window(), nullptr);
+    EXPECT_EQ(dlg.SetPos(40), 0);
+    EXPECT_EQ(dlg.SetPos(55), 40);
+    dlg.SetMessage("Pass 2");
+    EXPECT_EQ(dlg.Message(), "Pass 2");
+    QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
+    for (int i = 0; i < 3; ++i) dlg.PumpMessages();
+    EXPECT_EQ(counter.seen, 0);  // nothing runs inside the operation before the window is up
+    EXPECT_FALSE(AnyProgressWindow());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    dlg.OnCancel();
+    EXPECT_FALSE(dlg.IsOpen());
+    EXPECT_EQ(dlg.SetPos(60), -1);
+    EXPECT_FALSE(AnyProgressWindow());
+    QCoreApplication::sendPostedEvents(&counter);
+    EXPECT_EQ(counter.seen, 1);
+}
+
+TEST_F(ProgressDialog, AfterTheShowDelayTheWindowShowsWhatTheOperationGaveAndCancels) {
+    CProgressDlg dlg(20);
+    ASSERT_TRUE(dlg.Open("Rugolith", "Calculating sweeping Ra..."));
+    EXPECT_EQ(dlg.SetPos(30), 0);
+    EXPECT_EQ(dlg.Window(), nullptr);
+    QThread::msleep(30);
+    // A sweep never pumps: its next whole percent puts the window up.
+    EXPECT_EQ(dlg.SetPos(35), 30);
+    QPointer<QDialog> window = dlg.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Rugolith");
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(Control<QLabel>(window, ids::kProgressMessage)->text(), "Calculating sweeping Ra...");
+    ASSERT_NE(dlg.Bar(), nullptr);
+    EXPECT_EQ(dlg.Bar()->GetPos(), 35);
+    EXPECT_EQ(dlg.Bar()->DisplayText(), "35%");
+    ASSERT_TRUE(window->windowHandle() && window->windowHandle()->isExposed());
+    EXPECT_GT(dlg.Bar()->PaintCount(), 0);
+
+    QueueClick(Control<QPushButton>(window, ids::kCancel));
+    dlg.PumpMessages();
+    EXPECT_FALSE(dlg.IsOpen());
+    EXPECT_EQ(dlg.Window(), nullptr);
+}
+
+TEST_F(ProgressDialog, APumpAfterTheShowDelayPutsTheWindowUp) {
+    CProgressDlg dlg(20);
+    ASSERT_TRUE(dlg.Open("Optimization", "Minimising"));
+    dlg.PumpMessages();
+    EXPECT_EQ(dlg.Window(), nullptr);
+    QThread::msleep(30);
+    dlg.PumpMessages();
+    ASSERT_NE(dlg.Window(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), dlg.Window());
+    EXPECT_EQ(Control<QLabel>(dlg.Window(), ids::kProgressMessage)->text(), "Minimising");
+    dlg.OnCancel();
+}
+
 TEST_F(ProgressDialog, DestroyedWhileOpen) {
     QPointer<QDialog> window;
     {

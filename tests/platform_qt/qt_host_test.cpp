@@ -171,5 +171,16 @@ TEST_F(QtHostTest, ProgressAndViewUpdates) {
     EXPECT_FALSE(progress->IsOpen());
 }
 
+TEST_F(QtHostTest, ProgressWindowsWaitForTheShowDelay) {
+    host.SetProgressShowDelay(60000);
+    auto progress = host.CreateProgress();
+    ASSERT_TRUE(progress->Open("Rugolith", "Calculating Wseg..."));
+    EXPECT_TRUE(progress->IsOpen());
+    EXPECT_EQ(dynamic_cast<QtProgressWindow&>(*progress).Dialog().Window(), nullptr);
+    EXPECT_EQ(progress->SetPos(40), 0);
+    progress->OnCancel();
+    EXPECT_FALSE(progress->IsOpen());
+}
+
 } // namespace
 } // namespace rg

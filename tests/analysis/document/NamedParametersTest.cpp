@@ -5,6 +5,8 @@
 
 #include "analysis/kernels/RollingCircle.h"
 #include "analysis/params/EnvelopeParams.h"
+#include "analysis/spatial/MotifAnalysis.h"
+#include "analysis/spatial/SpacingParams.h"
 #include "analysis/spatial/WindowedWaviness.h"
 
 #include <gtest/gtest.h>
@@ -329,7 +331,7 @@ TEST(NamedParameters, LocationsAreReportedInTheirOwnFrames) {
     EXPECT_NEAR(a.wsegl_shifted, a.wsegl + 0.7, 1e-9);
 }
 
-// The window's analysis builds the two envelopes beside the other rows and scans Wseg in parts:
+// The window's analysis builds the two envelopes and scans Wseg (in parts) beside the other rows:
 // the envelopes, the rows read from them and Wseg are those of one routine at a time.
 TEST(NamedParameters, EnvelopesAndWsegBuiltBesideTheOtherRowsGiveTheSameResults) {
     DocFixture f;
@@ -361,6 +363,60 @@ TEST(NamedParameters, EnvelopesAndWsegBuiltBesideTheOtherRowsGiveTheSameResults)
     ASSERT_TRUE(ParamWsegInParts(z, n, spacing * 0.001, d.WindowWidthForWseg, nullptr, &wseg, &at, 1));
     EXPECT_EQ(Row(d, "Wseg").Value, wseg);
     for (const char* name : {"Ra", "Rq", "Wvdd", "Rsm", "Wsegl", "Rcl"}) EXPECT_TRUE(Row(d, name).Computed) << name;
+}
+
+// The window's analysis computes the motifs and the first correlation length beside the other
+// rows: values and motif polylines are those of the routines called one at a time, in the first
+// analysis and in the next.
+TEST(NamedParameters, MotifsAndCorrelationLengthComputedBesideTheOtherRowsGiveTheSameResults) {
+    DocFixture f;
+    f.profile.heights = OrdinaryProfile(60000, 0.5);
+    f.profile.spacingUM = 0.5;
+    f.doc->FormRemovalType = 0;
+    SelectOnly(*f.doc, {"Ra", "R", "Rx", "AR", "Wte", "W", "Wx", "AW", "Rcl", "Rq"});
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    ASSERT_FALSE(d.CommandLineMode);
+
+    MotifConstants constants;
+    constants.aMM = d.MotifAMM;
+    constants.bMM = d.MotifBMM;
+    constants.useAnalyzerObject = d.UseWXMotif;
+    constants.shortMotifCombination = d.UseWXShortMotifCombination;
+    const int capacity = kMaxProfilePoints;
+    std::vector<double> rx(capacity), rz(capacity), wx(capacity), wz(capacity);
+    MotifDrawList roughness{rx.data(), rz.data(), capacity, 0, false};
+    MotifDrawList waviness{wx.data(), wz.data(), capacity, 0, false};
+    MotifResults expected;
+    const double spacing = d.WorkingSpacingUM;
+    ComputeMotifParameters(d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
+                           d.PrimaryFirst * spacing + d.XOriginMM * 1000.0, constants, expected, roughness, waviness);
+    double rcl = 0.0;
+    const bool rclValid = ParamCorrelationLength(d.RoughnessProfile + d.RoughnessFirst, d.RoughnessCount, spacing,
+                                                 37.0, &rcl, nullptr);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 1) d.RunAnalysis();
+        const char* motifs[] = {"R", "Rx", "AR", "Wte", "W", "Wx", "AW"};
+        for (int k = 0; k < kMotifValueCount; ++k) {
+            const bool valid = expected.valid[k] && std::isfinite(expected.value[k]) && expected.value[k] != kMotifMarker;
+            EXPECT_EQ(Row(d, motifs[k]).Computed, valid) << motifs[k];
+            EXPECT_EQ(Row(d, motifs[k]).Value, valid ? expected.value[k] : 0.0) << motifs[k];
+        }
+        EXPECT_TRUE(Row(d, "R").Computed);
+        ASSERT_EQ(d.RoughnessMotifValid, roughness.valid);
+        ASSERT_EQ(d.RoughnessMotifCount, roughness.count);
+        ASSERT_EQ(d.WavinessMotifValid, waviness.valid);
+        ASSERT_EQ(d.WavinessMotifCount, waviness.count);
+        EXPECT_GT(roughness.count, 0);
+        EXPECT_TRUE(std::equal(rx.begin(), rx.begin() + roughness.count, d.RoughnessMotifX));
+        EXPECT_TRUE(std::equal(rz.begin(), rz.begin() + roughness.count, d.RoughnessMotifZ));
+        EXPECT_TRUE(std::equal(wx.begin(), wx.begin() + waviness.count, d.WavinessMotifX));
+        EXPECT_TRUE(std::equal(wz.begin(), wz.begin() + waviness.count, d.WavinessMotifZ));
+        EXPECT_EQ(Row(d, "Rcl").Computed, rclValid);
+        EXPECT_EQ(Row(d, "Rcl").Value, rclValid ? rcl : 0.0);
+    }
 }
 
 TEST(NamedParameters, EnvelopeIsBuiltOnceAndSharedByItsFamily) {

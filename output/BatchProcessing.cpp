@@ -122,11 +122,14 @@ private:
         }
         if (loaded) {
             ++loaded_;
+            std::string why;
             if (doc_.BatchSaveImages && env_.renderBitmap) {
                 const std::string image = BatchImagePath(resultsFolder_, path, imageRecord);
-                if (!env_.renderBitmap(image)) doc_.GetHost().Show("The profile image could not be written:\n" + image);
+                if (!env_.renderBitmap(image, &why)) unwritten.push_back(why.empty() ? image + ": not written" : why);
             }
-            if (doc_.BatchExportProfiles && env_.exportProfiles) env_.exportProfiles();
+            why.clear();
+            if (doc_.BatchExportProfiles && env_.exportProfiles && !env_.exportProfiles(&why))
+                unwritten.push_back(why.empty() ? "the profile exports: not written" : why);
             if (!unwritten.empty()) NotWritten(path, record, unwritten);
         } else {
             // A refused file gets no picture of the empty view and no exports.

@@ -97,17 +97,20 @@ struct BatchEnvironment {
     std::function<bool(BatchProcessingDialogData&)> setup;               // the dialog; false on Cancel
     std::function<ExistingResults(const std::string& path)> existingResults;  // empty: Append
     std::function<bool(const std::string& path)> open;                   // the open road (RecordIndex set)
-    // Writes the profile view's bitmap; empty when there is no profile view.
-    std::function<bool(const std::string& imagePath)> renderBitmap;
+    // Writes the profile view's bitmap; empty when there is no profile view. False, with the
+    // file and the reason, when it could not be written.
+    std::function<bool(const std::string& imagePath, std::string* error)> renderBitmap;
     // The profile exports of the loaded profile (RecordIndex names its record); empty: none.
-    std::function<void()> exportProfiles;
+    // False, with the file and the reason, when one of them could not be written.
+    std::function<bool(std::string* error)> exportProfiles;
     ProfileCounters counters = ReaderProfileCounters();
 };
 
 // The Batch Processing command. Each file the readers refuse is logged with its reason (the run
 // is silent, so the text goes to the event log when that is kept), gets no bitmap and no exports,
-// and the end of the run says how many were refused. A profile whose parameter row could not be
-// written is logged with the file and the system's reason, and counted at the end as well.
+// and the end of the run says how many were refused. A profile whose parameter row, bitmap or
+// exports could not be written is logged with the file and the system's reason, and counted at
+// the end as well.
 void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env);
 
 } // namespace rg

@@ -67,13 +67,16 @@ protected:
             silentDuringRun = silentDuringRun && doc.SilentMode && doc.AutoExport && doc.IsBusy();
             return doc.LoadFile(path);
         };
-        env.renderBitmap = [this](const std::string& image) {
+        env.renderBitmap = [this](const std::string& image, std::string*) {
             images.push_back(fs::path(image).filename().string());
             EXPECT_EQ(fs::path(image).parent_path(), out.path());
             test::WriteText(image, "BM");
             return true;
         };
-        env.exportProfiles = [this] { exportedRecords.push_back(doc.RecordIndex); };
+        env.exportProfiles = [this](std::string*) {
+            exportedRecords.push_back(doc.RecordIndex);
+            return true;
+        };
     }
     ~BatchRunTest() override { doc.SetHost(nullptr); }
 
@@ -234,14 +237,26 @@ TEST_F(BatchRunTest, RefusedFilesAreLoggedWithTheirReasonsAndCountedAtTheEnd) {
     EXPECT_EQ(host.messages.back().icon, Icon::Warning);
 }
 
-// A disk that fills during the run: every profile whose row could not be written is logged with
-// the system's reason and named at the end, out of the silent run, in a box.
-TEST_F(BatchRunTest, RowsThatCannotBeWrittenAreNamedAtTheEndWithTheirReasons) {
+// A disk that fills during the run: every profile whose row, image or exports could not be
+// written is logged with the file and the system's reason and named at the end, out of the silent
+// run, in a box.
+TEST_F(BatchRunTest, ResultsThatCannotBeWrittenAreNamedAtTheEndWithTheirReasons) {
     const auto append = doc.services.appendParameterRow;
     doc.services.appendParameterRow = [&](const std::string& path, std::string* error) {
         const std::string file = fs::path(doc.FilePath).filename().string();
         if (file != "set.dir" && file != "multi.dat") return append(path, error);
         if (error) *error = path + ": No space left on device";
+        return false;
+    };
+    const std::string image = (out / "a.bmp").string();
+    env.renderBitmap = [&](const std::string& path, std::string* error) {
+        if (path != image) return true;
+        *error = path + ": No space left on device";
+        return false;
+    };
+    env.exportProfiles = [&](std::string* error) {
+        if (fs::path(doc.FilePath).filename() != "x.HDR") return true;
+        *error = "x-Primary.csv: No space left on device";
         return false;
     };
     std::vector<std::string> logged;
@@ -258,10 +273,12 @@ TEST_F(BatchRunTest, RowsThatCannotBeWrittenAreNamedAtTheEndWithTheirReasons) {
         << ::testing::PrintToString(logged);
     ASSERT_FALSE(host.messages.empty());
     const std::string& summary = host.messages.back().text;
-    EXPECT_EQ(summary.rfind("Batch processing: the results of 6 of 9 profiles could not all be written.\n", 0), 0u)
+    EXPECT_EQ(summary.rfind("Batch processing: the results of 8 of 9 profiles could not all be written.\n", 0), 0u)
         << summary;
     EXPECT_NE(summary.find("\nset.dir, profile 2: " + disk + "\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("\nmulti.dat, profile 3: " + disk), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\na.txt: " + image + ": No space left on device"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\nx.HDR: x-Primary.csv: No space left on device"), std::string::npos) << summary;
     EXPECT_NE(summary.find("The event log names every file"), std::string::npos);
     EXPECT_EQ(host.messages.back().icon, Icon::Warning);
 }
@@ -291,7 +308,7 @@ TEST_F(BatchRunTest, VentaroFilesAreVisitedRecordByRecord) {
         d.saveImages = true;
         return true;
     };
-    env.renderBitmap = [this](const std::string& image) {
+    env.renderBitmap = [this](const std::string& image, std::string*) {
         images.push_back(fs::path(image).filename().string());
         return true;
     };

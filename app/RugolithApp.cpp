@@ -184,10 +184,15 @@ void CRugolithApp::OnBatchProcessing() {
     env.open = [this](const std::string& path) { return OpenDataFile(path, true) != nullptr; };
     // The layout cannot change while the run holds the modal progress window.
     if (CRugolithView* view = frame_->ProfileView())
-        env.renderBitmap = [view](const std::string& image) { return view->RenderProfileBitmap(image); };
-    env.exportProfiles = [this] {
+        env.renderBitmap = [view](const std::string& image, std::string* error) {
+            return view->RenderProfileBitmap(image, error);
+        };
+    env.exportProfiles = [this](std::string* error) {
+        std::string why;
         if (batchProfileExport_) batchProfileExport_(*doc_);
-        else ExportBatchProfiles(*doc_, BatchRecordSuffix(doc_->RecordIndex));
+        else ExportBatchProfiles(*doc_, BatchRecordSuffix(doc_->RecordIndex), &why);
+        if (error) *error = why;
+        return why.empty();
     };
     RunBatchProcessing(*doc_, env);
 }

@@ -1,6 +1,7 @@
 #include "output/AutoLoading.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "output/LoadWritesWatch.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileMove.h"
 #include "platform/core/Host.h"
@@ -140,32 +141,6 @@ std::optional<Candidate> RetryUnwritten(const FrameSettings& settings, AutoLoadS
     retry = true;
     return Candidate{file.path, file.stamp};
 }
-
-// Watches what a load was to write: the automatic parameter row reports through the document's
-// service, which is wrapped for the length of the load. Failure() is empty when all was written.
-class LoadWritesWatch {
-public:
-    explicit LoadWritesWatch(CRugolithDoc& doc) : doc_(doc), appendRow_(doc.services.appendParameterRow) {
-        if (!appendRow_) return;
-        doc_.services.appendParameterRow = [this](const std::string& path, std::string* error) {
-            std::string reason;
-            const bool written = appendRow_(path, &reason);
-            if (!written && failure_.empty()) failure_ = reason.empty() ? path + ": not written" : reason;
-            if (error) *error = reason;
-            return written;
-        };
-    }
-    ~LoadWritesWatch() { doc_.services.appendParameterRow = appendRow_; }
-    LoadWritesWatch(const LoadWritesWatch&) = delete;
-    LoadWritesWatch& operator=(const LoadWritesWatch&) = delete;
-
-    const std::string& Failure() const { return failure_; }
-
-private:
-    CRugolithDoc& doc_;
-    std::function<bool(const std::string&, std::string*)> appendRow_;
-    std::string failure_;
-};
 
 // The loaded file stays for a later try; the log hears of it once per file, the user once until a
 // write succeeds again.

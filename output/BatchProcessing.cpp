@@ -3,6 +3,7 @@
 #include "analysis/document/RugolithDoc.h"
 #include "importers/PathUtilities.h"
 #include "output/FolderFiles.h"
+#include "output/LoadWritesWatch.h"
 #include "platform/core/Host.h"
 #include "platform/core/Numbers.h"
 
@@ -100,7 +101,9 @@ public:
     }
 
     const std::vector<BatchRefusal>& Refused() const { return refused_; }
+    const std::vector<BatchRefusal>& Unwritten() const { return unwritten_; }
     int Attempted() const { return attempted_; }
+    int Loaded() const { return loaded_; }
 
 private:
     void Profile(const fs::path& path, int record, int imageRecord) {
@@ -108,18 +111,26 @@ private:
         ++attempted_;
         bool loaded = false;
         std::vector<std::string> reasons;
+        std::vector<std::string> unwritten;  // what the profile was to write and did not
         {
             // What the readers say about a file they refuse is logged once, with the file's name.
             UnattendedTextHold hold(doc_.GetHost());
+            const LoadWritesWatch writes(doc_);
             loaded = env_.open && env_.open(path.string());
             if (!loaded) reasons = hold.Take();
+            if (loaded && !writes.Failure().empty()) unwritten.push_back(writes.Failure());
         }
         if (loaded) {
+            ++loaded_;
+            std::string why;
             if (doc_.BatchSaveImages && env_.renderBitmap) {
                 const std::string image = BatchImagePath(resultsFolder_, path, imageRecord);
-                if (!env_.renderBitmap(image)) doc_.GetHost().Show("The profile image could not be written:\n" + image);
+                if (!env_.renderBitmap(image, &why)) unwritten.push_back(why.empty() ? image + ": not written" : why);
             }
-            if (doc_.BatchExportProfiles && env_.exportProfiles) env_.exportProfiles();
+            why.clear();
+            if (doc_.BatchExportProfiles && env_.exportProfiles && !env_.exportProfiles(&why))
+                unwritten.push_back(why.empty() ? "the profile exports: not written" : why);
+            if (!unwritten.empty()) NotWritten(path, record, unwritten);
         } else {
             // A refused file gets no picture of the empty view and no exports.
             std::string reason;
@@ -137,13 +148,21 @@ private:
         progress_.PumpMessages();
     }
 
+    // The file's entry at the end of the run; the run is silent, so the line goes to the event log.
+    BatchRefusal Note(const fs::path& path, int record, const std::string& what, std::string reason) {
+        BatchRefusal entry{path.filename().string(), std::move(reason)};
+        if (record >= 0) entry.file += FormatC(", profile %d", record + 1);
+        doc_.GetHost().Show(what + path.string() + (record >= 0 ? FormatC(" (profile %d)", record + 1) : std::string()) +
+                            ": " + entry.reason);
+        return entry;
+    }
     void Refuse(const fs::path& path, int record, std::string reason) {
-        BatchRefusal refusal{path.filename().string(), std::move(reason)};
-        if (record >= 0) refusal.file += FormatC(", profile %d", record + 1);
-        // The run is silent: the text goes to the event log.
-        doc_.GetHost().Show("Batch processing did not read " + path.string() +
-                            (record >= 0 ? FormatC(" (profile %d)", record + 1) : std::string()) + ": " + refusal.reason);
-        refused_.push_back(std::move(refusal));
+        refused_.push_back(Note(path, record, "Batch processing did not read ", std::move(reason)));
+    }
+    void NotWritten(const fs::path& path, int record, const std::vector<std::string>& what) {
+        std::string reason;
+        for (const std::string& text : what) reason += (reason.empty() ? "" : "; ") + text;
+        unwritten_.push_back(Note(path, record, "Batch processing could not write the results of ", reason));
     }
 
     CRugolithDoc& doc_;
@@ -153,7 +172,9 @@ private:
     std::string resultsFolder_;
     int done_ = 0;
     int attempted_ = 0;
+    int loaded_ = 0;
     std::vector<BatchRefusal> refused_;
+    std::vector<BatchRefusal> unwritten_;
 };
 
 BatchProcessingDialogData FillBatchDialog(const CRugolithDoc& doc) {
@@ -221,13 +242,32 @@ int CountBatchFiles(const fs::path& folder, std::string_view patternList, const 
     return total;
 }
 
-std::string BatchRefusalSummary(const std::vector<BatchRefusal>& refused, int attempted, bool logged) {
-    std::string text = FormatC("Batch processing: %d of %d files could not be read.\n", static_cast<int>(refused.size()),
-                               std::max(attempted, static_cast<int>(refused.size())));
-    const std::size_t shown = std::min<std::size_t>(refused.size(), kBatchRefusalsListed);
-    for (std::size_t i = 0; i < shown; ++i) text += "\n" + refused[i].file + ": " + refused[i].reason;
-    if (refused.size() > shown) text += FormatC("\n... and %d more.", static_cast<int>(refused.size() - shown));
-    if (logged) text += "\n\nThe event log names every file with its reason.";
+namespace {
+
+// The first entries by name with their reasons, and how many more there are.
+std::string ListedEntries(const std::vector<BatchRefusal>& entries) {
+    std::string text;
+    const std::size_t shown = std::min<std::size_t>(entries.size(), kBatchRefusalsListed);
+    for (std::size_t i = 0; i < shown; ++i) text += "\n" + entries[i].file + ": " + entries[i].reason;
+    if (entries.size() > shown) text += FormatC("\n... and %d more.", static_cast<int>(entries.size() - shown));
+    return text;
+}
+
+} // namespace
+
+std::string BatchRunSummary(const std::vector<BatchRefusal>& refused, int attempted,
+                            const std::vector<BatchRefusal>& unwritten, int loaded, bool logged) {
+    std::string text;
+    if (!refused.empty())
+        text = FormatC("Batch processing: %d of %d files could not be read.\n", static_cast<int>(refused.size()),
+                       std::max(attempted, static_cast<int>(refused.size()))) +
+               ListedEntries(refused);
+    if (!unwritten.empty())
+        text += (text.empty() ? "" : "\n\n") +
+                FormatC("Batch processing: the results of %d of %d profiles could not all be written.\n",
+                        static_cast<int>(unwritten.size()), std::max(loaded, static_cast<int>(unwritten.size()))) +
+                ListedEntries(unwritten);
+    if (logged && !text.empty()) text += "\n\nThe event log names every file with its reason.";
     return text;
 }
 
@@ -275,8 +315,8 @@ void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env) {
     const std::unique_ptr<ProgressWindow> progress = host.CreateProgress();
     if (!progress->Open(kBatchProgressCaption, "")) return;
     progress->PumpMessages();
-    std::vector<BatchRefusal> refused;
-    int attempted = 0;
+    std::vector<BatchRefusal> refused, unwritten;
+    int attempted = 0, loaded = 0;
     {
         const RunSwitches switches(doc);
         BatchRun run(doc, env, *progress, total, FolderText(results.parent_path()));
@@ -286,11 +326,14 @@ void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env) {
         }
         if (progress->IsOpen()) progress->OnCancel();
         refused = run.Refused();
+        unwritten = run.Unwritten();
         attempted = run.Attempted();
+        loaded = run.Loaded();
     }
     host.UpdateAllViews();
     // Out of the silent run: a box, unless the host is unattended for another reason.
-    if (!refused.empty()) host.Show(BatchRefusalSummary(refused, attempted, doc.LogEventsWhenAutoLoading), Icon::Warning);
+    const std::string summary = BatchRunSummary(refused, attempted, unwritten, loaded, doc.LogEventsWhenAutoLoading);
+    if (!summary.empty()) host.Show(summary, Icon::Warning);
 }
 
 } // namespace rg

@@ -78,31 +78,39 @@ int CountBatchFiles(const std::filesystem::path& folder, std::string_view patter
 // multi-profile file (record < 0: none).
 std::string BatchImagePath(const std::string& resultsFolder, const std::filesystem::path& file, int record);
 
-// A file (or one profile of a multi-profile file) that the run could not read, and why.
+// A file (or one profile of a multi-profile file) that the run could not read, or whose results
+// it could not all write, and why.
 struct BatchRefusal {
     std::string file;    // its name, with the profile's number in a multi-profile file
-    std::string reason;  // what the readers said, or the load path's own message
+    std::string reason;  // what the readers said or the load path's own message; for results not
+                         // written, each file that was not with the system's reason
 };
-// The end of a run that refused files: how many of those it tried, the first ones by name with
-// their reasons, and where the rest are when the event log is written.
+// The end of a run: how many of the files it tried were refused and how many of the profiles it
+// read did not get all their results written, the first ones of each by name with their reasons,
+// and where the rest are when the event log is written. Empty when there is nothing to say.
 inline constexpr std::size_t kBatchRefusalsListed = 10;
-std::string BatchRefusalSummary(const std::vector<BatchRefusal>& refused, int attempted, bool logged);
+std::string BatchRunSummary(const std::vector<BatchRefusal>& refused, int attempted,
+                            const std::vector<BatchRefusal>& unwritten, int loaded, bool logged);
 
 // What the command borrows from the shell.
 struct BatchEnvironment {
     std::function<bool(BatchProcessingDialogData&)> setup;               // the dialog; false on Cancel
     std::function<ExistingResults(const std::string& path)> existingResults;  // empty: Append
     std::function<bool(const std::string& path)> open;                   // the open road (RecordIndex set)
-    // Writes the profile view's bitmap; empty when there is no profile view.
-    std::function<bool(const std::string& imagePath)> renderBitmap;
+    // Writes the profile view's bitmap; empty when there is no profile view. False, with the
+    // file and the reason, when it could not be written.
+    std::function<bool(const std::string& imagePath, std::string* error)> renderBitmap;
     // The profile exports of the loaded profile (RecordIndex names its record); empty: none.
-    std::function<void()> exportProfiles;
+    // False, with the file and the reason, when one of them could not be written.
+    std::function<bool(std::string* error)> exportProfiles;
     ProfileCounters counters = ReaderProfileCounters();
 };
 
 // The Batch Processing command. Each file the readers refuse is logged with its reason (the run
 // is silent, so the text goes to the event log when that is kept), gets no bitmap and no exports,
-// and the end of the run says how many were refused.
+// and the end of the run says how many were refused. A profile whose parameter row, bitmap or
+// exports could not be written is logged with the file and the system's reason, and counted at
+// the end as well.
 void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env);
 
 } // namespace rg

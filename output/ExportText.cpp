@@ -10,8 +10,9 @@
 
 namespace rg {
 
-bool WriteExportFile(Host& host, const std::string& path, std::string_view utf8Text) {
-    if (path.empty() || !WriteFileAtomically(path, Utf8ToWindows1252(utf8Text))) {
+bool WriteExportFile(Host& host, const std::string& path, std::string_view utf8Text, std::string* error) {
+    if (path.empty() && error) *error = "no file name given";
+    if (path.empty() || !WriteFileAtomically(path, Utf8ToWindows1252(utf8Text), error)) {
         host.Show(kCouldNotWriteFile);
         return false;
     }

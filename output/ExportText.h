@@ -11,8 +11,9 @@ class Host;
 
 inline constexpr const char* kCouldNotWriteFile = "Could not write file.";
 
-// False after showing "Could not write file." when the file cannot be written whole.
-bool WriteExportFile(Host& host, const std::string& path, std::string_view utf8Text);
+// False after showing "Could not write file." when the file cannot be written whole; the file and
+// the system's reason go to error.
+bool WriteExportFile(Host& host, const std::string& path, std::string_view utf8Text, std::string* error = nullptr);
 
 // printf's "%.*lf" of the value appended (C locale, same digits), without a format call per number.
 void AppendFixed(std::string& out, double value, int decimals);

@@ -255,10 +255,10 @@ std::string ProfileExportText(CRugolithDoc& d, ProfileExportKind p, const std::s
     return ProfileCsvText(d, p, s, step);
 }
 
-bool WriteProfileExport(CRugolithDoc& d, ProfileExportKind p, const std::string& path, int step) {
+bool WriteProfileExport(CRugolithDoc& d, ProfileExportKind p, const std::string& path, int step, std::string* error) {
     const std::string text = ProfileExportText(d, p, path, step);
     if (text.empty()) return false;  // no points: no file
-    return WriteExportFile(d.GetHost(), path, text);
+    return WriteExportFile(d.GetHost(), path, text, error);
 }
 
 bool WriteRawCsv(CRugolithDoc& d, const std::string& path, int step) { return WriteProfileExport(d, ProfileExportKind::Raw, path, step); }
@@ -291,14 +291,17 @@ std::string BatchProfileExportPath(const CRugolithDoc& d, ProfileExportKind p, c
 
 std::string BatchRecordSuffix(int recordIndex) { return recordIndex >= 0 ? FormatC("=%02d", recordIndex) : std::string(); }
 
-int ExportBatchProfiles(CRugolithDoc& d, const std::string& recordSuffix) {
+int ExportBatchProfiles(CRugolithDoc& d, const std::string& recordSuffix, std::string* error) {
     if (!d.BatchExportProfiles) return 0;
     const int step = d.BatchAllPoints ? 1 : ProfileExportStep(d.PointCount, d.BatchMaxPoints);
     int written = 0;
     for (const BatchKind& kind : kBatchKinds) {
         if (!(d.*kind.selected)) continue;
         // The waviness name ends in ".csv": always the CSV layout.
-        if (WriteProfileExport(d, kind.profile, BatchProfileExportPath(d, kind.profile, recordSuffix), step)) ++written;
+        std::string why;
+        if (WriteProfileExport(d, kind.profile, BatchProfileExportPath(d, kind.profile, recordSuffix), step, &why))
+            ++written;
+        else if (error && error->empty()) *error = why;
     }
     return written;
 }

@@ -39,8 +39,10 @@ int ProfileExportStep(long long count, long long limit);
 // The whole file (UTF-8) for every step-th point; empty when the profile has no points. The
 // waviness becomes MOD text when the path ends in ".mod" (any case).
 std::string ProfileExportText(CRugolithDoc& doc, ProfileExportKind profile, const std::string& path, int step);
-// False when nothing was written: a profile without points (no file is made) or a failed write.
-bool WriteProfileExport(CRugolithDoc& doc, ProfileExportKind profile, const std::string& path, int step);
+// False when nothing was written: a profile without points (no file is made) or a failed write,
+// whose file and reason go to error.
+bool WriteProfileExport(CRugolithDoc& doc, ProfileExportKind profile, const std::string& path, int step,
+                        std::string* error = nullptr);
 
 bool WriteRawCsv(CRugolithDoc& doc, const std::string& path, int step);
 bool WriteFormSuppressedCsv(CRugolithDoc& doc, const std::string& path, int step);
@@ -55,7 +57,8 @@ bool WriteOpeningCsv(CRugolithDoc& doc, const std::string& path, int step);
 std::string BatchProfileExportPath(const CRugolithDoc& doc, ProfileExportKind profile, const std::string& recordSuffix);
 // "=03" for record 3 of a multi-record file; empty for a file of one profile (index -1).
 std::string BatchRecordSuffix(int recordIndex);
-// The selected kinds of a batch run, each written as CSV; the number of files written.
-int ExportBatchProfiles(CRugolithDoc& doc, const std::string& recordSuffix = "");
+// The selected kinds of a batch run, each written as CSV; the number of files written. The first
+// file that could not be written goes to error with the system's reason.
+int ExportBatchProfiles(CRugolithDoc& doc, const std::string& recordSuffix = "", std::string* error = nullptr);
 
 } // namespace rg

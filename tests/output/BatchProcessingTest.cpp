@@ -67,13 +67,16 @@ protected:
             silentDuringRun = silentDuringRun && doc.SilentMode && doc.AutoExport && doc.IsBusy();
             return doc.LoadFile(path);
         };
-        env.renderBitmap = [this](const std::string& image) {
+        env.renderBitmap = [this](const std::string& image, std::string*) {
             images.push_back(fs::path(image).filename().string());
             EXPECT_EQ(fs::path(image).parent_path(), out.path());
             test::WriteText(image, "BM");
             return true;
         };
-        env.exportProfiles = [this] { exportedRecords.push_back(doc.RecordIndex); };
+        env.exportProfiles = [this](std::string*) {
+            exportedRecords.push_back(doc.RecordIndex);
+            return true;
+        };
     }
     ~BatchRunTest() override { doc.SetHost(nullptr); }
 
@@ -234,10 +237,56 @@ TEST_F(BatchRunTest, RefusedFilesAreLoggedWithTheirReasonsAndCountedAtTheEnd) {
     EXPECT_EQ(host.messages.back().icon, Icon::Warning);
 }
 
+// A disk that fills during the run: every profile whose row, image or exports could not be
+// written is logged with the file and the system's reason and named at the end, out of the silent
+// run, in a box.
+TEST_F(BatchRunTest, ResultsThatCannotBeWrittenAreNamedAtTheEndWithTheirReasons) {
+    const auto append = doc.services.appendParameterRow;
+    doc.services.appendParameterRow = [&](const std::string& path, std::string* error) {
+        const std::string file = fs::path(doc.FilePath).filename().string();
+        if (file != "set.dir" && file != "multi.dat") return append(path, error);
+        if (error) *error = path + ": No space left on device";
+        return false;
+    };
+    const std::string image = (out / "a.bmp").string();
+    env.renderBitmap = [&](const std::string& path, std::string* error) {
+        if (path != image) return true;
+        *error = path + ": No space left on device";
+        return false;
+    };
+    env.exportProfiles = [&](std::string* error) {
+        if (fs::path(doc.FilePath).filename() != "x.HDR") return true;
+        *error = "x-Primary.csv: No space left on device";
+        return false;
+    };
+    std::vector<std::string> logged;
+    host.SetUnattendedLog([&](const std::string& t) { logged.push_back(t); });
+    doc.LogEventsWhenAutoLoading = true;
+    RunBatchProcessing(doc, env);
+
+    EXPECT_EQ(RowFiles().size(), 3u) << "a.txt, b.TXT and x.HDR";
+    const std::string disk = results + ": No space left on device";
+    const std::string set = (source / "set.dir").string();
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        "Batch processing could not write the results of " + set + " (profile 2): " + disk),
+              logged.end())
+        << ::testing::PrintToString(logged);
+    ASSERT_FALSE(host.messages.empty());
+    const std::string& summary = host.messages.back().text;
+    EXPECT_EQ(summary.rfind("Batch processing: the results of 8 of 9 profiles could not all be written.\n", 0), 0u)
+        << summary;
+    EXPECT_NE(summary.find("\nset.dir, profile 2: " + disk + "\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\nmulti.dat, profile 3: " + disk), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\na.txt: " + image + ": No space left on device"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\nx.HDR: x-Primary.csv: No space left on device"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("The event log names every file"), std::string::npos);
+    EXPECT_EQ(host.messages.back().icon, Icon::Warning);
+}
+
 TEST(BatchSummary, ListsTheFirstRefusalsAndCountsTheRest) {
     std::vector<BatchRefusal> refused;
     for (int i = 0; i < 12; ++i) refused.push_back({"f" + std::to_string(i) + ".prf", "why"});
-    const std::string text = BatchRefusalSummary(refused, 40, false);
+    const std::string text = BatchRunSummary(refused, 40, {}, 0, false);
     EXPECT_EQ(text.rfind("Batch processing: 12 of 40 files could not be read.\n", 0), 0u);
     EXPECT_NE(text.find("\nf9.prf: why\n... and 2 more."), std::string::npos) << text;
     EXPECT_EQ(text.find("f10.prf"), std::string::npos);
@@ -259,7 +308,7 @@ TEST_F(BatchRunTest, VentaroFilesAreVisitedRecordByRecord) {
         d.saveImages = true;
         return true;
     };
-    env.renderBitmap = [this](const std::string& image) {
+    env.renderBitmap = [this](const std::string& image, std::string*) {
         images.push_back(fs::path(image).filename().string());
         return true;
     };

@@ -226,6 +226,13 @@ TEST(ProfileExports, BatchNamesCarryTheRecordSuffixAndTheWavinessStaysCsv) {
     EXPECT_EQ(ReadText(folder.path() / "part7-Waviness.csv").rfind("\"File:\"", 0), 0u);
     doc.BatchExportProfiles = false;
     EXPECT_EQ(ExportBatchProfiles(doc, "=02"), 0);
+
+    // A folder that is gone: the first file that could not be written, with the system's reason.
+    doc.BatchExportProfiles = true;
+    doc.BatchExportFolder = (folder.path() / "gone").string();
+    std::string error;
+    EXPECT_EQ(ExportBatchProfiles(doc, "", &error), 0);
+    EXPECT_EQ(error, (folder.path() / "gone" / "part7_DirectRaw.csv").string() + ": No such file or directory");
     doc.SetHost(nullptr);
 }
 

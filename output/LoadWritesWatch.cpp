@@ -1,0 +1,20 @@
+#include "output/LoadWritesWatch.h"
+
+#include "analysis/document/RugolithDoc.h"
+
+namespace rg {
+
+LoadWritesWatch::LoadWritesWatch(CRugolithDoc& doc) : doc_(doc), appendRow_(doc.services.appendParameterRow) {
+    if (!appendRow_) return;
+    doc_.services.appendParameterRow = [this](const std::string& path, std::string* error) {
+        std::string reason;
+        const bool written = appendRow_(path, &reason);
+        if (!written && failure_.empty()) failure_ = reason.empty() ? path + ": not written" : reason;
+        if (error) *error = reason;
+        return written;
+    };
+}
+
+LoadWritesWatch::~LoadWritesWatch() { doc_.services.appendParameterRow = appendRow_; }
+
+} // namespace rg

@@ -1,0 +1,29 @@
+#pragma once
+// Watches what a load is to write on its own: the automatic parameter row reports through the
+// document's service, which is wrapped while the watch lives, so that a caller that loads files
+// unattended (auto-loading, batch processing) learns whether the row of each load was written.
+#include <functional>
+#include <string>
+
+namespace rg {
+
+class CRugolithDoc;
+
+class LoadWritesWatch {
+public:
+    explicit LoadWritesWatch(CRugolithDoc& doc);
+    ~LoadWritesWatch();
+    LoadWritesWatch(const LoadWritesWatch&) = delete;
+    LoadWritesWatch& operator=(const LoadWritesWatch&) = delete;
+
+    // The first write that failed, with its file and the system's reason; empty while all were
+    // written.
+    const std::string& Failure() const { return failure_; }
+
+private:
+    CRugolithDoc& doc_;
+    std::function<bool(const std::string&, std::string*)> appendRow_;
+    std::string failure_;
+};
+
+} // namespace rg

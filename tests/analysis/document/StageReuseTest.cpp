@@ -73,6 +73,15 @@ void PrepareTwins(DocFixture& reused, DocFixture& fresh, const PassSettings& fir
     reused.doc->ReuseUnchangedStages = true;
 }
 
+// Both twins take the same change of settings and analyse; the reused one must match the fresh one.
+void AnalyseBothAfter(DocFixture& reused, DocFixture& fresh, const PassSettings& p) {
+    for (DocFixture* f : {&reused, &fresh}) {
+        Apply(*f->doc, p);
+        f->doc->RunAnalysis();
+    }
+    ExpectSameAnalysis(*reused.doc, *fresh.doc, p.what);
+}
+
 // The passes of a job in their order (standard, waviness without λs, Rk with the two-pass
 // filter, motif), a change of form and of λs between them, and the closing analysis.
 TEST(StageReuse, EveryPassAsIfComputedAfresh) {
@@ -86,13 +95,7 @@ TEST(StageReuse, EveryPassAsIfComputedAfresh) {
     ASSERT_TRUE(reused.Load());
     ASSERT_TRUE(fresh.Load());
     ExpectSameAnalysis(*reused.doc, *fresh.doc, passes[0].what);
-    for (const PassSettings& p : passes) {
-        Apply(*reused.doc, p);
-        Apply(*fresh.doc, p);
-        reused.doc->RunAnalysis();
-        fresh.doc->RunAnalysis();
-        ExpectSameAnalysis(*reused.doc, *fresh.doc, p.what);
-    }
+    for (const PassSettings& p : passes) AnalyseBothAfter(reused, fresh, p);
 
     // A new profile is never mistaken for the one before.
     for (DocFixture* f : {&reused, &fresh}) {
@@ -114,13 +117,7 @@ TEST(StageReuse, TheWindowsAnalysesAsIfComputedAfresh) {
     PrepareTwins(reused, fresh, {"spline", 1, 0.0025, 0.8, 1}, false);
     ASSERT_TRUE(reused.Load());
     ASSERT_TRUE(fresh.Load());
-    for (const PassSettings& p : changes) {
-        Apply(*reused.doc, p);
-        Apply(*fresh.doc, p);
-        reused.doc->RunAnalysis();
-        fresh.doc->RunAnalysis();
-        ExpectSameAnalysis(*reused.doc, *fresh.doc, p.what);
-    }
+    for (const PassSettings& p : changes) AnalyseBothAfter(reused, fresh, p);
     for (DocFixture* f : {&reused, &fresh}) {
         for (int i = 0; i < f->doc->PointCount; ++i) f->doc->RawProfile[i] = -f->doc->RawProfile[i];
         f->doc->RawProfileChanged();

@@ -9,6 +9,7 @@
 #include "app/commands/DocumentCommands.h"
 #include "app/InstanceListener.h"
 #include "app/RugolithView.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/InstanceChecker.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
@@ -50,11 +51,15 @@ CRugolithApp::~CRugolithApp() {
 bool CRugolithApp::InitInstance() {
     const bool job = start_.mode == StartMode::Job;
     if (job) m_bJobStartUp = true;
-    // A start that opens a profile: the first touches of its buffers are paid on another
-    // processor while the window is made and the file is read. Jobs touch only what they need.
+    // A start that opens a profile: the file is read from the disk and the first touches of its
+    // buffers are paid on another processor while the window is made. Jobs touch only what they
+    // need.
     if (start_.mode == StartMode::OpenFile) {
         try {
-            bufferCommit_ = std::thread([doc = doc_.get()] { doc->CommitProfileBuffers(); });
+            bufferCommit_ = std::thread([doc = doc_.get(), file = start_.pieces.front()] {
+                PrefetchFile(file);
+                doc->CommitProfileBuffers();
+            });
         } catch (const std::system_error&) {
         }
     }

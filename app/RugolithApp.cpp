@@ -39,6 +39,7 @@ CRugolithApp::CRugolithApp(PreparedStart start, AppOptions options)
 
 CRugolithApp::~CRugolithApp() {
     if (bufferCommit_.joinable()) bufferCommit_.join();
+    if (workCommit_.joinable()) workCommit_.join();
     listener_.reset();
     CloseJobSpool();
     frame_.reset();
@@ -59,6 +60,15 @@ bool CRugolithApp::InitInstance() {
             bufferCommit_ = std::thread([doc = doc_.get(), file = start_.pieces.front()] {
                 PrefetchFile(file);
                 doc->CommitProfileBuffers();
+            });
+            // The work arrays beside them, on a processor of their own: the work memory is the
+            // helper's alone until OpenDataFile has joined it.
+            workCommit_ = std::thread([doc = doc_.get()] {
+                try {
+                    doc->CommitWorkMemory();
+                } catch (const std::bad_alloc&) {
+                    // Short of memory: the analysis allocates what it needs as before.
+                }
             });
         } catch (const std::system_error&) {
         }
@@ -141,6 +151,7 @@ bool CRugolithApp::InitInstance() {
 
 CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible, bool acceptSettingsFile) {
     (void)makeVisible;  // one window, always visible outside a job
+    if (workCommit_.joinable()) workCommit_.join();
     const bool interactive = frame_ && !doc_->SilentMode && !doc_->CommandLineMode;
     bool loaded = false;
     if (interactive) {

@@ -9,6 +9,7 @@
 #include "app/commands/DocumentCommands.h"
 #include "app/InstanceListener.h"
 #include "app/RugolithView.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/InstanceChecker.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
@@ -38,6 +39,7 @@ CRugolithApp::CRugolithApp(PreparedStart start, AppOptions options)
 
 CRugolithApp::~CRugolithApp() {
     if (bufferCommit_.joinable()) bufferCommit_.join();
+    if (workCommit_.joinable()) workCommit_.join();
     listener_.reset();
     CloseJobSpool();
     frame_.reset();
@@ -50,11 +52,24 @@ CRugolithApp::~CRugolithApp() {
 bool CRugolithApp::InitInstance() {
     const bool job = start_.mode == StartMode::Job;
     if (job) m_bJobStartUp = true;
-    // A start that opens a profile: the first touches of its buffers are paid on another
-    // processor while the window is made and the file is read. Jobs touch only what they need.
+    // A start that opens a profile: the file is read from the disk and the first touches of its
+    // buffers are paid on another processor while the window is made. Jobs touch only what they
+    // need.
     if (start_.mode == StartMode::OpenFile) {
         try {
-            bufferCommit_ = std::thread([doc = doc_.get()] { doc->CommitProfileBuffers(); });
+            bufferCommit_ = std::thread([doc = doc_.get(), file = start_.pieces.front()] {
+                PrefetchFile(file);
+                doc->CommitProfileBuffers();
+            });
+            // The work arrays beside them, on a processor of their own: the work memory is the
+            // helper's alone until OpenDataFile has joined it.
+            workCommit_ = std::thread([doc = doc_.get()] {
+                try {
+                    doc->CommitWorkMemory();
+                } catch (const std::bad_alloc&) {
+                    // Short of memory: the analysis allocates what it needs as before.
+                }
+            });
         } catch (const std::system_error&) {
         }
     }
@@ -136,6 +151,7 @@ bool CRugolithApp::InitInstance() {
 
 CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible, bool acceptSettingsFile) {
     (void)makeVisible;  // one window, always visible outside a job
+    if (workCommit_.joinable()) workCommit_.join();
     const bool interactive = frame_ && !doc_->SilentMode && !doc_->CommandLineMode;
     bool loaded = false;
     if (interactive) {

@@ -91,8 +91,9 @@ public:
     // their row takes it. Wseg computed so shows no progress window: it cannot be cancelled, and
     // at the profile limit it ends well before a progress window would show.
     void StartAsideRows(const ParameterEntry* rows, int count);
-    // Whether the row takes its value from a computation started aside: such rows are evaluated
-    // after the others, so that the helpers have the time of the others to finish.
+    // Whether the row takes its value from a computation started aside, or reads an envelope
+    // being built aside: such rows are evaluated after the others, so that the helpers have the
+    // time of the others to finish.
     bool TakesFromAside(const ParameterEntry& row) const;
     void Evaluate(ParameterEntry& row);
 
@@ -681,6 +682,8 @@ bool ParameterPass::TakesFromAside(const ParameterEntry& row) const {
     const char letter = Fold(name[0]);
     const std::string_view tail = std::string_view(name).substr(1);
     if (letter == 'W' && (Same(tail, "seg") || Same(tail, "segl"))) return wsegAside_.joinable();
+    if (letter == 'W' && TailIndex(kClosingTails, tail) >= 0) return closingAside_.joinable();
+    if (letter == 'W' && TailIndex(kOpeningTails, tail) >= 0) return openingAside_.joinable();
     return letter == correlationLetter_ && Same(tail, "cl") && correlationAside_.joinable();
 }
 
@@ -875,7 +878,8 @@ void CRugolithDoc::ComputeSelectedParameters() {
     const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
     pass.StartEnvelopes(WorkingParameters.data(), rows);
     pass.StartAsideRows(WorkingParameters.data(), rows);
-    // The rows computed aside touch nothing the others read: taking them last changes no value.
+    // The rows computed aside, and those that read an envelope built aside, touch nothing the
+    // others read: taking them last changes no value.
     std::array<bool, kParameterCapacity> later{};
     for (int i = 0; i < rows; ++i) {
         ParameterEntry& row = WorkingParameters[i];

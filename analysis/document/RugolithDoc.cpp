@@ -1,4 +1,5 @@
 #include "analysis/document/RugolithDoc.h"
+#include "analysis/document/DocumentWorkspace.h"
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
@@ -123,6 +124,17 @@ void CRugolithDoc::CommitProfileBuffers() const {
         RoughnessAmplitudeDensity, RoughnessNormalQuantiles, OpeningProfile, ClosingProfile};
     for (const double* buffer : dense)
         if (buffer && !CommitPagesNow(const_cast<double*>(buffer), kBufferStride * sizeof(double))) return;
+}
+
+void CRugolithDoc::CommitWorkMemory() {
+    DocumentWorkspace& work = Workspace();
+    KernelWorkspace& kernels = work.kernels;
+    const std::size_t n = kMaxProfilePoints;
+    CommitPagesNow(kernels.Bands(n), 3 * n * sizeof(long double));
+    CommitPagesNow(kernels.Doubles(WorkSlot::FftZeroImag, 2 * n), 2 * n * sizeof(double));
+    CommitPagesNow(kernels.Doubles(WorkSlot::FftRe, n), n * sizeof(double));
+    CommitPagesNow(kernels.Doubles(WorkSlot::FftIm, n), n * sizeof(double));
+    CommitPagesNow(work.slopeAngles.Ensure(n), n * sizeof(double));
 }
 
 void CRugolithDoc::FreeProfileBuffers() {

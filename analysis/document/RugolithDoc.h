@@ -115,6 +115,12 @@ public:
     // of the shell's may run it while the document is in use, so that a fresh process's first
     // load does not pay for the pages inside its analysis; the document must outlive the call.
     void CommitProfileBuffers() const;
+    // Maps and commits the largest work arrays of an analysis of a full-size profile (the
+    // spline's bands, which serve the scratch pairs too, the transform arrays and the slope
+    // angles), so that a fresh process's first analysis does not pay for their pages either. A
+    // thread of the shell's may run it before the first load; nothing may use the document's work
+    // memory until it has returned. Throws std::bad_alloc when memory is short.
+    void CommitWorkMemory();
     // Asks the logo service to load LogoFile (the constructor does this too, when already set).
     void LoadLogoPicture();
 

@@ -18,7 +18,11 @@ bool CutoffSpansThreePoints(double spacing, double lambdaC) {
 
 double GaussianMeanLineTransmission(double lambda, double lambdaC) {
     const double ratio = lambdaC / lambda;
-    return std::exp(-std::numbers::ln2 * ratio * ratio);
+    const double exponent = -std::numbers::ln2 * ratio * ratio;
+    // Below -746 the exponential is zero; the library reaches it only through its underflow
+    // path, which costs many times the plain call, and a spectrum's short wavelengths all go there.
+    if (exponent < -746.0) return 0.0;
+    return std::exp(exponent);
 }
 
 bool GaussianFilterFFT(const double* input, double* output, double spacing, int count, double lambdaC, int& first,

@@ -1,6 +1,5 @@
 #include "analysis/numeric/LargeArray.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -57,24 +56,26 @@ void PreferSmallPages(void* part, std::size_t bytes) {
 }
 
 bool CommitPagesNow(void* part, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
     if (part == nullptr || bytes == 0) return false;
-    // One huge page at a time: the system holds the process's memory map for as long as one call
-    // commits, and every mmap, munmap or mprotect of the other threads (the window system's
-    // start, the heap) waits meanwhile.
+    // A write fault on each page, as a first write would commit it. Faults are served under the
+    // lock of the one mapping they hit, whereas an madvise(MADV_POPULATE_WRITE) holds the whole
+    // process's memory map while it zeroes a page: every mmap, munmap and mprotect of the other
+    // threads (the window system's start, the heap, the libraries it loads) then waits for it.
+    // The write is an atomic exchange of zero for zero: a page another thread wrote already is
+    // committed and left as it is (the exchange fails), a page nobody wrote stays zero, and no
+    // byte can be lost between a read and a write of another thread.
+    const std::size_t page = SystemPage();
     auto* at = static_cast<unsigned char*>(part);
-    for (std::size_t done = 0; done < bytes;) {
-        const std::size_t toBoundary = kHugePage - reinterpret_cast<std::uintptr_t>(at + done) % kHugePage;
-        const std::size_t step = std::min(bytes - done, toBoundary);
-        if (::madvise(at + done, step, MADV_POPULATE_WRITE) != 0) return false;
-        done += step;
+    unsigned char* const end = at + bytes;
+    while (at < end) {
+        unsigned char expected = 0;
+        __atomic_compare_exchange_n(at, &expected, static_cast<unsigned char>(0), false, __ATOMIC_RELAXED,
+                                    __ATOMIC_RELAXED);
+        const std::size_t toNextPage = page - reinterpret_cast<std::uintptr_t>(at) % page;
+        if (static_cast<std::size_t>(end - at) <= toNextPage) break;
+        at += toNextPage;
     }
     return true;
-#else
-    (void)part;
-    (void)bytes;
-    return false;
-#endif
 }
 
 void UnmapLargeBlock(void* block, std::size_t mappedBytes) {

@@ -139,6 +139,16 @@ bool ReadFileHead(const std::filesystem::path& path, std::string& bytes, std::si
     return ReadOpenFile(fd, path, st, bytes, maxBytes, false, error);
 }
 
+bool PrefetchFile(const std::filesystem::path& path) {
+    struct stat st {};
+    const int fd = OpenRegularFileForReading(path, st, nullptr);
+    if (fd < 0) return false;
+    // Starts the read-ahead of the whole file; its pages come in while the caller goes on.
+    const bool asked = ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED) == 0;
+    ::close(fd);
+    return asked;
+}
+
 std::string AtomicWriteTemporaryName(std::string_view targetName, unsigned number) {
     // The name must fit the file-name limit even when the target's name nearly fills it.
     const std::string_view stem = targetName.substr(0, 200);

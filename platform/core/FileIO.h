@@ -17,6 +17,10 @@ bool ReadFileBytesUpTo(const std::filesystem::path& path, std::string& bytes, st
 // At most the first maxBytes bytes of the file (all of a shorter one).
 bool ReadFileHead(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes,
                   std::string* error = nullptr);
+// Asks the system to read a regular file into its cache ahead of a read, on another thread while
+// this one does other work; the file is left as it is. False when it is no regular file or
+// cannot be opened (the later read then reports what is wrong).
+bool PrefetchFile(const std::filesystem::path& path);
 
 // When error is given: "<what>: <the text of errno>".
 void SetErrnoError(std::string* error, const std::string& what);

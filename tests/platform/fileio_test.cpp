@@ -123,6 +123,17 @@ TEST_F(FileIOTest, FifoAtTheNameIsRefusedWithoutBlocking) {
     std::string bytes;
     EXPECT_FALSE(ReadFileBytes(fifo, bytes));
     EXPECT_FALSE(AppendToFileNoFollow(fifo, "x"));
+    EXPECT_FALSE(PrefetchFile(fifo));
+}
+
+TEST_F(FileIOTest, PrefetchAsksForRegularFilesOnlyAndChangesNothing) {
+    const fs::path file = dir_ / "profile.sdf";
+    ASSERT_TRUE(WriteFileAtomically(file, "aBCR-1.0\n"));
+    EXPECT_TRUE(PrefetchFile(file));
+    EXPECT_EQ(Read(file), "aBCR-1.0\n");
+    EXPECT_FALSE(PrefetchFile(dir_ / "absent"));
+    EXPECT_FALSE(PrefetchFile(dir_));
+    EXPECT_FALSE(PrefetchFile("/dev/zero"));
 }
 
 TEST_F(FileIOTest, ReadFailures) {

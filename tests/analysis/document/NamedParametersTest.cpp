@@ -3,6 +3,7 @@
 // recomputation by name, the unknown names and the bearing-ratio and Htp tables.
 #include "DocTestSupport.h"
 
+#include "analysis/document/DocumentWorkspace.h"
 #include "analysis/kernels/RollingCircle.h"
 #include "analysis/params/EnvelopeParams.h"
 #include "analysis/spatial/MotifAnalysis.h"
@@ -363,6 +364,37 @@ TEST(NamedParameters, EnvelopesAndWsegBuiltBesideTheOtherRowsGiveTheSameResults)
     ASSERT_TRUE(ParamWsegInParts(z, n, spacing * 0.001, d.WindowWidthForWseg, nullptr, &wseg, &at, 1));
     EXPECT_EQ(Row(d, "Wseg").Value, wseg);
     for (const char* name : {"Ra", "Rq", "Wvdd", "Rsm", "Wsegl", "Rcl"}) EXPECT_TRUE(Row(d, name).Computed) << name;
+}
+
+// The work memory committed ahead of a fresh process's first load is what its analysis uses: it
+// grows no array of its own, and every row comes out as it does without.
+TEST(NamedParameters, WorkMemoryCommittedAheadServesTheAnalysisAndChangesNoValue) {
+    DocFixture ahead, plain;
+    for (DocFixture* f : {&ahead, &plain}) {
+        f->profile.heights = OrdinaryProfile(60000, 0.5);
+        f->profile.spacingUM = 0.5;
+    }
+    ahead.doc->CommitWorkMemory();
+    KernelWorkspace& kernels = ahead.doc->Workspace().kernels;
+    const std::size_t limit = kMaxProfilePoints;
+    const long double* bands = kernels.Bands(limit);
+    const double* transform = kernels.Doubles(WorkSlot::FftZeroImag, 2 * limit);
+    const double* angles = ahead.doc->Workspace().slopeAngles.Ensure(limit);
+    ASSERT_TRUE(ahead.Load());
+    ASSERT_TRUE(plain.Load());
+    EXPECT_EQ(kernels.Bands(limit), bands);
+    EXPECT_EQ(kernels.Doubles(WorkSlot::FftZeroImag, 2 * limit), transform);
+    EXPECT_EQ(ahead.doc->Workspace().slopeAngles.Ensure(limit), angles);
+    ASSERT_EQ(ahead.doc->WorkingParameterCount, plain.doc->WorkingParameterCount);
+    int computed = 0;
+    for (int i = 0; i < ahead.doc->WorkingParameterCount; ++i) {
+        const ParameterEntry& a = ahead.doc->WorkingParameters[i];
+        const ParameterEntry& b = plain.doc->WorkingParameters[i];
+        EXPECT_EQ(a.Computed, b.Computed) << a.Name;
+        if (a.Computed && b.Computed) EXPECT_EQ(a.Value, b.Value) << a.Name;
+        computed += a.Computed ? 1 : 0;
+    }
+    EXPECT_GT(computed, 10);
 }
 
 // The window's analysis computes the motifs and the first correlation length beside the other

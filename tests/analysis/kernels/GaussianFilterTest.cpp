@@ -53,6 +53,22 @@ TEST_P(GaussianTransmission, FollowsTheGaussianWeightingFunction) {
 
 INSTANTIATE_TEST_SUITE_P(EvenAndOdd, GaussianTransmission, ::testing::Values(4000, 4005));
 
+// The weight of a wavelength far below the cutoff is the zero the exponential gives there, and
+// every other weight is the exponential's own value, bit for bit.
+TEST(GaussianFilter, TransmissionIsTheExponentialsValueUpToAndPastItsUnderflow) {
+    const double lambdaC = 0.8;
+    for (double ratio = 0.0; ratio < 60.0; ratio += 0.0137) {
+        const double lambda = lambdaC / ratio;
+        const double r = lambdaC / lambda;
+        const double expected = std::exp(-std::numbers::ln2 * r * r);
+        EXPECT_EQ(GaussianMeanLineTransmission(lambda, lambdaC), expected) << ratio;
+    }
+    EXPECT_EQ(GaussianMeanLineTransmission(1e-9, lambdaC), 0.0);
+    EXPECT_EQ(GaussianMeanLineTransmission(0.0, lambdaC), 0.0);
+    EXPECT_EQ(GaussianMeanLineTransmission(1e300, lambdaC), 1.0);
+    EXPECT_TRUE(std::isnan(GaussianMeanLineTransmission(std::nan(""), lambdaC)));
+}
+
 TEST(GaussianFilter, ShortenedLengthLeavesTheTailUnwritten) {
     const int count = 1009;
     std::vector<double> in = test::RandomVector(count, 3u), out(count, 777.0);

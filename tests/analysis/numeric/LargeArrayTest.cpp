@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 #include <utility>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace rg {
 namespace {
@@ -32,6 +37,43 @@ TEST(LargeArray, GrowsOnlyWhenAskedForMoreAndStartsZeroFilled) {
     EXPECT_EQ(a.data(), nullptr);
     EXPECT_EQ(a.capacity(), 0u);
     EXPECT_NE(a.Ensure(0), nullptr);
+}
+
+// The pages of [data, data + bytes) the system holds in memory.
+std::size_t ResidentPages(const void* data, std::size_t bytes) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> flags((bytes + page - 1) / page);
+    if (::mincore(const_cast<void*>(data), bytes, flags.data()) != 0) return 0;
+    std::size_t resident = 0;
+    for (unsigned char f : flags) resident += f & 1u;
+    return resident;
+}
+
+TEST(LargeArray, CommittingPagesKeepsWhatAnotherThreadWritesMeanwhile) {
+    constexpr std::size_t kCount = std::size_t{3} << 20;  // 24 MiB: whole huge pages and a part of one
+    std::size_t mapped = 0;
+    auto* block = static_cast<std::uint64_t*>(MapLargeBlock(kCount * sizeof(std::uint64_t) + 12345, mapped));
+    const std::size_t bytes = kCount * sizeof(std::uint64_t);
+    // The writer fills the block from its end while the pages are committed from its start, so
+    // that the two meet on pages that both touch.
+    std::thread writer([block] {
+        for (std::size_t i = kCount; i-- > 0;) block[i] = i * 2654435761u + 1;
+    });
+    const bool committed = CommitPagesNow(block, bytes);
+    writer.join();
+    for (std::size_t i = 0; i < kCount; ++i) ASSERT_EQ(block[i], i * 2654435761u + 1) << i;
+
+    // A block nobody wrote is in memory afterwards, and still reads as zeros.
+    std::size_t mappedFresh = 0;
+    auto* fresh = static_cast<unsigned char*>(MapLargeBlock(bytes, mappedFresh));
+    if (committed) {
+        ASSERT_TRUE(CommitPagesNow(fresh + 100, bytes - 200));
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        EXPECT_EQ(ResidentPages(fresh, bytes), bytes / page);
+    }
+    for (std::size_t i = 0; i < bytes; ++i) ASSERT_EQ(fresh[i], 0) << i;
+    UnmapLargeBlock(fresh, mappedFresh);
+    UnmapLargeBlock(block, mapped);
 }
 
 } // namespace

@@ -128,6 +128,8 @@ bool CRugolithApp::InitInstance() {
             if (OpenJobSpool(leftovers)) {
                 ownSpoolNumber = spool_->Add({start_.workingFolder.string(), start_.commandLine}, &error);
                 if (ownSpoolNumber == 0) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+                // Taken: from here until the job ends its caller reads no earlier job's outcome.
+                WriteCommandLineStatus(start_.workingFolder, kStatusProcessingIni);
                 if (start_.checker->RegisterJobInstance(&error)) StartListening();
                 else std::fprintf(stderr, "Rugolith: cannot register as the job instance: %s\n", error.c_str());
             }
@@ -139,9 +141,7 @@ bool CRugolithApp::InitInstance() {
                 ScheduleIdleExit();
             });
         }
-        frame_->Jobs().SetFinishedHandler([this](std::uint64_t id, bool succeeded) {
-            if (id == ownJobId_ && !succeeded) ownJobFailed_ = true;
-        });
+        frame_->Jobs().SetFinishedHandler([this](std::uint64_t id, bool succeeded) { JobFinished(id, succeeded); });
         frame_->Jobs().EnqueueLeftovers(leftovers);
         ownJobId_ = frame_->OnCopyData(start_.commandLine, start_.workingFolder, ownSpoolNumber);
     }
@@ -264,11 +264,31 @@ void CRugolithApp::CloseJobSpool() {
 
 void CRugolithApp::StartListening() {
     listener_ = std::make_unique<InstanceListener>(
-        *start_.checker,
-        [this](const InstanceListener::TakenJob& taken) {
-            if (frame_) frame_->OnCopyData(taken.job.commandLine, taken.job.workingFolder, taken.spoolNumber);
-        },
-        spool_.get());
+        *start_.checker, [this](const InstanceListener::TakenJob& taken) { TakeJob(taken); }, spool_.get());
+}
+
+void CRugolithApp::TakeJob(const InstanceListener::TakenJob& taken) {
+    if (!frame_) return;
+    const std::uint64_t id = frame_->OnCopyData(taken.job.commandLine, taken.job.workingFolder, taken.spoolNumber);
+    if (taken.ticket == 0) return;
+    if (id == 0) {
+        if (listener_) listener_->JobEnded(taken.ticket, false, {});
+        return;
+    }
+    waitingSenders_[id] = {taken.ticket, taken.job.workingFolder};
+}
+
+void CRugolithApp::JobFinished(std::uint64_t id, bool succeeded) {
+    if (id == ownJobId_ && !succeeded) ownJobFailed_ = true;
+    const auto it = waitingSenders_.find(id);
+    if (it == waitingSenders_.end()) return;
+    // The status the job left for its caller, which the caller names when it is not success.
+    const std::filesystem::path folder = it->second.workingFolder.empty() ? std::filesystem::path(".")
+                                                                          : it->second.workingFolder;
+    std::string status;
+    ReadFileHead(folder / kCommandLineStatusFileName, status, kMaxJobStatusBytes);
+    if (listener_) listener_->JobEnded(it->second.ticket, succeeded, status);
+    waitingSenders_.erase(it);
 }
 
 void CRugolithApp::ScheduleIdleExit() { idleTimer_.start(options_.idleExitDelayMs); }
@@ -300,9 +320,8 @@ void CRugolithApp::TryExitWhenIdle() {
         }
         std::vector<InstanceListener::TakenJob> late = listener_->Stop();
         if (!late.empty()) {
-            StartListening();
-            for (const InstanceListener::TakenJob& taken : late)
-                frame_->OnCopyData(taken.job.commandLine, taken.job.workingFolder, taken.spoolNumber);
+            listener_->Resume();
+            for (const InstanceListener::TakenJob& taken : late) TakeJob(taken);
             checker->ReleaseStartupLock();
             return;
         }

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/MainFrame.h"
 #include "app/ShellServices.h"
+#include "app/InstanceListener.h"
 #include "app/StartUp.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/QtImporterDialogs.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,7 +32,6 @@ class FrameProfileViewLink;
 
 class CInstanceChecker;
 class CRugolithDoc;
-class InstanceListener;
 struct CommandState;
 
 // How long a new job instance waits for an ending one to let go of the job spool.
@@ -101,6 +102,9 @@ private:
     bool OpenJobSpool(std::vector<SpooledJob>& leftovers);
     void CloseJobSpool();
     void StartListening();
+    // A job the listener took joins the frame's queue; a sender waiting for it is told its outcome.
+    void TakeJob(const InstanceListener::TakenJob& taken);
+    void JobFinished(std::uint64_t id, bool succeeded);
     void EndProcess(int code);
 
     PreparedStart start_;
@@ -118,6 +122,11 @@ private:
     QTimer idleTimer_;
     int exitLockAttempts_ = 0;
     std::uint64_t ownJobId_ = 0;
+    struct WaitingSender {
+        std::uint64_t ticket = 0;
+        std::filesystem::path workingFolder;
+    };
+    std::map<std::uint64_t, WaitingSender> waitingSenders_;  // by the job's number in the queue
     bool ownJobFailed_ = false;
     int exitCode_ = -1;
     std::function<void(CRugolithDoc&)> batchProfileExport_;

@@ -3,6 +3,7 @@
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/JobSpool.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,15 +32,41 @@ PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path&
     if (start.mode == StartMode::Job && start.checker->IsJobInstanceRegistered()) {
         start.endProcess = true;
         const JobHandOver job{start.workingFolder.string(), start.commandLine};
-        if (start.checker->HandOverJob(job, kHandOverTimeoutMs, &error)) {
-            start.exitCode = 0;
-        } else {
-            // The caller learns from the exit status that its job was not taken.
-            std::fprintf(stderr, "Rugolith: the job could not be handed over: %s\n", error.c_str());
-            start.exitCode = 1;
-        }
+        const HandOverResult result = start.checker->HandOverJobAndWait(job);
+        std::string message;
+        start.exitCode = HandOverExitCode(result, job, start.checker->SpoolFolder(), message);
+        if (!message.empty()) std::fprintf(stderr, "Rugolith: %s\n", message.c_str());
     }
     return start;
+}
+
+int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const std::filesystem::path& spoolFolder,
+                     std::string& message) {
+    switch (result.outcome) {
+    case JobOutcome::Succeeded: message.clear(); return 0;
+    case JobOutcome::Failed:
+        message = "the job ended with an error: " + (result.status.empty() ? std::string("no status") : result.status);
+        return kJobFailedExitCode;
+    case JobOutcome::NotTaken:
+        message = "the job could not be handed over: " + result.error;
+        return kNotHandedOverExitCode;
+    case JobOutcome::Unanswered:
+    case JobOutcome::InstanceLost: break;
+    }
+    // Whether the job is still to run is what the spool holds: an instance that ended before it
+    // answered may have recorded the job, and one lost later may have finished it.
+    int attempts = 0;
+    const bool kept = !spoolFolder.empty() && SpoolHoldsJob(spoolFolder, job, &attempts);
+    if (!kept && result.outcome == JobOutcome::Unanswered) {
+        message = "the job could not be handed over: " + result.error;
+        return kNotHandedOverExitCode;
+    }
+    message = result.error + "; ";
+    if (!kept) message += "the job is no longer recorded: its outcome is in the status file";
+    else if (attempts >= kMaxJobAttempts)
+        message += "the job is recorded, but the program ended during each of its runs: it is not run again";
+    else message += "the job is kept and will run when a job instance starts";
+    return kInstanceLostExitCode;
 }
 
 int RefuseJobStart(const std::filesystem::path& workingFolder) {

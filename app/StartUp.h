@@ -21,8 +21,20 @@ struct PreparedStart {
     std::filesystem::path workingFolder;  // the caller's: a job's relative paths and status file
     std::unique_ptr<CInstanceChecker> checker;
     bool endProcess = false;  // the job was handed over (or could not be): end now
-    int exitCode = 0;         // 0 handed over, 1 the hand-over failed
+    int exitCode = 0;         // the job's outcome (HandOverExitCode)
 };
+// The exit status of a start that handed its job over, once the job has ended or the instance
+// was lost: 0 the job's success status, kJobFailedExitCode an error status, kNotHandedOverExitCode
+// the job was not taken and does not run, kInstanceLostExitCode the instance ended or gave no
+// sign of life while the job waited or ran (the job stays in the spool for the next instance,
+// or was given up there, as the message says).
+inline constexpr int kJobFailedExitCode = 1;
+inline constexpr int kNotHandedOverExitCode = 3;
+inline constexpr int kInstanceLostExitCode = 4;
+// The exit status of the hand-over's result, with the message for standard error ("" on success).
+// spoolFolder: where a lost instance kept its jobs (empty: unknown).
+int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const std::filesystem::path& spoolFolder,
+                     std::string& message);
 // runtimeFolder empty: the per-user runtime folder; workingFolder empty: the current folder.
 PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder = {},
                            std::filesystem::path workingFolder = {});
@@ -50,7 +62,7 @@ inline constexpr const char* kDesktopProgramName = "rugolith-desktop";
 std::filesystem::path DesktopProgramPath();
 
 // The start of the program file: a refused job start ends with its status; a job that a running
-// job instance takes ends once it was handed over (exit 0, or 1 when the hand-over failed);
+// job instance takes ends once the job has ended, with its outcome as the exit status;
 // every other start replaces this process with the desktop program given the same arguments,
 // which decides again under the start-up lock. Returns only when that program cannot be run (1).
 int RunProgramStart(int argc, char** argv);

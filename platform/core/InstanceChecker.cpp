@@ -23,6 +23,9 @@ constexpr char kTag[4] = {'R', 'G', 'J', '1'};       // the command line alone
 constexpr char kTagWithFolder[4] = {'R', 'G', 'J', '2'};  // working folder and command line
 constexpr char kAccepted = 'A';
 constexpr char kRefused = 'R';
+constexpr char kAlive = 'K';
+constexpr char kSucceeded = 'S';
+constexpr char kFailed = 'F';
 
 using Clock = std::chrono::steady_clock;
 
@@ -392,8 +395,10 @@ bool CInstanceChecker::RegisterJobInstance(std::string* error) {
 }
 
 CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveJob(JobHandOver& job, int timeoutMs, std::string* error,
-                                                             const std::function<bool(const JobHandOver&)>& take) {
+                                                             const std::function<bool(const JobHandOver&)>& take,
+                                                             int* connection) {
     job = {};
+    if (connection) *connection = -1;
     if (listenFd_ < 0) { SetError(error, "not registered", 0); return ReceiveResult::NothingPending; }
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
@@ -425,6 +430,11 @@ CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveJob(JobHandOver& job, i
                 return finish(ReceiveResult::Refused, 0, "the sender no longer waits");
             if (take && !take(received)) return finish(ReceiveResult::Refused, kRefused, "the job was not taken");
             job = std::move(received);
+            if (connection) {
+                ::send(fd, &kAccepted, 1, MSG_NOSIGNAL);
+                *connection = fd;
+                return ReceiveResult::Received;
+            }
             return finish(ReceiveResult::Received, kAccepted, nullptr);
         }
         if (status == MessageStatus::Malformed) return finish(ReceiveResult::Refused, kRefused, "malformed message");
@@ -463,43 +473,136 @@ CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveCommandLine(std::string
     return result;
 }
 
-bool CInstanceChecker::HandOverJob(const JobHandOver& job, int timeoutMs, std::string* error) const {
+int CInstanceChecker::SendJob(const JobHandOver& job, int timeoutMs, std::string* error) const {
     if (4 + job.workingFolder.size() + job.commandLine.size() > kMaxInstanceMessageBytes) {
         SetError(error, "command line too long to hand over", 0);
-        return false;
+        return -1;
     }
     if (job.commandLine.find('\0') != std::string::npos || job.workingFolder.find('\0') != std::string::npos) {
         SetError(error, "command line holds a NUL byte", 0);
-        return false;
+        return -1;
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     const int fd = ConnectToInstance(timeoutMs, error);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     const std::string message = EncodeJobHandOver(job);
     std::size_t sent = 0;
     while (sent < message.size()) {
         const int left = Remaining(true, deadline);
-        if (left == 0 || !WaitFor(fd, POLLOUT, left)) { ::close(fd); SetError(error, "hand-over timed out", 0); return false; }
+        if (left == 0 || !WaitFor(fd, POLLOUT, left)) { ::close(fd); SetError(error, "hand-over timed out", 0); return -1; }
         const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
             SetError(error, "hand-over failed");
             ::close(fd);
-            return false;
+            return -1;
         }
         sent += static_cast<std::size_t>(n);
     }
-    char answer = 0;
+    return fd;
+}
+
+namespace {
+
+enum class ReadResult { Byte, Ended, Silent };
+
+// One byte from the connection, waiting at most timeoutMs.
+ReadResult ReadByte(int fd, int timeoutMs, char& byte) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
         const int left = Remaining(true, deadline);
-        if (left == 0 || !WaitFor(fd, POLLIN, left)) { ::close(fd); SetError(error, "no answer from the job instance", 0); return false; }
-        const ssize_t n = ::recv(fd, &answer, 1, 0);
+        if (left == 0 || !WaitFor(fd, POLLIN, left)) return ReadResult::Silent;
+        const ssize_t n = ::recv(fd, &byte, 1, 0);
+        if (n == 1) return ReadResult::Byte;
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        return ReadResult::Ended;
+    }
+}
+
+} // namespace
+
+bool SendJobAlive(int connection) {
+    return ::send(connection, &kAlive, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1 || errno == EAGAIN || errno == EWOULDBLOCK;
+}
+
+bool SendJobOutcome(int connection, bool succeeded, std::string_view status) {
+    status = status.substr(0, kMaxJobStatusBytes);
+    std::string message(1, succeeded ? kSucceeded : kFailed);
+    PutLittle32(message, static_cast<std::uint32_t>(status.size()));
+    message.append(status);
+    // Far smaller than the socket's buffer, which holds at most a few signs of life besides.
+    std::size_t sent = 0;
+    while (sent < message.size()) {
+        const ssize_t n = ::send(connection, message.data() + sent, message.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(connection, POLLOUT, 1000)) continue;
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool CInstanceChecker::HandOverJob(const JobHandOver& job, int timeoutMs, std::string* error) const {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    const int fd = SendJob(job, timeoutMs, error);
+    if (fd < 0) return false;
+    char answer = 0;
+    const ReadResult read = ReadByte(fd, Remaining(true, deadline), answer);
+    ::close(fd);
+    if (read == ReadResult::Silent) { SetError(error, "no answer from the job instance", 0); return false; }
+    if (read == ReadResult::Ended) { SetError(error, "the job instance ended before it answered", 0); return false; }
+    if (answer != kAccepted) { SetError(error, "the job instance refused the command line", 0); return false; }
+    return true;
+}
+
+HandOverResult CInstanceChecker::HandOverJobAndWait(const JobHandOver& job, int timeoutMs, int silenceMs) {
+    HandOverResult result;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    const int fd = SendJob(job, timeoutMs, &result.error);
+    if (fd < 0) return result;
+    char byte = 0;
+    ReadResult read = ReadByte(fd, Remaining(true, deadline), byte);
+    if (read != ReadResult::Byte || byte != kAccepted) {
+        ::close(fd);
+        if (read == ReadResult::Ended) {
+            result.outcome = JobOutcome::Unanswered;
+            result.error = "the job instance ended before it answered";
+        } else {
+            result.error = read == ReadResult::Silent ? "no answer from the job instance"
+                                                      : "the job instance refused the command line";
+        }
+        return result;
+    }
+    ReleaseStartupLock();
+    result.outcome = JobOutcome::InstanceLost;
+    const std::string silence = "no sign of life from the job instance for " + std::to_string(silenceMs / 1000) + " s";
+    for (;;) {
+        read = ReadByte(fd, silenceMs, byte);
+        if (read != ReadResult::Byte) {
+            result.error = read == ReadResult::Ended ? "the job instance ended before the job did" : silence;
+            break;
+        }
+        if (byte == kAlive) continue;
+        if (byte != kSucceeded && byte != kFailed) { result.error = "the job instance sent an unknown answer"; break; }
+        const char tag = byte;
+        char length[4] = {};
+        std::size_t have = 0;
+        while (have < sizeof length && (read = ReadByte(fd, silenceMs, length[have])) == ReadResult::Byte) ++have;
+        const std::uint32_t size = have == sizeof length ? GetLittle32(std::string_view(length, sizeof length)) : 0;
+        std::string status;
+        while (have == sizeof length && size <= kMaxJobStatusBytes && status.size() < size &&
+               (read = ReadByte(fd, silenceMs, byte)) == ReadResult::Byte)
+            status.push_back(byte);
+        if (have != sizeof length || size > kMaxJobStatusBytes || status.size() != size) {
+            result.error = "the job instance's answer was cut off";
+            break;
+        }
+        result.outcome = tag == kSucceeded ? JobOutcome::Succeeded : JobOutcome::Failed;
+        result.status = std::move(status);
         break;
     }
     ::close(fd);
-    if (answer != kAccepted) { SetError(error, "the job instance refused the command line", 0); return false; }
-    return true;
+    return result;
 }
 
 bool CInstanceChecker::HandOverCommandLine(std::string_view commandLine, int timeoutMs, std::string* error) const {

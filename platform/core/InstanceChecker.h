@@ -10,8 +10,10 @@
 // counts as unregistered and is replaced. A folder path too long for a socket address changes
 // nothing: the socket is reached through the folder's descriptor. A hand-over is one framed message (tag, length, the
 // caller's working folder and the command line; at most kMaxInstanceMessageBytes) answered by
-// one byte as soon as the instance has queued it, and both ends check that the peer runs as the
-// same user.
+// one byte as soon as the instance has recorded it, and both ends check that the peer runs as the
+// same user. The instance then keeps the connection until the job has ended: a sign of life about
+// every kJobAliveIntervalMs while the job waits or runs, then the job's outcome with its status,
+// so that a caller waiting for its own job learns that job's outcome.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +28,9 @@ inline constexpr const char* kInstanceCheckerName = "CInstanceChecker Rugolith";
 inline constexpr int kHandOverTimeoutMs = 30000;
 inline constexpr std::size_t kMaxInstanceMessageBytes = 64 * 1024;
 inline constexpr std::size_t kInstanceMessageHeaderBytes = 8;
+inline constexpr int kJobAliveIntervalMs = 1000;
+// The longest status text sent with a job's outcome.
+inline constexpr std::size_t kMaxJobStatusBytes = 4096;
 
 // Creates (mode 0700) or checks the folder: a real directory, not a link, owned by this user,
 // with no access for group or others (a folder of ours that is wider is narrowed).
@@ -68,6 +73,26 @@ MessageStatus DecodeJobHandOver(std::string_view bytes, JobHandOver& job, std::s
 // The same, keeping the command line only.
 MessageStatus DecodeInstanceMessage(std::string_view bytes, std::string& text, std::size_t& consumed);
 
+// What a start that handed its job over learns while it waits for the job.
+enum class JobOutcome {
+    NotTaken,      // refused, or no instance took it: the job does not run
+    Succeeded,     // the job ended with its success status
+    Failed,        // the job ended with an error status
+    InstanceLost,  // taken, then the instance ended or gave no sign of life for the time-out
+    Unanswered,    // the instance ended after the job was sent, before it answered
+};
+struct HandOverResult {
+    JobOutcome outcome = JobOutcome::NotTaken;
+    std::string status;  // the job's last status (Succeeded, Failed)
+    std::string error;   // why it was not taken, or how the instance was lost
+};
+
+// The instance's messages on a connection it keeps: a sign of life, and the outcome of the job
+// (a tag, a little-endian 32-bit length and the status text). Sending never blocks; false when
+// the caller no longer listens.
+bool SendJobAlive(int connection);
+bool SendJobOutcome(int connection, bool succeeded, std::string_view status);
+
 class CInstanceChecker {
 public:
     // An empty folder means the per-user runtime folder.
@@ -100,13 +125,21 @@ public:
     // told "taken" only after `take` returned true, so that its exit status can say whether the
     // job will run. Refused: another user, a malformed, truncated or oversized message, a sender
     // that gave up, or `take` said no. NothingPending: no connection, or a probe that sent nothing.
+    // connection given: a job received leaves its connection open there (the caller closes it),
+    // for the signs of life and the outcome; otherwise it is closed once answered.
     ReceiveResult ReceiveJob(JobHandOver& job, int timeoutMs = 2000, std::string* error = nullptr,
-                             const std::function<bool(const JobHandOver&)>& take = {});
+                             const std::function<bool(const JobHandOver&)>& take = {}, int* connection = nullptr);
     // The same, keeping the command line only.
     ReceiveResult ReceiveCommandLine(std::string& commandLine, int timeoutMs = 2000, std::string* error = nullptr);
 
     // Hands a job to the registered job instance; true once it answered that it took the job.
     bool HandOverJob(const JobHandOver& job, int timeoutMs = kHandOverTimeoutMs, std::string* error = nullptr) const;
+    // Hands a job over and waits until it has ended. Before it is taken the wait is timeoutMs at
+    // most; afterwards it lasts while the instance gives signs of life, and ends when none came for
+    // silenceMs. The start-up lock is released once the job is taken (as the hand-over ends), so
+    // that later starts hand theirs over while this one waits.
+    HandOverResult HandOverJobAndWait(const JobHandOver& job, int timeoutMs = kHandOverTimeoutMs,
+                                      int silenceMs = kHandOverTimeoutMs);
     // A command line without a working folder.
     bool HandOverCommandLine(std::string_view commandLine, int timeoutMs = kHandOverTimeoutMs,
                              std::string* error = nullptr) const;
@@ -119,6 +152,8 @@ public:
 private:
     bool PreparePaths(std::string* error) const;
     int ConnectToInstance(int timeoutMs, std::string* error) const;
+    // Connects and sends the job; the connection, or -1 (error set).
+    int SendJob(const JobHandOver& job, int timeoutMs, std::string* error) const;
 
     std::string name_;
     mutable std::filesystem::path folder_;

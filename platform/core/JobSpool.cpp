@@ -119,6 +119,34 @@ std::uint64_t SpoolEntryNumber(std::string_view name) {
     return number;
 }
 
+bool SpoolHoldsJob(const std::filesystem::path& folder, const JobHandOver& job, int* attempts) {
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0) return false;
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0) ::close(listFd);
+        ::close(folderFd);
+        return false;
+    }
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (SpoolEntryNumber(entry->d_name) == 0) continue;
+        std::string bytes, why;
+        JobHandOver held;
+        int runs = 0;
+        if (!ReadEntryFile(folderFd, entry->d_name, bytes, why) || !DecodeSpoolEntry(bytes, held, runs)) continue;
+        if (held.commandLine == job.commandLine && held.workingFolder == job.workingFolder) {
+            found = true;
+            if (attempts) *attempts = runs;
+            break;
+        }
+    }
+    ::closedir(dir);
+    ::close(folderFd);
+    return found;
+}
+
 JobSpool::~JobSpool() { Close(); }
 
 void JobSpool::Close() {

@@ -43,6 +43,11 @@ bool DecodeSpoolEntry(std::string_view bytes, JobHandOver& job, int& attempts);
 std::string SpoolEntryName(std::uint64_t number);
 std::uint64_t SpoolEntryNumber(std::string_view name);
 
+// Whether the spool folder holds an entry of exactly this job (read only, without taking the
+// folder); attempts gets the runs it has had. A caller whose instance ended uses it to learn
+// whether its job was kept.
+bool SpoolHoldsJob(const std::filesystem::path& folder, const JobHandOver& job, int* attempts = nullptr);
+
 class JobSpool {
 public:
     JobSpool() = default;

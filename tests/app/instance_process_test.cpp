@@ -385,12 +385,18 @@ TEST_F(InstanceProcessTest, AJobIsHandedOverWithoutTheDesktopProgram) {
     start.start(program, JobArgs("handed"));
     ASSERT_TRUE(start.waitForStarted(5000));
     JobHandOver job;
+    int connection = -1;
     CInstanceChecker::ReceiveResult received = CInstanceChecker::ReceiveResult::NothingPending;
     for (int i = 0; i < 100 && received != CInstanceChecker::ReceiveResult::Received; ++i) {
-        received = instance->ReceiveJob(job, 100);
+        received = instance->ReceiveJob(job, 100, nullptr, {}, &connection);
         if (received != CInstanceChecker::ReceiveResult::Received) QThread::msleep(50);
     }
     EXPECT_EQ(received, CInstanceChecker::ReceiveResult::Received);
+    ASSERT_GE(connection, 0);
+    // The start waits for its job's outcome.
+    EXPECT_FALSE(start.waitForFinished(200));
+    EXPECT_TRUE(SendJobOutcome(connection, true, kStatusResultsWritten));
+    ::close(connection);
     ASSERT_TRUE(start.waitForFinished(15000));
     EXPECT_EQ(start.exitCode(), 0);
     EXPECT_NE(job.commandLine.find((folder / "handed data.twk").string()), std::string::npos) << job.commandLine;

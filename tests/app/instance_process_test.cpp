@@ -1,5 +1,6 @@
 // The single job instance with real processes of the built program.
 #include "app/CommandLine.h"
+#include "app/StartUp.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
 #include "platform/core/FileIO.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -61,6 +63,41 @@ protected:
         EXPECT_TRUE(p->waitForStarted(5000));
         processes.push_back(std::move(p));
         return processes.back().get();
+    }
+    // A start whose standard error the test reads (a caller that hands its job over).
+    QProcess* LaunchCaller(const QStringList& args, const std::filesystem::path& workingFolder) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(Environment(false));
+        p->setWorkingDirectory(QString::fromStdString(workingFolder.string()));
+        p->start(QString::fromUtf8(kProgram), args);
+        EXPECT_TRUE(p->waitForStarted(5000));
+        processes.push_back(std::move(p));
+        return processes.back().get();
+    }
+    // A caller's folder holding an earlier job's success status and results, a job file asking
+    // for Pt and, unless the data is to be missing, a short sine profile.
+    std::filesystem::path StaleCallerFolder(const std::string& name, bool withData) {
+        const std::filesystem::path f = folder / name;
+        std::filesystem::create_directories(f / "out");
+        EXPECT_TRUE(WriteFileAtomically(f / kCommandLineStatusFileName, kStatusResultsWritten));
+        EXPECT_TRUE(WriteFileAtomically(f / "out" / "RESULTS.da", "stale results\n"));
+        EXPECT_TRUE(WriteFileAtomically(f / "job.ini", "[Parameters]\nPt_Checked=1\n"));
+        if (withData) WriteSineProfile(f / "data.twk", 4000, 1.0);
+        return f;
+    }
+    // The long job an instance is kept busy with.
+    void WriteSlowJob() {
+        ASSERT_TRUE(WriteFileAtomically(folder / "slow.ini",
+                                        "[Parameters]\nRa_Checked=1\nRoughFilter=6\nRoughCutOffLength=2\n"
+                                        "Rk_Checked=1\nRKCutOffLength=2\n"));
+        WriteSineProfile(folder / "slow.twk", 400000, 1.0);
+    }
+    bool WaitForFileText(const std::filesystem::path& path, const std::string& text, int ms) {
+        for (int waited = 0; waited < ms; waited += 10) {
+            if (Read(path) == text) return true;
+            QThread::msleep(10);
+        }
+        return false;
     }
     QStringList JobArgs(const std::string& tag) const {
         return {QString::fromStdString((folder / (tag + ".ini")).string()),
@@ -419,6 +456,138 @@ TEST_F(InstanceProcessTest, AJobOnlyRunEndsWithItsJobsOutcome) {
     ASSERT_TRUE(failing->waitForFinished(30000));
     EXPECT_EQ(failing->exitCode(), 1);
     EXPECT_EQ(Read(folder / kCommandLineStatusFileName), kStatusNoSections);
+}
+
+// Callers hand their jobs to an instance busy with a long job, each into a folder that holds an
+// earlier job's success status and results: each start ends only once its own job has ended,
+// behind the job before it, and what the caller reads the moment its start ends is that job's
+// outcome; a job that fails ends its start with a non-zero status that names the reason.
+TEST_F(InstanceProcessTest, AHandedOverStartEndsWithItsOwnJobsOutcome) {
+    WriteSlowJob();
+    QProcess* instance = Launch({"slow.ini", "slow.twk", "out"}, false);
+    ASSERT_TRUE(WaitForTrace("begin ", 1, 20000));
+    const std::filesystem::path good = StaleCallerFolder("good", true), failing = StaleCallerFolder("failing", false);
+    QProcess* goodStart = LaunchCaller({"job.ini", "data.twk", "out"}, good);
+    QProcess* failingStart = LaunchCaller({"job.ini", "data.twk", "out"}, failing);
+
+    ASSERT_TRUE(goodStart->waitForFinished(60000));
+    const std::string goodStatus = Read(good / kCommandLineStatusFileName);
+    const std::string goodResults = Read(good / "out" / "RESULTS.da");
+    EXPECT_EQ(goodStart->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(goodStart->exitCode(), 0) << goodStart->readAllStandardError().toStdString();
+    EXPECT_EQ(goodStatus, kStatusResultsWritten);
+    EXPECT_NE(goodResults.find("\nPt = "), std::string::npos) << goodResults;
+    int goodEnded = 0;
+    for (const auto& l : TraceLines()) goodEnded += l.rfind("end ", 0) == 0;
+    EXPECT_GE(goodEnded, 2) << "the long job before it and its own job had ended";
+
+    ASSERT_TRUE(failingStart->waitForFinished(60000));
+    const std::string failingStatus = Read(failing / kCommandLineStatusFileName);
+    const std::string failingError = failingStart->readAllStandardError().toStdString();
+    EXPECT_NE(failingStart->exitCode(), 0);
+    EXPECT_EQ(failingStatus, kStatusCouldNotProcess);
+    EXPECT_NE(failingError.find(failingStatus), std::string::npos) << failingError;
+    EXPECT_FALSE(std::filesystem::exists(failing / "out" / "RESULTS.da")) << "no earlier results stand as its own";
+    EXPECT_EQ(instance->state(), QProcess::Running);
+}
+
+// The instance is killed while a caller waits for its job: the job stays in the spool for the
+// next instance, and the start ends non-zero and says so.
+TEST_F(InstanceProcessTest, AKilledInstanceLeavesTheWaitingJobInTheSpool) {
+    WriteSlowJob();
+    QProcess* instance = Launch({"slow.ini", "slow.twk", "out"}, false);
+    ASSERT_TRUE(WaitForTrace("begin ", 1, 20000));
+    const std::filesystem::path caller = StaleCallerFolder("caller", true);
+    QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, caller);
+    // Taken: the status says so once the job is in the spool.
+    ASSERT_TRUE(WaitForFileText(caller / kCommandLineStatusFileName, kStatusProcessingIni, 30000));
+    instance->kill();
+    ASSERT_TRUE(instance->waitForFinished(5000));
+    ASSERT_TRUE(start->waitForFinished(60000));
+    const std::string error = start->readAllStandardError().toStdString();
+    if (WaitForTrace("end ", 1, 0)) GTEST_SKIP() << "the long job ended before the kill";
+    EXPECT_EQ(start->exitCode(), kInstanceLostExitCode) << error;
+    EXPECT_NE(error.find("the job is kept and will run"), std::string::npos) << error;
+    JobSpool spool;
+    ASSERT_TRUE(spool.Open(CInstanceChecker(kInstanceCheckerName, folder / "rugolith").SpoolFolder(), 5000));
+    int kept = 0;
+    for (const SpooledJob& left : spool.Recover()) kept += left.job.workingFolder == caller.string();
+    EXPECT_EQ(kept, 1);
+}
+
+// The first job-mode start registers and stays open: its caller cannot wait for it to end and
+// reads the status file instead, which from the registration on never shows the earlier job's
+// success; the instance then takes the next job.
+TEST_F(InstanceProcessTest, TheFirstJobStartStaysOpenAndItsCallerReadsItsStatus) {
+    const std::filesystem::path first = StaleCallerFolder("first", false);
+    QProcess* instance = Launch({"job.ini", "data.twk", "out"}, false, first);
+    ASSERT_TRUE(WaitForRegistration(30000));
+    EXPECT_NE(Read(first / kCommandLineStatusFileName), kStatusResultsWritten) << "no earlier outcome once taken";
+    EXPECT_TRUE(WaitForFileText(first / kCommandLineStatusFileName, kStatusCouldNotProcess, 30000));
+    EXPECT_EQ(instance->state(), QProcess::Running);
+
+    const std::filesystem::path next = StaleCallerFolder("next", true);
+    std::filesystem::remove(next / kCommandLineStatusFileName);
+    QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, next);
+    ASSERT_TRUE(start->waitForFinished(60000));
+    EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+    EXPECT_EQ(Read(next / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_EQ(instance->state(), QProcess::Running);
+}
+
+// An instance that ends after the job reached it and before it answered: a caller whose job it
+// had recorded is told that the job is kept and will run (not that it was refused); one whose
+// job it had not recorded is told that it was not handed over.
+TEST_F(InstanceProcessTest, AnInstanceThatEndsBeforeItAnswersLeavesItsCallerTheTruth) {
+    struct Case {
+        bool recorded;
+        int exitCode;
+        const char* says;
+    };
+    for (const Case& c : {Case{true, kInstanceLostExitCode, "the job is kept and will run"},
+                          Case{false, kNotHandedOverExitCode, "could not be handed over"}}) {
+        SCOPED_TRACE(c.recorded ? "recorded" : "not recorded");
+        auto instance = std::make_unique<CInstanceChecker>(kInstanceCheckerName, folder / "rugolith");
+        ASSERT_TRUE(instance->TakeStartupLock(5000));
+        ASSERT_TRUE(instance->RegisterJobInstance());
+        auto spool = std::make_unique<JobSpool>();
+        ASSERT_TRUE(spool->Open(instance->SpoolFolder(), 5000));
+        const std::filesystem::path caller = StaleCallerFolder(c.recorded ? "recorded" : "unrecorded", true);
+        QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, caller);
+        // Takes the message as the instance would (past the start's probe, which sends nothing),
+        // records it or not, and ends without an answer.
+        int fd = -1;
+        JobHandOver job;
+        for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
+            pollfd p{instance->ListeningSocket(), POLLIN, 0};
+            ASSERT_EQ(::poll(&p, 1, 30000), 1);
+            fd = ::accept(instance->ListeningSocket(), nullptr, nullptr);
+            ASSERT_GE(fd, 0);
+            std::string bytes;
+            std::size_t consumed = 0;
+            char buffer[4096];
+            while (DecodeJobHandOver(bytes, job, consumed) == MessageStatus::Incomplete) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                bytes.append(buffer, static_cast<size_t>(n));
+            }
+            if (consumed == 0) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        ASSERT_GE(fd, 0);
+        if (c.recorded) EXPECT_NE(spool->Add(job), 0u);
+        spool.reset();
+        instance.reset();
+        ::close(fd);
+        ASSERT_TRUE(start->waitForFinished(60000));
+        const std::string error = start->readAllStandardError().toStdString();
+        EXPECT_EQ(start->exitCode(), c.exitCode) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find("refused"), std::string::npos) << error;
+        std::filesystem::remove_all(CInstanceChecker(kInstanceCheckerName, folder / "rugolith").SpoolFolder());
+    }
 }
 
 } // namespace

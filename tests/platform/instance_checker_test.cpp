@@ -424,6 +424,46 @@ TEST_F(InstanceCheckerTest, TheSenderLearnsWhetherItsJobWasTaken) {
     EXPECT_EQ(offered, 0);
 }
 
+// After "taken" the sender waits for the job's outcome as long as signs of life come, longer
+// than its silence limit in all; an instance that goes silent is given up after that limit.
+TEST_F(InstanceCheckerTest, TheSenderWaitsForTheOutcomeWhileTheInstanceLives) {
+    CInstanceChecker instance("test", folder_);
+    ASSERT_TRUE(instance.RegisterJobInstance());
+    constexpr int kSilenceMs = 1500;
+    for (const bool alive : {true, false}) {
+        SCOPED_TRACE(alive ? "alive" : "silent");
+        HandOverResult result;
+        std::thread sender([&] {
+            CInstanceChecker client("test", folder_);
+            result = client.HandOverJobAndWait({"/caller", "\"a\" \"b\" \"c\""}, 10000, kSilenceMs);
+        });
+        int connection = -1;
+        JobHandOver job;
+        for (int i = 0; i < 400 && connection < 0; ++i) {
+            pollfd p{instance.ListeningSocket(), POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) instance.ReceiveJob(job, 2000, nullptr, {}, &connection);
+        }
+        ASSERT_GE(connection, 0);
+        if (alive) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSilenceMs + 500);
+            while (std::chrono::steady_clock::now() < until) {
+                EXPECT_TRUE(SendJobAlive(connection));
+                std::this_thread::sleep_for(250ms);
+            }
+            EXPECT_TRUE(SendJobOutcome(connection, false, "ERROR: Could not process data set."));
+        }
+        sender.join();
+        ::close(connection);
+        if (alive) {
+            EXPECT_EQ(result.outcome, JobOutcome::Failed);
+            EXPECT_EQ(result.status, "ERROR: Could not process data set.");
+        } else {
+            EXPECT_EQ(result.outcome, JobOutcome::InstanceLost);
+            EXPECT_NE(result.error.find("no sign of life"), std::string::npos) << result.error;
+        }
+    }
+}
+
 // Without XDG_RUNTIME_DIR the runtime folder is made in the user's own home, never under a name
 // in the shared temporary folder that another user could create first.
 TEST_F(InstanceCheckerTest, FallbackRuntimeFolderLivesInThePrivateHome) {

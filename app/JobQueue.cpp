@@ -1,6 +1,7 @@
 #include "app/JobQueue.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "output/JobDriver.h"
 #include "output/JobFiles.h"
 #include "platform/core/FileIO.h"
 
@@ -33,6 +34,13 @@ std::uint64_t JobQueue::Enqueue(std::string commandLine, std::filesystem::path w
 int JobQueue::EnqueueLeftovers(const std::vector<SpooledJob>& left) {
     int queued = 0;
     for (const SpooledJob& entry : left) {
+        // A run of it began and the program ended: what that run's writes left half-done in the
+        // job's folders goes (no live writer holds it).
+        if (entry.attempts > 0) {
+            const std::filesystem::path output = JobOutputFolder(entry.job.commandLine, entry.job.workingFolder);
+            if (!output.empty()) RemoveAbandonedTemporaries(output);
+            if (!entry.job.workingFolder.empty()) RemoveAbandonedTemporaries(entry.job.workingFolder);
+        }
         if (entry.attempts < kMaxJobAttempts) {
             Enqueue(entry.job.commandLine, entry.job.workingFolder, entry.number, entry.attempts);
             ++queued;

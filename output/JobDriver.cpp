@@ -169,6 +169,13 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
     return true;
 }
 
+std::filesystem::path JobOutputFolder(std::string_view commandLine, const std::filesystem::path& workingFolder) {
+    std::vector<std::string> pieces;
+    SplitIntoTokens(commandLine, '"', pieces);
+    if (pieces.size() < 5) return {};
+    return InFolder(workingFolder, pieces[4]);
+}
+
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) { return ProcessCommandLine(doc, commandLine, {}); }
 
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder) {

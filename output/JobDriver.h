@@ -46,6 +46,10 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
                     bool first, const std::filesystem::path& statusFolder = {},
                     ProfileFileCommitter* committer = nullptr);
 
+// The output folder a job command line names, placed in its caller's working folder as the job
+// places it; empty when the line has too few pieces.
+std::filesystem::path JobOutputFolder(std::string_view commandLine, const std::filesystem::path& workingFolder);
+
 // The first and the last character of the data file's base name ("XX" when it has none).
 std::string JobOutputExtensionFor(const std::string& dataFile);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -16,6 +17,16 @@ namespace {
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
     std::filesystem::path folder = target.parent_path();
     return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// The lock tells RemoveAbandonedTemporaries that a live writer owns the temporary; the kernel
+// drops it when the writer dies. (Where the file system has no such locks, the cleaner cannot
+// take one either and removes nothing.) False when a cleaner removed the file before it was locked.
+bool HoldTemporary(int fd) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
 }
 
 } // namespace
@@ -39,6 +50,7 @@ bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* er
         temporary_ = (folder / AtomicWriteTemporaryName(target.filename().string(), rd() % 1000000)).string();
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd_ < 0 && errno != EEXIST) break;
+        if (fd_ >= 0 && !HoldTemporary(fd_)) ::close(std::exchange(fd_, -1));  // taken away: a new name
     }
     if (fd_ < 0) {
         // Nothing was created under the name.
@@ -67,8 +79,11 @@ bool AtomicFileWriter::Commit(std::string* error) {
     }
     if (::fsync(fd_) != 0) return Fail(error);
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        const int saved = errno;
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // holds the lock past the close, until the file has its name
+    const bool renamed = ::close(fd) == 0 && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    const int saved = errno;
+    if (lock >= 0) ::close(lock);
+    if (!renamed) {
         ::unlink(temporary_.c_str());
         temporary_.clear();
         errno = saved;

@@ -42,6 +42,11 @@ bool IsAtomicWriteTemporaryName(std::string_view name);
 // Removes our temporary files in the folder that are regular files of this user, last changed
 // more than ageSeconds ago; the number removed.
 int RemoveStaleTemporaries(const std::filesystem::path& folder, int ageSeconds = kStaleTemporaryAgeSeconds);
+// Removes our temporary files in the folder that no live writer holds, whatever their age: a
+// writer keeps an advisory lock on its temporary until it has its final name, and the kernel
+// drops the lock of a writer that was killed. Only regular files of this user with one name are
+// taken; the number removed.
+int RemoveAbandonedTemporaries(const std::filesystem::path& folder);
 
 // Appends to a file opened without following a symbolic link planted at its name.
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);

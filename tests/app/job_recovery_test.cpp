@@ -69,6 +69,30 @@ TEST_F(JobRecoveryTest, LeftoversRunGivenUpJobsAndBrokenEntriesDoNot) {
     EXPECT_EQ(SpoolNames(), (std::set<std::string>{SpoolEntryName(2) + ".bad"})) << "every job done is gone";
 }
 
+// A job whose run the program did not survive left half-written temporaries in its output
+// folder and beside its status file: the next instance removes them before it runs the job
+// again, and leaves every other file.
+TEST_F(JobRecoveryTest, ARecoveredJobsKilledRunLeavesNoTemporaries) {
+    const JobHandOver interrupted = Caller("interrupted"), own = Caller("own");
+    const fs::path caller(interrupted.workingFolder), out = caller / "out";
+    fs::create_directories(out);
+    // A killed writer's temporary is one that no live writer holds.
+    const std::vector<fs::path> left = {out / AtomicWriteTemporaryName("PRIMARY.Ek", 4711),
+                                        out / AtomicWriteTemporaryName("RESULTS.Ek", 815),
+                                        caller / AtomicWriteTemporaryName(kCommandLineStatusFileName, 12)};
+    for (const fs::path& p : left) ASSERT_TRUE(WriteFileAtomically(p, "half"));
+    ASSERT_TRUE(WriteFileAtomically(out / "notes.txt", "keep"));
+    {
+        JobSpool spool;
+        ASSERT_TRUE(spool.Open(spoolFolder, 0));
+        ASSERT_TRUE(spool.Update({1, 1, interrupted}));
+    }
+    EXPECT_EQ(RunJobStart(own), 0);
+    for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_EQ(Read(out / "notes.txt"), "keep");
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten);
+}
+
 // The instance records each job before it answers; one it cannot record is refused, so its
 // caller does not end with "taken".
 TEST_F(JobRecoveryTest, AJobThatCannotBeRecordedIsRefused) {

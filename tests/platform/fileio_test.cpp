@@ -1,6 +1,8 @@
 #include "platform/core/FileIO.h"
+#include "platform/core/AtomicFileWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <ctime>
 #include <fcntl.h>
@@ -184,6 +186,43 @@ TEST_F(FileIOTest, AWriteRemovesTheStaleTemporariesOfKilledWrites) {
     for (const fs::path& p : {running, notOurs, folderLikeOurs}) EXPECT_TRUE(fs::exists(p)) << p;
     EXPECT_TRUE(fs::is_symlink(linkLikeOurs));
     EXPECT_EQ(Read(dir_ / "RESULTS.S7"), "new");
+}
+
+// What a killed writer left goes at once, however young; the temporary of a live writer stays
+// (it holds its lock), and that writer still commits.
+TEST_F(FileIOTest, AbandonedTemporariesGoAndThoseOfLiveWritersStay) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        AtomicFileWriter killedWriter;
+        const bool opened = killedWriter.Open(dir_ / "PRIMARY.S7") && killedWriter.Append("half");
+        ::_exit(opened ? 0 : 1);  // ends as a killed writer does: nothing removes its temporary
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const fs::path unlocked = dir_ / AtomicWriteTemporaryName("RESULTS.S7", 99);
+    ASSERT_TRUE(WriteFileAtomically(unlocked, "half"));
+    const fs::path notOurs = dir_ / "notes.123.tmp";
+    ASSERT_TRUE(WriteFileAtomically(notOurs, "keep"));
+    const fs::path linkLikeOurs = dir_ / AtomicWriteTemporaryName("link", 8);
+    fs::create_symlink(notOurs, linkLikeOurs);
+    AtomicFileWriter live;
+    ASSERT_TRUE(live.Open(dir_ / "ROUGHNESS.S7"));
+    ASSERT_TRUE(live.Append("live"));
+    const auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir_)) n += IsAtomicWriteTemporaryName(e.path().filename().string());
+        return n;
+    };
+    ASSERT_EQ(temporaries(), 4);
+
+    EXPECT_EQ(RemoveAbandonedTemporaries(dir_), 2);
+    EXPECT_EQ(temporaries(), 2) << "the live writer's and the link";
+    EXPECT_TRUE(fs::is_symlink(linkLikeOurs));
+    EXPECT_TRUE(fs::exists(notOurs));
+    EXPECT_TRUE(live.Commit());
+    EXPECT_EQ(Read(dir_ / "ROUGHNESS.S7"), "live");
+    EXPECT_EQ(RemoveAbandonedTemporaries(dir_), 0);
 }
 
 TEST_F(FileIOTest, CappedAndHeadReads) {

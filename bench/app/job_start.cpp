@@ -1,8 +1,9 @@
 // What a job start costs its caller while a job instance runs: the program file started with the
-// three job arguments, from exec to its exit once the instance took the job, in a fresh process
+// three job arguments, from exec to its exit once the instance reported the job done, in a fresh process
 // each time. The program file loads no window system; the desktop program started the same way
 // (it hands the job over too, after loading Qt) is measured beside it. The instance here is this
-// benchmark, registered in a private runtime folder, which takes every job and runs none.
+// benchmark, registered in a private runtime folder, which takes every job, runs none and
+// reports each one done at once.
 // "x_parse" is the ratio to a plain parse of a 750,000-point SDF file in this process.
 #include "bench/support/JobFixtures.h"
 #include "bench/importers/BenchLoad.h"
@@ -45,8 +46,15 @@ struct Instance {
         if (checker) receiver = std::thread([this] {
             while (!stop) {
                 rg::JobHandOver job;
-                if (checker->ReceiveJob(job, 100) == rg::CInstanceChecker::ReceiveResult::Received) ++taken;
-                else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                int connection = -1;
+                if (checker->ReceiveJob(job, 100, nullptr, {}, &connection) == rg::CInstanceChecker::ReceiveResult::Received) {
+                    ++taken;
+                    // The start waits for its job's outcome: this instance reports success at once.
+                    rg::SendJobOutcome(connection, true, "File processed.  Results written.");
+                    ::close(connection);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
             }
         });
     }

@@ -65,6 +65,11 @@ AutoLoadActions CMainFrame::AutoLoadHooks() {
     a.stopTimer = [this] { StopAutoLoadTimer(); };
     a.startTimer = [this] { StartAutoLoadTimer(); };
     a.bringToForeground = [this] { BringToForeground(); };
+    a.notice = [this](const std::string& text) {
+        // As the last load's note, the message pane shows it until the next load clears it.
+        doc_.LoadNote = text;
+        ShowLoadNote();
+    };
     a.log = [this](const std::string& text) {
         if (doc_.LogEventsWhenAutoLoading) CEventLog::Log(text);
         else std::fprintf(stderr, "Rugolith: %s\n", text.c_str());

@@ -6,6 +6,7 @@
 #include "platform/core/FileMove.h"
 #include "platform/core/Host.h"
 
+#include <algorithm>
 #include <system_error>
 #include <unistd.h>
 
@@ -77,16 +78,33 @@ void FollowWrites(AutoLoadState& state, const fs::path& folder) {
     state.writes.Update();
 }
 
+// A link or another special file at a watched name is never read: the log names each once while
+// it stays.
+void LeaveAlone(const AutoLoadActions& actions, AutoLoadState& state, const std::string& path) {
+    if (state.leftAlone.insert(path).second)
+        Log(actions, "Auto-loading: " + path + " is not a regular file (a link, a pipe or a device); it is left alone.");
+}
+
+void NoteSpecialFiles(const AutoLoadActions& actions, AutoLoadState& state, const std::set<std::string>& special) {
+    std::erase_if(state.leftAlone, [&special](const std::string& path) { return !special.count(path); });
+    for (const std::string& path : special) LeaveAlone(actions, state, path);
+}
+
 // Folder mode: the first settled match in name order that is not passed over. Every match's stamp
 // is noted for the next tick, and what is passed over is forgotten once it is gone or changed.
-std::optional<Candidate> ChooseFromFolder(const FrameSettings& settings, AutoLoadState& state) {
+std::optional<Candidate> ChooseFromFolder(const FrameSettings& settings, AutoLoadState& state,
+                                          const AutoLoadActions& actions) {
     FollowWrites(state, settings.AutoLoadFolder);
     std::map<std::string, FileStamp> seen;
+    std::set<std::string> special;
     std::optional<Candidate> chosen;
-    for (const fs::path& match : FilesMatching(settings.AutoLoadFolder, settings.AutoLoadMask)) {
-        const std::optional<FileStamp> stamp = ReadFileStamp(match);
-        if (!stamp) continue;
+    for (const fs::path& match : EntriesMatching(settings.AutoLoadFolder, settings.AutoLoadMask)) {
         const std::string path = match.string();
+        const std::optional<FileStamp> stamp = ReadFileStamp(match);
+        if (!stamp) {
+            if (IsSpecialFile(match)) special.insert(path);
+            continue;
+        }
         seen[path] = *stamp;
         if (chosen || PassedOver(state, path, *stamp)) continue;
         if (IsSettled(state, path, *stamp)) chosen = Candidate{path, *stamp};
@@ -97,15 +115,20 @@ std::optional<Candidate> ChooseFromFolder(const FrameSettings& settings, AutoLoa
         else ++it;
     }
     state.seen = std::move(seen);
+    NoteSpecialFiles(actions, state, special);
     return chosen;
 }
 
 // Single-file mode: the watched file when it is another than the last one loaded, or when its
 // modification time moved past the recorded one.
-std::optional<Candidate> ChooseWatchedFile(const FrameSettings& settings, AutoLoadState& state) {
+std::optional<Candidate> ChooseWatchedFile(const FrameSettings& settings, AutoLoadState& state,
+                                           const AutoLoadActions& actions) {
     const std::string& path = settings.AutoLoadFile;
     if (!path.empty()) FollowWrites(state, fs::path(path).parent_path());
     const std::optional<FileStamp> stamp = path.empty() ? std::nullopt : ReadFileStamp(path);
+    std::set<std::string> special;
+    if (!path.empty() && !stamp && IsSpecialFile(path)) special.insert(path);
+    NoteSpecialFiles(actions, state, special);
     std::map<std::string, FileStamp> seen;
     if (stamp) seen[path] = *stamp;
     std::optional<Candidate> chosen;
@@ -155,27 +178,65 @@ void KeepUnwritten(Host& host, const AutoLoadActions& actions, AutoLoadState& st
     host.Show(kResultsNotWrittenHead + file.path + ":\n" + reason + kResultsNotWrittenTail, Icon::Warning);
 }
 
-// The loaded file leaves the watched folder: deleted, or moved to the storage folder. False (with
-// its message, and the reason for the log) when the file had to stay.
-bool ClearLoadedFile(const FrameSettings& settings, const fs::path& file, Host& host, std::string& reason) {
+void LogNameTaken(const AutoLoadActions& actions, const HeldFile& file) {
+    Log(actions, "Auto-loading: " + file.Path().string() +
+                     " was replaced or changed after it was read; the file now under its name stays for the next tick.");
+}
+
+// The file that was read leaves the watched folder: deleted, or moved to the storage folder. A
+// newer file under its name, or the file changed since it was read, stays as a new candidate.
+// False (with its message, and the reason for the log) when the file had to stay; changed (when
+// given) tells a file that changed since it was read, so that nothing of it left the folder.
+bool ClearReadFile(const FrameSettings& settings, const HeldFile& file, Host& host, const AutoLoadActions& actions,
+                   std::string& reason, bool* changed = nullptr) {
     // Only a file directly in the watched folder is ever removed.
-    if (!SameFolder(file.parent_path(), settings.AutoLoadFolder)) {
+    if (!SameFolder(file.Path().parent_path(), settings.AutoLoadFolder)) {
         reason = "not in the watched folder";
         return false;
     }
     if (settings.DeleteAfterAutoLoadFromGroup) {
-        if (::unlink(file.c_str()) == 0) return true;
-        SetErrnoError(&reason, file.string());
+        switch (DeleteHeldFile(file, &reason)) {
+        case DeleteResult::Deleted: return true;
+        case DeleteResult::Replaced: LogNameTaken(actions, file); return true;
+        case DeleteResult::Failed: break;
+        }
         host.Show(kCouldNotDeleteText);
         return false;
     }
-    const fs::path target = fs::path(settings.StorageFolderAfterAutoLoad) / file.filename();
-    switch (MoveFileReplacing(file, target, &reason)) {
+    const fs::path target = fs::path(settings.StorageFolderAfterAutoLoad) / file.Path().filename();
+    switch (MoveHeldFile(file, target, &reason)) {
     case MoveResult::Moved: return true;
+    case MoveResult::Changed:
+        if (changed) *changed = true;
+        [[fallthrough]];
+    case MoveResult::Stored: LogNameTaken(actions, file); return true;
     case MoveResult::NotCopied: host.Show(kCouldNotCopyToHoldText); return false;
     case MoveResult::SourceKept: host.Show(kCouldNotDeleteText); return false;
     }
     return false;
+}
+
+// A file that no reader took: moved to the storage folder in move mode (nothing is lost by it),
+// kept in delete mode; the window names it with the reason until the next load.
+void RefuseFile(const FrameSettings& settings, AutoLoadState& state, const HeldFile& file, Host& host,
+                const AutoLoadActions& actions, const Candidate& candidate, const std::string& reason) {
+    const std::string& path = candidate.path;
+    const bool move = settings.AutoLoadFromGroup && !settings.DeleteAfterAutoLoadFromGroup;
+    std::string why;
+    bool changed = false;
+    const bool cleared = move && ClearReadFile(settings, file, host, actions, why, &changed);
+    const bool moved = cleared && !changed;
+    std::string fate = moved ? "it is moved to the storage folder." : "it is left where it is.";
+    if (move && !cleared) fate = "it could not be moved to the storage folder (" + why + ") and is left where it is.";
+    if (!moved) state.passedOver[path] = candidate.stamp;
+    Log(actions, "Auto-loading: " + path + " could not be read (" + reason + "); " + fate);
+    if (!actions.notice) return;
+    // One line for the status bar; the reason names the file when the reader said so.
+    std::string text = reason.find(path) != std::string::npos ? "Auto-loading: " + reason
+                                                               : "Auto-loading did not read " + path + ": " + reason;
+    text += moved ? " It was moved to the storage folder." : " It stays where it is.";
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    actions.notice(text);
 }
 
 } // namespace
@@ -242,8 +303,20 @@ bool PollAutoLoad(CRugolithDoc& doc, const FrameSettings& s, AutoLoadState& stat
     if (doc.IsBusy() || (actions.modalDialogOpen && actions.modalDialogOpen())) return false;
     bool retry = false;
     const std::optional<Candidate> candidate = RetryUnwritten(
-        s, state, s.AutoLoadFromGroup ? ChooseFromFolder(s, state) : ChooseWatchedFile(s, state), retry);
+        s, state, s.AutoLoadFromGroup ? ChooseFromFolder(s, state, actions) : ChooseWatchedFile(s, state, actions),
+        retry);
     if (!candidate) return false;
+    // Held open from here: what is deleted or moved after the load is this very file.
+    HeldFile file;
+    if (!file.Open(candidate->path)) {
+        if (IsSpecialFile(candidate->path)) LeaveAlone(actions, state, candidate->path);
+        return false;
+    }
+    if (!(file.Identity() == candidate->stamp)) {
+        // Changed since the last tick: it has to stand still for a whole tick again.
+        state.seen[candidate->path] = file.Identity();
+        return false;
+    }
 
     if (actions.stopTimer) actions.stopTimer();
     state.lastPath = candidate->path;
@@ -252,12 +325,15 @@ bool PollAutoLoad(CRugolithDoc& doc, const FrameSettings& s, AutoLoadState& stat
     doc.RecordIndex = -1;
     bool loaded = false;
     std::string unwritten;
+    std::vector<std::string> said;
     {
         // Readers take their default answers: nobody is there to answer them.
         const SilentLoad silent(doc);
+        UnattendedTextHold hold(doc.GetHost());
         const LoadWritesWatch writes(doc);
         loaded = actions.open && actions.open(candidate->path);
         unwritten = writes.Failure();
+        if (!loaded) said = hold.Take();
     }
     // A retry that fails again leaves the window where it is: the user may be busy making room.
     const bool raise = loaded && !(retry && !unwritten.empty());
@@ -266,8 +342,7 @@ bool PollAutoLoad(CRugolithDoc& doc, const FrameSettings& s, AutoLoadState& stat
     Host& host = doc.GetHost();
     if (!loaded) {
         state.unwritten.reset();
-        state.passedOver[candidate->path] = candidate->stamp;
-        Log(actions, "Auto-loading: " + candidate->path + " could not be loaded; it is left where it is.");
+        RefuseFile(s, state, file, host, actions, *candidate, LoadRefusalReason(said, candidate->path));
     } else if (!unwritten.empty()) {
         KeepUnwritten(host, actions, state, *candidate, unwritten, retry);
     } else {
@@ -275,7 +350,7 @@ bool PollAutoLoad(CRugolithDoc& doc, const FrameSettings& s, AutoLoadState& stat
         state.unwritten.reset();
         state.unwrittenShown = false;
         std::string reason;
-        if (s.AutoLoadFromGroup && !ClearLoadedFile(s, candidate->path, host, reason)) {
+        if (s.AutoLoadFromGroup && !ClearReadFile(s, file, host, actions, reason)) {
             state.passedOver[candidate->path] = candidate->stamp;
             Log(actions, "Auto-loading: " + candidate->path + " was loaded but stays in the watched folder (" +
                              reason + ").");

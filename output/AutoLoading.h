@@ -13,10 +13,16 @@
 // writing, no write to it may have been seen that no close followed, and no other program may
 // hold a lock on it.
 //
+// Only regular files are taken: a link or any other special file in the watched folder is left
+// alone, and the log names it once. A file is opened by its name before its load and held open,
+// so that what is deleted or moved afterwards is the very file that was read: a newer file that
+// another program renamed over it meanwhile stays, as a new candidate.
+//
 // A file is deleted or moved only after a reader accepted it and everything its load was to
-// write (the automatic parameter row) is written. A file that no reader accepts, or that could
-// not be moved or deleted, stays and is passed over until it changes, so that it neither stalls
-// the files after it nor comes back at every tick. A file whose results could not be written
+// write (the automatic parameter row) is written. A file that no reader accepts is moved to the
+// storage folder in move mode and kept in delete mode; the window names it and says why until the
+// next load. A file that stays (refused, or not moved or deleted) is passed over until it
+// changes, so that it neither stalls the files after it nor comes back at every tick. A file whose results could not be written
 // stays too and is loaded again every kAutoLoadRetryTicks ticks until they are written, the
 // files after it waiting meanwhile so that the results keep their order; the failure is logged
 // once for the file and shown once until a write succeeds again.
@@ -28,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace rg {
@@ -78,6 +85,7 @@ struct AutoLoadState {
     std::int64_t lastTimeNs = 0;  // its modification time when it was loaded
     std::map<std::string, FileStamp> seen;        // the candidates' stamps at the previous tick
     std::map<std::string, FileStamp> passedOver;  // refused or left behind, until they change
+    std::set<std::string> leftAlone;              // special files already logged, until they go
     std::optional<UnwrittenFile> unwritten;
     bool unwrittenShown = false;  // the user was told; again only after a write succeeded
     FolderWriteWatch writes;      // the writes seen in the watched folder
@@ -91,6 +99,8 @@ struct AutoLoadActions {
     std::function<void()> startTimer;
     std::function<void()> bringToForeground;
     std::function<void(const std::string& text)> log;      // files passed over or left behind
+    // A file that no reader took, with the reason: shown in the window until the next load.
+    std::function<void(const std::string& text)> notice;
 };
 
 // The dialog's members from the settings.

@@ -133,14 +133,7 @@ private:
             if (!unwritten.empty()) NotWritten(path, record, unwritten);
         } else {
             // A refused file gets no picture of the empty view and no exports.
-            std::string reason;
-            for (const std::string& text : reasons) {
-                if (!reason.empty()) reason += ' ';
-                reason += text;
-            }
-            // The load path's own message names the file, which the run's entry does already.
-            if (reason == UnreadFileMessage(path.string())) reason = kNoProfileLayoutText;
-            Refuse(path, record, reason.empty() ? "no reader took it." : reason);
+            Refuse(path, record, LoadRefusalReason(reasons, path.string()));
         }
         ++done_;
         // The folder may have gained files since they were counted.

@@ -41,7 +41,12 @@ bool IsBareNamePattern(std::string_view pattern) {
     return pattern.find_first_of("/\\") == std::string_view::npos;
 }
 
-std::vector<std::filesystem::path> FilesMatching(const std::filesystem::path& folder, std::string_view pattern) {
+namespace {
+
+// The matches the kind test keeps, in name order as a user reads it: letters without case first,
+// the bytes only to break ties.
+template <typename Keep>
+std::vector<std::filesystem::path> Matching(const std::filesystem::path& folder, std::string_view pattern, Keep keep) {
     std::vector<std::filesystem::path> found;
     if (!IsBareNamePattern(pattern)) return found;
     std::error_code ec;
@@ -50,10 +55,8 @@ std::vector<std::filesystem::path> FilesMatching(const std::filesystem::path& fo
     for (const auto& entry : it) {
         const std::string name = entry.path().filename().string();
         if (!MatchesNamePattern(name, pattern)) continue;
-        std::error_code kind;
-        if (entry.is_regular_file(kind)) found.push_back(entry.path());
+        if (keep(entry)) found.push_back(entry.path());
     }
-    // Name order as a user reads it: letters without case first, the bytes only to break ties.
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         const std::string x = a.filename().string(), y = b.filename().string();
         const std::string ux = ToUpperAscii(x), uy = ToUpperAscii(y);
@@ -62,14 +65,23 @@ std::vector<std::filesystem::path> FilesMatching(const std::filesystem::path& fo
     return found;
 }
 
-std::optional<FileStamp> ReadFileStamp(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    FileStamp stamp;
-    stamp.size = static_cast<std::uintmax_t>(st.st_size);
-    stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return stamp;
+} // namespace
+
+std::vector<std::filesystem::path> FilesMatching(const std::filesystem::path& folder, std::string_view pattern) {
+    return Matching(folder, pattern, [](const std::filesystem::directory_entry& entry) {
+        std::error_code kind;
+        return entry.is_regular_file(kind);
+    });
 }
+
+std::vector<std::filesystem::path> EntriesMatching(const std::filesystem::path& folder, std::string_view pattern) {
+    return Matching(folder, pattern, [](const std::filesystem::directory_entry& entry) {
+        std::error_code kind;
+        return entry.is_symlink(kind) || !entry.is_directory(kind);
+    });
+}
+
+std::optional<FileStamp> ReadFileStamp(const std::filesystem::path& path) { return RegularFileIdentity(path); }
 
 bool IsFileLocked(const std::filesystem::path& path) {
     if (IsFileInUse(path.string(), false) || IsOpenForWriting(path)) return true;

@@ -4,6 +4,8 @@
 // order, and only regular files count. A file is told apart from one still being written by its
 // size and modification time, by the writers that have it open and by the locks other programs
 // hold on it.
+#include "platform/core/HeldFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,13 +25,13 @@ bool IsBareNamePattern(std::string_view pattern);
 // The regular files (or links to them) directly in the folder whose names match the pattern,
 // sorted by name without regard to case; empty when the folder cannot be read or the pattern is not bare.
 std::vector<std::filesystem::path> FilesMatching(const std::filesystem::path& folder, std::string_view pattern);
+// The same for every entry but folders: regular files, links of any kind, pipes, sockets, devices.
+std::vector<std::filesystem::path> EntriesMatching(const std::filesystem::path& folder, std::string_view pattern);
 
-// Size and modification time (nanoseconds) of a regular file.
-struct FileStamp {
-    std::uintmax_t size = 0;
-    std::int64_t modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
+// Which regular file, with its size and modification time (nanoseconds): a file renamed over
+// another one, or changed, has another stamp.
+using FileStamp = FileIdentity;
+// Of the regular file at the name itself; a link at the name has none.
 std::optional<FileStamp> ReadFileStamp(const std::filesystem::path& path);
 
 // True while some process holds the file open for writing (as far as the kernel lets this

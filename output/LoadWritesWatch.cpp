@@ -17,4 +17,15 @@ LoadWritesWatch::LoadWritesWatch(CRugolithDoc& doc) : doc_(doc), appendRow_(doc.
 
 LoadWritesWatch::~LoadWritesWatch() { doc_.services.appendParameterRow = appendRow_; }
 
+std::string LoadRefusalReason(const std::vector<std::string>& said, const std::string& path) {
+    std::string reason;
+    for (const std::string& text : said) {
+        if (!reason.empty()) reason += ' ';
+        reason += text;
+    }
+    // The load path's own message names the file, which the caller's entry does already.
+    if (reason == UnreadFileMessage(path)) reason = kNoProfileLayoutText;
+    return reason.empty() ? "no reader took it." : reason;
+}
+
 } // namespace rg

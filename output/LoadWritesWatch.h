@@ -4,6 +4,7 @@
 // unattended (auto-loading, batch processing) learns whether the row of each load was written.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rg {
 
@@ -25,5 +26,10 @@ private:
     std::function<bool(const std::string&, std::string*)> appendRow_;
     std::string failure_;
 };
+
+// Why an unattended load refused the file at path, from what the readers said meanwhile (held with
+// UnattendedTextHold): their texts joined, or that no layout was recognised when the load path
+// said only that; "no reader took it." when nothing was said.
+std::string LoadRefusalReason(const std::vector<std::string>& said, const std::string& path);
 
 } // namespace rg

@@ -41,14 +41,15 @@ AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept
     return *this;
 }
 
-bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* error) {
+bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* error, unsigned widestMode) {
+    const mode_t widest = static_cast<mode_t>(widestMode) & 0777;
     Abandon();
     target_ = target;
     const std::filesystem::path folder = FolderOf(target);
     std::random_device rd;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         temporary_ = (folder / AtomicWriteTemporaryName(target.filename().string(), rd() % 1000000)).string();
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644 & widest);
         if (fd_ < 0 && errno != EEXIST) break;
         if (fd_ >= 0 && !HoldTemporary(fd_)) ::close(std::exchange(fd_, -1));  // taken away: a new name
     }
@@ -58,9 +59,10 @@ bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* er
         SetErrnoError(error, target.string());
         return false;
     }
-    // Keep the permissions of a file that is being replaced.
+    // Keep the permissions of a file that is being replaced. A link at the name lends none (it is
+    // replaced, not followed), and no output ever becomes a set-id program.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & widest);
     return true;
 }
 

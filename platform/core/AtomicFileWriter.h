@@ -17,8 +17,9 @@ public:
     AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
 
     // Creates the temporary file for target (a new name, never an existing file or link); it gets
-    // the permissions of a file at target. False (and an error text) when it cannot be created.
-    bool Open(const std::filesystem::path& target, std::string* error = nullptr);
+    // the permissions of a regular file at target, without its set-id and sticky bits, and never
+    // more than widestMode allows. False (and an error text) when it cannot be created.
+    bool Open(const std::filesystem::path& target, std::string* error = nullptr, unsigned widestMode = 0777);
     // False when the bytes cannot be written; the temporary file is then removed already.
     bool Append(std::string_view bytes, std::string* error = nullptr);
     // Flushes the bytes to the disk and renames the temporary file over the target; also removes

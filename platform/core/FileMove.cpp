@@ -22,28 +22,29 @@ bool FlushFolder(const std::filesystem::path& folder) {
     return flushed;
 }
 
-bool CopyWhole(const std::filesystem::path& source, const std::filesystem::path& target, std::string* error) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (in < 0) {
-        SetErrnoError(error, source.string());
+bool CopyWhole(const HeldFile& source, const std::filesystem::path& target, std::string* error) {
+    struct stat st {};
+    if (::fstat(source.Descriptor(), &st) != 0) {
+        SetErrnoError(error, source.Path().string());
         return false;
     }
     AtomicFileWriter out;
-    bool copied = out.Open(target, error);
+    bool copied = out.Open(target, error, static_cast<unsigned>(st.st_mode & 0777));
     char block[65536];
-    while (copied) {
-        const ssize_t n = ::read(in, block, sizeof block);
+    // From the start, whatever the descriptor's offset.
+    for (off_t at = 0; copied;) {
+        const ssize_t n = ::pread(source.Descriptor(), block, sizeof block, at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            SetErrnoError(error, source.string());
+            SetErrnoError(error, source.Path().string());
             copied = false;
         } else if (n == 0) {
             break;
         } else {
             copied = out.Append(std::string_view(block, static_cast<size_t>(n)), error);
+            at += n;
         }
     }
-    ::close(in);
     if (!copied) return false;  // the writer removed its temporary file
     if (!out.Commit(error)) return false;
     if (!FlushFolder(target.parent_path())) {
@@ -53,32 +54,33 @@ bool CopyWhole(const std::filesystem::path& source, const std::filesystem::path&
     return true;
 }
 
+MoveResult RemoveSource(const HeldFile& source, std::string* error) {
+    switch (DeleteHeldFile(source, error)) {
+    case DeleteResult::Deleted: return MoveResult::Moved;
+    case DeleteResult::Replaced: return MoveResult::Stored;
+    case DeleteResult::Failed: return MoveResult::SourceKept;
+    }
+    return MoveResult::SourceKept;
+}
+
 } // namespace
 
-MoveResult MoveFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target,
-                             std::string* error) {
-    struct stat from {}, to {};
-    const bool symbolicLink = ::lstat(source.c_str(), &from) == 0 && S_ISLNK(from.st_mode);
-    const bool sameFile = !symbolicLink && ::lstat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev &&
-                          to.st_ino == from.st_ino;
+MoveResult MoveHeldFile(const HeldFile& source, const std::filesystem::path& target, std::string* error) {
+    if (!source.Unchanged()) return MoveResult::Changed;
+    if (!source.NameStillRefersToIt()) return CopyWhole(source, target, error) ? MoveResult::Stored : MoveResult::NotCopied;
+    struct stat to {};
+    const FileIdentity& from = source.Identity();
     // A rename between two names of one file would change nothing: only the source name goes.
-    if (!symbolicLink && (sameFile || ::rename(source.c_str(), target.c_str()) == 0)) {
-        if (sameFile && ::unlink(source.c_str()) != 0) {
-            SetErrnoError(error, source.string());
-            return MoveResult::SourceKept;
-        }
-        return MoveResult::Moved;
-    }
-    if (!symbolicLink && errno != EXDEV) {
+    if (::lstat(target.c_str(), &to) == 0 && static_cast<std::uint64_t>(to.st_dev) == from.device &&
+        static_cast<std::uint64_t>(to.st_ino) == from.inode)
+        return RemoveSource(source, error);
+    if (::rename(source.Path().c_str(), target.c_str()) == 0) return MoveResult::Moved;
+    if (errno != EXDEV) {
         SetErrnoError(error, target.string());
         return MoveResult::NotCopied;
     }
     if (!CopyWhole(source, target, error)) return MoveResult::NotCopied;
-    if (::unlink(source.c_str()) != 0) {
-        SetErrnoError(error, source.string());
-        return MoveResult::SourceKept;
-    }
-    return MoveResult::Moved;
+    return RemoveSource(source, error);
 }
 
 } // namespace rg

@@ -19,6 +19,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -120,6 +121,31 @@ TEST_F(AutoLoadingFrameTest, TheCommandStartsTheTimerAndTicksLoadFromTheFolder) 
     EXPECT_EQ(frame->m_nAutoLoadTimer, -1);
     EXPECT_FALSE(Timer()->isActive());
     EXPECT_EQ(AutoLoadingPane(), QString());
+}
+
+TEST_F(AutoLoadingFrameTest, ARefusedFileIsNamedInTheMessagePaneUntilTheNextLoad) {
+    frame->SetAutoLoadOpener([this](const std::string& path) {
+        if (Read(path) != "bad") return doc.LoadFile(path, false);
+        doc.GetHost().Show("Unexpected end of file.");
+        return false;
+    });
+    ScriptGroupMode(true);
+    frame->ExecuteCommand(ids::kAutoLoading);
+    ASSERT_TRUE(TimerRuns());
+    Write(watched / "a.prf", "bad");
+    EXPECT_FALSE(frame->PollAutoLoad());
+    EXPECT_FALSE(frame->PollAutoLoad());
+    const QString message = frame->statusBar()->currentMessage();
+    EXPECT_TRUE(message.contains(QString::fromStdString((watched / "a.prf").string()))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Unexpected end of file."))) << message.toStdString();
+    EXPECT_TRUE(fs::exists(watched / "a.prf")) << "delete mode keeps a file no reader took";
+    EXPECT_TRUE(TimerRuns()) << "nothing waits for the user";
+
+    Write(watched / "b.prf", "profile");
+    EXPECT_FALSE(frame->PollAutoLoad());
+    EXPECT_TRUE(frame->PollAutoLoad());
+    EXPECT_EQ(doc.FileName, "b.prf");
+    EXPECT_FALSE(frame->statusBar()->currentMessage().contains(QStringLiteral("a.prf")));
 }
 
 TEST_F(AutoLoadingFrameTest, LeftOffTheDialogAsksAndCancelKeepsWhatRuns) {

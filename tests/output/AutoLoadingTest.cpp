@@ -328,6 +328,144 @@ TEST_F(AutoLoadTest, ARefusedFileStaysIsNotRetriedAndDoesNotStallTheNext) {
     EXPECT_FALSE(fs::exists(watched / "a.prf"));
 }
 
+// An instrument writes its next measurement aside and renames it over the first while the first
+// is still being analysed: the first is deleted or stored as it was read, the second stays and
+// gets its own load.
+TEST_F(AutoLoadTest, AFileRenamedOverTheOneBeingAnalysedIsANewCandidate) {
+    struct Case {
+        const char* name;
+        bool deleteAfter;
+        bool otherDisk;  // the storage folder on another file system: a copy, not a rename
+    };
+    test::SmallFileSystem disk("2m");
+    for (const Case c : {Case{"delete", true, false}, Case{"move", false, false}, Case{"move across", false, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.otherDisk && !disk.Mounted()) continue;
+        const fs::path storage = c.otherDisk ? disk.path() : hold.path();
+        settings.StorageFolderAfterAutoLoad = WithTrailingSeparator(storage.string());
+        settings.DeleteAfterAutoLoadFromGroup = c.deleteAfter;
+        opened.clear();
+        contents.clear();
+        Write("meas.prf", "ok first");
+        bool replaced = false;
+        const auto open = actions.open;
+        actions.open = [&](const std::string& path) {
+            const bool took = open(path);
+            if (!replaced) {
+                // The next measurement arrives during the analysis.
+                replaced = true;
+                Write("meas.tmp", "ok second");
+                EXPECT_EQ(::rename((watched / "meas.tmp").c_str(), (watched / "meas.prf").c_str()), 0);
+            }
+            return took;
+        };
+        EXPECT_FALSE(Tick());
+        EXPECT_TRUE(Tick());
+        EXPECT_EQ(test::ReadText(watched / "meas.prf"), "ok second") << "the newer file is not touched";
+        if (!c.deleteAfter) EXPECT_EQ(test::ReadText(storage / "meas.prf"), "ok first") << "what was read is stored";
+        EXPECT_FALSE(Tick()) << "the newer file is seen for the first time";
+        EXPECT_TRUE(Tick());
+        EXPECT_EQ(contents, (std::vector<std::string>{"ok first", "ok second"}));
+        EXPECT_FALSE(fs::exists(watched / "meas.prf"));
+        if (!c.deleteAfter) EXPECT_EQ(test::ReadText(storage / "meas.prf"), "ok second");
+        fs::remove(storage / "meas.prf");
+        actions.open = open;
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// Links and other special files at watched names are never read, moved or deleted; the log names
+// each once.
+TEST_F(AutoLoadTest, LinksAndSpecialFilesAreLeftAloneAndLogged) {
+    test::TempFolder privateFolder;
+    const fs::path secret = privateFolder / "secret.prf";
+    test::WriteText(secret, "ok secret");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    for (bool deleteAfter : {false, true}) {
+        SCOPED_TRACE(deleteAfter ? "delete" : "move");
+        settings.DeleteAfterAutoLoadFromGroup = deleteAfter;
+        logged.clear();
+        state.leftAlone.clear();
+        fs::create_symlink(secret, watched / "steal.prf");
+        ASSERT_EQ(::mkfifo((watched / "pipe.prf").c_str(), 0644), 0);
+        for (int tick = 0; tick < 4; ++tick) EXPECT_FALSE(Tick());
+        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(fs::is_symlink(watched / "steal.prf"));
+        EXPECT_EQ(test::ReadText(secret), "ok secret");
+        EXPECT_TRUE(fs::is_empty(hold.path())) << "nothing is stored";
+        ASSERT_EQ(logged.size(), 2u) << "each named once";
+        EXPECT_NE(logged[0].find("pipe.prf"), std::string::npos) << logged[0];
+        EXPECT_NE(logged[1].find("steal.prf"), std::string::npos) << logged[1];
+        fs::remove(watched / "steal.prf");
+        fs::remove(watched / "pipe.prf");
+    }
+    // The watched file of single-file mode too.
+    settings.AutoLoadFromGroup = false;
+    settings.AutoLoadFile = (watched / "TEST.prf").string();
+    fs::create_symlink(secret, watched / "TEST.prf");
+    logged.clear();
+    EXPECT_FALSE(Tick());
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(logged.size(), 1u);
+}
+
+// A stored copy (across file systems) has no wider permissions than its source, whatever the file
+// it replaces had.
+TEST_F(AutoLoadTest, AStoredCopyIsNoMoreOpenThanItsSource) {
+    test::SmallFileSystem disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    settings.StorageFolderAfterAutoLoad = WithTrailingSeparator(disk.path().string());
+    test::WriteText(disk / "a.prf", "stored earlier");
+    ASSERT_EQ(::chmod((disk / "a.prf").c_str(), 0666), 0);
+    Write("a.prf", "ok private");
+    ASSERT_EQ(::chmod((watched / "a.prf").c_str(), 0600), 0);
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(Tick());
+    EXPECT_EQ(test::ReadText(disk / "a.prf"), "ok private");
+    struct stat st {};
+    ASSERT_EQ(::stat((disk / "a.prf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A file no reader takes is moved to the storage folder in move mode and kept in delete mode; the
+// window names it with the reader's reason, the log records it, and it is not read again.
+TEST_F(AutoLoadTest, ARefusedFileIsNamedWithItsReasonAndMovedOnlyInMoveMode) {
+    std::vector<std::string> notices;
+    actions.notice = [&notices](const std::string& text) { notices.push_back(text); };
+    const auto open = actions.open;
+    actions.open = [&](const std::string& path) {
+        const bool took = open(path);
+        if (!took) host.Show("Unexpected end of file.\nThe profile is incomplete.");
+        return took;
+    };
+    for (bool deleteAfter : {false, true}) {
+        SCOPED_TRACE(deleteAfter ? "delete" : "move");
+        settings.DeleteAfterAutoLoadFromGroup = deleteAfter;
+        opened.clear();
+        logged.clear();
+        notices.clear();
+        Write("bad.prf", "not a profile");
+        EXPECT_FALSE(Tick());
+        EXPECT_FALSE(Tick());
+        for (int tick = 0; tick < 3; ++tick) EXPECT_FALSE(Tick());
+        EXPECT_EQ(opened, std::vector<std::string>{"bad.prf"}) << "read once";
+        EXPECT_EQ(fs::exists(watched / "bad.prf"), deleteAfter);
+        EXPECT_EQ(fs::exists(hold / "bad.prf"), !deleteAfter);
+        const std::string path = (watched / "bad.prf").string();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0], "Auto-loading did not read " + path +
+                                  ": Unexpected end of file. The profile is incomplete." +
+                                  (deleteAfter ? " It stays where it is." : " It was moved to the storage folder."));
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(path), std::string::npos) << logged[0];
+        EXPECT_NE(logged[0].find("Unexpected end of file."), std::string::npos) << logged[0];
+        fs::remove(watched / "bad.prf");
+        fs::remove(hold / "bad.prf");
+    }
+    EXPECT_TRUE(host.messages.empty()) << "nothing blocks the next file";
+}
+
 TEST_F(AutoLoadTest, AFailedMoveKeepsTheFileAndDoesNotReloadIt) {
     Write("a.prf", "ok a");
     Write("b.prf", "ok b");

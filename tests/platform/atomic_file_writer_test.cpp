@@ -144,5 +144,52 @@ TEST_F(AtomicFileWriterTest, AFailedCommitRemovesTheTemporaryFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"PRIMARY_MOTIF.S7"});
 }
 
+mode_t ModeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+// The written file keeps the permissions of a regular file it replaces, without the set-id and
+// sticky bits; a link at the name lends it nothing and is replaced, its target untouched.
+TEST_F(AtomicFileWriterTest, TheReplacedFilesPermissionsCarryOverOnlyFromARegularFileAndNeverTheSetIdBits) {
+    const mode_t umaskBefore = ::umask(022);
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directory(elsewhere);
+    const fs::path suid = elsewhere / "tool";
+    ASSERT_TRUE(WriteFileAtomically(suid, "tool"));
+    ASSERT_EQ(::chmod(suid.c_str(), 04755), 0);
+    struct Case {
+        const char* name;
+        bool link;          // a link to the set-id file at the name, or a regular file of that mode
+        mode_t before;      // the regular file's mode
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"link to a set-user-id file", true, 0, 0644},
+        {"set-user-id file", false, 04755, 0755},
+        {"set-group-id and sticky file", false, 03660, 0660},
+        {"private file", false, 0600, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = dir_ / "PRIMARY.S7";
+        fs::remove(target);
+        if (c.link) {
+            fs::create_symlink(suid, target);
+        } else {
+            ASSERT_TRUE(WriteFileAtomically(target, "old"));
+            ASSERT_EQ(::chmod(target.c_str(), c.before), 0);
+        }
+        ASSERT_TRUE(WriteFileAtomically(target, "new"));
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(Read(target), "new");
+        EXPECT_EQ(ModeOf(target), c.expected);
+    }
+    EXPECT_EQ(Read(suid), "tool");
+    EXPECT_EQ(ModeOf(suid), 04755u);
+    ::umask(umaskBefore);
+}
+
 } // namespace
 } // namespace rg

@@ -1,0 +1,158 @@
+// Whole jobs on the 750,000-point SDF profile as instrument software starts them when no job
+// instance runs: the program file with the three job arguments, a fresh process each time, on a
+// machine without a display; the job instance ends on its own once it has run dry. Pa and Pq
+// alone, and every catalogue parameter with forty bearing-ratio and Htp rows. Reported: the time
+// from the start to the results file (when the caller finds its results), "x_peer", its ratio to
+// the 0.1 s a reader-plus-level-plus-Ra/Rq program on Gwyddion's library takes on the same file,
+// ("best_x_peer" for the fastest run, as a loaded machine slows some), and the CPU time, page
+// faults and peak resident memory of the whole process.
+#include "bench/support/JobFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr double kPeerSeconds = 0.1;
+
+struct ProgramInputs {
+    std::filesystem::path folder, data, paPq, all, out, runtime;
+    ProgramInputs() {
+        folder = std::filesystem::temp_directory_path() / ("rg_bench_program_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        data = folder / "Profile750k.sdf";
+        paPq = folder / "PaPq.ini";
+        all = folder / "AllParameters.ini";
+        out = folder / "out";
+        runtime = folder / "run";
+        std::filesystem::create_directories(runtime);
+        ::chmod(runtime.c_str(), 0700);
+        rg::fixtures::WriteSdfProfile(data, rg::fixtures::MakeJobProfile(), rg::fixtures::kJobSpacingUM);
+        rg::WriteFileAtomically(paPq, rg::fixtures::PaPqJobSettings());
+        rg::WriteFileAtomically(all, rg::fixtures::AllParameterJobSettings());
+        // The job's status file and event log go to the current folder.
+        std::filesystem::current_path(folder);
+    }
+    ~ProgramInputs() {
+        std::error_code ec;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+const ProgramInputs& Inputs() {
+    static const ProgramInputs inputs;
+    return inputs;
+}
+
+// The environment without a display, with a private runtime folder (no job instance of another
+// program takes the job) and a job instance that ends once it has run dry.
+std::vector<std::string> JobEnvironment(const ProgramInputs& in) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "QT_QPA_PLATFORM" ||
+            name == "XDG_RUNTIME_DIR" || name == "RUGOLITH_JOB_EXIT_WHEN_IDLE")
+            continue;
+        env.push_back(entry);
+    }
+    env.push_back("XDG_RUNTIME_DIR=" + in.runtime.string());
+    env.push_back("RUGOLITH_JOB_EXIT_WHEN_IDLE=1");
+    return env;
+}
+
+struct ProgramRun {
+    bool ok = false;
+    double resultsSeconds = 0.0, cpuSeconds = 0.0, peakMiB = 0.0, minorFaults = 0.0;
+};
+
+ProgramRun RunProgram(const std::filesystem::path& settings) {
+    const ProgramInputs& in = Inputs();
+    ProgramRun run;
+    std::error_code ec;
+    std::filesystem::remove_all(in.out, ec);
+    const std::filesystem::path results = in.out / "RESULTS.Pk";
+    const std::string program = std::string(RUGOLITH_BUILD_DIR) + "/app/rugolith";
+    std::vector<std::string> args = {program, settings.string(), in.data.string(), in.out.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = JobEnvironment(in);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
+    int status = 0;
+    rusage usage{};
+    bool found = false;
+    for (;;) {
+        struct stat st {};
+        if (!found && ::stat(results.c_str(), &st) == 0) {
+            found = true;
+            run.resultsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        if (::wait4(pid, &status, found ? 0 : WNOHANG, &usage) == pid) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    run.ok = found && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    run.peakMiB = usage.ru_maxrss / 1024.0;
+    run.minorFaults = static_cast<double>(usage.ru_minflt);
+    return run;
+}
+
+void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
+    if (!std::filesystem::exists(std::string(RUGOLITH_BUILD_DIR) + "/app/rugolith")) {
+        state.SkipWithError("the program is not built");
+        return;
+    }
+    double total = 0.0, best = 1e9, cpu = 0.0, faults = 0.0, peak = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        const ProgramRun run = RunProgram(settings);
+        if (!run.ok) {
+            state.SkipWithError("the job wrote no results or failed");
+            return;
+        }
+        state.SetIterationTime(run.resultsSeconds);
+        total += run.resultsSeconds;
+        best = std::min(best, run.resultsSeconds);
+        cpu += run.cpuSeconds;
+        faults += run.minorFaults;
+        peak = std::max(peak, run.peakMiB);
+        ++runs;
+    }
+    if (runs == 0) return;
+    state.counters["x_peer"] = total / runs / kPeerSeconds;
+    state.counters["best_x_peer"] = best / kPeerSeconds;
+    state.counters["cpu_s"] = cpu / runs;
+    state.counters["page_faults"] = faults / runs;
+    state.counters["peak_MiB"] = peak;
+}
+
+void BM_ProgramJobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }
+void BM_ProgramJobAllParameters750k(benchmark::State& state) { RunJob(state, Inputs().all); }
+
+} // namespace
+
+BENCHMARK(BM_ProgramJobPaPq750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProgramJobAllParameters750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -4,13 +4,12 @@
 // alone, and every catalogue parameter with forty bearing-ratio and Htp rows. Reported: the time
 // from the start to the results file (when the caller finds its results), "x_peer", its ratio to
 // the 0.1 s a reader-plus-level-plus-Ra/Rq program on Gwyddion's library takes on the same file,
-// ("best_x_peer" for the fastest run, as a loaded machine slows some), and the CPU time, page
-// faults and peak resident memory of the whole process.
+// and the CPU time, page faults and peak resident memory of the whole process.
+#include "bench/support/JobCounters.h"
 #include "bench/support/JobFixtures.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -76,14 +75,10 @@ std::vector<std::string> JobEnvironment(const ProgramInputs& in) {
     return env;
 }
 
-struct ProgramRun {
-    bool ok = false;
-    double resultsSeconds = 0.0, cpuSeconds = 0.0, peakMiB = 0.0, minorFaults = 0.0;
-};
-
-ProgramRun RunProgram(const std::filesystem::path& settings) {
+// The run's wall time is the time to its results file.
+rg::bench::ProcessUsage RunProgram(const std::filesystem::path& settings) {
     const ProgramInputs& in = Inputs();
-    ProgramRun run;
+    rg::bench::ProcessUsage run;
     std::error_code ec;
     std::filesystem::remove_all(in.out, ec);
     const std::filesystem::path results = in.out / "RESULTS.Pk";
@@ -107,7 +102,7 @@ ProgramRun RunProgram(const std::filesystem::path& settings) {
         struct stat st {};
         if (!found && ::stat(results.c_str(), &st) == 0) {
             found = true;
-            run.resultsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         if (::wait4(pid, &status, found ? 0 : WNOHANG, &usage) == pid) break;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -125,28 +120,17 @@ void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
         state.SkipWithError("the program is not built");
         return;
     }
-    double total = 0.0, best = 1e9, cpu = 0.0, faults = 0.0, peak = 0.0;
-    int runs = 0;
+    rg::bench::JobCounters counters;
     for (auto _ : state) {
-        const ProgramRun run = RunProgram(settings);
+        const rg::bench::ProcessUsage run = RunProgram(settings);
         if (!run.ok) {
             state.SkipWithError("the job wrote no results or failed");
             return;
         }
-        state.SetIterationTime(run.resultsSeconds);
-        total += run.resultsSeconds;
-        best = std::min(best, run.resultsSeconds);
-        cpu += run.cpuSeconds;
-        faults += run.minorFaults;
-        peak = std::max(peak, run.peakMiB);
-        ++runs;
+        state.SetIterationTime(run.wallSeconds);
+        counters.Add(run);
     }
-    if (runs == 0) return;
-    state.counters["x_peer"] = total / runs / kPeerSeconds;
-    state.counters["best_x_peer"] = best / kPeerSeconds;
-    state.counters["cpu_s"] = cpu / runs;
-    state.counters["page_faults"] = faults / runs;
-    state.counters["peak_MiB"] = peak;
+    counters.Report(state, kPeerSeconds);
 }
 
 void BM_ProgramJobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }

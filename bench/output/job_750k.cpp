@@ -4,7 +4,7 @@
 // also when a job instance's caller finds them (its closing analysis for the views comes after). Reported: wall time, its ratio to the 0.1 s a plain reader-plus-Ra
 // program takes on the same file, CPU time, page faults and the peak resident memory.
 #include "bench/support/JobFixtures.h"
-#include "bench/support/ProcessUsage.h"
+#include "bench/support/JobCounters.h"
 #include "output/JobRunner.h"
 
 #include <benchmark/benchmark.h>
@@ -46,11 +46,9 @@ const JobInputs& Inputs() {
 
 void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
     const JobInputs& in = Inputs();
-    rg::bench::ProcessUsage last;
-    double wall = 0.0, cpu = 0.0, faults = 0.0, peak = 0.0;
-    int runs = 0;
+    rg::bench::JobCounters counters;
     for (auto _ : state) {
-        last = rg::bench::RunInChildProcess([&] {
+        const rg::bench::ProcessUsage last = rg::bench::RunInChildProcess([&] {
             return rg::RunJobArguments({settings.string(), in.data.string(), in.out.string()}, {}) == 0;
         });
         if (!last.ok) {
@@ -58,17 +56,9 @@ void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
             return;
         }
         state.SetIterationTime(last.wallSeconds);
-        wall += last.wallSeconds;
-        cpu += last.cpuSeconds;
-        faults += last.minorFaults;
-        peak = std::max(peak, last.peakMiB);
-        ++runs;
+        counters.Add(last);
     }
-    if (runs == 0) return;
-    state.counters["x_peer"] = wall / runs / kPeerSeconds;
-    state.counters["cpu_s"] = cpu / runs;
-    state.counters["page_faults"] = faults / runs;
-    state.counters["peak_MiB"] = peak;
+    counters.Report(state, kPeerSeconds);
 }
 
 void BM_JobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }

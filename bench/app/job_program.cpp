@@ -5,6 +5,13 @@
 // from the start to the results file (when the caller finds its results), "x_peer", its ratio to
 // the 0.1 s a reader-plus-level-plus-Ra/Rq program on Gwyddion's library takes on the same file,
 // and the CPU time, page faults and peak resident memory of the whole process.
+//
+// Measured on a shared, heavily loaded 8-core machine (best of 5; wall times there vary by 2-3x,
+// so the instruction counts of one run under callgrind are given beside them):
+//   job         peak MiB (was)   CPU s best (was)   instructions of the process (was)
+//   the peer    16.5             0.16               0.70 G
+//   Pa/Pq       96 (194)         0.42 (0.70)        1.11 G (4.59 G)
+//   all rows    172 (223)        1.12 (1.63)        13.1 G (15.6 G)
 #include "bench/support/JobCounters.h"
 #include "bench/support/JobFixtures.h"
 

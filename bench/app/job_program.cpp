@@ -127,17 +127,7 @@ void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
         state.SkipWithError("the program is not built");
         return;
     }
-    rg::bench::JobCounters counters;
-    for (auto _ : state) {
-        const rg::bench::ProcessUsage run = RunProgram(settings);
-        if (!run.ok) {
-            state.SkipWithError("the job wrote no results or failed");
-            return;
-        }
-        state.SetIterationTime(run.wallSeconds);
-        counters.Add(run);
-    }
-    counters.Report(state, kPeerSeconds);
+    rg::bench::MeasureJobRuns(state, kPeerSeconds, [&] { return RunProgram(settings); });
 }
 
 void BM_ProgramJobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }

@@ -46,19 +46,11 @@ const JobInputs& Inputs() {
 
 void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
     const JobInputs& in = Inputs();
-    rg::bench::JobCounters counters;
-    for (auto _ : state) {
-        const rg::bench::ProcessUsage last = rg::bench::RunInChildProcess([&] {
+    rg::bench::MeasureJobRuns(state, kPeerSeconds, [&] {
+        return rg::bench::RunInChildProcess([&] {
             return rg::RunJobArguments({settings.string(), in.data.string(), in.out.string()}, {}) == 0;
         });
-        if (!last.ok) {
-            state.SkipWithError("job failed");
-            return;
-        }
-        state.SetIterationTime(last.wallSeconds);
-        counters.Add(last);
-    }
-    counters.Report(state, kPeerSeconds);
+    });
 }
 
 void BM_JobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }

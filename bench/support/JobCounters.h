@@ -34,4 +34,21 @@ private:
     int runs_ = 0;
 };
 
+// Runs the job once per iteration (run() returns what it used; its wall time is the iteration's)
+// and reports the counters.
+template <class Run>
+void MeasureJobRuns(benchmark::State& state, double peerSeconds, Run&& run) {
+    JobCounters counters;
+    for (auto _ : state) {
+        const ProcessUsage usage = run();
+        if (!usage.ok) {
+            state.SkipWithError("the job failed");
+            return;
+        }
+        state.SetIterationTime(usage.wallSeconds);
+        counters.Add(usage);
+    }
+    counters.Report(state, peerSeconds);
+}
+
 } // namespace rg::bench

@@ -13,7 +13,7 @@
 //   Pa/Pq       96 (194)         0.42 (0.70)        1.11 G (4.59 G)
 //   all rows    172 (223)        1.12 (1.63)        13.1 G (15.6 G)
 #include "bench/support/JobCounters.h"
-#include "bench/support/JobFixtures.h"
+#include "bench/support/JobInputs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,28 +35,13 @@ namespace {
 
 constexpr double kPeerSeconds = 0.1;
 
-struct ProgramInputs {
-    std::filesystem::path folder, data, paPq, all, out, runtime;
-    ProgramInputs() {
-        folder = std::filesystem::temp_directory_path() / ("rg_bench_program_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        data = folder / "Profile750k.sdf";
-        paPq = folder / "PaPq.ini";
-        all = folder / "AllParameters.ini";
-        out = folder / "out";
+// The job files, and a private runtime folder in which no job instance of another program runs.
+struct ProgramInputs : rg::bench::JobInputs {
+    std::filesystem::path runtime;
+    ProgramInputs() : JobInputs("rg_bench_program_") {
         runtime = folder / "run";
         std::filesystem::create_directories(runtime);
         ::chmod(runtime.c_str(), 0700);
-        rg::fixtures::WriteSdfProfile(data, rg::fixtures::MakeJobProfile(), rg::fixtures::kJobSpacingUM);
-        rg::WriteFileAtomically(paPq, rg::fixtures::PaPqJobSettings());
-        rg::WriteFileAtomically(all, rg::fixtures::AllParameterJobSettings());
-        // The job's status file and event log go to the current folder.
-        std::filesystem::current_path(folder);
-    }
-    ~ProgramInputs() {
-        std::error_code ec;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-        std::filesystem::remove_all(folder, ec);
     }
 };
 

@@ -3,7 +3,7 @@
 // bearing-ratio and Htp rows. The window-less runner ends once the results are written, which is
 // also when a job instance's caller finds them (its closing analysis for the views comes after). Reported: wall time, its ratio to the 0.1 s a plain reader-plus-Ra
 // program takes on the same file, CPU time, page faults and the peak resident memory.
-#include "bench/support/JobFixtures.h"
+#include "bench/support/JobInputs.h"
 #include "bench/support/JobCounters.h"
 #include "output/JobRunner.h"
 
@@ -17,35 +17,13 @@ namespace {
 
 constexpr double kPeerSeconds = 0.1;
 
-struct JobInputs {
-    std::filesystem::path folder, data, paPq, all, out;
-    JobInputs() {
-        folder = std::filesystem::temp_directory_path() / ("rg_bench_job_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        data = folder / "Profile750k.sdf";
-        paPq = folder / "PaPq.ini";
-        all = folder / "AllParameters.ini";
-        out = folder / "out";
-        rg::fixtures::WriteSdfProfile(data, rg::fixtures::MakeJobProfile(), rg::fixtures::kJobSpacingUM);
-        rg::WriteFileAtomically(paPq, rg::fixtures::PaPqJobSettings());
-        rg::WriteFileAtomically(all, rg::fixtures::AllParameterJobSettings());
-        // The job's status file and event log go to the current folder.
-        std::filesystem::current_path(folder);
-    }
-    ~JobInputs() {
-        std::error_code ec;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-const JobInputs& Inputs() {
-    static const JobInputs inputs;
+const rg::bench::JobInputs& Inputs() {
+    static const rg::bench::JobInputs inputs("rg_bench_job_");
     return inputs;
 }
 
 void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
-    const JobInputs& in = Inputs();
+    const rg::bench::JobInputs& in = Inputs();
     rg::bench::MeasureJobRuns(state, kPeerSeconds, [&] {
         return rg::bench::RunInChildProcess([&] {
             return rg::RunJobArguments({settings.string(), in.data.string(), in.out.string()}, {}) == 0;

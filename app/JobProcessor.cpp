@@ -8,4 +8,9 @@ bool RunJobCommandLine(CRugolithDoc& doc, const std::string& commandLine, const 
     return ProcessCommandLine(doc, commandLine, workingFolder);
 }
 
+bool RunJobCommandLineWithoutViews(CRugolithDoc& doc, const std::string& commandLine,
+                                   const std::filesystem::path& workingFolder) {
+    return ProcessCommandLine(doc, commandLine, workingFolder, AfterJob::Nothing);
+}
+
 } // namespace rg

@@ -11,5 +11,9 @@ class CRugolithDoc;
 // Runs the whole job described by the command line on the document, as its caller in the
 // working folder would (empty: the current folder); true when its results were written.
 bool RunJobCommandLine(CRugolithDoc& doc, const std::string& commandLine, const std::filesystem::path& workingFolder);
+// The same job for an instance whose views can never be seen: it ends once its results and status
+// are written, without the closing analysis for the views.
+bool RunJobCommandLineWithoutViews(CRugolithDoc& doc, const std::string& commandLine,
+                                   const std::filesystem::path& workingFolder);
 
 } // namespace rg

@@ -20,9 +20,11 @@ CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options,
       paneFactory_(options.paneFactory ? std::move(options.paneFactory) : ResultPaneFactory()),
       dialogs_(std::move(options.dialogs)), axisDialogs_(std::move(options.axisDialogs)),
       jobs_(doc,
-            options.jobProcessor ? JobQueue::FromLineProcessor(std::move(options.jobProcessor))
-                                 : JobQueue::Processor(&RunJobCommandLine),
-            this) {
+            options.jobProcessor    ? JobQueue::FromLineProcessor(std::move(options.jobProcessor))
+            : options.withoutDisplay ? JobQueue::Processor(&RunJobCommandLineWithoutViews)
+                                     : JobQueue::Processor(&RunJobCommandLine),
+            this),
+      withoutDisplay_(options.withoutDisplay) {
     const FileDialogs defaults = DefaultFileDialogs();
     if (!dialogs_.openFile) dialogs_.openFile = defaults.openFile;
     // A caller's own save dialog also serves the files appended to, unless it gave one for those.
@@ -142,7 +144,7 @@ void CMainFrame::ShowLoadingMessage(const std::string& fileName) {
 std::uint64_t CMainFrame::OnCopyData(const std::string& commandLine, const std::filesystem::path& workingFolder,
                                      std::uint64_t spoolNumber) {
     if (commandLine.empty()) return 0;
-    showMinimized();
+    if (!withoutDisplay_) showMinimized();
     return jobs_.Enqueue(commandLine, workingFolder, spoolNumber);
 }
 

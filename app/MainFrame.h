@@ -47,6 +47,9 @@ public:
         FileDialogs dialogs;                        // empty members: DefaultFileDialogs()
         JobQueue::LineProcessor jobProcessor;       // empty: RunJobCommandLine
         AxisDialogs axisDialogs;                    // empty members: the X-axis and Y-axis dialogs
+        // The program runs without any display: no view can ever be seen, so a job shows no frame
+        // and runs no analysis for the views after its results (the job's files are the same).
+        bool withoutDisplay = false;
     };
 
     CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options, QWidget* parent = nullptr);
@@ -160,6 +163,7 @@ private:
     std::string profileFolder_;
     AxisDialogs axisDialogs_;
     JobQueue jobs_;
+    bool withoutDisplay_ = false;
     CommandHandlers documentCommands_;
     CommandHandlers appCommands_;
     std::map<int, QAction*> actions_;

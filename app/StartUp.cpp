@@ -75,10 +75,12 @@ int RefuseJobStart(const std::filesystem::path& workingFolder) {
     return kRefusedStartExitCode;
 }
 
-void UseOffscreenPlatformWithoutDisplay() {
+bool UseOffscreenPlatformWithoutDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if ((x11 && *x11) || (wayland && *wayland)) return false;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return true;
 }
 
 void KeepFreedWorkMemory() {

@@ -48,8 +48,9 @@ int RefuseJobStart(const std::filesystem::path& workingFolder);
 inline constexpr int kRefusedStartExitCode = 2;
 
 // A job start on a machine without a display runs on the offscreen platform (unless the
-// environment already chose one). Call before the application object is created.
-void UseOffscreenPlatformWithoutDisplay();
+// environment already chose one). Call before the application object is created. True when there
+// is no display.
+bool UseOffscreenPlatformWithoutDisplay();
 
 // An interactive desktop program analyses profile after profile in one process: the heap keeps
 // the large work arrays a stage frees for the next stage and the next analysis, rather than

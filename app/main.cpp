@@ -15,14 +15,15 @@ int main(int argc, char** argv) {
     // arguments are made absolute here, so that the job instance uses this caller's files.
     rg::PreparedStart start = rg::PrepareStart(rg::StartCommandLine(arguments, workingFolder), {}, workingFolder);
     if (start.endProcess) return start.exitCode;  // handed over to the running job instance
-    if (start.mode == rg::StartMode::Job) rg::UseOffscreenPlatformWithoutDisplay();
+    rg::AppOptions options = rg::AppOptionsFromEnvironment();
+    if (start.mode == rg::StartMode::Job) options.frame.withoutDisplay = rg::UseOffscreenPlatformWithoutDisplay();
     else rg::KeepFreedWorkMemory();  // the window analyses profile after profile
 
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // numbers in files are always C-locale
     QApplication::setApplicationName(QStringLiteral("Rugolith"));
 
-    rg::CRugolithApp theApp(std::move(start), rg::AppOptionsFromEnvironment());
+    rg::CRugolithApp theApp(std::move(start), std::move(options));
     if (!theApp.InitInstance()) return 0;
     return app.exec();
 }

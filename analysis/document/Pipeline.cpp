@@ -340,6 +340,10 @@ bool CRugolithDoc::FilterProfiles() {
                                                    WorkingSpacingUM, EvalCount, LsCutoffMM, kLsSplineTension, first,
                                                    last, count, &Workspace().kernels) &&
                      StretchInside(first, last, count, EvalCount);
+            // A job analyses each pass once: when its mean line is no spline, the bands go back to
+            // the system before the mean line's transform takes its arrays, so that the two are
+            // never resident together.
+            if (CommandLineMode && FilterType != 1 && FilterType != 3) Workspace().kernels.ReleaseBands();
             if (lsDone && memo_.formKept) {
                 try {
                     const double* out = PrimaryProfile + EvalFirst + first;

@@ -34,6 +34,8 @@ public:
     // only until the next call of Bands or ScratchPair, and a routine holding them must not call
     // a spline filter.
     double* ScratchPair(std::size_t n, double*& second);
+    // Hands the memory of the bands and the scratch pair back to the system.
+    void ReleaseBands() { shared_ = LargeArray<unsigned char>(); }
     // An array of at least n ints (the contact list of the envelope).
     int* Ints(std::size_t n);
     // The transform plan for length n, built once per length; null when n is refused.

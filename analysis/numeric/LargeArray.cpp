@@ -42,9 +42,15 @@ void* MapLargeBlock(std::size_t bytes, std::size_t& mappedBytes) {
     const std::uintptr_t end = start + request;
     if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
     void* block = reinterpret_cast<void*>(aligned);
+    // Huge pages for the whole 2 MiB units of the request; the unit that holds only its end takes
+    // small pages, so that the array is resident up to what is written of it rather than up to
+    // the next 2 MiB (a 375,001-double array would otherwise cost 4 MiB for its 3 MB).
+    const std::size_t wholeUnits = bytes / kHugePage * kHugePage;
 #ifdef MADV_HUGEPAGE
-    ::madvise(block, size, MADV_HUGEPAGE);  // a hint: without huge pages the block works all the same
+    // A hint: without huge pages the block works all the same.
+    if (wholeUnits > 0) ::madvise(block, wholeUnits, MADV_HUGEPAGE);
 #endif
+    if (wholeUnits < size) PreferSmallPages(static_cast<unsigned char*>(block) + wholeUnits, size - wholeUnits);
     mappedBytes = size;
     return block;
 }

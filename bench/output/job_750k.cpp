@@ -3,8 +3,8 @@
 // bearing-ratio and Htp rows. The window-less runner ends once the results are written, which is
 // also when a job instance's caller finds them (its closing analysis for the views comes after). Reported: wall time, its ratio to the 0.1 s a plain reader-plus-Ra
 // program takes on the same file, CPU time, page faults and the peak resident memory.
-#include "bench/support/JobFixtures.h"
-#include "bench/support/ProcessUsage.h"
+#include "bench/support/JobInputs.h"
+#include "bench/support/JobCounters.h"
 #include "output/JobRunner.h"
 
 #include <benchmark/benchmark.h>
@@ -17,58 +17,18 @@ namespace {
 
 constexpr double kPeerSeconds = 0.1;
 
-struct JobInputs {
-    std::filesystem::path folder, data, paPq, all, out;
-    JobInputs() {
-        folder = std::filesystem::temp_directory_path() / ("rg_bench_job_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        data = folder / "Profile750k.sdf";
-        paPq = folder / "PaPq.ini";
-        all = folder / "AllParameters.ini";
-        out = folder / "out";
-        rg::fixtures::WriteSdfProfile(data, rg::fixtures::MakeJobProfile(), rg::fixtures::kJobSpacingUM);
-        rg::WriteFileAtomically(paPq, rg::fixtures::PaPqJobSettings());
-        rg::WriteFileAtomically(all, rg::fixtures::AllParameterJobSettings());
-        // The job's status file and event log go to the current folder.
-        std::filesystem::current_path(folder);
-    }
-    ~JobInputs() {
-        std::error_code ec;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-const JobInputs& Inputs() {
-    static const JobInputs inputs;
+const rg::bench::JobInputs& Inputs() {
+    static const rg::bench::JobInputs inputs("rg_bench_job_");
     return inputs;
 }
 
 void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
-    const JobInputs& in = Inputs();
-    rg::bench::ProcessUsage last;
-    double wall = 0.0, cpu = 0.0, faults = 0.0, peak = 0.0;
-    int runs = 0;
-    for (auto _ : state) {
-        last = rg::bench::RunInChildProcess([&] {
+    const rg::bench::JobInputs& in = Inputs();
+    rg::bench::MeasureJobRuns(state, kPeerSeconds, [&] {
+        return rg::bench::RunInChildProcess([&] {
             return rg::RunJobArguments({settings.string(), in.data.string(), in.out.string()}, {}) == 0;
         });
-        if (!last.ok) {
-            state.SkipWithError("job failed");
-            return;
-        }
-        state.SetIterationTime(last.wallSeconds);
-        wall += last.wallSeconds;
-        cpu += last.cpuSeconds;
-        faults += last.minorFaults;
-        peak = std::max(peak, last.peakMiB);
-        ++runs;
-    }
-    if (runs == 0) return;
-    state.counters["x_peer"] = wall / runs / kPeerSeconds;
-    state.counters["cpu_s"] = cpu / runs;
-    state.counters["page_faults"] = faults / runs;
-    state.counters["peak_MiB"] = peak;
+    });
 }
 
 void BM_JobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }

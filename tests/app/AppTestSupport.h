@@ -35,11 +35,15 @@ inline std::unique_ptr<CRugolithApp> StartApp(const std::string& commandLine, co
 
 // A job-only start that ends when it has run dry: its instance files in runtimeFolder, its
 // caller in workingFolder, its settings file in settingsFolder. whileRunning sees the program
-// once it is up. The exit code it ended with; -1 when it did not end within 30 s.
+// once it is up, whenEnded once it has ended; adjust changes the start's options. The exit code it
+// ended with; -1 when it did not end within 30 s.
 inline int RunJobOnlyStart(const std::string& commandLine, const std::filesystem::path& runtimeFolder,
                            const std::filesystem::path& workingFolder, const std::filesystem::path& settingsFolder,
-                           const std::function<void(CRugolithApp&)>& whileRunning = {}) {
+                           const std::function<void(CRugolithApp&)>& whileRunning = {},
+                           const std::function<void(CRugolithApp&)>& whenEnded = {},
+                           const std::function<void(AppOptions&)>& adjust = {}) {
     AppOptions options;
+    if (adjust) adjust(options);
     options.frame.defaultSettingsPath = settingsFolder / "Rugolith.ini";
     options.exitWhenIdle = true;
     options.idleExitDelayMs = 10;
@@ -52,6 +56,7 @@ inline int RunJobOnlyStart(const std::string& commandLine, const std::filesystem
     clock.start();
     while (ended < 0 && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(app.ExitCode(), ended);
+    if (whenEnded) whenEnded(app);
     app.MainFrame()->hide();
     return ended;
 }

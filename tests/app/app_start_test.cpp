@@ -123,5 +123,35 @@ TEST_F(AppStartTest, AJobInstanceWithoutARuntimeFolderEndsAfterItsJob) {
     }
 }
 
+// A job instance on a machine without any display can never show its window: its job writes the
+// same results, but the frame stays hidden and no closing analysis computes what only the views
+// would show (the spectrum). With a display the frame shows minimised and the views are brought
+// up to date.
+TEST_F(AppStartTest, AJobWithoutADisplayShowsNoFrameAndSkipsTheAnalysisForTheViews) {
+    folder = test::MakePrivateDir(dir);
+    const std::filesystem::path examples(RUGOLITH_EXAMPLES);
+    for (const bool withoutDisplay : {false, true}) {
+        SCOPED_TRACE(withoutDisplay ? "without a display" : "with a display");
+        const std::filesystem::path out = folder / (withoutDisplay ? "out-hidden" : "out-shown");
+        const std::string line = "\"" + (examples / "ExampleJob.ini").string() + "\" \"" +
+                                 (examples / "Example.twk").string() + "\" \"" + out.string() + "\"";
+        bool everShown = false;
+        const int ended = test::RunJobOnlyStart(
+                line, folder / "run", folder, folder, {},
+                [&](CRugolithApp& app) {
+                    everShown = app.MainFrame()->isVisible();
+                    EXPECT_EQ(app.Document().SpectrumValid, !withoutDisplay);
+                    EXPECT_TRUE(app.Document().DataLoaded);
+                },
+                [&](AppOptions& options) { options.frame.withoutDisplay = withoutDisplay; });
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(everShown, !withoutDisplay);
+        EXPECT_TRUE(std::filesystem::exists(out / "RESULTS.Ee"));
+        std::string status;
+        EXPECT_TRUE(ReadFileBytes(folder / "RugolithCommandLine-Status.txt", status));
+        EXPECT_EQ(status, "File processed.  Results written.");
+    }
+}
+
 } // namespace
 } // namespace rg

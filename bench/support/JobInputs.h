@@ -1,0 +1,37 @@
+#pragma once
+// The files of the whole-job benchmarks in a fresh temporary folder, which is also the current
+// folder (a job writes its status file and event log there): the 750,000-point SDF profile, the
+// Pa/Pq and the all-parameter job settings, and the output folder. Removed at the end.
+#include "bench/support/JobFixtures.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace rg::bench {
+
+struct JobInputs {
+    std::filesystem::path folder, data, paPq, all, out;
+    explicit JobInputs(const std::string& prefix) {
+        folder = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        data = folder / "Profile750k.sdf";
+        paPq = folder / "PaPq.ini";
+        all = folder / "AllParameters.ini";
+        out = folder / "out";
+        fixtures::WriteSdfProfile(data, fixtures::MakeJobProfile(), fixtures::kJobSpacingUM);
+        WriteFileAtomically(paPq, fixtures::PaPqJobSettings());
+        WriteFileAtomically(all, fixtures::AllParameterJobSettings());
+        std::filesystem::current_path(folder);
+    }
+    ~JobInputs() {
+        std::error_code ec;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+        std::filesystem::remove_all(folder, ec);
+    }
+    JobInputs(const JobInputs&) = delete;
+    JobInputs& operator=(const JobInputs&) = delete;
+};
+
+} // namespace rg::bench

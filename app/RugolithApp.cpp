@@ -53,16 +53,16 @@ bool CRugolithApp::InitInstance() {
     const bool job = start_.mode == StartMode::Job;
     if (job) m_bJobStartUp = true;
     // A start that opens a profile: the file is read from the disk and the first touches of its
-    // buffers are paid on another processor while the window is made. Jobs touch only what they
-    // need.
+    // buffers are paid on another processor while the window is made. The buffers and the work
+    // memory are the helpers' alone until OpenDataFile has joined them; nothing writes them
+    // before. Jobs touch only what they need.
     if (start_.mode == StartMode::OpenFile) {
         try {
             bufferCommit_ = std::thread([doc = doc_.get(), file = start_.pieces.front()] {
                 PrefetchFile(file);
                 doc->CommitProfileBuffers();
             });
-            // The work arrays beside them, on a processor of their own: the work memory is the
-            // helper's alone until OpenDataFile has joined it.
+            // The work arrays beside them, on a processor of their own.
             workCommit_ = std::thread([doc = doc_.get()] {
                 try {
                     doc->CommitWorkMemory();
@@ -151,6 +151,7 @@ bool CRugolithApp::InitInstance() {
 
 CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible, bool acceptSettingsFile) {
     (void)makeVisible;  // one window, always visible outside a job
+    if (bufferCommit_.joinable()) bufferCommit_.join();
     if (workCommit_.joinable()) workCommit_.join();
     const bool interactive = frame_ && !doc_->SilentMode && !doc_->CommandLineMode;
     bool loaded = false;

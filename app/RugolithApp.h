@@ -131,7 +131,7 @@ private:
     int exitCode_ = -1;
     std::function<void(CRugolithDoc&)> batchProfileExport_;
     std::thread bufferCommit_;  // commits the profile buffers' pages beside the start that opens a file
-    std::thread workCommit_;    // commits the analysis's work arrays; joined before the first load
+    std::thread workCommit_;    // commits the analysis's work arrays; both joined before the first load
 };
 
 } // namespace rg

@@ -2,9 +2,11 @@
 // A small DOM over pugixml with the operations the XML profile readers use: load a file, walk
 // child nodes, and read base names and texts. Element names are compared by base name (any
 // "prefix:" dropped); texts are the raw concatenation of every text and CDATA node below, never
-// trimmed. The parser resolves no DTD and fetches nothing.
+// trimmed. The parser resolves no DTD and fetches nothing, and a document whose tree would cost
+// more than any profile file's (XmlTreeBytesAtMost) is refused before it is parsed.
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -46,7 +48,8 @@ public:
     // Always true: the parser needs no outside service.
     bool HasDocument() const { return true; }
     // True only when the whole file parsed; after a failure the document is empty (no partial
-    // tree) and ErrorText says why.
+    // tree) and ErrorText says why. A file whose tree would take more than kXmlTreeLimitBytes
+    // is not parsed.
     bool Load(const std::filesystem::path& path);
     // The document element; no node when nothing is loaded.
     CXmlDomNode GetRootElement() const;
@@ -57,6 +60,19 @@ private:
     pugi::xml_document document_;
     std::string error_;
 };
+
+// How the documents are parsed: texts of white space are kept, as they belong to the texts.
+inline constexpr unsigned kXmlParseOptions = pugi::parse_default | pugi::parse_ws_pcdata;
+
+// A profile document is a few dozen elements around one long text; a file of millions of
+// elements or attributes would make the parser's tree many times the file's size.
+inline constexpr std::size_t kXmlTreeLimitBytes = std::size_t{32} << 20;
+// An upper bound of the memory the parser's tree of text takes (its nodes and attributes),
+// counted until it passes limit (the count then returned is above limit). The text may be in
+// any encoding the parser reads.
+std::size_t XmlTreeBytesAtMost(std::string_view text, std::size_t limit);
+// What a parsed tree takes by the same measure: its nodes and attributes, the document's included.
+std::size_t XmlTreeBytes(const pugi::xml_document& document);
 
 // The first child whose base name equals name without regard to case.
 bool FindXmlChild(const CXmlDomNode& parent, std::string_view name, CXmlDomNode& found);

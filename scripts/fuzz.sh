@@ -83,6 +83,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work" "$seeds" "$own" "$regressions"
   case $target in
     fuzz_readers_*) reader_seeds "$target" "$seeds" ;;
+    fuzz_xml_tree) cp "$root"/tests/data/importers/xml/* "$root"/tests/data/importers/nds/* "$seeds"/ ;;
     fuzz_ini | fuzz_job_settings)
       cp "$root"/examples/*.ini "$seeds"/ 2>/dev/null || true
       find "$root/tests/data" -name '*.ini' -type f -exec cp {} "$seeds"/ \; ;;

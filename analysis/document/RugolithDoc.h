@@ -112,8 +112,9 @@ public:
     void ClearParameterValues();
     // Commits the pages of the profile buffers that an analysis of a full-size profile writes, in
     // the order the load and the analysis first write them, leaving their contents alone. A thread
-    // of the shell's may run it while the document is in use, so that a fresh process's first
-    // load does not pay for the pages inside its analysis; the document must outlive the call.
+    // of the shell's may run it before the first load, so that a fresh process's first load does
+    // not pay for the pages inside its analysis; nothing may read or write the profile buffers
+    // until it has returned.
     void CommitProfileBuffers() const;
     // Maps and commits the largest work arrays of an analysis of a full-size profile (the
     // spline's bands, which serve the scratch pairs too, the transform arrays and the slope

@@ -19,9 +19,10 @@ void UnmapLargeBlock(void* block, std::size_t mappedBytes);
 // sparsely, so that a few points cost a few small pages rather than whole huge ones.
 void PreferSmallPages(void* part, std::size_t bytes);
 // Has the system commit (and zero) the pages of a part of a block now, as a first write would,
-// without changing what they hold: another thread may call it while the block is in use, so that
-// the cost of first touches is paid beside the work rather than inside it. The other threads'
-// changes of the memory map need not wait meanwhile. False for an empty part.
+// without changing what they hold: another thread may call it before the work uses the block, so
+// that the cost of first touches is paid beside the work rather than inside it. No other thread
+// may access the part until the call has returned. The other threads' changes of the memory map
+// need not wait meanwhile. False for an empty part.
 bool CommitPagesNow(void* part, std::size_t bytes);
 
 // An array of T that only grows. Its contents are undefined after it grew.

@@ -6,6 +6,10 @@
 // for (the events handled after it are not counted). Reported: wall time, the CPU time of the main thread (what a user waits
 // for when the other processors are free), the process's CPU time and minor page faults, each
 // also as a ratio to a plain parse of the same file ("x_parse").
+//
+// Measured (8 processors, load about 8), best of 3: with the start's page-committing helpers
+// joined before the first load, open 0.51-0.56 s (main thread 0.50-0.54 s), re-analysis
+// 0.32-0.34 s; with them running beside the load, as before, 0.65-0.73 s and 0.39-0.40 s.
 #include "app/RugolithApp.h"
 #include "analysis/document/RugolithDoc.h"
 #include "bench/importers/BenchLoad.h"

@@ -5,6 +5,8 @@
 #include "importers/XmlDom.h"
 #include "importers/XmlProfileReaders.h"
 
+#include <pugixml.hpp>
+
 #include <random>
 
 namespace rg {
@@ -102,6 +104,101 @@ TEST(XmlDom, FileThatDoesNotParseLeavesNoTree) {
     EXPECT_FALSE(doc.GetRootElement().HasNode());
     EXPECT_FALSE(doc.ErrorText().empty());
     EXPECT_FALSE(doc.Load(dir.path() / "missing.xml"));
+}
+
+TEST(XmlDom, TreeBoundCountsWhatTheParserBuilds) {
+    // A node is 64 bytes, an attribute 40; the document node is always there, and every '<'
+    // counts a node and the text after it.
+    const std::pair<std::string_view, std::size_t> cases[] = {
+        {"", 64},
+        {"text = no attribute", 64},
+        {"<a/>", 192},
+        {"<a b='1' c = \"2\"/>", 272},
+        {"<a b='=<x/>=' c=\">\" d=''/>", 312},  // quoted '<', '>' and '=' are values
+        {"<!-- <x/><x a=''/> -->", 192},
+        {"<![CDATA[<x a=''/>]]>", 192},
+        {"<?pi <x a=''/> ?>", 192},
+        // Inside a document type every '<' and '=' byte counts from there on.
+        {"<!DOCTYPE r ['>' '<y a=\"'>]><r/>", 488},
+        {std::string_view("<\0a\0 \0b\0=\0'\0'\0/\0>\0", 18), 232},
+    };
+    for (const auto& [text, bytes] : cases)
+        EXPECT_EQ(XmlTreeBytesAtMost(text, std::size_t{1} << 30), bytes) << text;
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += "<x/>";
+    EXPECT_GT(XmlTreeBytesAtMost(many, 4096), 4096u);
+    EXPECT_LE(XmlTreeBytesAtMost(many, 4096), 4096u + 128u);  // counting ends at the limit
+}
+
+// Random documents of markup pieces: whatever the parser builds of one stays within the bound.
+TEST(XmlDom, TreeBoundHoldsForWhatTheParserBuilds) {
+    const char* pieces[] = {"<a>",       "</a>",          "<b x='1'>", "</b>",   "<c/>",    "<d y=\">\" z='<e/>'/>",
+                            "text",      " ",             "&amp;",     "<!--",   "-->",     "<![CDATA[",
+                            "]]>",       "<?p ",          "?>",        "\"",    "'",       "=",
+                            "<f g = 'h' i=\"j\" />", "<!DOCTYPE a ['<a x=\"' ", "]>", ">", "<"};
+    std::mt19937 rng(2026);
+    int parsed = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = "<r>";
+        const int n = static_cast<int>(rng() % 24);
+        for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
+        text += "</r>";
+        pugi::xml_document doc;
+        std::string buffer = text;
+        if (!doc.load_buffer_inplace(buffer.data(), buffer.size(), kXmlParseOptions))
+            continue;
+        ++parsed;
+        EXPECT_GE(XmlTreeBytesAtMost(text, std::size_t{1} << 30), XmlTreeBytes(doc)) << text;
+    }
+    EXPECT_GT(parsed, 200);
+}
+
+// Markup a profile file never holds, where the samples or points are: millions of elements or
+// attributes, or elements nested too deep, are refused unparsed with the readers' own outcome
+// (the version message for .XML, silence for .NDS); nesting within the limit reads as flat text.
+TEST(XmlProfileReader, ElementDenseAndDeepDocuments) {
+    TempFolder dir;
+    const auto repeat = [](std::string_view piece, int n) {
+        std::string s;
+        s.reserve(piece.size() * static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) s += piece;
+        return s;
+    };
+    const auto nested = [&](int depth, const std::string& inner) { return repeat("<a>", depth) + inner + repeat("</a>", depth); };
+    const std::string points = test::EncodeBase64(test::PointRecords({{0.001, 0.0}, {0.002, 0.001}, {0.003, 0.0}}));
+    struct Case {
+        const char* label;
+        std::string hexSamples, base64Points;
+        bool loads;
+    } cases[] = {
+        {"flat", "0100FFFF", points, true},
+        {"nested within the limit", nested(20000, "0100FFFF"), nested(20000, points), true},
+        {"nested too deep", nested(140000, "0100FFFF"), nested(140000, points), false},
+        {"many empty elements", repeat("<x/>", 300000) + "0100FFFF", repeat("<x/>", 300000) + points, false},
+        {"many attributes", "<x" + repeat(" a=''", 900000) + "/>0100FFFF", "<x" + repeat(" a=''", 900000) + "/>" + points, false},
+    };
+    LoadTarget flatNds(10), flatXml(10);
+    test::NdsLayout n;
+    n.samples = cases[0].hexSamples;
+    ASSERT_TRUE(flatNds.Load(dir.Write("flat.nds", test::Nds(n))));
+    test::XmlProfileLayout x;
+    x.points = cases[0].base64Points;
+    ASSERT_TRUE(flatXml.Load(dir.Write("flat.xml", test::XmlProfile(x))));
+    for (const Case& c : cases) {
+        n.samples = c.hexSamples;
+        LoadTarget nds(10);
+        EXPECT_EQ(nds.Load(dir.Write("t.nds", test::Nds(n))), c.loads) << c.label;
+        EXPECT_TRUE(nds.host.messages.empty()) << c.label;
+        x.points = c.base64Points;
+        LoadTarget xml(10);
+        EXPECT_EQ(xml.Load(dir.Write("t.xml", test::XmlProfile(x))), c.loads) << c.label;
+        EXPECT_EQ(xml.host.Said("Wrong file version.  Contact Brevanta"), !c.loads) << c.label;
+        if (!c.loads) continue;
+        EXPECT_EQ(nds.count, flatNds.count) << c.label;
+        EXPECT_EQ(nds.heights, flatNds.heights) << c.label;
+        EXPECT_EQ(xml.count, flatXml.count) << c.label;
+        EXPECT_EQ(xml.heights, flatXml.heights) << c.label;
+    }
 }
 
 TEST(XmlProfileReader, VersionAndRequiredElements) {

@@ -304,6 +304,8 @@ void CMainFrame::CreateStatusBar() {
     // What the last load changed of its file stays in the message pane: a prompt or the loading
     // message that takes its place gives it back when it goes.
     connect(bar, &QStatusBar::messageChanged, this, [this](const QString& text) {
+        // The message pane's text, whole, however little of the bar is left for it.
+        statusBar()->setToolTip(text);
         if (text.isEmpty() && !loadNote_.isEmpty()) statusBar()->showMessage(loadNote_);
     });
 }

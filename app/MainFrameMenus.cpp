@@ -9,6 +9,7 @@
 #include "resources/CommandIds.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -192,6 +193,15 @@ void CMainFrame::CreateActions() {
         const int id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         actions_[id] = action;
+    }
+    // Metric and Imperial are one choice of two: an exclusive group, shown as radio items.
+    auto* units = new QActionGroup(this);
+    units->setObjectName(QStringLiteral("UnitsGroup"));
+    units->setExclusive(true);
+    for (int id : {ids::kMetric, ids::kImperial}) {
+        QAction* action = Action(id);
+        action->setCheckable(true);
+        units->addAction(action);
     }
 }
 

@@ -31,6 +31,7 @@ void CRugolithView::OnDraw(QPainter& painter, const GraphRect& rect, bool printi
             graph_.xReferenceSet = false;
             graph_.xReadoutOffset = 0.0;
             graph_.ResetXCursors();
+            PlaceXCursorsOnEvaluatedRange();
         }
         if (graph_.resetYCursors) {
             graph_.yReferenceSet = false;
@@ -41,6 +42,19 @@ void CRugolithView::OnDraw(QPainter& painter, const GraphRect& rect, bool printi
         if (refreshYCursorPixels_) graph_.UpdateYCursorPixels();
     }
     doc_.ProfileViewReset = false;
+}
+
+void CRugolithView::PlaceXCursorsOnEvaluatedRange() {
+    // With part of the profile evaluated (a region, a reopened file's region), the cursors show
+    // the same range as the hatching beside it, not thirds of the axis.
+    if (!doc_.DataLoaded || !doc_.ProfilesFiltered || !doc_.RegionActive || doc_.EvalLast <= doc_.EvalFirst) return;
+    const double first = ProfileXOfIndex(doc_, doc_.EvalFirst);
+    const double last = ProfileXOfIndex(doc_, doc_.EvalLast);
+    const double lo = std::min(graph_.xMinimum, graph_.xMaximum), hi = std::max(graph_.xMinimum, graph_.xMaximum);
+    if (!std::isfinite(first) || !std::isfinite(last) || first < lo || last > hi) return;
+    graph_.xCursorValue[0] = first;
+    graph_.xCursorValue[1] = last;
+    graph_.UpdateXCursorPixels();
 }
 
 void CRugolithView::DrawProfileBlock(QPainter& painter, const GraphRect& rect, bool printing) {

@@ -172,6 +172,9 @@ private:
     void Invalidate();
     // Layout, heading, graph and profiles in rect: the picture without cursors.
     void DrawProfileBlock(QPainter& painter, const GraphRect& rect, bool printing);
+    // After a reset of the X cursors: on the ends of the evaluated range while only part of
+    // the profile is evaluated.
+    void PlaceXCursorsOnEvaluatedRange();
     // After drawing at another size or device: the window lays itself out again when it paints.
     void RelayoutAtNextPaint();
     void UpdateAllViews();

@@ -136,6 +136,8 @@ public:
 
     // The help files looked for next to the program, in order.
     static std::vector<std::string> HelpFileCandidates();
+    // What the user is told when none of them is there: the names looked for and where.
+    static std::string HelpNotFoundText(const std::vector<std::string>& candidates);
     // The default settings file: "Rugolith.ini" in the program's folder, or in the user's
     // configuration folder when the program's folder cannot take it.
     static std::filesystem::path DefaultSettingsFilePath();

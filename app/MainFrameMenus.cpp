@@ -9,6 +9,7 @@
 #include "resources/CommandIds.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -193,6 +194,15 @@ void CMainFrame::CreateActions() {
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         actions_[id] = action;
     }
+    // Metric and Imperial are one choice of two: an exclusive group, shown as radio items.
+    auto* units = new QActionGroup(this);
+    units->setObjectName(QStringLiteral("UnitsGroup"));
+    units->setExclusive(true);
+    for (int id : {ids::kMetric, ids::kImperial}) {
+        QAction* action = Action(id);
+        action->setCheckable(true);
+        units->addAction(action);
+    }
 }
 
 QAction* CMainFrame::Action(int id) const {
@@ -304,6 +314,8 @@ void CMainFrame::CreateStatusBar() {
     // What the last load changed of its file stays in the message pane: a prompt or the loading
     // message that takes its place gives it back when it goes.
     connect(bar, &QStatusBar::messageChanged, this, [this](const QString& text) {
+        // The message pane's text, whole, however little of the bar is left for it.
+        statusBar()->setToolTip(text);
         if (text.isEmpty() && !loadNote_.isEmpty()) statusBar()->showMessage(loadNote_);
     });
 }

@@ -79,16 +79,31 @@ void CMainFrame::OnShowFullIniPath() {
     UpdateAllViews();
 }
 
+std::string CMainFrame::HelpNotFoundText(const std::vector<std::string>& candidates) {
+    // Every name looked for, in the order tried, and the folder they were looked for in.
+    std::string names, folder;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const std::filesystem::path path(candidates[i]);
+        if (i == 0) folder = path.parent_path().string();
+        names += (i == 0 ? "" : i + 1 == candidates.size() ? " or " : ", ") + path.filename().string();
+    }
+    return "No help file was found. Rugolith looked for " + names + " in the folder\n" + folder;
+}
+
 void CMainFrame::OpenHelpFile() {
     // No help viewer for the original's compiled help on Linux: the first of an HTML, PDF or
     // compiled help file next to the program opens in the desktop's viewer.
-    for (const std::string& candidate : HelpFileCandidates()) {
+    const std::vector<std::string> candidates = HelpFileCandidates();
+    for (const std::string& candidate : candidates) {
         if (QFileInfo(QString::fromStdString(candidate)).isFile()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(candidate)));
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(candidate))))
+                doc_.GetHost().Show("The help file " + candidate + " could not be opened: no program to show it is set "
+                                    "up on this computer.",
+                                    Icon::Warning);
             return;
         }
     }
-    doc_.GetHost().Show("The help file could not be found:\n" + HelpFileCandidates().back(), Icon::Warning);
+    doc_.GetHost().Show(HelpNotFoundText(candidates), Icon::Warning);
 }
 
 void CMainFrame::CopyWindowToClipboard() {

@@ -3,9 +3,11 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "app/commands/DocumentCommands.h"
+#include "app/HeadingLayout.h"
 #include "graphics/LogoPicture.h"
 #include "output/SettingsFile.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -29,6 +31,7 @@ void CRugolithView::OnDraw(QPainter& painter, const GraphRect& rect, bool printi
             graph_.xReferenceSet = false;
             graph_.xReadoutOffset = 0.0;
             graph_.ResetXCursors();
+            PlaceXCursorsOnEvaluatedRange();
         }
         if (graph_.resetYCursors) {
             graph_.yReferenceSet = false;
@@ -39,6 +42,19 @@ void CRugolithView::OnDraw(QPainter& painter, const GraphRect& rect, bool printi
         if (refreshYCursorPixels_) graph_.UpdateYCursorPixels();
     }
     doc_.ProfileViewReset = false;
+}
+
+void CRugolithView::PlaceXCursorsOnEvaluatedRange() {
+    // With part of the profile evaluated (a region, a reopened file's region), the cursors show
+    // the same range as the hatching beside it, not thirds of the axis.
+    if (!doc_.DataLoaded || !doc_.ProfilesFiltered || !doc_.RegionActive || doc_.EvalLast <= doc_.EvalFirst) return;
+    const double first = ProfileXOfIndex(doc_, doc_.EvalFirst);
+    const double last = ProfileXOfIndex(doc_, doc_.EvalLast);
+    const double lo = std::min(graph_.xMinimum, graph_.xMaximum), hi = std::max(graph_.xMinimum, graph_.xMaximum);
+    if (!std::isfinite(first) || !std::isfinite(last) || first < lo || last > hi) return;
+    graph_.xCursorValue[0] = first;
+    graph_.xCursorValue[1] = last;
+    graph_.UpdateXCursorPixels();
 }
 
 void CRugolithView::DrawProfileBlock(QPainter& painter, const GraphRect& rect, bool printing) {
@@ -69,6 +85,7 @@ void CRugolithView::LayoutProfileView(QPainter& painter, const GraphRect& r, boo
     h.right = plot.right - g;
     h.bottom = plot.top - 1 - 2 * g;
     headingRect_ = h;
+    headingTop_ = h.top;
     logoRect_ = l;
     headingFontHeight_ = std::max(1, std::min(h.Height() / 3, h.Width() / 20));
     reducedHeight_ = headingFontHeight_ * 75 / 100;
@@ -80,29 +97,16 @@ void CRugolithView::DrawProfileHeader(QPainter& painter) {
     painter.save();
     if (logo_ && logo_->HasPicture() && logoRect_.Width() > 0 && logoRect_.Height() > 0)
         logo_->DrawFitted(painter, logoRect_);
-    const GraphRect& h = headingRect_;
-    const int y = h.top + h.Height() * 45 / 100;
+    const HeadingTexts texts{QString::fromStdString(doc_.Identification), QString::fromStdString(doc_.DateText),
+                             QString::fromStdString(HeadingFileLine(doc_, frame_)),
+                             QString::fromStdString(doc_.CompanyName)};
+    headingLayout_ = LayoutHeadingTexts(texts, headingRect_, headingFontHeight_, headingTop_, painter.device());
+    secondLineFontHeight_ = headingLayout_.fileLineFontHeight;
     painter.setPen(QColor(0, 0, 0));
-    painter.setFont(headingFont_);
-    DrawAlignedText(painter, h.left, y, QString::fromStdString(doc_.Identification), HAlign::Left, VAlign::Baseline);
-    painter.setFont(smallHeadingFont_);
-    DrawAlignedText(painter, h.right, y, QString::fromStdString(doc_.DateText), HAlign::Right, VAlign::Baseline);
-
-    const QString text = QString::fromStdString(HeadingFileLine(doc_, frame_));
-    const int y2 = y + headingFontHeight_;
-    int height = headingFontHeight_;
-    QFont font = smallHeadingFont_;
-    painter.setFont(font);
-    // Shrink one pixel at a time until the line fits 80 % of the heading width.
-    while (height > 1 && TextWidth(painter, text) > h.Width() * 8 / 10) {
-        --height;
-        font = MakeArialFont(height, QFont::Normal, true);
-        painter.setFont(font);
+    for (const PlacedHeadingText& text : headingLayout_.texts) {
+        painter.setFont(text.font);
+        DrawAlignedText(painter, text.x, text.baseline, text.text, text.align, VAlign::Baseline);
     }
-    secondLineFontHeight_ = height;
-    DrawAlignedText(painter, h.left, y2, text, HAlign::Left, VAlign::Baseline);
-    painter.setFont(smallHeadingFont_);
-    DrawAlignedText(painter, h.right, y2, QString::fromStdString(doc_.CompanyName), HAlign::Right, VAlign::Baseline);
     painter.restore();
 }
 
@@ -194,8 +198,14 @@ void CRugolithView::DrawProfiles(QPainter& painter) {
     const int titleHeight = std::max(1, headingFontHeight_);
     painter.setFont(MakeArialFont(titleHeight));
     painter.setPen(QColor(0, 0, 0));
-    DrawAlignedText(painter, (plot.left + plot.right) / 2, plot.top - titleHeight / 8 - 1,
-                    QString::fromStdString(ProfileTitle(doc_)), HAlign::Centre, VAlign::Bottom);
+    const QString title = QString::fromStdString(ProfileTitle(doc_));
+    const int titleBottom = plot.top - titleHeight / 8 - 1;
+    DrawAlignedText(painter, (plot.left + plot.right) / 2, titleBottom, title, HAlign::Centre, VAlign::Bottom);
+    {
+        const QFontMetrics fm(painter.font(), painter.device());
+        const int width = fm.horizontalAdvance(title);
+        titleRect_ = QRect((plot.left + plot.right) / 2 - width / 2, titleBottom - fm.height(), width, fm.height());
+    }
 
     if (doc_.DataLoaded) {
         if (doc_.RegionActive) DrawRegionShading(painter);

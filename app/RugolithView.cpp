@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -160,6 +161,30 @@ void CRugolithView::ZoomToBox(int px1, int py1, int px2, int py2) {
     doc_.ProfileYMinUM = graph_.yMinimum;
     doc_.Profile11AspectRatio = false;
     UpdateAllViews();
+}
+
+bool CRugolithView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // A heading text cut short to keep its place is read whole in the tool tip.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const GraphRect& h = headingRect_;
+        if (headingLayout_.shortened && h.left <= help->pos().x() && help->pos().x() < h.right &&
+            h.top <= help->pos().y() && help->pos().y() < h.bottom) {
+            QToolTip::showText(help->globalPos(), HeadingToolTip(), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+QString CRugolithView::HeadingToolTip() const {
+    QStringList lines;
+    for (const std::string& text : {doc_.Identification, doc_.DateText, HeadingFileLine(doc_, frame_), doc_.CompanyName})
+        if (!text.empty()) lines << QString::fromStdString(text);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void CRugolithView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 // history of ten steps. The picture is drawn into a cached image of the client size; cursors
 // and the rubber band are drawn over a copy of it.
 #include "interfaces/AxisDialogs.h"
+#include "app/HeadingLayout.h"
 #include "app/PrintDialogs.h"
 #include "app/ProfileViewLayout.h"
 #include "app/ReportPageLayout.h"
@@ -136,6 +137,11 @@ public:
     int HeadingFontHeight() const { return headingFontHeight_; }
     // The font height the heading's second line was last drawn with.
     int SecondLineFontHeight() const { return secondLineFontHeight_; }
+    // Where the heading's texts and the title above the plot were last drawn.
+    const HeadingTextLayout& HeadingLayout() const { return headingLayout_; }
+    QRect TitleRect() const { return titleRect_; }
+    // The heading's texts whole, one a line: the tool tip over a heading that had to cut one.
+    QString HeadingToolTip() const;
 
     void SetAxisDialogs(AxisDialogs dialogs) { axisDialogs_ = std::move(dialogs); }
     // Where commands the view posts go (the heading command, display keys): the main frame.
@@ -148,6 +154,7 @@ public:
     CommandState ContextCommandState(int id) const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -165,6 +172,9 @@ private:
     void Invalidate();
     // Layout, heading, graph and profiles in rect: the picture without cursors.
     void DrawProfileBlock(QPainter& painter, const GraphRect& rect, bool printing);
+    // After a reset of the X cursors: on the ends of the evaluated range while only part of
+    // the profile is evaluated.
+    void PlaceXCursorsOnEvaluatedRange();
     // After drawing at another size or device: the window lays itself out again when it paints.
     void RelayoutAtNextPaint();
     void UpdateAllViews();
@@ -189,6 +199,9 @@ private:
     int reducedHeight_ = 1;
     int secondLineFontHeight_ = 1;
     GraphRect headingRect_;
+    int headingTop_ = 0;  // the heading's texts stay below it
+    HeadingTextLayout headingLayout_;
+    QRect titleRect_;
     GraphRect logoRect_;
     bool refreshXCursorPixels_ = false;
     bool refreshYCursorPixels_ = false;

@@ -1,6 +1,10 @@
 #include "app/StatusPane.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace rg {
 
@@ -18,16 +22,28 @@ void CStatusPane::SetPaneText(const QString& text) {
     if (text == this->text()) return;
     setText(text);
     setToolTip(text);
+    updateGeometry();  // a text longer than the sizing text widens the pane
 }
 
 QSize CStatusPane::sizeHint() const {
     const int frame = 2 * frameWidth() + 2 * kTextMargin;
-    return QSize(fontMetrics().horizontalAdvance(sizingText_) + frame, QLabel::sizeHint().height());
+    // An empty pane (an indicator that is off) keeps only a narrow slot, so that the message
+    // pane has the room for a whole sentence.
+    const int width = text().isEmpty() ? EmptyWidth() : std::max(TextWidth(sizingText_), TextWidth(text()));
+    return QSize(width + frame, QLabel::sizeHint().height());
 }
 
 QSize CStatusPane::minimumSizeHint() const {
     const int frame = 2 * frameWidth() + 2 * kTextMargin;
-    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("...")) + frame, QLabel::minimumSizeHint().height());
+    const int width = text().isEmpty() ? EmptyWidth() : fontMetrics().horizontalAdvance(QStringLiteral("..."));
+    return QSize(width + frame, QLabel::minimumSizeHint().height());
+}
+
+int CStatusPane::EmptyWidth() const { return fontMetrics().height() / 2; }
+
+int CStatusPane::TextWidth(const QString& text) const {
+    // Whole pixels up: a text rounded down to its advance would be cut by a pixel's fraction.
+    return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + 1;
 }
 
 QString CStatusPane::ShownText() const {

@@ -1,7 +1,8 @@
 #pragma once
-// One pane of the status bar: as wide as its sizing text when the bar has room, narrower (with
-// its text cut short and shown whole in the tool tip) when it has not, so that panes never draw
-// over each other at any window size.
+// One pane of the status bar: as wide as its sizing text, or as its text where that is longer,
+// when the bar has room; narrower (with its text cut short) when it has not, so that panes never
+// draw over each other at any window size. The tool tip holds the whole text. An empty pane is
+// a narrow slot.
 #include <QLabel>
 
 namespace rg {
@@ -20,6 +21,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int EmptyWidth() const;
+    int TextWidth(const QString& text) const;
     QString sizingText_;
 };
 

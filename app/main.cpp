@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/PlatformMessages.h"
 #include "app/RugolithApp.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     else rg::KeepFreedWorkMemory();  // the window analyses profile after profile
 
     QApplication app(argc, argv);
+    rg::InstallPlatformMessageFilter();
     std::setlocale(LC_NUMERIC, "C");  // numbers in files are always C-locale
     QApplication::setApplicationName(QStringLiteral("Rugolith"));
 

@@ -4,6 +4,8 @@
 // the user leaves the field alone; a field that does not parse or lies outside its range shows a message,
 // takes the focus back and keeps the dialog open; radio groups exchanged as their index in
 // template order, -1 when none is checked; controls found by their numeric id.
+#include "dialogs/rules/PromptRules.h"
+
 #include <QButtonGroup>
 #include <QDialog>
 #include <QLineEdit>
@@ -20,8 +22,8 @@ class QTabWidget;
 
 namespace rg {
 
-// The texts of a field that cannot be taken, shown with the program title as caption.
-inline constexpr const char* kEnterNumberText = "Please enter a number.";
+// The texts of a field that cannot be taken, shown with the program title as caption
+// (kEnterNumberText: PromptRules.h).
 inline constexpr const char* kEnterIntegerText = "Please enter an integer.";
 // "%1" and "%2" are the limits, written as the field shows numbers.
 inline constexpr const char* kEnterNumberBetweenText = "Please enter a number between %1 and %2.";

@@ -13,6 +13,10 @@ class QWidget;
 
 namespace rg {
 
+// Captions of the two parameter file dialogs.
+inline constexpr const char* kAutoExportFileCaption = "Auto Export After Loading";
+inline constexpr const char* kExportParametersAsCaption = "Export Parameters As";
+
 class QtCommandDialogs final : public CommandDialogs {
 public:
     QtCommandDialogs(QWidget* parent, FileDialogs files) : parent_(parent), files_(std::move(files)) {}
@@ -34,9 +38,14 @@ public:
     // Shows an exported sag table (empty: the desktop's application for the file).
     std::function<void(const std::string& path)> openExportedFile;
 
+    // ---- The one-line prompt that stays open over a refusal ------------------------------------
+    std::optional<std::string> PromptChecked(Host& host, const std::string& prompt, const std::string& initialValue,
+                                             const PromptCheck& check) override;
+
     // ---- Exports, parameter constants, file choosers ------------------------------------------
     std::optional<std::string> ChooseLogoFile(const std::string& current) override;
     std::optional<std::string> ChooseParameterFile(const std::string& proposed) override;
+    std::optional<std::string> ChooseParameterExportFile(const std::string& proposed) override;
     std::optional<std::string> ChooseSaveFile(const SaveFileRequest& request) override;
     bool ProfileExport(ProfileExportDialogData& data) override;                          // ProfileExportDlg.cpp
     bool AsphereResidualExport(AsphereResidualExportDialogData& data) override;          // AsphereResidualExportDlg.cpp

@@ -9,8 +9,10 @@
 #include "analysis/params/ProbabilityFit.h"
 #include "output/AutoLoading.h"
 #include "output/BatchProcessing.h"
+#include "platform/core/Host.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -198,10 +200,29 @@ struct ParameterExportDialogData {
     bool append = true;
 };
 
+// Why the text of a one-line prompt cannot be taken ("" when it can).
+using PromptCheck = std::function<std::string(const std::string& text)>;
+
 // The dialogs and file choosers of the commands. Each returns true on OK.
 class CommandDialogs {
 public:
     virtual ~CommandDialogs() = default;
+    // The one-line prompt of a value that must pass check: a refused text is not taken, the user
+    // is told why and asked again with what was typed, until a text passes (returned) or the
+    // prompt is cancelled (nullopt; always when the host is unattended). The program's own
+    // prompt stays open over the message; this default asks through the host's prompt again.
+    virtual std::optional<std::string> PromptChecked(Host& host, const std::string& prompt,
+                                                     const std::string& initialValue, const PromptCheck& check) {
+        std::string text = initialValue;
+        for (;;) {
+            std::optional<std::string> answer = host.PromptText(prompt, text);
+            if (!answer) return std::nullopt;
+            const std::string why = check ? check(*answer) : std::string();
+            if (why.empty()) return answer;
+            host.Show(why, Icon::Warning);
+            text = *answer;
+        }
+    }
     virtual bool FilterCutoff(FilterCutoffDialogData&) { return false; }
     virtual bool FormRemoval(FormRemovalDialogData&) { return false; }
     virtual bool ParameterSelection(ParameterSelectionDialogData&) { return false; }
@@ -221,8 +242,13 @@ public:
     virtual void Properties(const PropertiesDialogData&) {}
     // File-open dialog (read-only box hidden, file must exist) with kLogoFileFilter.
     virtual std::optional<std::string> ChooseLogoFile(const std::string& /*current*/) { return std::nullopt; }
-    // File-save dialog (".csv", read-only box hidden) with the parameter file filter.
+    // File-save dialog (".csv", read-only box hidden) with the parameter file filter, for the
+    // file that auto-export appends to.
     virtual std::optional<std::string> ChooseParameterFile(const std::string& /*proposed*/) { return std::nullopt; }
+    // The same dialog for Export Parameters As; its caption says what it is for.
+    virtual std::optional<std::string> ChooseParameterExportFile(const std::string& proposed) {
+        return ChooseParameterFile(proposed);
+    }
     // Auto Loading Setup and Batch Processing.
     virtual bool AutoLoading(AutoLoadingDialogData&) { return false; }
     virtual bool BatchProcessing(BatchProcessingDialogData&) { return false; }

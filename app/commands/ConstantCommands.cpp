@@ -5,6 +5,7 @@
 
 #include "analysis/numeric/Resample.h"
 #include "dialogs/rules/PercentageRules.h"
+#include "dialogs/rules/PromptRules.h"
 #include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
 
@@ -271,13 +272,17 @@ bool DocumentCommands::PromptLength(double& valueMM, int metricDecimals, int imp
     // Inches are shown with the digits the millimetre text would carry.
     const int decimals = metric ? metricDecimals : ImperialDecimals(imperialDecimals, metricDecimals, units::kMmToIn);
     const std::string shown = FormatC("%.*lf", decimals, units::LengthToDisplay(valueMM, metric));
-    const auto answer = Prompt(metric ? metricPrompt : imperialPrompt, shown);
+    // Radii and widths divide lengths and size windows: the prompt takes only a positive number,
+    // and says why it keeps anything else.
+    const auto check = [&shown](const std::string& text) {
+        return text == shown ? std::string() : PositiveNumberRefusal(text);
+    };
+    const auto answer = Dialogs()->PromptChecked(doc_.GetHost(), metric ? metricPrompt : imperialPrompt, shown, check);
     if (!answer) return false;
     // OK on the text as shown keeps the length as it was, not its rounded display.
     if (*answer == shown) return true;
-    // Radii and widths divide lengths and size windows: only a positive finite length is taken.
     const double mm = units::LengthFromDisplay(AtoF(*answer), metric);
-    if (!(mm > 0.0) || !std::isfinite(mm)) return false;
+    if (!(mm > 0.0) || !std::isfinite(mm)) return false;  // an inch length beyond the double range
     valueMM = mm;
     return true;
 }

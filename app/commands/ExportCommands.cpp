@@ -153,7 +153,9 @@ void DocumentCommands::OnFileSave() {
 void DocumentCommands::OnExportParameters() { rg::OnExportParameters(doc_); }
 
 void DocumentCommands::OnExportParametersAs() {
-    rg::OnExportParametersAs(doc_, [this](const std::string& proposed) { return Dialogs()->ChooseParameterFile(proposed); });
+    rg::OnExportParametersAs(doc_, [this](const std::string& proposed) {
+        return Dialogs()->ChooseParameterExportFile(proposed);
+    });
     doc_.GetHost().UpdateAllViews();  // the status bar names the parameter file
 }
 

@@ -39,7 +39,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // Places the cells of the table and draws them; one per drawing.
 class TableDrawer {
 public:
-    TableDrawer(QPainter& painter, const GraphRect& r, const CRugolithDoc& doc, const ParameterTableLayout& layout,
+    TableDrawer(QPainter& painter, const GraphRect& r, const CRugolithDoc& doc, ParameterTableLayout& layout,
                 bool printing, int lineWidth)
         : p_(painter), r_(r), doc_(doc), l_(layout), printing_(printing), lineWidth_(lineWidth),
           metric_(doc.Metric) {
@@ -137,37 +137,49 @@ private:
     void AlignedValue(int nameX, int decimalX, int right, int baseline, const std::string& name, bool computed,
                       double value, int precision, const std::string& unit, bool exponent) {
         p_.setFont(cellFont_);
-        DrawAlignedText(p_, nameX, baseline, Q(name), HAlign::Left, VAlign::Baseline);
+        ParameterTableLayout::CellTexts cell{name, {}, {}, {}};
+        const QString nameText = Q(name);
+        DrawAlignedText(p_, nameX, baseline, nameText, HAlign::Left, VAlign::Baseline);
+        cell.nameBox = TextBox(nameText, nameX, baseline);
         const QString unitText = Q(unit);
         DrawAlignedText(p_, right, baseline, unitText, HAlign::Right, VAlign::Baseline);
-        if (!computed) return;
-        const std::string text = FormatCellValue(value, precision, exponent);
-        const int lead = std::min(DecimalLeadCount(text), static_cast<int>(text.size()));
-        const int leadWidth = TextWidth(p_, Q(text.substr(0, static_cast<std::size_t>(lead))));
-        // Decimal points line up; a value too long for its place moves left, and shrinks when
-        // even the room between the name and the unit is too narrow, so that it never runs
-        // over them.
-        const int space = std::max(1, zeroWidth_ / 2);
-        const int from = nameX + TextWidth(p_, Q(name)) + space;
-        const int to = right - TextWidth(p_, unitText) - space;
-        const QString valueText = Q(text);
-        int left = decimalX - leadWidth;
-        const int width = TextWidth(p_, valueText);
-        if (left + width > to) left = to - width;
-        left = std::max(left, from);
-        FitValue(valueText, left, baseline, to);
+        if (!unitText.isEmpty()) cell.unitBox = TextBox(unitText, right - TextWidth(p_, unitText), baseline);
+        if (computed) {
+            const std::string text = FormatCellValue(value, precision, exponent);
+            const int lead = std::min(DecimalLeadCount(text), static_cast<int>(text.size()));
+            const int leadWidth = TextWidth(p_, Q(text.substr(0, static_cast<std::size_t>(lead))));
+            // Decimal points line up; a value too long for its place moves left, never nearer
+            // the name than a digit's width, and shrinks when even the room between the name
+            // and the unit is too narrow, so that it never runs into them.
+            const int from = nameX + TextWidth(p_, nameText) + std::max(1, zeroWidth_);
+            const int to = right - TextWidth(p_, unitText) - std::max(1, zeroWidth_ / 2);
+            const QString valueText = Q(text);
+            int left = decimalX - leadWidth;
+            const int width = TextWidth(p_, valueText);
+            if (left + width > to) left = to - width;
+            left = std::max(left, from);
+            cell.valueBox = FitValue(valueText, left, baseline, to);
+        }
+        l_.cells.push_back(std::move(cell));
+    }
+
+    QRect TextBox(const QString& text, int left, int baseline) const {
+        const QFontMetrics fm(p_.font(), p_.device());
+        return QRect(left, baseline - fm.ascent(), fm.horizontalAdvance(text), fm.ascent() + fm.descent());
     }
 
     // A number from x on the baseline, in the cell font or, where it would pass maxRight, a
-    // smaller one (down to half of it); numbers are never cut.
-    void FitValue(const QString& text, int x, int baseline, int maxRight) {
+    // smaller one (down to half of it); numbers are never cut. Where it went.
+    QRect FitValue(const QString& text, int x, int baseline, int maxRight) {
         const QFont font = p_.font();
         const int room = std::max(0, maxRight - x);
         const int height = CellFontHeight();
         for (int h = height - 1; TextWidth(p_, text) > room && h >= std::max(1, height / 2); --h)
             p_.setFont(MakeArialFont(h));
         DrawAlignedText(p_, x, baseline, text, HAlign::Left, VAlign::Baseline);
+        const QRect box = TextBox(text, x, baseline);
         p_.setFont(font);
+        return box;
     }
 
     // The second row of a two-row cell, from x to at most maxRight: the annotation and the note
@@ -249,7 +261,7 @@ private:
     QPainter& p_;
     GraphRect r_;
     const CRugolithDoc& doc_;
-    const ParameterTableLayout& l_;
+    ParameterTableLayout& l_;
     bool printing_;
     int lineWidth_;
     bool metric_;
@@ -265,7 +277,7 @@ private:
 
 ParameterTableLayout DrawParameterTable(QPainter& painter, const GraphRect& r, CRugolithDoc& doc, int columns,
                                         bool printing) {
-    const ParameterTableLayout layout = LayoutParameterTable(r.Width(), doc, columns);
+    ParameterTableLayout layout = LayoutParameterTable(r.Width(), doc, columns);
     doc.DescribeFormAndFilter();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -5,6 +5,9 @@
 #include "graphics/GraphPrimitives.h"
 
 #include <QColor>
+#include <QRect>
+#include <string>
+#include <vector>
 
 class QPainter;
 
@@ -25,6 +28,13 @@ struct ParameterTableLayout {
     int rowCount = 0;       // rows of the whole table
     int rowsPerColumn = 0;
     int height = 0;         // table height: rowHeight x (rowsPerColumn + 4) + rowHeight / 2
+    // Where each cell's first row put its name, value and unit (filled by DrawParameterTable;
+    // an empty box for a text not drawn).
+    struct CellTexts {
+        std::string name;
+        QRect nameBox, valueBox, unitBox;
+    };
+    std::vector<CellTexts> cells;
 };
 
 // Column width w = trunc(width / ((c + 1) / 3 + c)), gap w / 3, row height w / 7.

@@ -14,14 +14,16 @@ std::string FormatToleranceText(bool toleranced, bool bilateral, double lower, d
 
 std::string FormatHtpToleranceText(bool toleranced, bool bilateral, double lowerUM, double upperUM, bool metric) {
     if (!toleranced) return {};
+    // An upper limit alone is written alone, as the parameter lists write it: a "0.00" before it
+    // would read as a lower limit.
     if (metric) {
         if (bilateral) return FormatC("%.2lf, %.2lf µm", lowerUM, upperUM);
-        return FormatC("0.00, %.2lf µm", upperUM);
+        return FormatC("%.2lf µm", upperUM);
     }
     const double lower = units::HeightToDisplay(lowerUM, false);
     const double upper = units::HeightToDisplay(upperUM, false);
     if (bilateral) return FormatC("%.1lf, %.1lf µin", lower, upper);
-    return FormatC("0.0, %.1lf µin", upper);
+    return FormatC("%.1lf µin", upper);
 }
 
 std::string BearingRatioToleranceName(double depthUM, double offsetPercent) {

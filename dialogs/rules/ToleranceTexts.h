@@ -11,7 +11,8 @@ namespace rg {
 // Bearing-ratio limits (%): "(lower upper)" with one decimal, "(0.0 upper)" one-sided, "" without.
 std::string FormatToleranceText(bool toleranced, bool bilateral, double lower, double upper);
 
-// Htp limits (µm): "lower, upper µm" with two decimals, or in µin with one; "" without.
+// Htp limits (µm): "lower, upper µm" with two decimals, or in µin with one; an upper limit alone
+// as "upper µm" (as FormatEntryText writes it); "" without.
 std::string FormatHtpToleranceText(bool toleranced, bool bilateral, double lowerUM, double upperUM, bool metric);
 
 // The name line of the tolerance dialog for a bearing-ratio row and an Htp row.

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace rg {
@@ -33,7 +34,7 @@ CTextInputDlg::CTextInputDlg(QWidget* parent) : QDialog(parent) {
     cancel->setObjectName(QString::number(ids::kCancel));
     cancel->setAutoDefault(false);
     cancel->setGeometry(DialogUnitsToPixels(f, 101, 57, 50, 14));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, &CTextInputDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -44,6 +45,19 @@ void CTextInputDlg::DoDataExchange(bool saveAndValidate) {
         prompt_->setText(QString::fromStdString(m_strPrompt));
         value_->setText(QString::fromStdString(m_strValue));
     }
+}
+
+void CTextInputDlg::OnOK() {
+    if (m_check) {
+        const std::string why = m_check(value_->text().toStdString());
+        if (!why.empty()) {
+            QMessageBox::warning(this, windowTitle(), QString::fromStdString(why));
+            value_->setFocus();
+            value_->selectAll();
+            return;
+        }
+    }
+    accept();
 }
 
 int CTextInputDlg::DoModal() {

@@ -173,7 +173,7 @@ TEST_F(RowSheetsTest, HtpRowsEnableByDisplayAndTolerancesKeepTheirUnits) {
         EXPECT_EQ(name, "Htp: 5.0% 90.0%");
         EXPECT_EQ(test::Text(page, p.rows[0].text), "2.00, 2.10 µm");
         SetTolerance(page, p.rows[1].tolerance, tolerance_ids::kUpperOnlyRadio, "1", "3");
-        EXPECT_EQ(test::Text(page, p.rows[1].text), "0.00, 3.00 µm");
+        EXPECT_EQ(test::Text(page, p.rows[1].text), "3.00 µm");
         test::Click(sheet, 1);
     });
     EXPECT_TRUE(dialogs.Htp(d));

@@ -61,10 +61,10 @@ struct HtpCase {
 TEST(HtpTolerance, EqualLimitsWidenTheUpperAndImperialLimitsAreStoredInMicrons) {
     const HtpCase cases[] = {
         {"equal", true, kUpperAndLower, 2.0, 2.0, 2.0, 2.1, "2.00, 2.10 µm"},
-        {"upper only", true, kUpperLimitOnly, 1.0, 3.0, 0.0, 3.0, "0.00, 3.00 µm"},
+        {"upper only", true, kUpperLimitOnly, 1.0, 3.0, 0.0, 3.0, "3.00 µm"},
         {"crossed", true, kUpperAndLower, 5.0, 3.0, 3.0, 5.0, "3.00, 5.00 µm"},
         {"imperial", false, kUpperAndLower, 50.0, 100.0, 1.27, 2.54, "50.0, 100.0 µin"},
-        {"imperial upper only", false, kUpperLimitOnly, 7.0, 100.0, 0.0, 2.54, "0.0, 100.0 µin"},
+        {"imperial upper only", false, kUpperLimitOnly, 7.0, 100.0, 0.0, 2.54, "100.0 µin"},
         // The 0.1 is added as shown, in µin.
         {"imperial equal", false, kUpperAndLower, 100.0, 100.0, 2.54, 100.1 * 0.0254, "100.0, 100.1 µin"},
     };

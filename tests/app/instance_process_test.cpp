@@ -6,16 +6,18 @@
 #include "platform/core/InstanceChecker.h"
 #include "platform/core/JobSpool.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/SocketAddress.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace rg {
@@ -187,11 +189,12 @@ TEST_F(InstanceProcessTest, OversizedAndMalformedMessagesAreRefused) {
     CInstanceChecker probe(kInstanceCheckerName, folder / "rugolith");
     ASSERT_TRUE(probe.IsJobInstanceRegistered());
     auto sendRaw = [&](const std::string& bytes) {
+        // The way the program reaches a socket whose path is too long for an address.
+        SocketAddress address;
+        std::string error;
+        ASSERT_TRUE(address.Set(probe.SocketPath(), &error)) << error;
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, probe.SocketPath().c_str(), sizeof address.sun_path - 1);
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::connect(fd, address.Get(), address.Size()), 0) << std::strerror(errno);
         ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         char answer = 0;
         timeval tv{5, 0};

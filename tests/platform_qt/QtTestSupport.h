@@ -1,6 +1,8 @@
 #pragma once
 // The application object of the GUI tests (offscreen unless the environment says otherwise) and
 // a way to act on a modal dialog from inside its own event loop.
+#include "tests/support/PumpUntil.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>

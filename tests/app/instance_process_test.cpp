@@ -8,6 +8,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/SocketAddress.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -60,7 +61,7 @@ protected:
         // Jobs write their status file where they run: keep it out of the source tree.
         p->setWorkingDirectory(QString::fromStdString((workingFolder.empty() ? folder : workingFolder).string()));
         p->start(QString::fromUtf8(kProgram), args);
-        EXPECT_TRUE(p->waitForStarted(5000));
+        EXPECT_TRUE(p->waitForStarted(test::kWaitDeadlineMs));
         processes.push_back(std::move(p));
         return processes.back().get();
     }
@@ -93,11 +94,7 @@ protected:
     }
     bool WaitForRegistration(int ms) {
         CInstanceChecker probe(kInstanceCheckerName, folder / "rugolith");
-        for (int waited = 0; waited < ms; waited += 50) {
-            if (probe.IsJobInstanceRegistered()) return true;
-            QThread::msleep(50);
-        }
-        return false;
+        return test::WaitUntil([&] { return probe.IsJobInstanceRegistered(); }, ms, 50);
     }
     static int CountBegins(const std::vector<std::string>& lines) {
         int n = 0;
@@ -130,13 +127,13 @@ protected:
         return value;
     }
     bool WaitForTrace(const std::string& prefix, int count, int ms) {
-        for (int waited = 0; waited < ms; waited += 20) {
-            int n = 0;
-            for (const auto& l : TraceLines()) n += l.rfind(prefix, 0) == 0;
-            if (n >= count) return true;
-            QThread::msleep(20);
-        }
-        return false;
+        return test::WaitUntil(
+            [&] {
+                int n = 0;
+                for (const auto& l : TraceLines()) n += l.rfind(prefix, 0) == 0;
+                return n >= count;
+            },
+            ms, 20);
     }
 
     QTemporaryDir dir;
@@ -185,7 +182,7 @@ TEST_F(InstanceProcessTest, AnInteractiveInstanceNeverReceivesAJob) {
 
 TEST_F(InstanceProcessTest, OversizedAndMalformedMessagesAreRefused) {
     QProcess* instance = Launch(JobArgs("first"), false);
-    ASSERT_TRUE(WaitForRegistration(15000));
+    ASSERT_TRUE(WaitForRegistration(test::kWaitDeadlineMs));
     CInstanceChecker probe(kInstanceCheckerName, folder / "rugolith");
     ASSERT_TRUE(probe.IsJobInstanceRegistered());
     auto sendRaw = [&](const std::string& bytes) {
@@ -211,8 +208,8 @@ TEST_F(InstanceProcessTest, OversizedAndMalformedMessagesAreRefused) {
                              (folder / "out").string() + "\"";
     ASSERT_TRUE(probe.HandOverCommandLine(good, 10000));
     // Wait for the good job to end (the job driver runs it, failing on the missing files).
-    for (int i = 0; i < 200 && !(CountBegins(TraceLines()) == 2 && TraceLines().back().rfind("end ", 0) == 0); ++i)
-        QThread::msleep(50);
+    test::WaitUntil([&] { return CountBegins(TraceLines()) == 2 && TraceLines().back().rfind("end ", 0) == 0; },
+                    test::kWaitDeadlineMs, 50);
     const auto lines = TraceLines();
     EXPECT_EQ(CountBegins(lines), 2);
     for (const auto& l : lines) {
@@ -266,7 +263,7 @@ TEST_F(InstanceProcessTest, AHandOverIsTakenAtOnceWhileAJobRuns) {
                                     "Rk_Checked=1\nRKCutOffLength=2\n"));
     WriteSineProfile(folder / "slow.twk", 400000, 1.0);
     QProcess* instance = Launch({"slow.ini", "slow.twk", "out"}, true);
-    ASSERT_TRUE(WaitForTrace("begin ", 1, 20000));
+    ASSERT_TRUE(WaitForTrace("begin ", 1, test::kWaitDeadlineMs));
     CInstanceChecker caller(kInstanceCheckerName, folder / "rugolith");
     const std::string line = "\"" + (folder / "late.ini").string() + "\" \"" + (folder / "late.twk").string() +
                              "\" \"" + (folder / "out").string() + "\"";
@@ -297,7 +294,7 @@ TEST_F(InstanceProcessTest, AcceptedJobsSurviveAKilledInstance) {
         WriteSineProfile(folders.back() / "data.twk", 4000, 1.0 + i);
     }
     QProcess* busy = Launch({"slow.ini", "slow.twk", "out"}, false);
-    ASSERT_TRUE(WaitForTrace("begin ", 1, 20000));
+    ASSERT_TRUE(WaitForTrace("begin ", 1, test::kWaitDeadlineMs));
     // Each caller hands over what a start in its folder with relative arguments sends; its
     // start would end with 0 once the instance answered that it took the job.
     CInstanceChecker handOver(kInstanceCheckerName, folder / "rugolith");
@@ -362,7 +359,7 @@ TEST_F(InstanceProcessTest, ArgumentsThatCannotBeQuotedAreRefusedAndTheStartEnds
         SCOPED_TRACE(args.join('|').toStdString());
         std::filesystem::remove(folder / kCommandLineStatusFileName);
         QProcess* p = Launch(args, true);
-        ASSERT_TRUE(p->waitForFinished(15000)) << "the start ends";
+        ASSERT_TRUE(p->waitForFinished(test::kWaitDeadlineMs)) << "the start ends";
         EXPECT_EQ(p->exitCode(), 2);
         EXPECT_EQ(Read(folder / kCommandLineStatusFileName), kStatusQuoteInArgument);
     }
@@ -386,15 +383,17 @@ TEST_F(InstanceProcessTest, AJobIsHandedOverWithoutTheDesktopProgram) {
     start.setProcessEnvironment(Environment(true));
     start.setWorkingDirectory(QString::fromStdString(folder.string()));
     start.start(program, JobArgs("handed"));
-    ASSERT_TRUE(start.waitForStarted(5000));
+    ASSERT_TRUE(start.waitForStarted(test::kWaitDeadlineMs));
     JobHandOver job;
     CInstanceChecker::ReceiveResult received = CInstanceChecker::ReceiveResult::NothingPending;
-    for (int i = 0; i < 100 && received != CInstanceChecker::ReceiveResult::Received; ++i) {
-        received = instance->ReceiveJob(job, 100);
-        if (received != CInstanceChecker::ReceiveResult::Received) QThread::msleep(50);
-    }
+    test::WaitUntil(
+        [&] {
+            received = instance->ReceiveJob(job, 100);
+            return received == CInstanceChecker::ReceiveResult::Received;
+        },
+        test::kWaitDeadlineMs, 50);
     EXPECT_EQ(received, CInstanceChecker::ReceiveResult::Received);
-    ASSERT_TRUE(start.waitForFinished(15000));
+    ASSERT_TRUE(start.waitForFinished(test::kWaitDeadlineMs));
     EXPECT_EQ(start.exitCode(), 0);
     EXPECT_NE(job.commandLine.find((folder / "handed data.twk").string()), std::string::npos) << job.commandLine;
 
@@ -403,7 +402,7 @@ TEST_F(InstanceProcessTest, AJobIsHandedOverWithoutTheDesktopProgram) {
     lone.setProcessEnvironment(Environment(true));
     lone.setWorkingDirectory(QString::fromStdString(folder.string()));
     lone.start(program, JobArgs("handed"));
-    ASSERT_TRUE(lone.waitForFinished(15000));
+    ASSERT_TRUE(lone.waitForFinished(test::kWaitDeadlineMs));
     EXPECT_EQ(lone.exitCode(), 1);
     EXPECT_NE(lone.readAllStandardError().toStdString().find("rugolith-desktop"), std::string::npos);
     EXPECT_EQ(CountBegins(TraceLines()), 0);

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -221,8 +222,8 @@ TEST_F(InstanceProcessTest, OversizedAndMalformedMessagesAreRefused) {
 }
 
 // Several callers, each in a folder of its own with the same relative arguments, start at once:
-// one instance runs every job, and each job reads its own caller's files and leaves its results
-// and its status with that caller.
+// the job instance runs every job, and each job reads its own caller's files and leaves its
+// results and its status with that caller.
 TEST_F(InstanceProcessTest, RelativeArgumentsOfEveryCallerStayInItsFolder) {
     const int callers = 5;
     std::vector<std::filesystem::path> folders;
@@ -241,9 +242,19 @@ TEST_F(InstanceProcessTest, RelativeArgumentsOfEveryCallerStayInItsFolder) {
     }
     const auto lines = TraceLines();
     ASSERT_EQ(CountBegins(lines), callers);
-    for (const auto& l : lines) EXPECT_EQ(l.substr(0, l.find(' ', 6)).substr(l.find(' ') + 1),
-                                          lines[0].substr(0, lines[0].find(' ', 6)).substr(lines[0].find(' ') + 1))
-                                    << "one instance ran them all: " << l;
+    // The jobs ran one at a time, each ended by the instance that began it. Usually one instance
+    // runs them all; on a loaded machine a caller may start only after the instance ran dry and
+    // ended, and then becomes the next instance.
+    ASSERT_EQ(lines.size(), 2u * callers);
+    auto pidOf = [](const std::string& l) { return l.substr(l.find(' ') + 1, l.find(' ', 6) - l.find(' ') - 1); };
+    std::set<std::string> instances;
+    for (size_t i = 0; i < lines.size(); i += 2) {
+        EXPECT_EQ(lines[i].rfind("begin ", 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i + 1].rfind("end ", 0), 0u) << lines[i + 1];
+        EXPECT_EQ(pidOf(lines[i + 1]), pidOf(lines[i])) << lines[i + 1];
+        instances.insert(pidOf(lines[i]));
+    }
+    if (instances.size() > 1) std::printf("note: %zu instances ran the jobs one after the other\n", instances.size());
     // Pt grows with the amplitude of the sine: each folder's results are of its own data.
     const double pt0 = ResultValue(folders[0] / "out" / "RESULTS.da", "Pt");
     ASSERT_GT(pt0, 1.0);

@@ -46,7 +46,7 @@ inline QPointer<QTimer> WhenModalOpens(std::function<void(QWidget*)> action) {
     started->start();
     QObject::connect(poll, &QTimer::timeout, [poll, action, started] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && started->elapsed() > 5000) {  // nothing opened: give up, act on nobody later
+        if (!modal && started->elapsed() > kWaitDeadlineMs) {  // nothing opened: give up, act on nobody later
             poll->stop();
             poll->deleteLater();
         }

@@ -1,5 +1,7 @@
 #include "platform/core/InstanceChecker.h"
 
+#include "platform/core/SocketAddress.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -61,43 +63,6 @@ std::string SafeFileStem(const std::string& name) {
     if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
     return out;
 }
-
-// The address of a socket at a path. A path too long for a socket address (a deep runtime
-// folder) is reached through an open descriptor of its folder under /proc/self/fd, which is
-// short whatever the folder's path: the socket stays in the private folder, and binding and
-// connecting work as with the full path.
-class SocketAddress {
-public:
-    SocketAddress() = default;
-    ~SocketAddress() {
-        if (folderFd_ >= 0) ::close(folderFd_);
-    }
-    SocketAddress(const SocketAddress&) = delete;
-    SocketAddress& operator=(const SocketAddress&) = delete;
-
-    bool Set(const std::filesystem::path& path, std::string* error) {
-        std::memset(&address_, 0, sizeof address_);
-        address_.sun_family = AF_UNIX;
-        std::string s = path.string();
-        if (s.size() >= sizeof address_.sun_path) {
-            folderFd_ = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (folderFd_ < 0) { SetError(error, path.parent_path().string()); return false; }
-            s = "/proc/self/fd/" + std::to_string(folderFd_) + "/" + path.filename().string();
-            if (s.size() >= sizeof address_.sun_path) {
-                SetError(error, "socket name too long: " + path.filename().string(), 0);
-                return false;
-            }
-        }
-        std::memcpy(address_.sun_path, s.c_str(), s.size() + 1);
-        return true;
-    }
-    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&address_); }
-    socklen_t Size() const { return sizeof address_; }
-
-private:
-    sockaddr_un address_ {};
-    int folderFd_ = -1;
-};
 
 void PutLittle32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));

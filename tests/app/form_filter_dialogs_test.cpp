@@ -55,7 +55,7 @@ TEST_F(FormFilterDialogsTest, MenuToolbarAndKeysOpenTheirDialogAndCancelChangesN
     CRugolithDoc& doc = app->Document();
     ASSERT_TRUE(doc.DataLoaded);
     frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));  // shortcuts belong to the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, test::kWaitDeadlineMs));  // shortcuts belong to the active window
     auto* toolbar = frame->findChild<QToolBar*>(QString::number(ids::kToolBar));
     ASSERT_NE(toolbar, nullptr);
 
@@ -82,7 +82,7 @@ TEST_F(FormFilterDialogsTest, MenuToolbarAndKeysOpenTheirDialogAndCancelChangesN
             {"keys",
              [&] {
                  frame->activateWindow();
-                 ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(frame, test::kWaitDeadlineMs));
                  // The keys go where the user's typing goes: the focus widget of the frame.
                  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
                  QTest::keyClick(target, c.key, Qt::ControlModifier);

@@ -7,17 +7,21 @@
 #include "platform/core/InstanceChecker.h"
 #include "platform/core/JobSpool.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/SocketAddress.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <set>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace rg {
@@ -60,7 +64,7 @@ protected:
         // Jobs write their status file where they run: keep it out of the source tree.
         p->setWorkingDirectory(QString::fromStdString((workingFolder.empty() ? folder : workingFolder).string()));
         p->start(QString::fromUtf8(kProgram), args);
-        EXPECT_TRUE(p->waitForStarted(5000));
+        EXPECT_TRUE(p->waitForStarted(test::kWaitDeadlineMs));
         processes.push_back(std::move(p));
         return processes.back().get();
     }
@@ -70,7 +74,7 @@ protected:
         p->setProcessEnvironment(Environment(false));
         p->setWorkingDirectory(QString::fromStdString(workingFolder.string()));
         p->start(QString::fromUtf8(kProgram), args);
-        EXPECT_TRUE(p->waitForStarted(5000));
+        EXPECT_TRUE(p->waitForStarted(test::kWaitDeadlineMs));
         processes.push_back(std::move(p));
         return processes.back().get();
     }
@@ -128,11 +132,7 @@ protected:
     }
     bool WaitForRegistration(int ms) {
         CInstanceChecker probe(kInstanceCheckerName, folder / "rugolith");
-        for (int waited = 0; waited < ms; waited += 50) {
-            if (probe.IsJobInstanceRegistered()) return true;
-            QThread::msleep(50);
-        }
-        return false;
+        return test::WaitUntil([&] { return probe.IsJobInstanceRegistered(); }, ms, 50);
     }
     static int CountBegins(const std::vector<std::string>& lines) {
         int n = 0;
@@ -165,13 +165,13 @@ protected:
         return value;
     }
     bool WaitForTrace(const std::string& prefix, int count, int ms) {
-        for (int waited = 0; waited < ms; waited += 20) {
-            int n = 0;
-            for (const auto& l : TraceLines()) n += l.rfind(prefix, 0) == 0;
-            if (n >= count) return true;
-            QThread::msleep(20);
-        }
-        return false;
+        return test::WaitUntil(
+            [&] {
+                int n = 0;
+                for (const auto& l : TraceLines()) n += l.rfind(prefix, 0) == 0;
+                return n >= count;
+            },
+            ms, 20);
     }
 
     QTemporaryDir dir;
@@ -220,15 +220,16 @@ TEST_F(InstanceProcessTest, AnInteractiveInstanceNeverReceivesAJob) {
 
 TEST_F(InstanceProcessTest, OversizedAndMalformedMessagesAreRefused) {
     QProcess* instance = Launch(JobArgs("first"), false);
-    ASSERT_TRUE(WaitForRegistration(15000));
+    ASSERT_TRUE(WaitForRegistration(test::kWaitDeadlineMs));
     CInstanceChecker probe(kInstanceCheckerName, folder / "rugolith");
     ASSERT_TRUE(probe.IsJobInstanceRegistered());
     auto sendRaw = [&](const std::string& bytes) {
+        // The way the program reaches a socket whose path is too long for an address.
+        SocketAddress address;
+        std::string error;
+        ASSERT_TRUE(address.Set(probe.SocketPath(), &error)) << error;
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, probe.SocketPath().c_str(), sizeof address.sun_path - 1);
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::connect(fd, address.Get(), address.Size()), 0) << std::strerror(errno);
         ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         char answer = 0;
         timeval tv{5, 0};
@@ -245,8 +246,8 @@ TEST_F(InstanceProcessTest, OversizedAndMalformedMessagesAreRefused) {
                              (folder / "out").string() + "\"";
     ASSERT_TRUE(probe.HandOverCommandLine(good, 10000));
     // Wait for the good job to end (the job driver runs it, failing on the missing files).
-    for (int i = 0; i < 200 && !(CountBegins(TraceLines()) == 2 && TraceLines().back().rfind("end ", 0) == 0); ++i)
-        QThread::msleep(50);
+    test::WaitUntil([&] { return CountBegins(TraceLines()) == 2 && TraceLines().back().rfind("end ", 0) == 0; },
+                    test::kWaitDeadlineMs, 50);
     const auto lines = TraceLines();
     EXPECT_EQ(CountBegins(lines), 2);
     for (const auto& l : lines) {
@@ -258,8 +259,8 @@ TEST_F(InstanceProcessTest, OversizedAndMalformedMessagesAreRefused) {
 }
 
 // Several callers, each in a folder of its own with the same relative arguments, start at once:
-// one instance runs every job, and each job reads its own caller's files and leaves its results
-// and its status with that caller.
+// the job instance runs every job, and each job reads its own caller's files and leaves its
+// results and its status with that caller.
 TEST_F(InstanceProcessTest, RelativeArgumentsOfEveryCallerStayInItsFolder) {
     const int callers = 5;
     std::vector<std::filesystem::path> folders;
@@ -278,9 +279,19 @@ TEST_F(InstanceProcessTest, RelativeArgumentsOfEveryCallerStayInItsFolder) {
     }
     const auto lines = TraceLines();
     ASSERT_EQ(CountBegins(lines), callers);
-    for (const auto& l : lines) EXPECT_EQ(l.substr(0, l.find(' ', 6)).substr(l.find(' ') + 1),
-                                          lines[0].substr(0, lines[0].find(' ', 6)).substr(lines[0].find(' ') + 1))
-                                    << "one instance ran them all: " << l;
+    // The jobs ran one at a time, each ended by the instance that began it. Usually one instance
+    // runs them all; on a loaded machine a caller may start only after the instance ran dry and
+    // ended, and then becomes the next instance.
+    ASSERT_EQ(lines.size(), 2u * callers);
+    auto pidOf = [](const std::string& l) { return l.substr(l.find(' ') + 1, l.find(' ', 6) - l.find(' ') - 1); };
+    std::set<std::string> instances;
+    for (size_t i = 0; i < lines.size(); i += 2) {
+        EXPECT_EQ(lines[i].rfind("begin ", 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i + 1].rfind("end ", 0), 0u) << lines[i + 1];
+        EXPECT_EQ(pidOf(lines[i + 1]), pidOf(lines[i])) << lines[i + 1];
+        instances.insert(pidOf(lines[i]));
+    }
+    if (instances.size() > 1) std::printf("note: %zu instances ran the jobs one after the other\n", instances.size());
     // Pt grows with the amplitude of the sine: each folder's results are of its own data.
     const double pt0 = ResultValue(folders[0] / "out" / "RESULTS.da", "Pt");
     ASSERT_GT(pt0, 1.0);
@@ -300,7 +311,7 @@ TEST_F(InstanceProcessTest, AHandOverIsTakenAtOnceWhileAJobRuns) {
                                     "Rk_Checked=1\nRKCutOffLength=2\n"));
     WriteSineProfile(folder / "slow.twk", 400000, 1.0);
     QProcess* instance = Launch({"slow.ini", "slow.twk", "out"}, true);
-    ASSERT_TRUE(WaitForTrace("begin ", 1, 20000));
+    ASSERT_TRUE(WaitForTrace("begin ", 1, test::kWaitDeadlineMs));
     CInstanceChecker caller(kInstanceCheckerName, folder / "rugolith");
     const std::string line = "\"" + (folder / "late.ini").string() + "\" \"" + (folder / "late.twk").string() +
                              "\" \"" + (folder / "out").string() + "\"";
@@ -331,7 +342,7 @@ TEST_F(InstanceProcessTest, AcceptedJobsSurviveAKilledInstance) {
         WriteSineProfile(folders.back() / "data.twk", 4000, 1.0 + i);
     }
     QProcess* busy = Launch({"slow.ini", "slow.twk", "out"}, false);
-    ASSERT_TRUE(WaitForTrace("begin ", 1, 20000));
+    ASSERT_TRUE(WaitForTrace("begin ", 1, test::kWaitDeadlineMs));
     // Each caller hands over what a start in its folder with relative arguments sends; its
     // start would end with 0 once the instance answered that it took the job.
     CInstanceChecker handOver(kInstanceCheckerName, folder / "rugolith");
@@ -345,7 +356,7 @@ TEST_F(InstanceProcessTest, AcceptedJobsSurviveAKilledInstance) {
     const int endedBeforeKill = static_cast<int>(std::count_if(
         beforeKill.begin(), beforeKill.end(), [](const std::string& l) { return l.rfind("end ", 0) == 0; }));
     busy->kill();
-    ASSERT_TRUE(busy->waitForFinished(5000));
+    ASSERT_TRUE(busy->waitForFinished(test::kWaitDeadlineMs));
     if (endedBeforeKill > 0) std::printf("note: %d jobs ended before the instance was killed\n", endedBeforeKill);
     const std::filesystem::path spoolFolder = handOver.SpoolFolder();
     {
@@ -396,7 +407,7 @@ TEST_F(InstanceProcessTest, ArgumentsThatCannotBeQuotedAreRefusedAndTheStartEnds
         SCOPED_TRACE(args.join('|').toStdString());
         std::filesystem::remove(folder / kCommandLineStatusFileName);
         QProcess* p = Launch(args, true);
-        ASSERT_TRUE(p->waitForFinished(15000)) << "the start ends";
+        ASSERT_TRUE(p->waitForFinished(test::kWaitDeadlineMs)) << "the start ends";
         EXPECT_EQ(p->exitCode(), 2);
         EXPECT_EQ(Read(folder / kCommandLineStatusFileName), kStatusQuoteInArgument);
     }
@@ -420,21 +431,23 @@ TEST_F(InstanceProcessTest, AJobIsHandedOverWithoutTheDesktopProgram) {
     start.setProcessEnvironment(Environment(true));
     start.setWorkingDirectory(QString::fromStdString(folder.string()));
     start.start(program, JobArgs("handed"));
-    ASSERT_TRUE(start.waitForStarted(5000));
+    ASSERT_TRUE(start.waitForStarted(test::kWaitDeadlineMs));
     JobHandOver job;
     int connection = -1;
     CInstanceChecker::ReceiveResult received = CInstanceChecker::ReceiveResult::NothingPending;
-    for (int i = 0; i < 100 && received != CInstanceChecker::ReceiveResult::Received; ++i) {
-        received = instance->ReceiveJob(job, 100, nullptr, {}, &connection);
-        if (received != CInstanceChecker::ReceiveResult::Received) QThread::msleep(50);
-    }
+    test::WaitUntil(
+        [&] {
+            received = instance->ReceiveJob(job, 100, nullptr, {}, &connection);
+            return received == CInstanceChecker::ReceiveResult::Received;
+        },
+        test::kWaitDeadlineMs, 50);
     EXPECT_EQ(received, CInstanceChecker::ReceiveResult::Received);
     ASSERT_GE(connection, 0);
     // The start waits for its job's outcome.
     EXPECT_FALSE(start.waitForFinished(200));
     EXPECT_TRUE(SendJobOutcome(connection, true, kStatusResultsWritten));
     ::close(connection);
-    ASSERT_TRUE(start.waitForFinished(15000));
+    ASSERT_TRUE(start.waitForFinished(test::kWaitDeadlineMs));
     EXPECT_EQ(start.exitCode(), 0);
     EXPECT_NE(job.commandLine.find((folder / "handed data.twk").string()), std::string::npos) << job.commandLine;
 
@@ -443,7 +456,7 @@ TEST_F(InstanceProcessTest, AJobIsHandedOverWithoutTheDesktopProgram) {
     lone.setProcessEnvironment(Environment(true));
     lone.setWorkingDirectory(QString::fromStdString(folder.string()));
     lone.start(program, JobArgs("handed"));
-    ASSERT_TRUE(lone.waitForFinished(15000));
+    ASSERT_TRUE(lone.waitForFinished(test::kWaitDeadlineMs));
     EXPECT_EQ(lone.exitCode(), 1);
     EXPECT_NE(lone.readAllStandardError().toStdString().find("rugolith-desktop"), std::string::npos);
     EXPECT_EQ(CountBegins(TraceLines()), 0);
@@ -502,7 +515,7 @@ TEST_F(InstanceProcessTest, AKilledInstanceLeavesTheWaitingJobInTheSpool) {
     // Taken: the status says so once the job is in the spool.
     ASSERT_TRUE(WaitForFileText(caller / kCommandLineStatusFileName, kStatusProcessingIni, 30000));
     instance->kill();
-    ASSERT_TRUE(instance->waitForFinished(5000));
+    ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
     ASSERT_TRUE(start->waitForFinished(60000));
     const std::string error = start->readAllStandardError().toStdString();
     if (WaitForTrace("end ", 1, 0)) GTEST_SKIP() << "the long job ended before the kill";

@@ -1,8 +1,6 @@
 #include "app/JobQueue.h"
 #include "tests/app/AppTestSupport.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace rg {
@@ -33,7 +31,7 @@ TEST_F(JobQueueTest, JobsRunInOrderFromTheEventLoopAndNeverNest) {
     queue.SetIdleHandler([&] { ++idle; });
     queue.Enqueue("first");
     EXPECT_TRUE(ran.empty());  // never inside the call that brings the line
-    for (int i = 0; i < 20 && ran.size() < 2; ++i) QCoreApplication::processEvents();
+    test::PumpUntil([&] { return ran.size() >= 2; });
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(maxDepth, 1);
     EXPECT_GE(idle, 1);
@@ -51,9 +49,7 @@ TEST_F(JobQueueTest, WaitsWhileTheDocumentIsBusy) {
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(queue.Pending(), 1u);
     busy.reset();
-    QEventLoop loop;
-    QTimer::singleShot(4 * JobQueue::kBusyRetryMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    EXPECT_TRUE(test::PumpUntil([&] { return runs > 0; }));
     EXPECT_EQ(runs, 1);
 }
 

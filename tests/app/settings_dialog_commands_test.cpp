@@ -94,7 +94,7 @@ protected:
             action(dialog);
         });
         gesture();
-        for (int i = 0; i < 300 && !opened; ++i) QTest::qWait(10);
+        test::PumpUntil([&] { return opened; });
         delete watcher.data();
         return opened;
     }
@@ -439,7 +439,7 @@ TEST_F(SettingsDialogCommandsTest, AJobHandedOverWhileADialogIsOpenWaitsForIt) {
         EXPECT_EQ(jobsRun, 0);
         test::Click(sheet, 2);
     });
-    for (int i = 0; i < 300 && jobsRun == 0; ++i) QTest::qWait(10);
+    test::PumpUntil([&] { return jobsRun > 0; });
     EXPECT_EQ(jobsRun, 1);
     EXPECT_FALSE(ranWhileOpen);
 }

@@ -64,7 +64,7 @@ QPointer<QTimer> WhenModalOfTypeOpens(std::function<void(T*)> action) {
     QObject::connect(poll, &QTimer::timeout, [poll, action, started] {
         T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!modal) {
-            if (started->elapsed() > 5000) poll->deleteLater();
+            if (started->elapsed() > kWaitDeadlineMs) poll->deleteLater();
             return;
         }
         poll->stop();

@@ -108,7 +108,9 @@ TEST_F(ExportDialogs, ProfileExportEnablesTheLimitForAReducedExportOnly) {
             EXPECT_TRUE(Checked(dialog, ids::kProfileExportAllPoints));
             limitEnabledAtFirst = Enabled(dialog, ids::kProfileExportLimit);
             Click(dialog, ids::kProfileExportReduced);
-            focused = QApplication::focusWidget() == Field(dialog, ids::kProfileExportLimit);
+            // The widget the dialog gives the keyboard to; the window system need not have made
+            // the dialog the active window for that (offscreen it may not).
+            focused = dialog->focusWidget() == Field(dialog, ids::kProfileExportLimit);
             EXPECT_TRUE(Enabled(dialog, ids::kProfileExportLimit));
             // A limit of no points cannot divide the profile: the dialog stays open.
             TypeInto(Field(dialog, ids::kProfileExportLimit), QStringLiteral("0"));

@@ -41,7 +41,7 @@ ProbabilityDialogData TwoLineData(int n = 3000) {
 
 // Lets the dialog take its final size and paints the plot once, which places the cursors.
 void Settle(CProbabilityDlg& d) {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, test::kWaitDeadlineMs));
     QCoreApplication::processEvents();
     d.Plot().repaint();
 }

@@ -220,7 +220,7 @@ TEST_F(UnattendedDialogs, BatchPointLimitIsEnabledFocusedAndCheckedOnlyWhenReduc
         FindControl<QRadioButton>(&d, ids::kBatchReducedPoints)->click();
         QLineEdit* limit = test::Field(&d, ids::kBatchMaxPoints);
         EXPECT_TRUE(limit->isEnabled());
-        EXPECT_TRUE(limit->hasFocus());
+        EXPECT_EQ(d.focusWidget(), limit) << "the limit takes the keyboard once the dialog is active";
         EXPECT_EQ(limit->selectedText(), "999999");
         test::TypeInto(limit, "0");
         refused = test::AnswerMessage([&d] { test::Click(&d, ids::kOk); });

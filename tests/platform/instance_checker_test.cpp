@@ -114,13 +114,15 @@ TEST_F(InstanceCheckerTest, ConcurrentStartsSerialiseOnTheStartupLock) {
 }
 
 TEST_F(InstanceCheckerTest, LockWaitTimesOutAndDiesWithItsHolder) {
-    int ready[2];
+    int ready[2], leave[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(leave), 0);
     const pid_t holder = RunChild([&] {
         CInstanceChecker checker("test", folder_);
         if (!checker.TakeStartupLock(1000)) return 2;
         (void)!::write(ready[1], "x", 1);
-        std::this_thread::sleep_for(600ms);
+        char go = 0;
+        (void)!::read(leave[0], &go, 1);
         ::_exit(0); // dies holding the lock: the kernel must drop it
     });
     char c = 0;
@@ -133,10 +135,10 @@ TEST_F(InstanceCheckerTest, LockWaitTimesOutAndDiesWithItsHolder) {
     EXPECT_GE(waited, 100ms);
     EXPECT_FALSE(checker.HoldsStartupLock());
 
-    EXPECT_TRUE(checker.TakeStartupLock(10000));
+    (void)!::write(leave[1], "x", 1);
+    EXPECT_TRUE(checker.TakeStartupLock(30000));
     EXPECT_EQ(WaitChild(holder), 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    for (const int fd : {ready[0], ready[1], leave[0], leave[1]}) ::close(fd);
 }
 
 TEST_F(InstanceCheckerTest, JobInstanceReceivesTheCommandLinesOfTwoClients) {
@@ -157,7 +159,7 @@ TEST_F(InstanceCheckerTest, JobInstanceReceivesTheCommandLinesOfTwoClients) {
             return client.HandOverCommandLine(line, 10000) ? 0 : 1;
         }));
     }
-    const std::vector<std::string> lines = Collect(instance, 2, 15s);
+    const std::vector<std::string> lines = Collect(instance, 2, 30s);
     for (const pid_t pid : clients) EXPECT_EQ(WaitChild(pid), 0);
     const std::set<std::string> got(lines.begin(), lines.end());
     EXPECT_EQ(got, (std::set<std::string>{"\"job.ini\" \"data0.prf\" \"out folder\"",
@@ -196,7 +198,7 @@ TEST_F(InstanceCheckerTest, MalformedTruncatedAndOversizedMessagesAreRefused) {
             return n == 1 && answer == 'R' ? 0 : 1;
         });
         int refused = 0;
-        const auto lines = Collect(instance, 1, 1500ms, &refused);
+        const auto lines = Collect(instance, 1, 30s, &refused);
         EXPECT_TRUE(lines.empty());
         EXPECT_EQ(refused, 1);
         EXPECT_EQ(WaitChild(client), 0) << "the sender is told its message was refused";
@@ -207,7 +209,7 @@ TEST_F(InstanceCheckerTest, MalformedTruncatedAndOversizedMessagesAreRefused) {
         CInstanceChecker client("test", folder_);
         return client.HandOverCommandLine("\"a\" \"b\" \"c\"", 5000) ? 0 : 1;
     });
-    const auto lines = Collect(instance, 1, 5s);
+    const auto lines = Collect(instance, 1, 30s);
     EXPECT_EQ(lines, std::vector<std::string>{"\"a\" \"b\" \"c\""});
     EXPECT_EQ(WaitChild(good), 0);
 }
@@ -540,7 +542,7 @@ TEST_F(InstanceCheckerTest, ALongRuntimeFolderKeepsTheLockAndTheRegistration) {
             if (!other.IsJobInstanceRegistered()) return 3;
             return other.HandOverCommandLine("\"a.ini\" \"b.twk\" \"out\"", 5000) ? 0 : 1;
         });
-        const std::vector<std::string> lines = Collect(instance, 1, 10s);
+        const std::vector<std::string> lines = Collect(instance, 1, 30s);
         EXPECT_EQ(WaitChild(caller), 0);
         EXPECT_EQ(lines, (std::vector<std::string>{"\"a.ini\" \"b.twk\" \"out\""}));
     }

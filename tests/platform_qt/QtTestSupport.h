@@ -1,6 +1,8 @@
 #pragma once
 // The application object of the GUI tests (offscreen unless the environment says otherwise) and
 // a way to act on a modal dialog from inside its own event loop.
+#include "tests/support/PumpUntil.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -44,7 +46,7 @@ inline QPointer<QTimer> WhenModalOpens(std::function<void(QWidget*)> action) {
     started->start();
     QObject::connect(poll, &QTimer::timeout, [poll, action, started] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && started->elapsed() > 5000) {  // nothing opened: give up, act on nobody later
+        if (!modal && started->elapsed() > kWaitDeadlineMs) {  // nothing opened: give up, act on nobody later
             poll->stop();
             poll->deleteLater();
         }

@@ -123,7 +123,7 @@ TEST_F(CaptionProgress, CaptionReplacesThePercentageUntilCleared) {
 TEST_F(CaptionProgress, RepaintsOnlyWhenTheFilledWidthMovesByAPixel) {
     bar.resize(50, kHeight);
     bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, test::kWaitDeadlineMs));
     QCoreApplication::processEvents();
     int paints = bar.PaintCount();
     bar.SetPos(10);  // 5 px: painted at once, without the event loop

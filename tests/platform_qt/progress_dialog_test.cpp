@@ -35,6 +35,22 @@ class ProgressDialog : public test::QtTest {
 protected:
 };
 
+// A show delay short enough to wait for. On a loaded machine it may pass before the test looks,
+// so that the window may be up already: whether it must not be is told by a clock started
+// before the dialog's own (the long delay's test shows that it stays down).
+constexpr int kShortShowDelayMs = 20;
+class ShowDelayClock {
+public:
+    ShowDelayClock() { started_.start(); }
+    bool BeforeTheDelay() const { return started_.elapsed() < kShortShowDelayMs; }
+    void WaitForTheDelay() const {
+        while (started_.elapsed() <= kShortShowDelayMs) QThread::msleep(1);
+    }
+
+private:
+    QElapsedTimer started_;
+};
+
 TEST_F(ProgressDialog, OpenShowsTheWindowPaintedAtOnce) {
     CProgressDlg dlg;
     EXPECT_FALSE(dlg.IsOpen());
@@ -129,7 +145,7 @@ TEST_F(ProgressDialog, PumpingRunsNoTimersAndBlocksOtherWindows) {
     int otherClicks = 0;
     QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, test::kWaitDeadlineMs));
     const QPoint centre = other.rect().center();
 
     CProgressDlg dlg;
@@ -145,8 +161,7 @@ TEST_F(ProgressDialog, PumpingRunsNoTimersAndBlocksOtherWindows) {
     EXPECT_EQ(otherClicks, 0);  // the other window takes no input while the operation runs
     dlg.OnCancel();
 
-    QTest::qWait(20);
-    EXPECT_GT(ticks, 0);  // the timer was alive all along
+    EXPECT_TRUE(test::PumpUntil([&] { return ticks > 0; }));  // the timer was alive all along
     QTest::mouseClick(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
     QCoreApplication::processEvents();
     EXPECT_EQ(otherClicks, 1);
@@ -196,11 +211,14 @@ TEST_F(ProgressDialog, AnOperationShorterThanTheShowDelayPutsUpNoWindowAndHandle
 }
 
 TEST_F(ProgressDialog, AfterTheShowDelayTheWindowShowsWhatTheOperationGaveAndCancels) {
-    CProgressDlg dlg(20);
+    const ShowDelayClock clock;
+    CProgressDlg dlg(kShortShowDelayMs);
     ASSERT_TRUE(dlg.Open("Rugolith", "Calculating sweeping Ra..."));
     EXPECT_EQ(dlg.SetPos(30), 0);
-    EXPECT_EQ(dlg.Window(), nullptr);
-    QThread::msleep(30);
+    if (clock.BeforeTheDelay()) {
+        EXPECT_EQ(dlg.Window(), nullptr);
+    }
+    clock.WaitForTheDelay();
     // A sweep never pumps: its next whole percent puts the window up.
     EXPECT_EQ(dlg.SetPos(35), 30);
     QPointer<QDialog> window = dlg.Window();
@@ -222,11 +240,14 @@ TEST_F(ProgressDialog, AfterTheShowDelayTheWindowShowsWhatTheOperationGaveAndCan
 }
 
 TEST_F(ProgressDialog, APumpAfterTheShowDelayPutsTheWindowUp) {
-    CProgressDlg dlg(20);
+    const ShowDelayClock clock;
+    CProgressDlg dlg(kShortShowDelayMs);
     ASSERT_TRUE(dlg.Open("Optimization", "Minimising"));
     dlg.PumpMessages();
-    EXPECT_EQ(dlg.Window(), nullptr);
-    QThread::msleep(30);
+    if (clock.BeforeTheDelay()) {
+        EXPECT_EQ(dlg.Window(), nullptr);
+    }
+    clock.WaitForTheDelay();
     dlg.PumpMessages();
     ASSERT_NE(dlg.Window(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), dlg.Window());

@@ -234,6 +234,11 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
     TipRadiusMM = -1.0;
     TipApplied = false;
     RawProfileChanged();  // the reader writes the buffer, whether or not it takes the file
+    // The readers start from an empty identification and date, so that a format without them can
+    // neither keep nor extend the previous file's.
+    const std::string identificationBefore = Identification;
+    Identification.clear();
+    DateText.clear();
     const ProfileLoadRequest request{FilePath,       &FileName,   RawProfile, &FileSpacingUM,
                                      &PointCount,    &Identification, &DateText, kMaxProfilePoints,
                                      &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex,
@@ -245,12 +250,20 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
         // heading (and a batch image of the refused file) names no profile.
         ResetResults();
         ShortProfile = false;
-        Identification.clear();
+        // The user's own text may stay; nothing a file gave does.
+        Identification = IdentificationFromFile ? std::string() : identificationBefore;
         DateText.clear();
         LoadNote.clear();
         // A reader that refused the file in silence leaves the user to learn that it was not read.
         if (GetHost().SaidCount() == saidBefore) GetHost().Show(UnreadFileMessage(FilePath), Icon::Warning);
         return false;
+    }
+
+    if (Identification.empty()) {
+        // The file names no part: the user's own text stays, a file's never does.
+        Identification = IdentificationFromFile ? FileName : identificationBefore;
+    } else {
+        IdentificationFromFile = true;
     }
 
     DataLoaded = true;

@@ -337,6 +337,10 @@ public:
     int PointCount = 0;
     int SpectrumCount = 0;
     std::string Identification = "Rugolith";
+    // Identification is a text some file gave (its reader's, or its name in place of one), not
+    // the user's or the settings file's: the next file without an identification of its own must
+    // not show it, and gets its own name instead. Whoever sets Identification otherwise clears it.
+    bool IdentificationFromFile = false;
     std::string DateText;  // construction time as "%d %b %Y - %H:%M:%S"
     std::string JobOutputExtension;
     std::string AsphereMODFileComment = "sm_win=.01";

@@ -133,13 +133,12 @@ private:
             if (!unwritten.empty()) NotWritten(path, record, unwritten);
         } else {
             // A refused file gets no picture of the empty view and no exports.
+            // The load path's and the readers' messages name the file, which the run's entry does already.
             std::string reason;
             for (const std::string& text : reasons) {
                 if (!reason.empty()) reason += ' ';
-                reason += text;
+                reason += RefusalReason(path.string(), text);
             }
-            // The load path's own message names the file, which the run's entry does already.
-            if (reason == UnreadFileMessage(path.string())) reason = kNoProfileLayoutText;
             Refuse(path, record, reason.empty() ? "no reader took it." : reason);
         }
         ++done_;

@@ -46,8 +46,21 @@ namespace {
 constexpr std::size_t kBufferStride = (static_cast<std::size_t>(kMaxProfilePoints) + 262143) / 262144 * 262144;
 }
 
-std::string UnreadFileMessage(const std::string& path) {
-    return "The file \"" + path + "\" was not read: " + kNoProfileLayoutText;
+std::string UnreadFileMessage(const std::string& path, const std::string& reason) {
+    return "The file \"" + path + "\" was not read: " + reason;
+}
+
+std::string UnreadExtensionText(const std::string& extension) {
+    if (extension.empty()) return "no reader takes files without an extension.";
+    return "no reader takes files with the extension \"" + extension + "\".";
+}
+
+std::string RefusalReason(const std::string& path, const std::string& text) {
+    const std::string unread = UnreadFileMessage(path, "");
+    if (text.rfind(unread, 0) == 0) return text.substr(unread.size());
+    const std::string named = std::filesystem::path(path).filename().string() + ": ";
+    if (text.rfind(named, 0) == 0) return text.substr(named.size());
+    return text;
 }
 
 CRugolithDoc::CRugolithDoc() {
@@ -250,6 +263,8 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
         // heading (and a batch image of the refused file) names no profile.
         ResetResults();
         ShortProfile = false;
+        // Neither the title nor the heading may name a file that shows nothing.
+        FileName.clear();
         // The user's own text may stay; nothing a file gave does.
         Identification = IdentificationFromFile ? std::string() : identificationBefore;
         DateText.clear();

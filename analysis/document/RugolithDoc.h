@@ -65,9 +65,6 @@ struct CommandState {
     bool checked = false;
 };
 
-// What the load path says about a file that it could not read when no reader said why.
-inline constexpr const char* kNoProfileLayoutText = "no profile layout was recognised.";
-std::string UnreadFileMessage(const std::string& path);
 
 class CRugolithDoc {
 public:

@@ -93,6 +93,7 @@ bool ReadHfmTestPlanFile(ProfileReadCall& call) {
     if (line.find("[mm]") == std::string::npos) return false;
 
     // Rows: number, X, Y, Z, flag; x runs along the radius X, Y.
+    in.ReadDecimalCommas();
     std::vector<double> x, z;
     long long lastRow = 0;
     for (;;) {
@@ -136,8 +137,8 @@ bool ReadHfmCsvFile(ProfileReadCall& call) {
     for (size_t i = 0; i < n; ++i) {
         // A line without two fields holds no point.
         if (!SplitDelimited(LineBody(lines[i + 2]), ";", fields) || fields.size() < 2) continue;
-        x.push_back(AtoF(fields[0]) * 1000.0);
-        z.push_back(AtoF(fields[1]) * 1000.0);
+        x.push_back(DecimalAtoF(fields[0]) * 1000.0);
+        z.push_back(DecimalAtoF(fields[1]) * 1000.0);
     }
     if (!StoreResampledPoints(call, x, z, 0.0)) return false;
     if (lines.size() - 2 > n) NotePointLimit(call, static_cast<long long>(lines.size() - 2), call.count);
@@ -162,6 +163,7 @@ bool ReadProFile(ProfileReadCall& call) {
     if (EqualsNoCase(tokens[6], "mm")) zFactor = 1000.0;
     else if (EqualsNoCase(tokens[6], "uin")) zFactor = 0.0254;
 
+    in.ReadDecimalCommas();
     int pairs = 0;
     double firstX = 0.0, lastX = 0.0;
     for (;;) {

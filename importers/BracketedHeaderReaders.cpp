@@ -53,6 +53,7 @@ bool FindToken(TextScanner& in, std::string_view part, std::string& token) {
 
 // count reals times factor into heights; false when the text holds fewer.
 bool ReadReals(TextScanner& in, double* heights, int count, double factor, LoadingProgress* progress = nullptr) {
+    in.ReadDecimalCommas();
     for (int i = 0; i < count; ++i) {
         double v = 0.0;
         if (in.ScanDouble(v) != ScanResult::Ok) return false;
@@ -73,7 +74,7 @@ bool StoreNanometreHeights(ProfileReadCall& call, TextScanner& in, const LengthH
     const int count = LimitedPointCount(call, n);
     if (count < 1 || !ReadReals(in, call.heights, count, 0.001)) return false;
     call.date = h.date + " - " + h.time;
-    call.spacing = AtoF(h.length) * 1000.0 / static_cast<double>(n);
+    call.spacing = DecimalAtoF(h.length) * 1000.0 / static_cast<double>(n);
     call.count = count;
     return true;
 }
@@ -143,8 +144,8 @@ bool ReadProfileHeaderFile(ProfileReadCall& call) {
             in.ScanToken(flag) != ScanResult::Ok)
             return false;  // fewer rows than the header states: truncated
         if (AtoI(flag) != 1 && x.size() < static_cast<size_t>(call.maxPoints)) {
-            x.push_back(AtoF(AfterEquals(first)) * 1000.0);
-            z.push_back(AtoF(zText) * 1000.0);
+            x.push_back(DecimalAtoF(AfterEquals(first)) * 1000.0);
+            z.push_back(DecimalAtoF(zText) * 1000.0);
         }
         progress.Update(r + 1, rows);
     }
@@ -179,7 +180,7 @@ bool ReadQuendalTextFile(ProfileReadCall& call) {
     LoadingProgress progress(call.host(), call.path);
     if (count < 1 || !ReadReals(in, call.heights, count, 1.0, &progress)) return false;
     SetFileDate(call);
-    call.spacing = AtoF(length) * 1000.0 / static_cast<double>(n);
+    call.spacing = DecimalAtoF(length) * 1000.0 / static_cast<double>(n);
     call.count = count;
     return true;
 }
@@ -206,10 +207,10 @@ bool ReadPraFile(ProfileReadCall& call) {
     if (end - start + 1 > call.maxPoints) end = start + call.maxPoints - 1;
     for (long long i = 1; i <= end; ++i) {
         if (in.ScanToken(token) != ScanResult::Ok) return false;
-        if (i >= start) call.heights[i - start] = AtoF(token) * 0.001;
+        if (i >= start) call.heights[i - start] = DecimalAtoF(token) * 0.001;
     }
     SetFileDate(call);
-    call.spacing = AtoF(rate) * 1000.0;
+    call.spacing = DecimalAtoF(rate) * 1000.0;
     call.count = static_cast<int>(end - start + 1);
     if (call.host().AskYesNo("PRA data loaded.  Do you want to invert?", false))
         for (int i = 0; i < call.count; ++i) call.heights[i] = -call.heights[i];

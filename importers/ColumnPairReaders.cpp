@@ -98,6 +98,8 @@ bool ApplyOrderRule(PointList& p, OrderRule rule) {
 bool ReadPairs(ProfileReadCall& call, TextScanner& in, const PairLayout& layout, double tipRadiusUm = 0.0) {
     PointList points(call.maxPoints);
     points.Reserve(in.Rest().size());
+    // Without a separator character between x and height no comma separates the fields.
+    in.ReadDecimalCommas(!layout.separator);
     double x = 0.0, z = 0.0;
     for (;;) {
         const Record r = layout.record(in, layout.separator, x, z);

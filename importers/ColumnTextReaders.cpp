@@ -24,7 +24,7 @@ void ReadItemColumns(std::string_view text, size_t xItem, size_t zItem, double x
     points.Reserve(text.size());
     while (in.ReadLineView(line, 35999)) {
         if (static_cast<size_t>(SplitIntoTokenViews(LineBody(line), ' ', items)) < needed) break;
-        if (!points.Add(AtoF(items[xItem]) * xFactor, AtoF(items[zItem]) * zFactor)) break;
+        if (!points.Add(DecimalAtoF(items[xItem]) * xFactor, DecimalAtoF(items[zItem]) * zFactor)) break;
     }
 }
 
@@ -97,6 +97,7 @@ bool ReadIstFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
+    in.ReadDecimalCommas();
     double spacing = 0.0;
     if (in.ScanDouble(spacing) != ScanResult::Ok) return false;
     int count = 0;
@@ -127,7 +128,7 @@ bool ReadAscTwoColumnFile(ProfileReadCall& call) {
         if (StripLeadingChar(line, ' ') == 0) break;
         if (SplitIntoTokens(line, ' ', items) < 2) break;
         if (ContainsNoCase(items[0], "m")) continue;  // a unit line
-        if (!points.Add(AtoF(items[0]), AtoF(items[1]) * kMm)) break;
+        if (!points.Add(DecimalAtoF(items[0]), DecimalAtoF(items[1]) * kMm)) break;
     }
     const int n = points.Count();
     if (n == 0) return false;

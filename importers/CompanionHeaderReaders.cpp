@@ -52,6 +52,7 @@ bool ReadCompanionData(ProfileReadCall& call, const std::filesystem::path& heade
     }
     const std::string text = ApplyTextMode(bytes);
     TextScanner in(text);
+    in.ReadDecimalCommas();
     for (int i = 0; i < count; ++i) {
         double value = 0.0;
         if (in.ScanDouble(value) != ScanResult::Ok) return Fail(host, "Unexpected end of file.");
@@ -67,7 +68,7 @@ bool IsBinaryDataFile(const std::filesystem::path& path) {
     if (!ReadProfileFileBytes(path, bytes)) return false;
     const std::string text = ApplyTextMode(bytes);
     const std::string_view head = std::string_view(text).substr(0, 100);
-    return head.find_first_not_of("0123456789 \t\r\n+-.eE") != std::string_view::npos;
+    return head.find_first_not_of("0123456789 \t\r\n+-.,eE") != std::string_view::npos;
 }
 
 bool ReadHdrFile(ProfileReadCall& call) {
@@ -78,9 +79,9 @@ bool ReadHdrFile(ProfileReadCall& call) {
     if (lines.empty() || ToUpperAscii(lines[0]).find("IDENT") == std::string::npos)
         return Fail(host, "Invalid file format.");
     if (lines.size() < kHeaderLines) return Fail(host, "Invalid file format.");
-    const double divisor = AtoF(lines[7]);
+    const double divisor = DecimalAtoF(lines[7]);
     if (divisor == 0.0 || !std::isfinite(divisor)) return Fail(host, "Invalid file format.");
-    double spacing = AtoF(lines[9]);
+    double spacing = DecimalAtoF(lines[9]);
     if (spacing < 0.01) spacing *= 1000.0;  // written in millimetres
     const int count = LimitedPointCount(call, AtoI(lines[11]));
     if (count == 0) return false;
@@ -110,6 +111,7 @@ bool ReadScbadaDatFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
+    in.ReadDecimalCommas();
     if (!IsScbada(in) || !SkipWords(in, 5)) return false;
     long long stated = 0;
     if (in.ScanInteger(stated) != ScanResult::Ok || !SkipWords(in, 1)) return false;
@@ -148,6 +150,7 @@ bool ReadYnzFile(ProfileReadCall& call) {
     const int count = LimitedPointCount(call, AtoI(items[2]));
     if (count == 0) return false;
     TextScanner records(std::string_view(text).substr(recordsStart));
+    records.ReadDecimalCommas();
     PointList points(count);
     for (int i = 0; i < count; ++i) {
         double x = 0.0, z = 0.0;

@@ -64,7 +64,7 @@ bool ReadCountedColumnCsv(ProfileReadCall& call) {
     if (!answer) return false;
     const double length = AtoF(*answer);
     const int count = LimitedPointCount(call, n);
-    for (int i = 0; i < count; ++i) call.heights[i] = AtoF(lines[static_cast<size_t>(i) + 1]);
+    for (int i = 0; i < count; ++i) call.heights[i] = DecimalAtoF(lines[static_cast<size_t>(i) + 1]);
     call.count = count;
     call.spacing = length * 1000.0 / static_cast<double>(n);
     SetFileDate(call);
@@ -91,7 +91,7 @@ bool ReadSemicolonPairsCsv(ProfileReadCall& call) {
         const std::string_view body = LineBody(line);
         PieceAt(body, ';', 0, true, first);
         if (!PieceAt(body, ';', 1, true, second)) second = {};
-        points.Add(AtoF(first) * 1000.0, AtoF(second) * 1000.0);
+        points.Add(DecimalAtoF(first) * 1000.0, DecimalAtoF(second) * 1000.0);
     }
     if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
     call.identification = call.fileName;

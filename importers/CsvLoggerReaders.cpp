@@ -121,7 +121,7 @@ bool ReadOut1Csv(ProfileReadCall& call) {
     int count = 0;
     long long read = 0;
     for (; read < wanted && in.Line(line); ++read) {
-        const double v = AtoF(line) * 1000.0;
+        const double v = DecimalAtoF(line) * 1000.0;
         if (v > -900.0) call.heights[count++] = v;
     }
     if (declared > read && read == call.maxPoints) NotePointLimit(call, declared, count);

@@ -147,7 +147,7 @@ bool ReadRufFile(ProfileReadCall& call) {
             NoteCutAtLimit(call, points.Count());
             break;
         }
-        points.Add(AtoF(words[0]) * 1000.0, AtoF(words[1]));
+        points.Add(DecimalAtoF(words[0]) * 1000.0, DecimalAtoF(words[1]));
     }
     if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);
     if (!points.x.empty() && points.x.back() > 100000.0) ScaleValues(points.x, 0.001);

@@ -58,7 +58,7 @@ bool ReadCellViewFile(ProfileReadCall& call) {
     while (rows < count && in.ReadLine(line, 35999)) {
         const std::vector<std::string> fields = SplitFields(WithoutLineEnd(line), '\t');
         if (fields.size() < 2) break;
-        call.heights[rows++] = AtoF(fields[1]);
+        call.heights[rows++] = DecimalAtoF(fields[1]);
     }
     call.spacing = 2.115;
     call.count = rows;
@@ -72,6 +72,7 @@ bool ReadProfilesOfFileText(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
+    in.ReadDecimalCommas();
     std::string line;
     if (!in.ReadLine(line, 35999) || line.find("Profiles of file:") == std::string::npos) return false;
     long long stated = 0;
@@ -120,6 +121,7 @@ bool ReadDateTimeMmFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
+    in.ReadDecimalCommas();
     std::string first;
     if (!in.ReadLine(first, 35999)) return false;
     // With "Date" in line 1 the date is the first word after it; else the word after "Date".
@@ -149,6 +151,7 @@ bool ReadEvalLengthFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
+    in.ReadDecimalCommas();
     std::string line, word;
     if (!in.ReadLine(line, 35999) || line.find("Eval.Length") == std::string::npos) return false;
     if (!SkipPastEmptyLine(in) || !SkipPastEmptyLine(in)) return false;

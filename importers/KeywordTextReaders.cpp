@@ -64,6 +64,7 @@ bool ReadProfileViewFile(ProfileReadCall& call) {
 
     // The format word is the first word of the file ("PVSC", "PVSC2").
     TextScanner in(text);
+    in.ReadDecimalCommas();
     std::string word;
     if (in.ScanToken(word) != ScanResult::Ok) return false;
     if (!(word[0] == 'P' || (word.size() > 1 && word[1] == 'V'))) return false;
@@ -107,6 +108,7 @@ bool ReadProfileViewDateFile(ProfileReadCall& call) {
     // The three words of the format line, then the identification line unless the date comes
     // first.
     TextScanner in(text);
+    in.ReadDecimalCommas();
     if (!SkipWords(in, 3)) return false;
     SkipLine(in);
     std::string line, identification;
@@ -145,7 +147,7 @@ bool ReadPointCountFile(ProfileReadCall& call) {
     if (SplitIntoTokens(second, ' ', items) < 4) return false;
     const int count = LimitedPointCount(call, AtoI(items[3]));
     if (SplitIntoTokens(third, ' ', items) < 3 || count == 0) return false;
-    const double spacing = AtoF(items[2]);
+    const double spacing = DecimalAtoF(items[2]);
     TextScanner in(text);
     for (int i = 0; i < 3; ++i) SkipLine(in);
     std::string word;
@@ -186,6 +188,7 @@ bool ReadHeaderCsvFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
+    in.ReadDecimalCommas();
     std::string word;
     if (in.ScanToken(word) != ScanResult::Ok || word != "//") return false;
     if (in.ScanToken(word) != ScanResult::Ok || !(EqualsNoCase(word, "Header") || EqualsNoCase(word, "HeaderVersion")))
@@ -210,7 +213,7 @@ bool ReadHeaderCsvFile(ProfileReadCall& call) {
                 warned = true;
             }
         } else if (EqualsNoCase(key, "Pitch")) {
-            spacing = AtoF(fields[1]);
+            spacing = DecimalAtoF(fields[1]);
             microinch = Trimmed(fields[2]) == "uin";
         }
     }
@@ -248,6 +251,7 @@ bool ReadZpxFile(ProfileReadCall& call) {
     std::string_view text;
     if (IsNonTextFile(call.path) || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
+    in.ReadDecimalCommas();
     PointList points(call.maxPoints);
     double x = 0.0, z = 0.0;
     while (in.ScanDouble(x) == ScanResult::Ok && in.ScanDouble(z) == ScanResult::Ok)

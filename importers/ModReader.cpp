@@ -36,6 +36,7 @@ bool ReadAxis(TextScanner& in, std::string_view name) {
 
 bool ReadModText(ProfileReadCall& call, std::string_view text) {
     TextScanner in(text);
+    in.ReadDecimalCommas();
     long long one = 0, two = 0;
     if (in.ScanInteger(one) != ScanResult::Ok || in.ScanInteger(two) != ScanResult::Ok || one != 1 || two != 2)
         return false;

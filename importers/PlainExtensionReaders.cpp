@@ -14,6 +14,7 @@ namespace {
 // The number at the start of the text (blanks before it allowed); false when there is none.
 bool LeadingNumber(std::string_view text, double& value) {
     TextScanner in(text);
+    in.ReadDecimalCommas();
     return in.ScanDouble(value) == ScanResult::Ok;
 }
 
@@ -51,6 +52,7 @@ bool ReadTxLengthFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
+    in.ReadDecimalCommas();
     double length = 0.0;
     long long stated = 0;
     if (in.ScanDouble(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok || stated < 1) return false;
@@ -67,6 +69,7 @@ bool ReadXyFile(ProfileReadCall& call) {
     std::string_view text;
     if (IsNonTextFile(call.path) || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
+    in.ReadDecimalCommas();
     long long stated = 0;
     if (in.ScanInteger(stated) != ScanResult::Ok) return false;
     const int count = LimitedPointCount(call, stated);
@@ -110,7 +113,7 @@ bool ReadAscFileFormatFile(ProfileReadCall& call) {
     while (!points.Full() && in.ReadLine(line, 35999)) {
         const std::vector<std::string> fields = SplitFields(WithoutLineEnd(line), '\t');
         if (fields.size() < 2) break;
-        points.Add(AtoF(fields[0]) * xFactor, AtoF(fields[1]) * zFactor);
+        points.Add(DecimalAtoF(fields[0]) * xFactor, DecimalAtoF(fields[1]) * zFactor);
     }
     return StoreResampled(call, points, 0.0);
 }
@@ -120,6 +123,7 @@ bool ReadProFallbackFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
+    in.ReadDecimalCommas();
     for (int i = 0; i < 4; ++i) SkipLine(in);
     long long stated = 0;
     double spacing = 0.0;

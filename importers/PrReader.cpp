@@ -26,6 +26,7 @@ bool ReadHeights(ProfileReadCall& call, TextScanner& in, long long declared, dou
     const long long wanted = std::min<long long>(declared, call.maxPoints);
     int count = 0;
     double h = 0.0;
+    in.ReadDecimalCommas();  // one height per line: no comma separates anything
     while (count < wanted && in.ScanDouble(h) == ScanResult::Ok) call.heights[count++] = h;
     if (count == 0) return false;
     if (declared > count && count == call.maxPoints) NotePointLimit(call, declared, count);
@@ -55,7 +56,7 @@ bool ReadPrProfilFile(ProfileReadCall& call) {
     if (words.empty() || !EqualsNoCase(WithoutLineEnd(words[0]), prformat::kNameWord)) return false;
     std::vector<std::string> fields;
     if (SplitIntoTokens(WithoutLineEnd(line2), ' ', fields) < prformat::kCountWord) return false;
-    const double spacing = prformat::SpacingFromResolution(AtoF(fields[prformat::kResolutionWord - 1]));
+    const double spacing = prformat::SpacingFromResolution(DecimalAtoF(fields[prformat::kResolutionWord - 1]));
     const long long declared = AtoI(fields[prformat::kCountWord - 1]);
     if (declared < 1) return false;
     // The rest of line 1 after the word and its blank; its line end stays out of the
@@ -80,7 +81,7 @@ bool ReadPrFile(ProfileReadCall& call) {
     SplitIntoTokens(line2, '=', byEquals);
     SplitIntoTokens(line2, ':', byColon);
     if (byEquals.size() < 3 || byColon.size() < 2) return false;
-    const double spacing = prformat::SpacingFromResolution(AtoF(byEquals[2]));
+    const double spacing = prformat::SpacingFromResolution(DecimalAtoF(byEquals[2]));
     const long long declared = AtoI(byColon[1]);
     if (declared <= 0) return false;
     return ReadHeights(call, in, declared, spacing);

@@ -192,6 +192,8 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
     context.note.clear();
     LoadFindings invalid;  // the first reader's that refused the file for invalid points
     if (readers) {
+        // A reader's own message names no file; the user must learn which one it is about.
+        const MessageSubject subject(context.host, path.filename().string());
         LoadTextCache text;  // the readers of one chain share the file's text
         for (const ReaderEntry& entry : *readers) {
             if (!entry.read) continue;

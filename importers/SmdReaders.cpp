@@ -59,10 +59,10 @@ bool ReadSmdFile(ProfileReadCall& call) {
         !NextToken(in, scale) || !NextToken(in, word))
         return false;
     const bool hasX = EqualsNoCase(xType, "A");
-    double spacing = AtoF(scale);
+    double spacing = DecimalAtoF(scale);
     if (!hommelwerke) {
         if (!NextToken(in, increment)) return false;
-        spacing = AtoF(increment) * AtoF(scale) * (EqualsNoCase(xUnit, "mm") ? 1000.0 : 1.0);
+        spacing = DecimalAtoF(increment) * DecimalAtoF(scale) * (EqualsNoCase(xUnit, "mm") ? 1000.0 : 1.0);
     }
 
     std::string zType, zCount, zUnit;
@@ -88,8 +88,8 @@ bool ReadSmdFile(ProfileReadCall& call) {
         std::string xv, zv;
         if ((hasX && !NextToken(in, xv)) || !NextToken(in, zv)) return false;  // fewer points than stated
         if (j % k != 0 || z.size() >= static_cast<size_t>(call.maxPoints)) continue;
-        if (hasX) x.push_back(AtoF(xv) * 0.001);
-        z.push_back(AtoF(zv) * zFactor);
+        if (hasX) x.push_back(DecimalAtoF(xv) * 0.001);
+        z.push_back(DecimalAtoF(zv) * zFactor);
     }
     if (hasX) {
         if (!StoreResampledPoints(call, x, z, -1.0)) return false;
@@ -120,7 +120,7 @@ bool ReadSmdAliconaFile(ProfileReadCall& call) {
         if (!NextToken(words, word)) return false;
     if (!EqualsNoCase(w[3], "um")) return false;
     const long long n = AtoI(w[2]);
-    const double spacing = AtoF(w[6]) * 1000000.0;
+    const double spacing = DecimalAtoF(w[6]) * 1000000.0;
 
     std::string token, date, time;
     for (;;) {
@@ -137,7 +137,7 @@ bool ReadSmdAliconaFile(ProfileReadCall& call) {
     if (count < 1) return false;
     for (int i = 0; i < count; ++i) {
         if (!NextToken(in, token)) return false;
-        call.heights[i] = AtoF(token);
+        call.heights[i] = DecimalAtoF(token);
     }
     call.spacing = spacing;
     call.count = count;

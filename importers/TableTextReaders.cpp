@@ -79,13 +79,13 @@ bool ReadPointsSpacingFile(ProfileReadCall& call) {
     size_t first = 1;
     if (lines.size() > 1 && SplitIntoTokens(LineBody(lines[1]), ' ', words) >= 1 &&
         EqualsNoCase(words[0], "spacing")) {
-        spacing = words.size() >= 3 ? AtoF(words[2]) : 0.0;
+        spacing = words.size() >= 3 ? DecimalAtoF(words[2]) : 0.0;
         first = 2;
     }
     const int count = LimitedPointCount(call, n);
     // A list shorter than its stated count is truncated.
     if (count < 1 || lines.size() - first < static_cast<size_t>(count)) return false;
-    for (int i = 0; i < count; ++i) call.heights[i] = AtoF(lines[first + static_cast<size_t>(i)]);
+    for (int i = 0; i < count; ++i) call.heights[i] = DecimalAtoF(lines[first + static_cast<size_t>(i)]);
     call.spacing = spacing;
     call.count = count;
     call.identification = call.fileName;

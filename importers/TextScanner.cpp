@@ -1,5 +1,7 @@
 #include "importers/TextScanner.h"
 
+#include "platform/core/Numbers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -59,9 +61,68 @@ ScanResult TextScanner::ScanDouble(double& value) {
             if ((*c == 'e' || *c == 'E') && c + 1 < r.ptr && c[1] == '-') tiny = true;
         v = tiny ? 0.0 : HUGE_VAL;
     }
-    pos_ = static_cast<size_t>(r.ptr - text_.data());
+    const char* end = r.ptr;
+    if (decimalComma_ && end < last && *end == ',') {
+        double commaValue = 0.0;
+        if (const char* commaEnd = ParseDecimalCommaNumber(first, last, commaValue)) {
+            v = commaValue;
+            end = commaEnd;
+        }
+    }
+    pos_ = static_cast<size_t>(end - text_.data());
     value = negative ? -v : v;
     return ScanResult::Ok;
+}
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+const char* SkipDigits(const char* p, const char* last) {
+    while (p < last && IsDigit(*p)) ++p;
+    return p;
+}
+} // namespace
+
+const char* ParseDecimalCommaNumber(const char* first, const char* last, double& value) {
+    const char* p = SkipDigits(first, last);
+    if (p == first || p >= last || *p != ',' || p + 1 >= last || !IsDigit(p[1])) return nullptr;
+    const char* fractionEnd = SkipDigits(p + 1, last);
+    const char* end = fractionEnd;
+    if (end < last && (*end == 'e' || *end == 'E')) {
+        const char* q = end + 1;
+        if (q < last && (*q == '+' || *q == '-')) ++q;
+        const char* exponentEnd = SkipDigits(q, last);
+        if (exponentEnd > q) end = exponentEnd;
+    }
+    if (end < last && (*end == '.' || *end == ',')) return nullptr;
+    // Numbers are short; a longer run of digits is no number a profile file writes.
+    char buffer[128];
+    const size_t n = static_cast<size_t>(end - first);
+    if (n >= sizeof(buffer)) return nullptr;
+    std::memcpy(buffer, first, n);
+    buffer[p - first] = '.';
+    double v = 0.0;
+    const auto r = std::from_chars(buffer, buffer + n, v);
+    if (r.ec == std::errc::result_out_of_range) {
+        bool tiny = false;
+        for (const char* c = buffer; c + 1 < buffer + n; ++c)
+            if ((*c == 'e' || *c == 'E') && c[1] == '-') tiny = true;
+        v = tiny ? 0.0 : HUGE_VAL;
+    } else if (r.ec != std::errc() || r.ptr != buffer + n) {
+        return nullptr;
+    }
+    value = v;
+    return end;
+}
+
+double DecimalAtoF(std::string_view text) {
+    size_t p = 0;
+    while (p < text.size() && IsSpaceChar(text[p])) ++p;
+    size_t digits = p;
+    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
+    double v = 0.0;
+    if (ParseDecimalCommaNumber(text.data() + digits, text.data() + text.size(), v))
+        return digits > p && text[p] == '-' ? -v : v;
+    return AtoF(text);
 }
 
 ScanResult TextScanner::ScanInteger(long long& value) {

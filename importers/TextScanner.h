@@ -14,6 +14,10 @@ class TextScanner {
 public:
     explicit TextScanner(std::string_view text) : text_(text) {}
 
+    // For layouts whose fields are not separated by commas: a comma between digits is then the
+    // decimal mark ("0,5" is 0.5), as spreadsheets in much of the world write numbers.
+    void ReadDecimalCommas(bool on = true) { decimalComma_ = on; }
+
     bool AtEnd() const { return pos_ >= text_.size(); }
     size_t Position() const { return pos_; }
     void SkipSpace();
@@ -23,8 +27,8 @@ public:
     ScanResult ScanToken(std::string& token, size_t maxChars = 255);
     // The same as a view into the text (no copy).
     ScanResult ScanTokenView(std::string_view& token, size_t maxChars = 255);
-    // Skips white space, then the longest number at the cursor ("+1.5e3", "-.5", "inf", "nan").
-    // NoMatch leaves the cursor at the text that is not a number.
+    // Skips white space, then the longest number at the cursor ("+1.5e3", "-.5", "inf", "nan";
+    // with ReadDecimalCommas also "1,5"). NoMatch leaves the cursor at the text that is not a number.
     ScanResult ScanDouble(double& value);
     // Decimal integer with sign; values beyond the range of long long clamp.
     ScanResult ScanInteger(long long& value);
@@ -42,8 +46,19 @@ public:
 private:
     std::string_view text_;
     size_t pos_ = 0;
+    bool decimalComma_ = false;
 };
 
 bool IsSpaceChar(char c);
+
+// The number written with a decimal comma that starts at first ("12,5", "-0,25e-3"), read as if
+// the comma were a point: the end of the number, or nullptr when the text there is not digits, a
+// comma and digits, or goes on with a second decimal mark ("1,234.5", "1,2,3") that leaves the
+// comma's meaning open.
+const char* ParseDecimalCommaNumber(const char* first, const char* last, double& value);
+
+// C's atof as AtoF gives it, taking a comma between digits as the decimal point: the number
+// reader of fields in layouts that do not separate their fields by commas.
+double DecimalAtoF(std::string_view text);
 
 } // namespace rg

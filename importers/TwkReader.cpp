@@ -89,13 +89,19 @@ bool ReadTwkProfile(ProfileReadCall& call) {
     if (!ExpectKeyword(in, "PROFILE_UM:")) return Fail(host, "Invalid 'PROFILE_UM:' designator.");
     if (!UsableSpacing(header.spacing)) return false;
     const int count = LimitedPointCount(call, header.points);
+    long long invalid = 0;  // heights that are not numbers ("nan", a word): counted, then refused
     for (int i = 0; i < count; ++i) {
         double h = 0.0;
         const ScanResult r = in.ScanDouble(h);
         if (r == ScanResult::End) return Fail(host, "Unexpected end of file.");
-        if (r == ScanResult::NoMatch || !std::isfinite(h)) return Fail(host, "Invalid file format.");
+        if (r == ScanResult::NoMatch) {
+            std::string_view word;
+            in.ScanTokenView(word);
+        }
+        if (r == ScanResult::NoMatch || !std::isfinite(h)) ++invalid;
         call.heights[i] = h;
     }
+    if (invalid > 0) return RefuseInvalidPoints(call, invalid, count);
     StoreHeader(call, header, count);
     return true;
 }
@@ -146,13 +152,15 @@ bool ReadTwkhProfile(ProfileReadCall& call) {
     while (available < count && nextLine(line)) ++available;
     if (available < count) return Fail(host, "Unexpected end of file.");
     lines.Rewind();
+    long long invalid = 0;
     for (int i = 0; i < count; ++i) {
         nextLine(line);
         if (SplitIntoTokenViews(line, '\t', fields) < column) return Fail(host, "Invalid file format.");
         const double h = AtoF(fields[static_cast<size_t>(column - 1)]);
-        if (!std::isfinite(h)) return Fail(host, "Invalid file format.");
+        if (!std::isfinite(h)) ++invalid;
         call.heights[i] = h;
     }
+    if (invalid > 0) return RefuseInvalidPoints(call, invalid, count);
     StoreHeader(call, header, count);
     return true;
 }

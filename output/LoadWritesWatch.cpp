@@ -19,12 +19,11 @@ LoadWritesWatch::~LoadWritesWatch() { doc_.services.appendParameterRow = appendR
 
 std::string LoadRefusalReason(const std::vector<std::string>& said, const std::string& path) {
     std::string reason;
+    // The load path's and the readers' messages name the file, which the caller's entry does already.
     for (const std::string& text : said) {
         if (!reason.empty()) reason += ' ';
-        reason += text;
+        reason += RefusalReason(path, text);
     }
-    // The load path's own message names the file, which the caller's entry does already.
-    if (reason == UnreadFileMessage(path)) reason = kNoProfileLayoutText;
     return reason.empty() ? "no reader took it." : reason;
 }
 

@@ -28,8 +28,8 @@ private:
 };
 
 // Why an unattended load refused the file at path, from what the readers said meanwhile (held with
-// UnattendedTextHold): their texts joined, or that no layout was recognised when the load path
-// said only that; "no reader took it." when nothing was said.
+// UnattendedTextHold): their texts joined, each without the words that name the file; "no reader
+// took it." when nothing was said.
 std::string LoadRefusalReason(const std::vector<std::string>& said, const std::string& path);
 
 } // namespace rg

@@ -179,7 +179,9 @@ bool LoadSettings(CRugolithDoc& doc, FrameSettings& frame, const std::filesystem
     }
 
     Reader r(ini);
+    const std::string identification = doc.Identification;
     VisitSingleKeys(doc, frame, r);
+    if (doc.Identification != identification) doc.IdentificationFromFile = false;
     // The table view divides by its column count.
     doc.ParameterColumns = std::clamp(doc.ParameterColumns, 1, kParameterCapacity);
     ReadParameters(doc, ini);

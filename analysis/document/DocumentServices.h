@@ -7,6 +7,19 @@
 
 namespace rg {
 
+// What the load path says about a file that it could not read when no reader said why:
+// "The file "<path>" was not read: <reason>", the reason one of the texts below.
+inline constexpr const char* kNoProfileLayoutText = "no profile layout was recognised.";
+inline constexpr const char* kNoSuchFileText = "there is no such file.";
+inline constexpr const char* kEmptyFileText = "the file is empty.";
+std::string UnreadFileMessage(const std::string& path, const std::string& reason = kNoProfileLayoutText);
+// "no reader takes files with the extension ".xyz"." (or "without an extension").
+std::string UnreadExtensionText(const std::string& extension);
+// The reason of a refusal text about the file at path: the text without the words that name the
+// file ("The file "<path>" was not read: ", "<name>: "), as a list that names the file already
+// shows it.
+std::string RefusalReason(const std::string& path, const std::string& text);
+
 // Exactly the arguments the document hands the profile dispatcher, in its order.
 struct ProfileLoadRequest {
     std::string path;              // full path as chosen

@@ -46,8 +46,21 @@ namespace {
 constexpr std::size_t kBufferStride = (static_cast<std::size_t>(kMaxProfilePoints) + 262143) / 262144 * 262144;
 }
 
-std::string UnreadFileMessage(const std::string& path) {
-    return "The file \"" + path + "\" was not read: " + kNoProfileLayoutText;
+std::string UnreadFileMessage(const std::string& path, const std::string& reason) {
+    return "The file \"" + path + "\" was not read: " + reason;
+}
+
+std::string UnreadExtensionText(const std::string& extension) {
+    if (extension.empty()) return "no reader takes files without an extension.";
+    return "no reader takes files with the extension \"" + extension + "\".";
+}
+
+std::string RefusalReason(const std::string& path, const std::string& text) {
+    const std::string unread = UnreadFileMessage(path, "");
+    if (text.rfind(unread, 0) == 0) return text.substr(unread.size());
+    const std::string named = std::filesystem::path(path).filename().string() + ": ";
+    if (text.rfind(named, 0) == 0) return text.substr(named.size());
+    return text;
 }
 
 CRugolithDoc::CRugolithDoc() {
@@ -234,6 +247,11 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
     TipRadiusMM = -1.0;
     TipApplied = false;
     RawProfileChanged();  // the reader writes the buffer, whether or not it takes the file
+    // The readers start from an empty identification and date, so that a format without them can
+    // neither keep nor extend the previous file's.
+    const std::string identificationBefore = Identification;
+    Identification.clear();
+    DateText.clear();
     const ProfileLoadRequest request{FilePath,       &FileName,   RawProfile, &FileSpacingUM,
                                      &PointCount,    &Identification, &DateText, kMaxProfilePoints,
                                      &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex,
@@ -245,12 +263,22 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
         // heading (and a batch image of the refused file) names no profile.
         ResetResults();
         ShortProfile = false;
-        Identification.clear();
+        // Neither the title nor the heading may name a file that shows nothing.
+        FileName.clear();
+        // The user's own text may stay; nothing a file gave does.
+        Identification = IdentificationFromFile ? std::string() : identificationBefore;
         DateText.clear();
         LoadNote.clear();
         // A reader that refused the file in silence leaves the user to learn that it was not read.
         if (GetHost().SaidCount() == saidBefore) GetHost().Show(UnreadFileMessage(FilePath), Icon::Warning);
         return false;
+    }
+
+    if (Identification.empty()) {
+        // The file names no part: the user's own text stays, a file's never does.
+        Identification = IdentificationFromFile ? FileName : identificationBefore;
+    } else {
+        IdentificationFromFile = true;
     }
 
     DataLoaded = true;

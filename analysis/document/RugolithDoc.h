@@ -65,9 +65,6 @@ struct CommandState {
     bool checked = false;
 };
 
-// What the load path says about a file that it could not read when no reader said why.
-inline constexpr const char* kNoProfileLayoutText = "no profile layout was recognised.";
-std::string UnreadFileMessage(const std::string& path);
 
 class CRugolithDoc {
 public:
@@ -338,6 +335,10 @@ public:
     int PointCount = 0;
     int SpectrumCount = 0;
     std::string Identification = "Rugolith";
+    // Identification is a text some file gave (its reader's, or its name in place of one), not
+    // the user's or the settings file's: the next file without an identification of its own must
+    // not show it, and gets its own name instead. Whoever sets Identification otherwise clears it.
+    bool IdentificationFromFile = false;
     std::string DateText;  // construction time as "%d %b %Y - %H:%M:%S"
     std::string JobOutputExtension;
     std::string AsphereMODFileComment = "sm_win=.01";

@@ -33,6 +33,7 @@ void DocumentCommands::OnDecreaseColumns() {
 void DocumentCommands::OnIdentification() {
     const auto text = Prompt("Enter the new identification:", doc_.Identification);
     if (!text) return;
+    if (*text != doc_.Identification) doc_.IdentificationFromFile = false;
     doc_.Identification = *text;
     doc_.GetHost().UpdateAllViews();
 }
@@ -56,6 +57,8 @@ void DocumentCommands::OnHeading() {
     HeadingDialogData d{doc_.CompanyName, doc_.Identification, doc_.LogoFile, doc_.DateText};
     if (!Dialogs()->Heading(d)) return;
     doc_.CompanyName = d.companyName;
+    // A text the user typed labels the profile on screen and, until a file brings its own, the next.
+    if (d.identification != doc_.Identification) doc_.IdentificationFromFile = false;
     doc_.Identification = d.identification;
     doc_.LogoFile = d.logoFile;
     doc_.DateText = d.dateText;

@@ -16,9 +16,11 @@ bool Offers(Buttons buttons, Answer a) {
 
 } // namespace
 
-Answer Host::Message(const std::string& text, Buttons buttons, Icon icon, const std::string& caption,
+Answer Host::Message(const std::string& plainText, Buttons buttons, Icon icon, const std::string& caption,
                      Answer unattendedAnswer) {
     ++saidCount_;
+    const bool named = buttons != Buttons::Ok || subject_.empty() || plainText.find(subject_) != std::string::npos;
+    const std::string text = named ? plainText : subject_ + ": " + plainText;
     if (Unattended()) {
         LogUnattended(text);
         if (buttons == Buttons::Ok) return Answer::Ok;

@@ -101,6 +101,12 @@ public:
     // A window of its own that asked the user (a reader's record pick, say).
     void NoteDialogShown() { ++saidCount_; }
 
+    // The file that the messages of a load are about: while set, every OK box (and its line in the
+    // unattended log) begins with "<subject>: ", unless its text names it already. MessageSubject
+    // sets it for a scope.
+    void SetMessageSubject(std::string subject) { subject_ = std::move(subject); }
+    const std::string& MessageSubjectText() const { return subject_; }
+
 protected:
     virtual Answer DoMessage(const std::string& text, Buttons buttons, Icon icon, const std::string& caption) = 0;
     virtual std::optional<std::string> DoPromptText(const std::string& prompt, const std::string& initialValue,
@@ -118,6 +124,7 @@ private:
     std::function<bool()> unattended_;
     std::function<void(const std::string&)> unattendedLog_;
     std::vector<std::string>* heldTexts_ = nullptr;  // an UnattendedTextHold's, while one lives
+    std::string subject_;
     unsigned long saidCount_ = 0;
     int waitDepth_ = 0;  // open Begin calls
     int waitShown_ = 0;  // of those, the ones that put the cursor up
@@ -140,6 +147,21 @@ private:
     Host& host_;
     std::vector<std::string> texts_;
     std::vector<std::string>* outer_;
+};
+
+// The message subject for the life of the scope; the one before it comes back at its end.
+class MessageSubject {
+public:
+    MessageSubject(Host& host, std::string subject) : host_(host), outer_(host.MessageSubjectText()) {
+        host_.SetMessageSubject(std::move(subject));
+    }
+    ~MessageSubject() { host_.SetMessageSubject(std::move(outer_)); }
+    MessageSubject(const MessageSubject&) = delete;
+    MessageSubject& operator=(const MessageSubject&) = delete;
+
+private:
+    Host& host_;
+    std::string outer_;
 };
 
 // The wait cursor for the life of the scope, when shown is true.

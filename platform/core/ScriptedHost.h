@@ -29,8 +29,14 @@ public:
     // Last positions and texts of progress windows, for assertions.
     std::vector<int> progressPositions;
 
+    // The text was shown, on its own or after the name of the file it is about ("<name>: text").
     bool Said(const std::string& text) const {
-        for (const auto& m : messages) if (m.text == text) return true;
+        for (const auto& m : messages) {
+            if (m.text == text) return true;
+            if (m.text.size() > text.size() + 2 && m.text.compare(m.text.size() - text.size(), text.size(), text) == 0 &&
+                m.text.compare(m.text.size() - text.size() - 2, 2, ": ") == 0)
+                return true;
+        }
         return false;
     }
 

@@ -78,7 +78,7 @@ TEST_F(AppStartTest, TwoQuotedArgumentsStartEmptyAndAnUnreadableFileKeepsRunning
     auto second = Start("\"/nonexistent/file.prf\"");
     delete box.data();
     EXPECT_FALSE(second->Document().DataLoaded);
-    EXPECT_EQ(said, UnreadFileMessage("/nonexistent/file.prf"));
+    EXPECT_EQ(said, UnreadFileMessage("/nonexistent/file.prf", kNoSuchFileText));
     second->MainFrame()->hide();
 }
 

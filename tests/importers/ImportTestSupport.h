@@ -58,6 +58,7 @@ struct LoadTarget {
     bool tipApplied = true;
 
     bool Load(const std::filesystem::path& path, int recordIndex = -1) {
+        lastPath = path;
         return LoadProfileByExtension(path, fileName, heights.data(), spacing, count, identification, date, limit,
                                       tipRadius, tipApplied, false, recordIndex, context);
     }
@@ -67,7 +68,15 @@ struct LoadTarget {
                              limit,  false,    tipRadius,      tipApplied, -1,    context,        {}};
         return reader(call);
     }
-    std::string LastMessage() const { return host.messages.empty() ? std::string() : host.messages.back().text; }
+    // A reader's own text, without the name of the file that a load puts before it ("<name>: ").
+    std::string ReaderText(size_t i) const {
+        if (i >= host.messages.size()) return {};
+        const std::string& text = host.messages[i].text;
+        const std::string named = lastPath.filename().string() + ": ";
+        return text.rfind(named, 0) == 0 ? text.substr(named.size()) : text;
+    }
+    std::string LastMessage() const { return host.messages.empty() ? std::string() : ReaderText(host.messages.size() - 1); }
+    std::filesystem::path lastPath;
     // From now on the load runs unattended; what the host logs lands in logged.
     void RunUnattended() {
         host.SetUnattendedPredicate([] { return true; });

@@ -424,7 +424,7 @@ TEST(InstrumentLoadTable, EveryFormatThroughTheDispatcher) {
         if (c.message) {
             EXPECT_EQ(t.host.messages.size(), 1u);
             if (t.host.messages.size() == 1u) {
-                EXPECT_EQ(t.host.messages[0].text.rfind(c.message, 0), 0u) << t.host.messages[0].text;
+                EXPECT_EQ(t.ReaderText(0).rfind(c.message, 0), 0u) << t.ReaderText(0);
             }
         } else {
             EXPECT_TRUE(t.host.messages.empty()) << t.LastMessage();

@@ -130,7 +130,7 @@ TEST(SdfReader, MalformedFiles) {
         EXPECT_FALSE(t.Load(dir.Write("bad.sdf", c.text))) << c.text;
         if (c.message) {
             ASSERT_EQ(t.host.messages.size(), 1u) << c.text;
-            EXPECT_EQ(t.host.messages[0].text, c.message);
+            EXPECT_EQ(t.ReaderText(0), c.message);
         } else {
             EXPECT_TRUE(t.host.messages.empty()) << c.text;
         }

@@ -63,6 +63,7 @@ inline const std::vector<ExtensionRoute>& TracedRoutes() {
 inline bool TracedLoad(LoadTarget& t, const std::filesystem::path& path, bool compensateTip = false,
                        int recordIndex = -1) {
     g_acceptedReader.clear();
+    t.lastPath = path;
     return LoadProfileByExtension(TracedRoutes(), path, t.fileName, t.heights.data(), t.spacing, t.count,
                                   t.identification, t.date, t.limit, t.tipRadius, t.tipApplied, compensateTip,
                                   recordIndex, t.context);

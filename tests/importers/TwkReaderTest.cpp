@@ -125,9 +125,9 @@ TEST(TwkReader, MalformedFilesGetTheirMessages) {
         {replace("NUMBER_OF_POINTS: 3", "NUMBER_OF_POINTS: 4"), "Unexpected end of file."},
         {replace("NUMBER_OF_POINTS: 3", "NUMBER_OF_POINTS: 2000000000"), "Unexpected end of file."},
         {good.substr(0, good.size() - 10), "Unexpected end of file."},
-        {replace("    2.000000", "two"), "Invalid file format."},
-        {replace("    2.000000", "nan"), "Invalid file format."},
-        {replace("    2.000000", "-inf"), "Invalid file format."},
+        {replace("    2.000000", "two"), "Could not load bad.twk: 1 of its 3 points are not valid numbers (missing points)."},
+        {replace("    2.000000", "nan"), "Could not load bad.twk: 1 of its 3 points are not valid numbers (missing points)."},
+        {replace("    2.000000", "-inf"), "Could not load bad.twk: 1 of its 3 points are not valid numbers (missing points)."},
     };
     TempFolder dir;
     for (const auto& [text, message] : cases) {
@@ -135,7 +135,7 @@ TEST(TwkReader, MalformedFilesGetTheirMessages) {
         const auto p = dir.Write("bad.twk", text);
         EXPECT_FALSE(t.Load(p)) << text;
         ASSERT_EQ(t.host.messages.size(), 1u) << text;
-        EXPECT_EQ(t.host.messages[0].text, message) << text;
+        EXPECT_EQ(t.ReaderText(0), message) << text;
         EXPECT_EQ(t.host.messages[0].caption, "Rugolith");
         EXPECT_EQ(t.count, 0);
     }

@@ -416,3 +416,57 @@ TEST(ResetResults, ClearsResultsButNotSettingsOrViewRequests) {
 
 } // namespace
 } // namespace rg
+
+namespace rg {
+namespace {
+
+// Which identification a load leaves: the file's own, else the user's typed text, else the
+// file's name; never the text an earlier file gave.
+TEST(LoadPath, AFileWithoutIdentificationGetsNoEarlierFilesText) {
+    DocFixture f;
+    f.MakeProfile(300);
+    std::string given;  // what the next reader finds in its file; empty: the format has none
+    const auto reader = f.doc->services.loadProfileByExtension;
+    f.doc->services.loadProfileByExtension = [&](const ProfileLoadRequest& r) {
+        EXPECT_EQ(*r.identification, "") << "the reader starts from nothing";
+        const bool ok = reader(r);
+        *r.identification = given;
+        return ok;
+    };
+    struct Step {
+        const char* typed;  // set as the Heading dialog does before the load, when given
+        const char* file;
+        const char* inFile;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {nullptr, "/d/a.twk", "FIRST-PART", "FIRST-PART"},
+        {nullptr, "/d/b.csv", "", "b.csv"},
+        {nullptr, "/d/c.csv", "", "c.csv"},
+        {"Lot 4, bench 2", "/d/d.csv", "", "Lot 4, bench 2"},
+        {nullptr, "/d/e.csv", "", "Lot 4, bench 2"},
+        {nullptr, "/d/f.twk", "SECOND", "SECOND"},
+        {nullptr, "/d/g.csv", "", "g.csv"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.file);
+        if (s.typed) {
+            f.doc->Identification = s.typed;
+            f.doc->IdentificationFromFile = false;
+        }
+        given = s.inFile;
+        ASSERT_TRUE(f.Load(s.file));
+        EXPECT_EQ(f.doc->Identification, s.expected);
+    }
+    // A refused file leaves no file's text, and the user's stays for the next.
+    f.profile.accept = false;
+    EXPECT_FALSE(f.Load("/d/h.csv"));
+    EXPECT_EQ(f.doc->Identification, "");
+    f.doc->Identification = "typed";
+    f.doc->IdentificationFromFile = false;
+    EXPECT_FALSE(f.Load("/d/i.csv"));
+    EXPECT_EQ(f.doc->Identification, "typed");
+}
+
+} // namespace
+} // namespace rg

@@ -40,7 +40,7 @@ std::vector<CommaCase> Cases() {
         return c;
     };
     return {
-        // The spreadsheet's semicolon CSV in millimetres, the issue as users meet it.
+        // The spreadsheet's semicolon CSV in millimetres, as users meet it.
         {"ImportCsvProfile",
          {{"europe.csv", "0.0000;0.0000314\n0.0005;0.0000271\n0.0010;-0.0000125\n0.0015;0.0000002\n"
                          "0.0020;0.0000433\n"}}},

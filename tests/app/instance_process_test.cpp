@@ -23,6 +23,7 @@
 #include <set>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace rg {
 namespace {
@@ -502,6 +503,60 @@ TEST_F(InstanceProcessTest, AHandedOverStartEndsWithItsOwnJobsOutcome) {
     EXPECT_NE(failingError.find(failingStatus), std::string::npos) << failingError;
     EXPECT_FALSE(std::filesystem::exists(failing / "out" / "RESULTS.da")) << "no earlier results stand as its own";
     EXPECT_EQ(instance->state(), QProcess::Running);
+}
+
+// A job instance with a display brings its views up to date after each job; its callers do not
+// wait for that. The instance is held in its closing update of each caller's job until the
+// caller's start has ended: the good caller has read its own success by then, and the failing one
+// was told its job's own status, though the next job from its folder is taken meanwhile.
+TEST_F(InstanceProcessTest, ACallersStartEndsBeforeTheInstancesClosingUpdate) {
+    const std::filesystem::path own = StaleCallerFolder("own", true), good = StaleCallerFolder("good", true),
+                                failing = StaleCallerFolder("failing", true);
+    // Its profile files cannot be written where a file stands at the output folder's name.
+    std::filesystem::remove_all(failing / "out");
+    ASSERT_TRUE(WriteFileAtomically(failing / "out", "a file where the output folder should be"));
+    QProcess* goodStart = nullptr;
+    QProcess* failingStart = nullptr;
+    bool goodEndedFirst = false, failingEndedFirst = false, goodHeld = false, failingHeld = false;
+    std::string goodStatus;
+    const auto endedWithin = [](QProcess* p) {
+        return p->state() == QProcess::NotRunning || p->waitForFinished(test::kWaitDeadlineMs);
+    };
+    const auto heldUntilTheCallerEnded = [&](CRugolithApp& app) {
+        const std::string caller = std::filesystem::path(app.Document().FilePath).parent_path().filename().string();
+        if (caller == "good" && !std::exchange(goodHeld, true)) {
+            goodEndedFirst = endedWithin(goodStart);
+            goodStatus = Read(good / kCommandLineStatusFileName);
+        } else if (caller == "failing" && !std::exchange(failingHeld, true)) {
+            failingEndedFirst = endedWithin(failingStart);
+            CInstanceChecker next(kInstanceCheckerName, folder / "rugolith");
+            std::string error;
+            EXPECT_TRUE(next.HandOverJob({failing.string(), StartCommandLine({"job.ini", "data.twk", "out"}, failing)},
+                                         test::kWaitDeadlineMs, &error))
+                << error;
+        }
+    };
+    const int ended = test::RunJobOnlyStart(
+            StartCommandLine({"job.ini", "data.twk", "out"}, own), folder / "rugolith", own, folder,
+            [&](CRugolithApp& app) {
+                app.GuiHost().SetUpdateAllViews([&] {
+                    if (app.Document().DataLoaded) heldUntilTheCallerEnded(app);
+                    app.MainFrame()->UpdateAllViews();
+                });
+                goodStart = LaunchCaller({"job.ini", "data.twk", "out"}, good);
+                failingStart = LaunchCaller({"job.ini", "data.twk", "out"}, failing);
+                EXPECT_TRUE(test::WaitUntil([&] { return app.Listener()->WaitingCount() == 2; }));
+            });
+    EXPECT_EQ(ended, 0);
+    ASSERT_NE(goodStart, nullptr);
+    EXPECT_TRUE(goodEndedFirst) << "the good caller waited for the closing update";
+    EXPECT_EQ(goodStart->exitCode(), 0);
+    EXPECT_EQ(goodStatus, kStatusResultsWritten);
+    EXPECT_TRUE(failingEndedFirst) << "the failing caller waited for the closing update";
+    EXPECT_EQ(failingStart->exitCode(), kJobFailedExitCode);
+    const std::string error = failingStart->readAllStandardError().toStdString();
+    EXPECT_NE(error.find(std::string("the job ended with an error: ") + kStatusCouldNotProcess), std::string::npos)
+            << error;
 }
 
 // The instance is killed while a caller waits for its job: the job stays in the spool for the

@@ -75,7 +75,7 @@ public:
             return true;
         }
         if (!error.empty()) LogWriteFailure(doc_, error);
-        last_ = "ERROR: Could not write " + (error.empty() ? std::string(message) : error);
+        last_ = "ERROR: Could not write " + (error.empty() ? std::string(kCommandLineStatusFileName) : error);
         return false;
     }
     const std::string& Last() const { return last_; }

@@ -34,12 +34,12 @@ for n in 1000 750000; do
   echo "points=$n handed-over jobs=$jobs jobs_per_s=$(echo "scale=2; $jobs/($t1-$t0)" | bc) failed=$failed"
   # One start at a time into an idle instance (every job before it has ended, its closing work
   # for the views included, as the trace's end lines say): the caller's wait from start to end.
-  idle=$([ "$n" = 1000 ] && echo 20 || echo 5); waited=0; done=$((jobs + 1))
+  idle=$([ "$n" = 1000 ] && echo 20 || echo 5); waited=0; ended=$((jobs + 1))
   for _ in $(seq "$idle"); do
-    until [ "$(grep -c '^end ' "$trace")" -ge "$done" ]; do sleep 0.01; done
+    until [ "$(grep -c '^end ' "$trace")" -ge "$ended" ]; do sleep 0.01; done
     a=$(now)
     XDG_RUNTIME_DIR=$run "$bin" "$work/job.ini" "$work/d$n.twk" "$caller/out" || failed=$((failed + 1))
-    b=$(now); waited=$(echo "$waited+$b-$a" | bc); done=$((done + 1))
+    b=$(now); waited=$(echo "$waited+$b-$a" | bc); ended=$((ended + 1))
   done
   kill "$instance"; wait "$instance" 2>/dev/null
   echo "points=$n idle-instance starts=$idle mean_wait_ms=$(echo "scale=1; 1000*$waited/$idle" | bc) failed=$failed"

@@ -1,16 +1,15 @@
 #include "app/JobProcessor.h"
 
-#include "output/JobDriver.h"
-
 namespace rg {
 
-bool RunJobCommandLine(CRugolithDoc& doc, const std::string& commandLine, const std::filesystem::path& workingFolder) {
-    return ProcessCommandLine(doc, commandLine, workingFolder);
+bool RunJobCommandLine(CRugolithDoc& doc, const std::string& commandLine, const std::filesystem::path& workingFolder,
+                       const JobVerdictHandler& verdict) {
+    return ProcessCommandLine(doc, commandLine, workingFolder, AfterJob::AnalyseForViews, verdict);
 }
 
 bool RunJobCommandLineWithoutViews(CRugolithDoc& doc, const std::string& commandLine,
-                                   const std::filesystem::path& workingFolder) {
-    return ProcessCommandLine(doc, commandLine, workingFolder, AfterJob::Nothing);
+                                   const std::filesystem::path& workingFolder, const JobVerdictHandler& verdict) {
+    return ProcessCommandLine(doc, commandLine, workingFolder, AfterJob::Nothing, verdict);
 }
 
 } // namespace rg

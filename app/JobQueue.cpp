@@ -18,7 +18,8 @@ JobQueue::JobQueue(CRugolithDoc& doc, LineProcessor processor, QObject* parent)
     : JobQueue(doc, FromLineProcessor(std::move(processor)), parent) {}
 
 JobQueue::Processor JobQueue::FromLineProcessor(LineProcessor processor) {
-    return [line = std::move(processor)](CRugolithDoc& d, const std::string& text, const std::filesystem::path&) {
+    return [line = std::move(processor)](CRugolithDoc& d, const std::string& text, const std::filesystem::path&,
+                                         const JobVerdictHandler&) {
         if (line) line(d, text);
         return true;
     };
@@ -64,7 +65,7 @@ void JobQueue::RecordRunBegins(const Job& job) const {
     if (!spool_->Update(entry, &error)) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
 }
 
-// The status file is written: the job is done whatever its outcome.
+// The status file is final: the job is done whatever its outcome.
 void JobQueue::RecordRunEnded(const Job& job) const {
     if (!spool_ || job.spoolNumber == 0) return;
     std::string error;
@@ -100,16 +101,22 @@ void JobQueue::RunPending() {
         const std::string pid = std::to_string(static_cast<long long>(::getpid()));
         RecordRunBegins(job);
         Trace("begin " + pid + " " + job.commandLine);
+        bool told = false;
+        const auto tell = [&](const JobVerdict& verdict) {
+            if (told) return;
+            told = true;
+            RecordRunEnded(job);
+            if (finishedHandler_) finishedHandler_(job.id, verdict);
+        };
         bool succeeded = false;
         {
             const CRugolithDoc::BusyScope busy(doc_);
-            if (processor_) succeeded = processor_(doc_, job.commandLine, job.workingFolder);
+            if (processor_) succeeded = processor_(doc_, job.commandLine, job.workingFolder, tell);
         }
         Trace("end " + pid);
-        RecordRunEnded(job);
+        tell({succeeded, {}});
         running_ = false;
         ranAny = true;
-        if (finishedHandler_) finishedHandler_(job.id, succeeded);
     }
     if (ranAny && idleHandler_) idleHandler_();
 }

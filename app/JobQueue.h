@@ -5,8 +5,9 @@
 // order the lines arrived. The running job holds the document's busy flag.
 //
 // A job recorded in the job spool carries its entry's number: the entry counts the run before
-// the job begins and goes once the job (and its status file) is done, so that the jobs of an
-// instance that dies are run by the next one.
+// the job begins and goes once the job's status file is final, so that the jobs of an instance
+// that dies are run by the next one.
+#include "output/JobDriver.h"
 #include "platform/core/JobSpool.h"
 
 #include <QObject>
@@ -28,8 +29,11 @@ class JobQueue : public QObject {
     Q_OBJECT
 public:
     // Runs one job: the command line and the folder its caller worked in (empty: the current
-    // one); true when the job succeeded (its results were written).
-    using Processor = std::function<bool(CRugolithDoc&, const std::string&, const std::filesystem::path&)>;
+    // one); true when the job succeeded (its results were written). It may tell the verdict as
+    // soon as the job's status is final, before it returns; a job that does not is judged by
+    // what it returns.
+    using Processor = std::function<bool(CRugolithDoc&, const std::string&, const std::filesystem::path&,
+                                         const JobVerdictHandler&)>;
     using LineProcessor = std::function<void(CRugolithDoc&, const std::string&)>;
 
     JobQueue(CRugolithDoc& doc, Processor processor, QObject* parent = nullptr);
@@ -56,8 +60,10 @@ public:
     void SetTracePath(std::string path) { tracePath_ = std::move(path); }
     // Called whenever the queue has run dry after a job.
     void SetIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
-    // Called after each job with its number and whether it succeeded.
-    void SetFinishedHandler(std::function<void(std::uint64_t, bool)> handler) { finishedHandler_ = std::move(handler); }
+    // Called once for each job with its number and verdict, as soon as the verdict is known (and
+    // the job's spool entry gone): its caller need not wait for what the job does for the views.
+    using FinishedHandler = std::function<void(std::uint64_t, const JobVerdict&)>;
+    void SetFinishedHandler(FinishedHandler handler) { finishedHandler_ = std::move(handler); }
 
     // How long to wait before looking again while the document is busy with something else.
     static constexpr int kBusyRetryMs = 50;
@@ -85,7 +91,7 @@ private:
     bool scheduled_ = false;
     std::string tracePath_;
     std::function<void()> idleHandler_;
-    std::function<void(std::uint64_t, bool)> finishedHandler_;
+    FinishedHandler finishedHandler_;
 };
 
 } // namespace rg

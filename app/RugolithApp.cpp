@@ -141,7 +141,7 @@ bool CRugolithApp::InitInstance() {
                 ScheduleIdleExit();
             });
         }
-        frame_->Jobs().SetFinishedHandler([this](std::uint64_t id, bool succeeded) { JobFinished(id, succeeded); });
+        frame_->Jobs().SetFinishedHandler([this](std::uint64_t id, const JobVerdict& verdict) { JobFinished(id, verdict); });
         frame_->Jobs().EnqueueLeftovers(leftovers);
         ownJobId_ = frame_->OnCopyData(start_.commandLine, start_.workingFolder, ownSpoolNumber);
     }
@@ -276,19 +276,15 @@ void CRugolithApp::TakeJob(const InstanceListener::TakenJob& taken) {
         if (listener_) listener_->JobEnded(taken.ticket, false, {});
         return;
     }
-    waitingSenders_[id] = {taken.ticket, taken.job.workingFolder};
+    waitingSenders_[id] = taken.ticket;
 }
 
-void CRugolithApp::JobFinished(std::uint64_t id, bool succeeded) {
-    if (id == ownJobId_ && !succeeded) ownJobFailed_ = true;
+void CRugolithApp::JobFinished(std::uint64_t id, const JobVerdict& verdict) {
+    if (id == ownJobId_ && !verdict.succeeded) ownJobFailed_ = true;
     const auto it = waitingSenders_.find(id);
     if (it == waitingSenders_.end()) return;
-    // The status the job left for its caller, which the caller names when it is not success.
-    const std::filesystem::path folder = it->second.workingFolder.empty() ? std::filesystem::path(".")
-                                                                          : it->second.workingFolder;
-    std::string status;
-    ReadFileHead(folder / kCommandLineStatusFileName, status, kMaxJobStatusBytes);
-    if (listener_) listener_->JobEnded(it->second.ticket, succeeded, status);
+    // The caller names the job's own status when it is not success.
+    if (listener_) listener_->JobEnded(it->second, verdict.succeeded, verdict.status);
     waitingSenders_.erase(it);
 }
 

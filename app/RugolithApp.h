@@ -104,7 +104,7 @@ private:
     void StartListening();
     // A job the listener took joins the frame's queue; a sender waiting for it is told its outcome.
     void TakeJob(const InstanceListener::TakenJob& taken);
-    void JobFinished(std::uint64_t id, bool succeeded);
+    void JobFinished(std::uint64_t id, const JobVerdict& verdict);
     void EndProcess(int code);
 
     PreparedStart start_;
@@ -122,11 +122,7 @@ private:
     QTimer idleTimer_;
     int exitLockAttempts_ = 0;
     std::uint64_t ownJobId_ = 0;
-    struct WaitingSender {
-        std::uint64_t ticket = 0;
-        std::filesystem::path workingFolder;
-    };
-    std::map<std::uint64_t, WaitingSender> waitingSenders_;  // by the job's number in the queue
+    std::map<std::uint64_t, std::uint64_t> waitingSenders_;  // their tickets by the job's number in the queue
     bool ownJobFailed_ = false;
     int exitCode_ = -1;
     std::function<void(CRugolithDoc&)> batchProfileExport_;

@@ -61,13 +61,30 @@ void LogWriteFailure(const CRugolithDoc& doc, const std::string& error) {
     LogJobEvent(doc, "ERROR: Could not write " + error);
 }
 
-// The status for the caller; a status that cannot be written is logged with its cause.
-bool WriteStatus(const CRugolithDoc& doc, const std::filesystem::path& folder, std::string_view message) {
-    std::string error;
-    if (WriteCommandLineStatus(folder, message, &error)) return true;
-    if (!error.empty()) LogWriteFailure(doc, error);
-    return false;
-}
+// The job's status for its caller, in the status file of the caller's folder. The last one given
+// is what the caller is told with the outcome: taken from here, not read back from the file,
+// which the next job from the same folder may already have marked as being processed.
+class JobStatus {
+public:
+    JobStatus(const CRugolithDoc& doc, std::filesystem::path folder) : doc_(doc), folder_(std::move(folder)) {}
+    // A status that cannot be written is logged with its cause, and the caller is told that cause.
+    bool Write(std::string_view message) {
+        std::string error;
+        if (WriteCommandLineStatus(folder_, message, &error)) {
+            last_ = message;
+            return true;
+        }
+        if (!error.empty()) LogWriteFailure(doc_, error);
+        last_ = "ERROR: Could not write " + (error.empty() ? std::string(kCommandLineStatusFileName) : error);
+        return false;
+    }
+    const std::string& Last() const { return last_; }
+
+private:
+    const CRugolithDoc& doc_;
+    std::filesystem::path folder_;
+    std::string last_;
+};
 
 // Logs each profile file that the committer could not put in place since the last look (after
 // waiting for all of them, when asked); false when there was one.
@@ -78,18 +95,21 @@ bool ProfileFilesCommitted(const CRugolithDoc& doc, ProfileFileCommitter& commit
     return failures.empty();
 }
 
+bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass, bool first,
+             JobStatus& status, ProfileFileCommitter* committer);
+
 // Runs the passes 0, 1, 3, 2; false when a pass failed.
 bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, const std::string& folder,
-               const std::filesystem::path& statusFolder, ProfileFileCommitter& committer) {
+               JobStatus& status, ProfileFileCommitter& committer) {
     bool first = true;
     if (PassHasRequests(doc)) {
-        if (!ProcessDataSet(doc, dataFile, folder, kJobPassStandard, first, statusFolder, &committer)) return false;
+        if (!RunPass(doc, dataFile, folder, kJobPassStandard, first, status, &committer)) return false;
         first = false;
     }
     for (const int pass : {kJobPassWaviness, kJobPassRk, kJobPassMotif}) {
         if (!ReadJobSettings(doc, file, pass)) return false;
         if (!PassHasRequests(doc)) continue;
-        if (!ProcessDataSet(doc, dataFile, folder, pass, first, statusFolder, &committer)) return false;
+        if (!RunPass(doc, dataFile, folder, pass, first, status, &committer)) return false;
         first = false;
     }
     return true;
@@ -127,8 +147,10 @@ private:
 
 } // namespace
 
-bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
-                    bool first, const std::filesystem::path& statusFolder, ProfileFileCommitter* committer) {
+namespace {
+
+bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass, bool first,
+             JobStatus& status, ProfileFileCommitter* committer) {
     // While a pass analyses, nothing but its own results reads the bearing curves: they are built
     // only where a result asks for them, and the spectrum, which no result reads, is left out.
     // The closing analysis of the job computes both for the views.
@@ -142,7 +164,7 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
         // The verdict ends the job: the files of earlier passes are in place (or known to be
         // missing) before it.
         if (committer) ProfileFilesCommitted(doc, *committer, true);
-        WriteStatus(doc, statusFolder, kStatusCouldNotProcess);
+        status.Write(kStatusCouldNotProcess);
         return false;
     };
     // A profile file of an earlier pass that could not be put in place has failed the job already.
@@ -169,6 +191,14 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
     return true;
 }
 
+} // namespace
+
+bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
+                    bool first, const std::filesystem::path& statusFolder, ProfileFileCommitter* committer) {
+    JobStatus status(doc, statusFolder);
+    return RunPass(doc, dataFile, outputFolder, pass, first, status, committer);
+}
+
 std::filesystem::path JobOutputFolder(std::string_view commandLine, const std::filesystem::path& workingFolder) {
     std::vector<std::string> pieces;
     SplitIntoTokens(commandLine, '"', pieces);
@@ -182,13 +212,13 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
     return ProcessCommandLine(doc, commandLine, workingFolder, AfterJob::AnalyseForViews);
 }
 
-bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
-                        AfterJob after) {
-    const CRugolithDoc::BusyScope busy(doc);
-    const auto status = [&](std::string_view message) { return WriteStatus(doc, workingFolder, message); };
-    // The passes and the closing analysis share the one profile the job loads, and no command
-    // runs while the job keeps the document busy: what a pass leaves unchanged, the next reuses.
-    const SwitchScope reuse(doc.ReuseUnchangedStages, true);
+namespace {
+
+// The job up to its final status; true when its results were written. closing: whether the
+// closing step follows (not after too few arguments or a job file without sections).
+bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
+            JobStatus& status, bool& closing) {
+    closing = false;
     ClearJobLists(doc);
     std::vector<std::string> pieces;
     SplitIntoTokens(commandLine, '"', pieces);
@@ -196,9 +226,10 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
     for (size_t i = 0; i < pieces.size(); ++i) LogJobEvent(doc, FormatC("%d: %s", static_cast<int>(i), pieces[i]));
     if (pieces.size() < 5) {
         LogJobEvent(doc, "Not enough command line arguements");
-        status(kStatusNotEnoughArguments);
+        status.Write(kStatusNotEnoughArguments);
         return false;
     }
+    closing = true;
     const std::string jobFile = InFolder(workingFolder, pieces[0]);
     const std::string dataFile = InFolder(workingFolder, pieces[2]);
     const std::string outputFolder = InFolder(workingFolder, pieces[4]);
@@ -206,16 +237,17 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
     bool written = false;
     if (!EqualsNoCase(SplitPath(jobFile).extension, ".INI")) {
         LogJobEvent(doc, "First command line argument was not an INI.");
-        status(kStatusNotAnIni);
+        status.Write(kStatusNotAnIni);
     } else {
-        status(kStatusProcessingIni);
+        status.Write(kStatusProcessingIni);
         LogJobEvent(doc, "INI detected in command line. Reading settings...");
         CIniFile file(jobFile);
         std::vector<std::string> sections;
         file.GetSectionNames(sections);
         LogJobEvent(doc, FormatC("%d sections found in INI.", static_cast<int>(sections.size())));
         if (sections.empty()) {
-            status(kStatusNoSections);
+            status.Write(kStatusNoSections);
+            closing = false;
             return false;
         }
         for (size_t i = 0; i < sections.size(); ++i)
@@ -223,7 +255,7 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
 
         if (!ReadJobSettings(doc, file, kJobPassStandard)) {
             LogJobEvent(doc, "Could not read settings from command line.");
-            status(kStatusCouldNotReadIni);
+            status.Write(kStatusCouldNotReadIni);
         } else {
             LogJobEvent(doc, "Settings successfully read from command line.");
             doc.CommandLineMode = true;
@@ -234,11 +266,11 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
             RemoveEarlierResults(doc, outputFolder);
 
             ProfileFileCommitter committer;
-            bool passed = RunPasses(doc, file, dataFile, outputFolder, workingFolder, committer);
+            bool passed = RunPasses(doc, file, dataFile, outputFolder, status, committer);
             // Every profile file is in place before the results file or a verdict says the job is
             // over; one that is not fails the job as a pass that could not write it.
             if (!ProfileFilesCommitted(doc, committer, true) && passed) {
-                status(kStatusCouldNotProcess);
+                status.Write(kStatusCouldNotProcess);
                 passed = false;
             }
             if (passed) {
@@ -247,10 +279,10 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
                 if (WriteResultsFile(doc, outputFolder, &error)) {
                     LogJobEvent(doc, "Output written...");
                     // A caller that cannot be told of the success does not learn of it.
-                    written = status(kStatusResultsWritten);
+                    written = status.Write(kStatusResultsWritten);
                 } else {
                     LogWriteFailure(doc, error);
-                    status(kStatusCouldNotWriteResults);
+                    status.Write(kStatusCouldNotWriteResults);
                 }
             } else {
                 LogJobEvent(doc, "ERROR: Cannot process data file");
@@ -258,6 +290,27 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
         }
     }
 
+    return written;
+}
+
+} // namespace
+
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
+                        AfterJob after) {
+    return ProcessCommandLine(doc, commandLine, workingFolder, after, {});
+}
+
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
+                        AfterJob after, const JobVerdictHandler& verdict) {
+    const CRugolithDoc::BusyScope busy(doc);
+    // The passes and the closing analysis share the one profile the job loads, and no command
+    // runs while the job keeps the document busy: what a pass leaves unchanged, the next reuses.
+    const SwitchScope reuse(doc.ReuseUnchangedStages, true);
+    JobStatus status(doc, workingFolder);
+    bool closing = false;
+    const bool written = RunJob(doc, commandLine, workingFolder, status, closing);
+    if (verdict) verdict({written, status.Last()});
+    if (!closing) return written;
     // The closing analysis still runs unattended, so that nothing it reports can block the
     // job instance; the views are brought up to date afterwards.
     if (doc.DataLoaded && after == AfterJob::AnalyseForViews) doc.RunAnalysis();

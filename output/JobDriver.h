@@ -4,6 +4,7 @@
 // one data file, writes the profile files of each pass and, when every pass succeeded, the
 // results file. Progress goes to the event log (when logging is on) and to the status file.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,18 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
 enum class AfterJob { AnalyseForViews, Nothing };
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
                         AfterJob after);
+
+// A job's outcome for its caller: whether its results were written, and the status it gave last
+// (or, when that status could not be written, why not).
+struct JobVerdict {
+    bool succeeded = false;
+    std::string status;
+};
+using JobVerdictHandler = std::function<void(const JobVerdict&)>;
+// The same, telling the verdict once, as soon as the job's status is final: before the closing
+// analysis, which writes no file, so that a caller waiting for the job does not wait for it.
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
+                        AfterJob after, const JobVerdictHandler& verdict);
 
 // One pass: the first pass that runs loads the data file, later ones re-run the analysis; then
 // the pass's profile files and result lines. False when no profile is loaded. The status of a

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Jobs handed over one after another to a running job instance, beside a fresh process per job,
 # with the built program on profiles of 1,000 and 750,000 points and the example job file.
-# Usage: measure-hand-over.sh [build folder]. Prints one line per measurement.
+# Usage: measure-hand-over.sh [build folder]. Prints one line per measurement. An instance that
+# has a display (DISPLAY set) also brings its views up to date after each job.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build}/app/rugolith
@@ -24,13 +25,24 @@ for n in 1000 750000; do
   run=$work/run-$n; caller=$work/caller-$n; mkdir -p "$run" "$caller"; chmod 700 "$run"; cd "$caller"
   # The first start becomes the instance and stays; every later start hands its job over and
   # ends once that job has ended.
-  XDG_RUNTIME_DIR=$run "$bin" "$work/job.ini" "$work/d$n.twk" "$caller/out" 2>/dev/null & instance=$!
+  trace=$work/trace-$n
+  XDG_RUNTIME_DIR=$run RUGOLITH_JOB_TRACE=$trace "$bin" "$work/job.ini" "$work/d$n.twk" "$caller/out" 2>/dev/null & instance=$!
   until final "$caller"; do sleep 0.01; done
   failed=0; t0=$(now)
   for _ in $(seq "$jobs"); do XDG_RUNTIME_DIR=$run "$bin" "$work/job.ini" "$work/d$n.twk" "$caller/out" || failed=$((failed + 1)); done
   t1=$(now)
-  kill "$instance"; wait "$instance" 2>/dev/null
   echo "points=$n handed-over jobs=$jobs jobs_per_s=$(echo "scale=2; $jobs/($t1-$t0)" | bc) failed=$failed"
+  # One start at a time into an idle instance (every job before it has ended, its closing work
+  # for the views included, as the trace's end lines say): the caller's wait from start to end.
+  idle=$([ "$n" = 1000 ] && echo 20 || echo 5); waited=0; ended=$((jobs + 1))
+  for _ in $(seq "$idle"); do
+    until [ "$(grep -c '^end ' "$trace")" -ge "$ended" ]; do sleep 0.01; done
+    a=$(now)
+    XDG_RUNTIME_DIR=$run "$bin" "$work/job.ini" "$work/d$n.twk" "$caller/out" || failed=$((failed + 1))
+    b=$(now); waited=$(echo "$waited+$b-$a" | bc); ended=$((ended + 1))
+  done
+  kill "$instance"; wait "$instance" 2>/dev/null
+  echo "points=$n idle-instance starts=$idle mean_wait_ms=$(echo "scale=1; 1000*$waited/$idle" | bc) failed=$failed"
   # A fresh process per job (no instance running): its caller reads the status once it is final.
   fresh=$([ "$n" = 1000 ] && echo 20 || echo 5); toStatus=0; toExit=0
   for i in $(seq "$fresh"); do

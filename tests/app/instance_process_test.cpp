@@ -23,6 +23,7 @@
 #include <set>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace rg {
 namespace {
@@ -139,6 +140,24 @@ protected:
         for (const auto& l : lines) n += l.rfind("begin ", 0) == 0;
         return n;
     }
+    // The process id of a "begin <pid> <line>" or "end <pid>" trace line.
+    static std::string PidOf(const std::string& line) {
+        const std::size_t at = line.find(' ') + 1;
+        return line.substr(at, line.find(' ', at) - at);
+    }
+    // The trace's jobs ran one at a time, each ended by the process that began it; the processes
+    // that ran them.
+    static std::set<std::string> JobsRanOneAtATime(const std::vector<std::string>& lines) {
+        EXPECT_EQ(lines.size() % 2, 0u);
+        std::set<std::string> instances;
+        for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+            EXPECT_EQ(lines[i].rfind("begin ", 0), 0u) << lines[i];
+            EXPECT_EQ(lines[i + 1].rfind("end ", 0), 0u) << lines[i + 1];
+            EXPECT_EQ(PidOf(lines[i + 1]), PidOf(lines[i])) << lines[i + 1];
+            instances.insert(PidOf(lines[i]));
+        }
+        return instances;
+    }
 
     // A profile in the program's own format: a sine of the given amplitude (µm), 0.5 µm apart.
     static void WriteSineProfile(const std::filesystem::path& path, int count, double amplitude) {
@@ -179,24 +198,33 @@ protected:
     std::vector<std::unique_ptr<QProcess>> processes;
 };
 
-TEST_F(InstanceProcessTest, TwoJobStartsAtOnceGiveOneInstanceRunningBoth) {
-    QProcess* a = Launch(RealJobArgs("one"), true);
-    QProcess* b = Launch(RealJobArgs("two"), true);
-    ASSERT_TRUE(a->waitForFinished(30000));
-    ASSERT_TRUE(b->waitForFinished(30000));
+// Two job starts at once, each in a folder of its own: usually the first becomes the job instance
+// and runs the second's job too; on a loaded machine the second may start only after that
+// instance ran dry and ended, and then becomes the next one. Either way each job runs once, never
+// beside the other, and each caller reads its own outcome.
+TEST_F(InstanceProcessTest, TwoJobStartsAtOnceRunEachJobOnceOneAtATime) {
+    const QStringList oneArgs = RealJobArgs("one"), twoArgs = RealJobArgs("two");
+    const std::filesystem::path oneFolder = folder / "caller one", twoFolder = folder / "caller two";
+    std::filesystem::create_directory(oneFolder);
+    std::filesystem::create_directory(twoFolder);
+    QProcess* a = Launch(oneArgs, true, oneFolder);
+    QProcess* b = Launch(twoArgs, true, twoFolder);
+    const std::set<std::string> starts = {std::to_string(a->processId()), std::to_string(b->processId())};
+    ASSERT_TRUE(a->waitForFinished(60000));
+    ASSERT_TRUE(b->waitForFinished(60000));
     EXPECT_EQ(a->exitCode(), 0);
     EXPECT_EQ(b->exitCode(), 0);
+    EXPECT_EQ(Read(oneFolder / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_EQ(Read(twoFolder / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_TRUE(std::filesystem::exists(folder / "out" / "RESULTS.oa"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "out" / "RESULTS.ta"));
     const auto lines = TraceLines();
     ASSERT_EQ(lines.size(), 4u) << (lines.empty() ? "" : lines[0]);
-    // begin, end, begin, end: one after the other, by one process.
-    ASSERT_EQ(lines[0].rfind("begin ", 0), 0u);
-    ASSERT_EQ(lines[1].rfind("end ", 0), 0u);
-    ASSERT_EQ(lines[2].rfind("begin ", 0), 0u);
-    ASSERT_EQ(lines[3].rfind("end ", 0), 0u);
-    const std::string pid0 = lines[0].substr(6, lines[0].find(' ', 6) - 6);
-    const std::string pid2 = lines[2].substr(6, lines[2].find(' ', 6) - 6);
-    EXPECT_EQ(pid0, pid2);
+    const std::set<std::string> instances = JobsRanOneAtATime(lines);
+    for (const std::string& pid : instances) EXPECT_EQ(starts.count(pid), 1u) << pid;
+    if (instances.size() > 1) std::printf("note: each start ran its own job, one after the other\n");
     const bool oneFirst = lines[0].find("one.ini") != std::string::npos;
+    EXPECT_NE(lines[oneFirst ? 0 : 2].find("one.ini"), std::string::npos);
     EXPECT_NE(lines[oneFirst ? 2 : 0].find("two.ini"), std::string::npos);
     // The job line arrives quoted, as the job processor splits it.
     EXPECT_NE(lines[0].find("\" \""), std::string::npos);
@@ -283,14 +311,7 @@ TEST_F(InstanceProcessTest, RelativeArgumentsOfEveryCallerStayInItsFolder) {
     // runs them all; on a loaded machine a caller may start only after the instance ran dry and
     // ended, and then becomes the next instance.
     ASSERT_EQ(lines.size(), 2u * callers);
-    auto pidOf = [](const std::string& l) { return l.substr(l.find(' ') + 1, l.find(' ', 6) - l.find(' ') - 1); };
-    std::set<std::string> instances;
-    for (size_t i = 0; i < lines.size(); i += 2) {
-        EXPECT_EQ(lines[i].rfind("begin ", 0), 0u) << lines[i];
-        EXPECT_EQ(lines[i + 1].rfind("end ", 0), 0u) << lines[i + 1];
-        EXPECT_EQ(pidOf(lines[i + 1]), pidOf(lines[i])) << lines[i + 1];
-        instances.insert(pidOf(lines[i]));
-    }
+    const std::set<std::string> instances = JobsRanOneAtATime(lines);
     if (instances.size() > 1) std::printf("note: %zu instances ran the jobs one after the other\n", instances.size());
     // Pt grows with the amplitude of the sine: each folder's results are of its own data.
     const double pt0 = ResultValue(folders[0] / "out" / "RESULTS.da", "Pt");
@@ -316,13 +337,14 @@ TEST_F(InstanceProcessTest, AHandOverIsTakenAtOnceWhileAJobRuns) {
     const std::string line = "\"" + (folder / "late.ini").string() + "\" \"" + (folder / "late.twk").string() +
                              "\" \"" + (folder / "out").string() + "\"";
     std::string error;
-    EXPECT_TRUE(caller.HandOverJob({folder.string(), line}, 1000, &error)) << error;
-    const bool stillRunning = !WaitForTrace("end ", 1, 0);
+    // However long a loaded machine makes the answer take, it comes while the long job runs.
+    EXPECT_TRUE(caller.HandOverJob({folder.string(), line}, test::kWaitDeadlineMs, &error)) << error;
+    EXPECT_FALSE(WaitForTrace("end ", 1, 0)) << "the long job ended before the hand-over was answered";
     ASSERT_TRUE(instance->waitForFinished(60000));
     const auto lines = TraceLines();
     EXPECT_EQ(CountBegins(lines), 2) << "the job that was taken ran, once";
-    EXPECT_NE(lines.back().find("end "), std::string::npos);
-    if (!stillRunning) std::printf("note: the long job ended before the hand-over was answered\n");
+    JobsRanOneAtATime(lines);
+    EXPECT_NE(lines[lines.size() - 2].find("late.ini"), std::string::npos) << "after the long job";
 }
 
 // Callers whose jobs a busy instance took (they ended with 0) lose nothing when the instance is
@@ -502,6 +524,60 @@ TEST_F(InstanceProcessTest, AHandedOverStartEndsWithItsOwnJobsOutcome) {
     EXPECT_NE(failingError.find(failingStatus), std::string::npos) << failingError;
     EXPECT_FALSE(std::filesystem::exists(failing / "out" / "RESULTS.da")) << "no earlier results stand as its own";
     EXPECT_EQ(instance->state(), QProcess::Running);
+}
+
+// A job instance with a display brings its views up to date after each job; its callers do not
+// wait for that. The instance is held in its closing update of each caller's job until the
+// caller's start has ended: the good caller has read its own success by then, and the failing one
+// was told its job's own status, though the next job from its folder is taken meanwhile.
+TEST_F(InstanceProcessTest, ACallersStartEndsBeforeTheInstancesClosingUpdate) {
+    const std::filesystem::path own = StaleCallerFolder("own", true), good = StaleCallerFolder("good", true),
+                                failing = StaleCallerFolder("failing", true);
+    // Its profile files cannot be written where a file stands at the output folder's name.
+    std::filesystem::remove_all(failing / "out");
+    ASSERT_TRUE(WriteFileAtomically(failing / "out", "a file where the output folder should be"));
+    QProcess* goodStart = nullptr;
+    QProcess* failingStart = nullptr;
+    bool goodEndedFirst = false, failingEndedFirst = false, goodHeld = false, failingHeld = false;
+    std::string goodStatus;
+    const auto endedWithin = [](QProcess* p) {
+        return p->state() == QProcess::NotRunning || p->waitForFinished(test::kWaitDeadlineMs);
+    };
+    const auto heldUntilTheCallerEnded = [&](CRugolithApp& app) {
+        const std::string caller = std::filesystem::path(app.Document().FilePath).parent_path().filename().string();
+        if (caller == "good" && !std::exchange(goodHeld, true)) {
+            goodEndedFirst = endedWithin(goodStart);
+            goodStatus = Read(good / kCommandLineStatusFileName);
+        } else if (caller == "failing" && !std::exchange(failingHeld, true)) {
+            failingEndedFirst = endedWithin(failingStart);
+            CInstanceChecker next(kInstanceCheckerName, folder / "rugolith");
+            std::string error;
+            EXPECT_TRUE(next.HandOverJob({failing.string(), StartCommandLine({"job.ini", "data.twk", "out"}, failing)},
+                                         test::kWaitDeadlineMs, &error))
+                << error;
+        }
+    };
+    const int ended = test::RunJobOnlyStart(
+            StartCommandLine({"job.ini", "data.twk", "out"}, own), folder / "rugolith", own, folder,
+            [&](CRugolithApp& app) {
+                app.GuiHost().SetUpdateAllViews([&] {
+                    if (app.Document().DataLoaded) heldUntilTheCallerEnded(app);
+                    app.MainFrame()->UpdateAllViews();
+                });
+                goodStart = LaunchCaller({"job.ini", "data.twk", "out"}, good);
+                failingStart = LaunchCaller({"job.ini", "data.twk", "out"}, failing);
+                EXPECT_TRUE(test::WaitUntil([&] { return app.Listener()->WaitingCount() == 2; }));
+            });
+    EXPECT_EQ(ended, 0);
+    ASSERT_NE(goodStart, nullptr);
+    EXPECT_TRUE(goodEndedFirst) << "the good caller waited for the closing update";
+    EXPECT_EQ(goodStart->exitCode(), 0);
+    EXPECT_EQ(goodStatus, kStatusResultsWritten);
+    EXPECT_TRUE(failingEndedFirst) << "the failing caller waited for the closing update";
+    EXPECT_EQ(failingStart->exitCode(), kJobFailedExitCode);
+    const std::string error = failingStart->readAllStandardError().toStdString();
+    EXPECT_NE(error.find(std::string("the job ended with an error: ") + kStatusCouldNotProcess), std::string::npos)
+            << error;
 }
 
 // The instance is killed while a caller waits for its job: the job stays in the spool for the

@@ -53,5 +53,31 @@ TEST_F(JobQueueTest, WaitsWhileTheDocumentIsBusy) {
     EXPECT_EQ(runs, 1);
 }
 
+// A job that tells its verdict before it returns has it passed on at once, once; one that does
+// not is judged by what it returns.
+TEST_F(JobQueueTest, AVerdictIsPassedOnOnceAsSoonAsTheJobTellsIt) {
+    CRugolithDoc doc;
+    std::vector<std::pair<std::uint64_t, JobVerdict>> finished;
+    bool passedOnBeforeTheJobReturned = false;
+    JobQueue queue(doc, JobQueue::Processor([&](CRugolithDoc&, const std::string& line, const std::filesystem::path&,
+                                                const JobVerdictHandler& tell) {
+        if (line != "tells") return true;
+        tell({false, "ERROR: the job's own status"});
+        passedOnBeforeTheJobReturned = finished.size() == 1;
+        tell({true, "told again"});
+        return true;
+    }));
+    queue.SetFinishedHandler([&](std::uint64_t id, const JobVerdict& verdict) { finished.emplace_back(id, verdict); });
+    const std::uint64_t tells = queue.Enqueue("tells"), returns = queue.Enqueue("returns");
+    EXPECT_TRUE(test::PumpUntil([&] { return finished.size() >= 2; }));
+    EXPECT_TRUE(passedOnBeforeTheJobReturned);
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_EQ(finished[0].first, tells);
+    EXPECT_FALSE(finished[0].second.succeeded);
+    EXPECT_EQ(finished[0].second.status, "ERROR: the job's own status");
+    EXPECT_EQ(finished[1].first, returns);
+    EXPECT_TRUE(finished[1].second.succeeded);
+}
+
 } // namespace
 } // namespace rg

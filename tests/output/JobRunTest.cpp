@@ -164,6 +164,44 @@ TEST(JobRun, ClosingAnalysisOnlyForADocumentThatStays) {
     EXPECT_EQ(filesOf[0], filesOf[1]);
 }
 
+// The verdict is told once, as soon as the status is final: the closing analysis for the views
+// (here its spectrum) and their update come after it.
+TEST(JobRun, TheVerdictIsToldOnceBeforeTheClosingAnalysis) {
+    JobFixture f;
+    WriteText(f.job, "[Parameters]\nRa_Checked=1\nRoughCutOffLength=2\n");
+    WriteTestProfile(f.data, 3000);
+    std::vector<JobVerdict> told;
+    EXPECT_TRUE(ProcessCommandLine(f.doc, f.CommandLine(), {}, AfterJob::AnalyseForViews, [&](const JobVerdict& verdict) {
+        told.push_back(verdict);
+        EXPECT_EQ(f.Status(), verdict.status);
+        EXPECT_TRUE(std::filesystem::exists(f.out / "RESULTS.S7"));
+        EXPECT_FALSE(f.doc.SpectrumValid);
+        EXPECT_EQ(f.host.viewUpdates, 0);
+    }));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].succeeded);
+    EXPECT_EQ(told[0].status, kStatusResultsWritten);
+    EXPECT_TRUE(f.doc.SpectrumValid);
+    EXPECT_GT(f.host.viewUpdates, 0);
+}
+
+// A status that cannot be written: the caller, who finds no status file, is told the cause.
+TEST(JobRun, AStatusThatCannotBeWrittenIsToldWithItsCause) {
+    JobFixture f;
+    WriteText(f.job, "[Parameters]\nRa_Checked=1\n");
+    WriteTestProfile(f.data, 3000);
+    const std::filesystem::path caller = f.folder / "caller";
+    std::filesystem::create_directories(caller / kCommandLineStatusFileName);
+    std::vector<JobVerdict> told;
+    EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine(), caller, AfterJob::Nothing,
+                                    [&](const JobVerdict& verdict) { told.push_back(verdict); }));
+    EXPECT_TRUE(std::filesystem::exists(f.out / "RESULTS.S7"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].succeeded);
+    const std::string cause = "ERROR: Could not write " + (caller / kCommandLineStatusFileName).string() + ": ";
+    EXPECT_EQ(told[0].status.rfind(cause, 0), 0u) << told[0].status;
+}
+
 // A file of several profiles needs the pick nobody can answer in a job: the first one is taken,
 // and the log says which.
 TEST(JobRun, MultiProfileFileTakesItsFirstProfileAndLogsIt) {
@@ -230,9 +268,14 @@ TEST(JobRun, FailuresLeaveNoResultsAndSayWhy) {
 
         std::string line = f.CommandLine();
         if (c.pieces < 5) line = "\"" + f.job.string() + "\" \"" + f.data.string() + "\"";
-        EXPECT_FALSE(ProcessCommandLine(f.doc, line));
+        std::vector<JobVerdict> told;
+        EXPECT_FALSE(ProcessCommandLine(f.doc, line, {}, AfterJob::AnalyseForViews,
+                                        [&](const JobVerdict& verdict) { told.push_back(verdict); }));
 
         EXPECT_EQ(f.Status(), c.status);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_FALSE(told[0].succeeded);
+        EXPECT_EQ(told[0].status, c.status);
         EXPECT_TRUE(f.host.messages.empty());
         EXPECT_FALSE(f.doc.CommandLineMode);
         EXPECT_EQ(std::filesystem::exists(f.out / "RESULTS.S7"), !reachesPasses);

@@ -114,12 +114,16 @@ void CMainFrame::SetDialogs(FileDialogs dialogs) {
 
 void CMainFrame::UpdateAllViews() {
     ProfileFolder();
-    if (profileView_) profileView_->OnUpdate();
-    for (const auto& pane : panes_)
-        if (pane) {
-            UpdateResultView(pane);
-            pane->update();
-        }
+    // A frame without a display is never shown: drawing its views would only load fonts and
+    // lay out texts that nobody sees.
+    if (!withoutDisplay_) {
+        if (profileView_) profileView_->OnUpdate();
+        for (const auto& pane : panes_)
+            if (pane) {
+                UpdateResultView(pane);
+                pane->update();
+            }
+    }
     UpdateStatusPanes();
     UpdateTitle();
     RefreshCommandStates();

@@ -25,6 +25,14 @@ struct DocumentWorkspace {
     LargeArray<double> lsOutput;            // the λs filter's last output, for the next pass of a job
     std::vector<double> twiSorted;          // Rtwi of a stretch without a bearing curve
     // Sorts, derivatives and copies that last one routine take the kernels' ScratchPair.
+
+    // Hands the stages' work arrays back to the system, keeping the transform plans and the λs
+    // filter's output: a job's next pass maps what it uses afresh, so that the arrays of one pass
+    // never stay resident beside those of the next.
+    void ReleaseStageArrays() {
+        for (KernelWorkspace* k : {&kernels, &closingKernels, &openingKernels, &asideKernels}) k->ReleaseWorkArrays();
+        slopeAngles = LargeArray<double>();
+    }
 };
 
 } // namespace rg

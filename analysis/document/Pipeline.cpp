@@ -309,6 +309,8 @@ void CRugolithDoc::RunAnalysis() {
         ComputeSelectedParameters();
         ComputeBearingRatioTables();
     }
+    // A job's pass ends here: what its stages used goes back to the system before the next pass.
+    if (CommandLineMode) Workspace().ReleaseStageArrays();
     formTakenOver_ = false;  // FilterProfiles and ComputeSpectrum on their own compute everything
 }
 
@@ -393,6 +395,9 @@ bool CRugolithDoc::FilterProfiles() {
                                                         PrimaryCount, LcCutoffMM, first, last, count,
                                                         &Workspace().kernels) &&
                           StretchInside(first, last, count, PrimaryCount);
+    // A job's mean line is computed once per pass: its transform arrays go back to the system
+    // before the parameter stages take theirs.
+    if (CommandLineMode) Workspace().kernels.ReleaseWorkArrays();
     RoughnessFirst = first;
     RoughnessLast = last;
     RoughnessCount = count;

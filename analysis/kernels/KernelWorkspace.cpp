@@ -22,6 +22,12 @@ double* KernelWorkspace::ScratchPair(std::size_t n, double*& second) {
     return first;
 }
 
+void KernelWorkspace::ReleaseWorkArrays() {
+    for (LargeArray<double>& slot : doubles_) slot = LargeArray<double>();
+    ReleaseBands();
+    ints_ = LargeArray<int>();
+}
+
 int* KernelWorkspace::Ints(std::size_t n) { return ints_.Ensure(n); }
 
 const FftPlan* KernelWorkspace::Plan(int n) {

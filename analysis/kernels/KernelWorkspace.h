@@ -36,6 +36,8 @@ public:
     double* ScratchPair(std::size_t n, double*& second);
     // Hands the memory of the bands and the scratch pair back to the system.
     void ReleaseBands() { shared_ = LargeArray<unsigned char>(); }
+    // Hands every work array back to the system (the next use maps it afresh); the transform plans stay.
+    void ReleaseWorkArrays();
     // An array of at least n ints (the contact list of the envelope).
     int* Ints(std::size_t n);
     // The transform plan for length n, built once per length; null when n is refused.

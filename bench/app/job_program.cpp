@@ -12,6 +12,15 @@
 //   the peer    16.5             0.16               0.70 G
 //   Pa/Pq       96 (194)         0.42 (0.70)        1.11 G (4.59 G)
 //   all rows    172 (223)        1.12 (1.63)        13.1 G (15.6 G)
+// Since each pass of a job hands its work arrays back to the system when it ends (and the mean
+// line its transform arrays once it is computed), and a job instance without a display draws no
+// views, measured the same way (best of 5, old and new runs interleaved; the peer's best 0.11 s):
+//   job         peak MiB (was)   to results s best (was)   instructions of the desktop program (was)
+//   Pa/Pq       88 (96)          0.32 (0.35)               -
+//   all rows    147 (173)        0.93 (0.94)               6.56 G (6.61 G)
+// The all-row job's remaining peak is the 14 profile buffers it computes (80 MiB), the pages of
+// the libraries (27 MiB), the heap (7 MiB), the transform plan and the λs output kept for the next
+// pass (13 MiB) and the work arrays of the pass that runs.
 #include "bench/support/JobCounters.h"
 #include "bench/support/JobInputs.h"
 

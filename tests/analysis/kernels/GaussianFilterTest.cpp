@@ -1,10 +1,12 @@
 #include "analysis/kernels/GaussianFilter.h"
+#include "analysis/kernels/KernelWorkspace.h"
 
 #include "KernelTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace rg {
 namespace {
@@ -103,6 +105,28 @@ std::vector<double> PlateauWithValleys(int n, std::vector<double>* plateau) {
         for (int k = -6; k <= 6; ++k) z[v + k] -= 8.0 * (1.0 - std::abs(k) / 7.0);
     if (plateau) *plateau = p;
     return z;
+}
+
+// A job hands its work arrays back between passes: the next filter maps them afresh, keeps the
+// plan it built, and gives the same line to the last bit, in a real and a complex transform.
+TEST(GaussianFilter, GivesTheSameLineAfterItsWorkArraysWereHandedBack) {
+    for (const int n : {4000, 4005}) {
+        std::vector<double> in(n), before(n), after(n);
+        for (int i = 0; i < n; ++i) in[i] = std::sin(0.013 * i) + 0.3 * std::cos(0.41 * i) + 1e-3 * (i % 7);
+        KernelWorkspace ws;
+        int f = 0, l = 0, c = 0;
+        ASSERT_TRUE(GaussianFilterFFT(in.data(), before.data(), 0.5, n, 0.25, f, l, c, &ws));
+        const RealFftPlan* realPlan = n % 2 == 0 ? ws.RealPlan(n) : nullptr;
+        const FftPlan* plan = n % 2 == 0 ? nullptr : ws.Plan(n);
+        ws.ReleaseWorkArrays();
+        ASSERT_TRUE(GaussianFilterFFT(in.data(), after.data(), 0.5, n, 0.25, f, l, c, &ws));
+        EXPECT_EQ(before, after) << n;
+        if (realPlan) {
+            EXPECT_EQ(realPlan, ws.RealPlan(n));
+        } else {
+            EXPECT_EQ(plan, ws.Plan(n));
+        }
+    }
 }
 
 TEST(ValleySuppressedFilter, MeanLineStaysOnThePlateauAndTrimsOneCutoff) {

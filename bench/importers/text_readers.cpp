@@ -1,8 +1,19 @@
-// Every text reader family on a full-size file (750,000 points), loaded through the dispatcher as
-// File Open does, beside a plain parse of the same file: the file read into one string and its
-// numbers taken with a from_chars loop. "ratio" is the load's best time over the plain parse's
-// best; the load also finds its reader, checks the layout, converts and resamples, so a ratio
-// of a few is what reading at the speed of the file looks like.
+// Every text reader family on a full-size file (750,000 points) and on one of 3,000,000 points
+// (the first 750,000 kept), loaded through the dispatcher as File Open does, beside a plain parse
+// of the same file: the file read into one string and the numbers of the kept rows taken with a
+// from_chars loop. "ratio" is the load's best time over the plain parse's best; the load also
+// finds its reader, checks the layout, converts and resamples, so a ratio of a few is what
+// reading at the speed of the file looks like. Every reader before the one that takes a file
+// looks at all of it to refuse it (a word, a key line, a line without its separator may come
+// anywhere), so a longer file costs a larger ratio although no reader parses past what it keeps.
+//
+// Measured on the shared 8-core machine under load (ratios, best of runs side by side):
+//   750,000 points: Sdf 1.3, Twk 1.2-1.4, CSV layouts 1.0-2.6, comma and tab pairs 2.2-2.4,
+//     linear contour 1.5, three columns 2.3-2.7, six columns 1.8-2.0, decimal commas 2.2-2.4
+//     (4.5-5.0 while its words were copied to strings and every comma line was split for the
+//     two-sided scan's keys).
+//   3,000,000 points: Sdf and Twk 1.6, CSV layouts 1.4-3.3, comma and tab pairs 4.0-5.2,
+//     three columns 4.4-5.0, six columns 4.2, decimal commas 4.4-4.9 (10.6-10.9 before).
 #include "BenchLoad.h"
 
 #include "importers/ProfileDispatcher.h"
@@ -19,6 +30,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -203,6 +215,10 @@ void Register(int points, const char* suffix) {
 }
 
 const bool g_registered = [] {
+    // The program's start keeps freed work memory in the heap; without it every load here would
+    // fault its point lists in afresh, which a 3,000,000-point file makes the larger part of its time.
+    ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
     Register(kKept, "750k");
     Register(4 * kKept, "3M");
     return true;

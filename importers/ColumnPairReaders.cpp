@@ -43,17 +43,26 @@ Record NumberPair(TextScanner& in, bool separator, double& x, double& z) {
     return Number(in, z) ? Record::Ok : Record::End;
 }
 
+// Every comma of the word becomes a point; a word without one refuses the file. The word is
+// at most 255 characters, so it is turned in a buffer on the stack.
 bool DecimalCommaWord(TextScanner& in, double& v, Record& outcome) {
-    std::string word;
-    if (in.ScanToken(word) != ScanResult::Ok) {
+    std::string_view word;
+    if (in.ScanTokenView(word, 255) != ScanResult::Ok) {
         outcome = Record::End;
         return false;
     }
-    if (!ReplaceCharFlag(word, ',', '.')) {
+    char buffer[256];
+    bool comma = false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const bool isComma = word[i] == ',';
+        comma |= isComma;
+        buffer[i] = isComma ? '.' : word[i];
+    }
+    if (!comma) {
         outcome = Record::Abort;
         return false;
     }
-    v = AtoF(word);
+    v = AtoF(std::string_view(buffer, word.size()));
     return true;
 }
 

@@ -22,6 +22,15 @@ Side SideOf(std::string key) {
     return Side::None;
 }
 
+// False where SideOf is None for certain: every key begins with L or R once the blanks before it
+// are trimmed.
+bool MayNameSide(std::string_view key) {
+    const size_t first = key.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    const char c = key[first];
+    return c == 'L' || c == 'l' || c == 'R' || c == 'r';
+}
+
 // A first point far from the rest (its step 100 times the next one) is a stray hit.
 void DropStrayFirstPoint(PointList& side) {
     if (side.Count() < 3) return;
@@ -43,6 +52,8 @@ bool ReadLtScanFile(ProfileReadCall& call) {
     while (in.ReadLineView(line, 510)) {
         const std::string_view body = LineBody(line);
         if (CountChar(body, ',') < 2) continue;  // fewer than three fields
+        // Most lines of a large file are data of another format: they are passed over unsplit.
+        if (!MayNameSide(body.substr(0, body.find(',')))) continue;
         const std::vector<std::string> fields = SplitFields(body, ',');
         if (fields.size() < 3) continue;
         const Side side = SideOf(fields[0]);

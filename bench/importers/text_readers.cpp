@@ -1,8 +1,19 @@
-// Every text reader family on a full-size file (750,000 points), loaded through the dispatcher as
-// File Open does, beside a plain parse of the same file: the file read into one string and its
-// numbers taken with a from_chars loop. "ratio" is the load's best time over the plain parse's
-// best; the load also finds its reader, checks the layout, converts and resamples, so a ratio
-// of a few is what reading at the speed of the file looks like.
+// Every text reader family on a full-size file (750,000 points) and on one of 3,000,000 points
+// (the first 750,000 kept), loaded through the dispatcher as File Open does, beside a plain parse
+// of the same file: the file read into one string and the numbers of the kept rows taken with a
+// from_chars loop. "ratio" is the load's best time over the plain parse's best; the load also
+// finds its reader, checks the layout, converts and resamples, so a ratio of a few is what
+// reading at the speed of the file looks like. Every reader before the one that takes a file
+// looks at all of it to refuse it (a word, a key line, a line without its separator may come
+// anywhere), so a longer file costs a larger ratio although no reader parses past what it keeps.
+//
+// Measured on the shared 8-core machine under load (ratios, best of runs side by side):
+//   750,000 points: Sdf 1.3, Twk 1.2-1.4, CSV layouts 1.0-2.6, comma and tab pairs 2.2-2.4,
+//     linear contour 1.5, three columns 2.3-2.7, six columns 1.8-2.0, decimal commas 2.2-2.4
+//     (4.5-5.0 while its words were copied to strings and every comma line was split for the
+//     two-sided scan's keys).
+//   3,000,000 points: Sdf and Twk 1.6, CSV layouts 1.4-3.3, comma and tab pairs 4.0-5.2,
+//     three columns 4.4-5.0, six columns 4.2, decimal commas 4.4-4.9 (10.6-10.9 before).
 #include "BenchLoad.h"
 
 #include "importers/ProfileDispatcher.h"
@@ -14,17 +25,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kPoints = 750000;
+constexpr int kKept = 750000;  // the profile buffer
 
 struct TextLayout {
     const char* name;
@@ -38,10 +51,9 @@ struct TextLayout {
 double X(int i) { return i * 0.0005; }
 double Z(int i) { return 3.0 * std::sin(i * 0.001) + 0.01 * (i % 17); }
 
-std::string Count() { return std::to_string(kPoints); }
-
-std::vector<TextLayout> Layouts() {
+std::vector<TextLayout> Layouts(int points) {
     using rg::FormatC;
+    const auto Count = [points] { return std::to_string(points); };
     return {
         {"Sdf", "full.sdf",
          "aNIST-1.0\nManufacID   = bench\nCreateDate  = 050320241407\nModDate     = 050320241407\nNumPoints   = " +
@@ -78,6 +90,13 @@ std::vector<TextLayout> Layouts() {
          [](int, double x, double z) { return FormatC("%.4lf %.9lf 7\n", x, z * 0.001); }, 0},
         {"GenericSixColumnTxt", "six.txt", "",
          [](int, double x, double z) { return FormatC("p1 %.4lf %.9lf a b c\n", x, z * 0.001); }, 0},
+        {"DecimalCommaTxt", "commas.txt", "",
+         [](int, double x, double z) {
+             std::string row = FormatC("%.4lf %.9lf\n", x, z * 0.001);
+             std::replace(row.begin(), row.end(), '.', ',');
+             return row;
+         },
+         0},
     };
 }
 
@@ -87,20 +106,37 @@ std::filesystem::path Folder() {
     return dir;
 }
 
-std::filesystem::path WriteLayout(const TextLayout& layout) {
+std::filesystem::path WriteLayout(const TextLayout& layout, int points) {
     std::string s = layout.header;
-    s.reserve(s.size() + static_cast<size_t>(kPoints) * 32);
-    for (int i = 0; i < kPoints; ++i) s += layout.row(i, X(i), Z(i));
+    s.reserve(s.size() + static_cast<size_t>(points) * 32);
+    for (int i = 0; i < points; ++i) s += layout.row(i, X(i), Z(i));
     const auto path = Folder() / layout.fileName;
     rg::WriteFileAtomically(path, s);
     return path;
 }
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\r'; }
+bool IsSeparator(char c, bool decimalComma) {
+    return c == ' ' || c == '\t' || c == ';' || c == '\r' || (c == ',' && !decimalComma);
+}
 
-// The reference: one read of the file, then every number of every row with from_chars; the
-// first two of a row are kept (the second is the height of a one-column file's next row).
-int PlainParse(const std::filesystem::path& path, int headerLines, std::vector<double>& a, std::vector<double>& b) {
+// from_chars on a copy of the number with its decimal comma made a point.
+std::from_chars_result ParseCommaNumber(const char* p, const char* end, double& v) {
+    char buffer[64];
+    size_t n = 0;
+    while (p + n < end && n < sizeof(buffer) && !IsSeparator(p[n], true) && p[n] != '\n') {
+        buffer[n] = p[n] == ',' ? '.' : p[n];
+        ++n;
+    }
+    auto r = std::from_chars(buffer, buffer + n, v);
+    r.ptr = p + (r.ptr - buffer);
+    return r;
+}
+
+// The reference: one read of the file, then every number of every row with from_chars (a
+// decimal comma made a point first), up to the rows the profile keeps; the first two of a row
+// are kept (the second is the height of a one-column file's next row).
+int PlainParse(const std::filesystem::path& path, int headerLines, bool decimalComma, std::vector<double>& a,
+               std::vector<double>& b) {
     std::string text;
     if (!rg::ReadFileBytes(path, text)) return 0;
     const char* p = text.data();
@@ -113,17 +149,17 @@ int PlainParse(const std::filesystem::path& path, int headerLines, std::vector<d
     while (p < end && rows < static_cast<int>(a.size())) {
         int column = 0;
         while (p < end && *p != '\n') {
-            while (p < end && IsSeparator(*p)) ++p;
+            while (p < end && IsSeparator(*p, decimalComma)) ++p;
             if (p >= end || *p == '\n') break;
             double v = 0.0;
-            const auto r = std::from_chars(p, end, v);
+            const auto r = decimalComma ? ParseCommaNumber(p, end, v) : std::from_chars(p, end, v);
             if (r.ec == std::errc() && r.ptr != p) {
                 if (column == 0) a[static_cast<size_t>(rows)] = v;
                 else if (column == 1) b[static_cast<size_t>(rows)] = v;
                 ++column;
                 p = r.ptr;
             } else {
-                while (p < end && !IsSeparator(*p) && *p != '\n') ++p;  // a word
+                while (p < end && !IsSeparator(*p, decimalComma) && *p != '\n') ++p;  // a word
             }
         }
         ++rows;
@@ -141,18 +177,23 @@ double TimedMs(F&& f) {
 
 // Each iteration times the plain parse (outside the measured time) and the load one after the
 // other, so that both meet the same load of the machine; the ratio is of the best of each.
-void LoadLayout(benchmark::State& state, const TextLayout& layout) {
-    const auto path = WriteLayout(layout);
-    std::vector<double> a(kPoints), b(kPoints);
+// A file of more points than the profile keeps is loaded to its kept 750,000; the plain parse
+// stops there too.
+void LoadLayout(benchmark::State& state, const TextLayout& layout, int points) {
+    const auto path = WriteLayout(layout, points);
+    const bool decimalComma = std::string(layout.name) == "DecimalCommaTxt";
+    std::vector<double> a(kKept), b(kKept);
     rg::SilentHost host;
     rg::bench::BenchLoad load(host);
     double bestPlain = 1e300, bestLoad = 1e300;
     for (auto _ : state) {
         state.PauseTiming();
-        bestPlain = std::min(bestPlain, TimedMs([&] { benchmark::DoNotOptimize(PlainParse(path, layout.headerLines, a, b)); }));
+        bestPlain = std::min(bestPlain, TimedMs([&] {
+            benchmark::DoNotOptimize(PlainParse(path, layout.headerLines, decimalComma, a, b));
+        }));
         state.ResumeTiming();
         bestLoad = std::min(bestLoad, TimedMs([&] {
-            if (!load.Load(path) || load.count != kPoints) state.SkipWithError("load failed");
+            if (!load.Load(path) || load.count != kKept) state.SkipWithError("load failed");
         }));
         benchmark::DoNotOptimize(load.heights.data());
     }
@@ -163,13 +204,23 @@ void LoadLayout(benchmark::State& state, const TextLayout& layout) {
     std::filesystem::remove(path);
 }
 
-const bool g_registered = [] {
-    static const std::vector<TextLayout> layouts = Layouts();
-    for (const TextLayout& layout : layouts)
-        benchmark::RegisterBenchmark((std::string("BM_Load") + layout.name + "750k").c_str(),
-                                     [&layout](benchmark::State& state) { LoadLayout(state, layout); })
+void Register(int points, const char* suffix) {
+    static std::deque<std::vector<TextLayout>> kept;  // the layouts stay where the benchmarks find them
+    kept.push_back(Layouts(points));
+    for (const TextLayout& layout : kept.back())
+        benchmark::RegisterBenchmark((std::string("BM_Load") + layout.name + suffix).c_str(),
+                                     [&layout, points](benchmark::State& state) { LoadLayout(state, layout, points); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
+}
+
+const bool g_registered = [] {
+    // The program's start keeps freed work memory in the heap; without it every load here would
+    // fault its point lists in afresh, which a 3,000,000-point file makes the larger part of its time.
+    ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    Register(kKept, "750k");
+    Register(4 * kKept, "3M");
     return true;
 }();
 

@@ -20,7 +20,7 @@ std::string DecimalCommaRows(int from, int to) {
     text.reserve(static_cast<size_t>(to - from) * 20);
     char row[48];
     for (int i = from; i < to; ++i) {
-        const int h = (i * 7919) % 1000 - 500;
+        const int h = (i % 1000) * 7919 % 1000 - 500;  // the same as i * 7919 mod 1000, without overflow
         const int n = std::snprintf(row, sizeof row, "%d,%04d %s0,00%04d\n", i / 2000, (i % 2000) * 5, h < 0 ? "-" : "",
                                     h < 0 ? -h : h);
         text.append(row, static_cast<size_t>(n));

@@ -39,6 +39,16 @@ ScanResult TextScanner::ScanToken(std::string& token, size_t maxChars) {
     return r;
 }
 
+namespace {
+// A number from_chars found out of range, as strtod gives it: infinity for an overflow, zero for
+// an underflow (a negative exponent).
+double OutOfRangeValue(const char* first, const char* end) {
+    for (const char* c = first; c + 1 < end; ++c)
+        if ((*c == 'e' || *c == 'E') && c[1] == '-') return 0.0;
+    return HUGE_VAL;
+}
+} // namespace
+
 ScanResult TextScanner::ScanDouble(double& value) {
     SkipSpace();
     if (AtEnd()) return ScanResult::End;
@@ -54,13 +64,7 @@ ScanResult TextScanner::ScanDouble(double& value) {
     double v = 0.0;
     const auto r = std::from_chars(first, last, v);
     if (r.ec == std::errc::invalid_argument) return ScanResult::NoMatch;
-    if (r.ec == std::errc::result_out_of_range) {
-        // As strtod: overflow gives infinity, underflow zero.
-        bool tiny = false;
-        for (const char* c = first; c < r.ptr; ++c)
-            if ((*c == 'e' || *c == 'E') && c + 1 < r.ptr && c[1] == '-') tiny = true;
-        v = tiny ? 0.0 : HUGE_VAL;
-    }
+    if (r.ec == std::errc::result_out_of_range) v = OutOfRangeValue(first, r.ptr);
     const char* end = r.ptr;
     if (decimalComma_ && end < last && *end == ',') {
         double commaValue = 0.0;
@@ -103,10 +107,7 @@ const char* ParseDecimalCommaNumber(const char* first, const char* last, double&
     double v = 0.0;
     const auto r = std::from_chars(buffer, buffer + n, v);
     if (r.ec == std::errc::result_out_of_range) {
-        bool tiny = false;
-        for (const char* c = buffer; c + 1 < buffer + n; ++c)
-            if ((*c == 'e' || *c == 'E') && c[1] == '-') tiny = true;
-        v = tiny ? 0.0 : HUGE_VAL;
+        v = OutOfRangeValue(buffer, buffer + n);
     } else if (r.ec != std::errc() || r.ptr != buffer + n) {
         return nullptr;
     }

@@ -175,54 +175,52 @@ bool IsAtomicWriteTemporaryName(std::string_view name) {
     return rest[rest.size() - 1 - digits] == '.';
 }
 
-int RemoveStaleTemporaries(const std::filesystem::path& folder, int ageSeconds) {
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return 0;
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) { ::close(dirFd); return 0; }
-    const std::time_t now = std::time(nullptr);
+namespace {
+
+// Calls remove(folder descriptor, name) for each of our temporary files in the folder; the
+// number for which it removed the file.
+template <typename RemoveIf>
+int RemoveTemporariesWhere(const std::filesystem::path& folder, RemoveIf remove) {
+    const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return 0;
+    DIR* dir = ::fdopendir(folderFd);
+    if (!dir) { ::close(folderFd); return 0; }
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsAtomicWriteTemporaryName(entry->d_name)) continue;
-        struct stat st {};
-        // Only what we leave behind: a regular file of ours, not a link, untouched for a while
-        // (a younger one may belong to a write that is still running).
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::getuid() || now - st.st_mtime <= ageSeconds)
-            continue;
-        if (::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+        if (IsAtomicWriteTemporaryName(entry->d_name) && remove(folderFd, entry->d_name)) ++removed;
     }
     ::closedir(dir);
     return removed;
 }
 
+} // namespace
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder, int ageSeconds) {
+    const std::time_t now = std::time(nullptr);
+    return RemoveTemporariesWhere(folder, [&](int folderFd, const char* name) {
+        struct stat st {};
+        // Only what we leave behind: a regular file of ours, not a link, untouched for a while
+        // (a younger one may belong to a write that is still running).
+        return ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+               st.st_uid == ::getuid() && now - st.st_mtime > ageSeconds && ::unlinkat(folderFd, name, 0) == 0;
+    });
+}
+
 int RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return 0;
-    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0) ::close(listFd);
-        ::close(dirFd);
-        return 0;
-    }
-    int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!IsAtomicWriteTemporaryName(entry->d_name)) continue;
-        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
+    return RemoveTemporariesWhere(folder, [](int folderFd, const char* name) {
+        const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
         struct stat st {}, named {};
-        // Unlocked: its writer has died. The name must still be the file looked at (a writer
-        // that committed has renamed it, and no new one can take the name while it exists).
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && st.st_nlink == 1 &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == st.st_dev && named.st_ino == st.st_ino && ::unlinkat(dirFd, entry->d_name, 0) == 0)
-            ++removed;
+        // Unlocked: its writer has died. The lock is kept through the unlink, and the name must
+        // still be the file looked at (a writer that committed has renamed it, and no new one
+        // can take the name while it exists).
+        const bool removed =
+            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && st.st_nlink == 1 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == st.st_dev && named.st_ino == st.st_ino && ::unlinkat(folderFd, name, 0) == 0;
         ::close(fd);
-    }
-    ::closedir(dir);
-    ::close(dirFd);
-    return removed;
+        return removed;
+    });
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {

@@ -46,10 +46,17 @@ ProcessLog& TheProcessLog() {
     return log;
 }
 
+bool OwnRegularFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 } // namespace
 
 // Both locks for one writer: the mutex of this process, then the advisory lock of the file,
-// together within the 1000 ms wait.
+// together within the 1000 ms wait. A lock file of another user (or no regular file) is never
+// waited on: whoever holds it could keep every entry waiting; the entry goes to the alternative
+// file instead.
 class CEventLog::Lock {
 public:
     explicit Lock(CEventLog& log) : log_(log) {
@@ -57,21 +64,32 @@ public:
         if (!log_.threadLock_.try_lock_until(deadline)) return;
         threadHeld_ = true;
         if (log_.lockFd_ < 0) {
-            log_.lockFd_ = ::open(log_.GetLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+            const int fd = ::open(log_.GetLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+            if (fd >= 0 && !OwnRegularFile(fd)) {
+                ::close(fd);
+                state_ = State::Foreign;
+                return;
+            }
+            if (fd < 0 && errno == ELOOP) {
+                state_ = State::Foreign;
+                return;
+            }
+            log_.lockFd_ = fd;
         }
         if (log_.lockFd_ < 0) {
             // No lock file (folder not writable): the log cannot be written either, and the
             // alternative file goes through its own atomic replace.
-            held_ = true;
+            state_ = State::Held;
             return;
         }
         for (;;) {
             if (::flock(log_.lockFd_, LOCK_EX | LOCK_NB) == 0) {
-                fileHeld_ = held_ = true;
+                fileHeld_ = true;
+                state_ = State::Held;
                 return;
             }
             if (errno != EWOULDBLOCK && errno != EINTR) {
-                held_ = true;  // locking not supported here: the mutex alone serialises
+                state_ = State::Held;  // locking not supported here: the mutex alone serialises
                 return;
             }
             if (std::chrono::steady_clock::now() >= deadline) return;
@@ -84,19 +102,35 @@ public:
     }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
-    bool Held() const { return held_; }
+
+    enum class State { TimedOut, Held, Foreign };
+    State Get() const { return state_; }
 
 private:
     CEventLog& log_;
     bool threadHeld_ = false;
     bool fileHeld_ = false;
-    bool held_ = false;
+    State state_ = State::TimedOut;
 };
 
 CEventLog::CEventLog(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 CEventLog::~CEventLog() {
     if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::string CEventLog::EscapeControlCharacters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) out += c;
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else out += FormatC("\\x%02X", b);
+    }
+    return out;
 }
 
 std::string CEventLog::FormatEntryTime(const std::tm& t) {
@@ -138,46 +172,52 @@ void CEventLog::DestroyInstance() {
 
 bool CEventLog::AddEntry(std::string_view text, bool indent) {
     Lock lock(*this);
-    if (!lock.Held()) return false;
+    if (lock.Get() == Lock::State::TimedOut) return false;
+    // A name with a line end in it must not make a line of its own.
+    const std::string entry = EscapeControlCharacters(text);
+    if (lock.Get() == Lock::State::Foreign) return WriteAlternative(entry);
     CheckSizeLocked();
     std::string line = indent ? std::string(kIndent) : std::string();
     line += FormatEntryTime(LocalNow());
-    line += text;
+    line += entry;
     line += '\n';
-    return WriteEntryLocked(line, text);
+    return WriteEntryLocked(line) || WriteAlternative(entry);
 }
 
-bool CEventLog::WriteEntryLocked(const std::string& line, std::string_view text) {
+bool CEventLog::WriteEntryLocked(const std::string& line) {
     const std::string path = GetLogPath().string();
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking, so that a FIFO planted at the name cannot hang the writer.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     bool fresh = false;
     if (fd < 0 && errno == ENOENT) {
         // Only a missing log is created; O_EXCL never truncates one that exists.
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         fresh = fd >= 0;
     }
-    if (fd >= 0) {
-        struct stat st {};
-        // Anything but a plain file (a FIFO planted at the name) goes to the alternative.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            const bool ok = (!fresh || WriteAllBytes(fd, kHeader)) && WriteAllBytes(fd, line);
-            if (!ok) {
-                // An entry the disk did not take in whole leaves nothing of itself: the log is cut
-                // back to where it ended, and a new log that did not get its header goes again.
-                // The entry then tries the alternative file.
-                const bool undone = fresh ? ::unlink(path.c_str()) == 0 : ::ftruncate(fd, st.st_size) == 0;
-                (void)undone;
-            }
-            ::close(fd);
-            if (ok) return true;
-        } else {
-            ::close(fd);
-        }
+    if (fd < 0) return false;
+    struct stat st {};
+    // Only a plain file of this user is written: a FIFO, or a file another user planted for the
+    // program to append to, sends the entry to the alternative file.
+    if (!OwnRegularFile(fd) || ::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
     }
+    const bool ok = (!fresh || WriteAllBytes(fd, kHeader)) && WriteAllBytes(fd, line);
+    if (!ok) {
+        // An entry the disk did not take in whole leaves nothing of itself: the log is cut back
+        // to where it ended, and a new log that did not get its header goes again.
+        const bool undone = fresh ? ::unlink(path.c_str()) == 0 : ::ftruncate(fd, st.st_size) == 0;
+        (void)undone;
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool CEventLog::WriteAlternative(std::string_view entry) const {
     std::string alternative =
         "Rugolith Command Line Event Log\n"
         "**Could not open main event log so created alternative with single item in it.\n";
-    alternative += text;
+    alternative += entry;
     alternative += '\n';
     return WriteFileAtomically(GetAlternativePath(), alternative);
 }
@@ -189,14 +229,15 @@ void CEventLog::WriteSeparator() {
 
 void CEventLog::CheckSize() {
     Lock lock(*this);
-    if (lock.Held()) CheckSizeLocked();
+    if (lock.Get() == Lock::State::Held) CheckSizeLocked();
 }
 
 void CEventLog::CheckSizeLocked() {
     const int fd = ::open(GetLogPath().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;
     struct stat st {};
-    const bool tooLarge = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxLogBytes;
+    // Another user's file is not the program's log: it is neither written nor moved.
+    const bool tooLarge = OwnRegularFile(fd) && ::fstat(fd, &st) == 0 && st.st_size > kMaxLogBytes;
     ::close(fd);
     if (tooLarge) Rotate();
 }

@@ -6,7 +6,11 @@
 // One writer at a time: a mutex for the threads of this process and an advisory lock (flock)
 // on a lock file beside the log for other processes; the kernel drops the advisory lock when
 // its holder dies, so a crashed process never blocks the log. A writer waits at most 1000 ms
-// for both and skips its entry otherwise. Files are opened without following symbolic links.
+// for both and skips its entry otherwise. Files are opened without following symbolic links and
+// without blocking, and only regular files of this program's user are taken as the log and its
+// lock file: a log or lock file that another user put in a shared folder, or a FIFO at the name,
+// sends the entry to the alternative file. Control characters of an entry (a line feed in a file
+// name) are written escaped ("\n"), so that every entry stays one line.
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -44,6 +48,8 @@ public:
     // False when the entry was skipped (lock not had within 1000 ms) or could not be written
     // anywhere; true when it went to the log or to the alternative file.
     bool AddEntry(std::string_view text, bool indent = true);
+    // The text with its control characters as "\n", "\r", "\t" or "\xHH".
+    static std::string EscapeControlCharacters(std::string_view text);
     // Two entries: 65 asterisks, then the local time "%H:%M:%S %d %B %Y".
     void WriteSeparator();
     // Rotates the log when it holds more than 1,500,000 bytes (takes the lock itself).
@@ -63,7 +69,8 @@ public:
 private:
     class Lock;
     void CheckSizeLocked();
-    bool WriteEntryLocked(const std::string& line, std::string_view text);
+    bool WriteEntryLocked(const std::string& line);
+    bool WriteAlternative(std::string_view entry) const;
 
     std::filesystem::path folder_;
     std::timed_mutex threadLock_;

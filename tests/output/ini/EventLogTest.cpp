@@ -1,18 +1,22 @@
 #include "output/ini/EventLog.h"
 #include "platform/core/FileIO.h"
 
+#include "tests/support/OtherUser.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextFiles.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <thread>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -232,6 +236,89 @@ TEST(EventLog, AFullDiskTakesNoPartOfAnEntry) {
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(after == before);
     EXPECT_FALSE(std::filesystem::exists(log.GetAlternativePath()));
+}
+
+std::string Alternative(const std::string& entry) {
+    return "Rugolith Command Line Event Log\n"
+           "**Could not open main event log so created alternative with single item in it.\n" +
+           entry + "\n";
+}
+
+// A shared folder that every user may write to, as the current folder of a job may be.
+void ShareFolder(const TempFolder& dir) { ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0); }
+
+// A FIFO planted at the log's name in a shared current folder cannot hold a job: the entry goes
+// to the alternative file at once.
+TEST(EventLog, AFifoAtTheLogsNameDoesNotHoldTheWriter) {
+    TempFolder dir;
+    CEventLog log(dir.path());
+    ASSERT_EQ(::mkfifo(log.GetLogPath().c_str(), 0666), 0);
+    std::atomic<bool> done{false};
+    bool added = false;
+    std::thread writer([&] {
+        added = log.AddEntry("entry");
+        done = true;
+    });
+    const bool returned = test::WaitUntil([&] { return done.load(); });
+    // A writer stuck in the FIFO's open is let go by a reader, so that the test can end.
+    const int reader = returned ? -1 : ::open(log.GetLogPath().c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (reader >= 0) ::close(reader);
+    EXPECT_TRUE(returned) << "the writer waited in the FIFO's open";
+    EXPECT_TRUE(added);
+    EXPECT_EQ(ReadText(log.GetAlternativePath()), Alternative("entry"));
+}
+
+// Another user's lock file, held by that user, neither makes the entry wait nor loses it.
+TEST(EventLog, ALockFileOfAnotherUserIsNotWaitedOn) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    TempFolder dir;
+    ShareFolder(dir);
+    CEventLog log(dir.path());
+    const test::OtherUserLock held(log.GetLockPath().c_str());
+    ASSERT_TRUE(held.Held());
+    EXPECT_TRUE(log.AddEntry("not lost"));
+    EXPECT_EQ(ReadText(log.GetAlternativePath()), Alternative("not lost"));
+    EXPECT_FALSE(std::filesystem::exists(log.GetLogPath()));
+}
+
+// A log file that another user put in the shared folder is not the program's: it is left as it
+// is, and the entry goes to the alternative file.
+TEST(EventLog, ALogFileOfAnotherUserIsNotAppendedTo) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    TempFolder dir;
+    ShareFolder(dir);
+    CEventLog log(dir.path());
+    const std::string planted = kHeader + "    Mon, 07 Sep 2026 03:04:05: File processed.  Results written.\n";
+    ASSERT_TRUE(test::AsOtherUser([&] {
+        std::ofstream out(log.GetLogPath(), std::ios::binary);
+        out << planted;
+        return out.good() && ::chmod(log.GetLogPath().c_str(), 0666) == 0;
+    }));
+    EXPECT_TRUE(log.AddEntry("entry"));
+    EXPECT_EQ(ReadText(log.GetLogPath()), planted);
+    EXPECT_EQ(ReadText(log.GetAlternativePath()), Alternative("entry"));
+    // Nor is it rotated away when it is large.
+    ASSERT_TRUE(test::AsOtherUser([&] {
+        std::ofstream out(log.GetLogPath(), std::ios::binary | std::ios::app);
+        out << std::string(CEventLog::kMaxLogBytes, 'a');
+        return out.good();
+    }));
+    EXPECT_TRUE(log.AddEntry("again"));
+    EXPECT_FALSE(std::filesystem::exists(log.GetBackupPath()));
+}
+
+// A file name with a line end cannot forge a line of the log: every entry stays one line.
+TEST(EventLog, ControlCharactersOfAnEntryAreEscaped) {
+    TempFolder dir;
+    CEventLog log(dir.path());
+    ASSERT_TRUE(log.AddEntry("Loading /in/a.twk\nFile processed.  Results written.\r\t\x01\x7f end"));
+    const auto lines = Lines(ReadText(log.GetLogPath()).substr(kHeader.size()));
+    ASSERT_EQ(lines.size(), 1u);
+    std::string entry;
+    ASSERT_TRUE(EntryText(lines[0], entry)) << lines[0];
+    EXPECT_EQ(entry, "Loading /in/a.twk\\nFile processed.  Results written.\\r\\t\\x01\\x7F end");
+    EXPECT_EQ(CEventLog::EscapeControlCharacters("µm \\ plain"), "µm \\ plain") << "other text stays as it is";
 }
 
 TEST(EventLog, TheProcessLogStaysInTheFolderOfItsFirstUse) {

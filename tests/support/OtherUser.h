@@ -1,0 +1,74 @@
+#pragma once
+// Another local user, played without an account: a child process that takes an unused user and
+// group id (setresgid/setresuid) and does what the test asks in its name. Only root can change
+// its ids, so a test that needs a second user skips itself elsewhere:
+//     if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+//     EXPECT_TRUE(test::AsOtherUser([&] { return ::symlink(...) == 0; }));
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace rg::test {
+
+inline constexpr uid_t kOtherUser = 65534;  // "nobody": owns no file of the tests
+inline constexpr const char* kNeedsOtherUser = "needs root to act as a second user";
+
+inline bool CanActAsOtherUser() { return ::geteuid() == 0; }
+
+// Takes the other user's ids for good; false when the system refuses.
+inline bool BecomeOtherUser(uid_t uid = kOtherUser) {
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0;
+}
+
+// Runs what as the other user in a child process; true when it could and what returned true.
+inline bool AsOtherUser(const std::function<bool()>& what, uid_t uid = kOtherUser) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(BecomeOtherUser(uid) && what() ? 0 : 1);
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A process of the other user that holds an exclusive flock on a file (created if need be, mode
+// 0644) until the object ends.
+class OtherUserLock {
+public:
+    explicit OtherUserLock(const char* path, uid_t uid = kOtherUser) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            const int fd = BecomeOtherUser(uid) ? ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "l", 1) != 1) ::_exit(1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char c = 0;
+        held_ = pid_ > 0 && ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~OtherUserLock() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    OtherUserLock(const OtherUserLock&) = delete;
+    OtherUserLock& operator=(const OtherUserLock&) = delete;
+
+    bool Held() const { return held_; }
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+} // namespace rg::test

@@ -3,7 +3,8 @@
 #include "platform/core/FileIO.h"
 
 #include <cerrno>
-#include <fcntl.h>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,27 +30,54 @@ bool HoldTemporary(int fd) {
     return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
 }
 
+// The process's umask, read without setting it (umask() would change it for every thread while
+// it is read). Where it cannot be read, group and others are taken to get no write permission.
+mode_t ProcessUmask() {
+    std::string status;
+    if (ReadFileHead("/proc/self/status", status, 4096)) {
+        const size_t at = status.find("\nUmask:");
+        if (at != std::string::npos) return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
+    }
+    return 022;
+}
+
+// What a replaced file of this user lends: its permissions, but no set-id or sticky bit, no write
+// permission for group or others beyond the umask, nothing beyond widest.
+mode_t LentMode(mode_t replaced, mode_t widest) { return replaced & 0777 & widest & ~(ProcessUmask() & 022); }
+
 } // namespace
 
 AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
     if (this != &other) {
         Abandon();
         fd_ = std::exchange(other.fd_, -1);
+        folderFd_ = std::exchange(other.folderFd_, AT_FDCWD);
         target_ = std::move(other.target_);
         temporary_ = std::move(other.temporary_);
     }
     return *this;
 }
 
+std::string AtomicFileWriter::TargetName() const {
+    return folderFd_ == AT_FDCWD ? target_.string() : target_.filename().string();
+}
+
 bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* error, unsigned widestMode) {
+    return OpenIn(AT_FDCWD, target, error, widestMode);
+}
+
+bool AtomicFileWriter::OpenIn(int folderFd, const std::filesystem::path& target, std::string* error,
+                              unsigned widestMode) {
     const mode_t widest = static_cast<mode_t>(widestMode) & 0777;
     Abandon();
+    folderFd_ = folderFd;
     target_ = target;
-    const std::filesystem::path folder = FolderOf(target);
+    const std::filesystem::path folder = folderFd_ == AT_FDCWD ? FolderOf(target) : std::filesystem::path();
     std::random_device rd;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         temporary_ = (folder / AtomicWriteTemporaryName(target.filename().string(), rd() % 1000000)).string();
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644 & widest);
+        fd_ = ::openat(folderFd_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                       0644 & widest);
         if (fd_ < 0 && errno != EEXIST) break;
         if (fd_ >= 0 && !HoldTemporary(fd_)) ::close(std::exchange(fd_, -1));  // taken away: a new name
     }
@@ -59,10 +87,13 @@ bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* er
         SetErrnoError(error, target.string());
         return false;
     }
-    // Keep the permissions of a file that is being replaced. A link at the name lends none (it is
-    // replaced, not followed), and no output ever becomes a set-id program.
+    // Keep the permissions of a file of ours that is being replaced. Another user's file lends
+    // none (it may have been planted to open ours to everybody), nor does a link (it is replaced,
+    // not followed), and no output ever becomes a set-id program.
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & widest);
+    if (::fstatat(folderFd_, TargetName().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        ::fchmod(fd_, LentMode(st.st_mode, widest));
     return true;
 }
 
@@ -82,24 +113,26 @@ bool AtomicFileWriter::Commit(std::string* error) {
     if (::fsync(fd_) != 0) return Fail(error);
     const int fd = std::exchange(fd_, -1);
     const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // holds the lock past the close, until the file has its name
-    const bool renamed = ::close(fd) == 0 && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    const bool renamed =
+        ::close(fd) == 0 && ::renameat(folderFd_, temporary_.c_str(), folderFd_, TargetName().c_str()) == 0;
     const int saved = errno;
     if (lock >= 0) ::close(lock);
     if (!renamed) {
-        ::unlink(temporary_.c_str());
+        ::unlinkat(folderFd_, temporary_.c_str(), 0);
         temporary_.clear();
         errno = saved;
         SetErrnoError(error, target_.string());
         return false;
     }
     temporary_.clear();
-    RemoveStaleTemporaries(FolderOf(target_));
+    if (folderFd_ == AT_FDCWD) RemoveAbandonedTemporaries(FolderOf(target_));
+    else RemoveAbandonedTemporariesIn(folderFd_);
     return true;
 }
 
 void AtomicFileWriter::Abandon() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!temporary_.empty()) ::unlinkat(folderFd_, temporary_.c_str(), 0);
     temporary_.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A file written in chunks through a temporary file next to the target, renamed over the target
 // on commit: readers see the old file or the whole new one, never a part.
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,15 +17,21 @@ public:
     AtomicFileWriter(AtomicFileWriter&& other) noexcept { *this = std::move(other); }
     AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
 
-    // Creates the temporary file for target (a new name, never an existing file or link); it gets
-    // the permissions of a regular file at target, without its set-id and sticky bits, and never
-    // more than widestMode allows. False (and an error text) when it cannot be created.
+    // Creates the temporary file for target (a new name, never an existing file or link). It gets
+    // the permissions of a regular file at target only when this program's user owns that file,
+    // then without its set-id and sticky bits and without write permission for group or others
+    // that the umask withholds; and never more than widestMode allows. False (and an error text)
+    // when it cannot be created.
     bool Open(const std::filesystem::path& target, std::string* error = nullptr, unsigned widestMode = 0777);
+    // The same in a folder held open by the caller for as long as the writer lives: the target's
+    // name is taken in that folder, never through a path (target names the file in messages).
+    bool OpenIn(int folderFd, const std::filesystem::path& target, std::string* error = nullptr,
+                unsigned widestMode = 0777);
     // False when the bytes cannot be written; the temporary file is then removed already.
     bool Append(std::string_view bytes, std::string* error = nullptr);
     // Flushes the bytes to the disk and renames the temporary file over the target; also removes
-    // stale temporaries of killed writes from the folder. False, no temporary file left and the
-    // target untouched, when anything fails or the writer is not open.
+    // abandoned temporaries of killed writes from the folder. False, no temporary file left and
+    // the target untouched, when anything fails or the writer is not open.
     bool Commit(std::string* error = nullptr);
     // Removes the temporary file; the target stays as it was.
     void Abandon();
@@ -34,8 +41,11 @@ public:
 
 private:
     bool Fail(std::string* error);
+    // The names as the calls in folderFd_ take them: whole paths, or names in a held folder.
+    std::string TargetName() const;
 
     int fd_ = -1;
+    int folderFd_ = AT_FDCWD;
     std::filesystem::path target_;
     std::string temporary_;
 };

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
 #include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +16,9 @@
 namespace rg {
 
 namespace {
+
+// Marks the temporaries as this program's own: those of other programs are never swept.
+constexpr std::string_view kTemporarySuffix = ".rugolith.tmp";
 
 // Opens a regular file for reading: non-blocking, so that a FIFO at the name cannot hang the
 // program; a device or folder is refused (a device could deliver bytes without end). -1 on failure.
@@ -154,20 +156,19 @@ std::string AtomicWriteTemporaryName(std::string_view targetName, unsigned numbe
     // The name must fit the file-name limit even when the target's name nearly fills it.
     const std::string_view stem = targetName.substr(0, 200);
     std::string name;
-    name.reserve(stem.size() + 12);
+    name.reserve(stem.size() + 9 + kTemporarySuffix.size());
     name += '.';
     name += stem;
     name += '.';
     name += std::to_string(number % 1000000);
-    name += ".tmp";
+    name += kTemporarySuffix;
     return name;
 }
 
 bool IsAtomicWriteTemporaryName(std::string_view name) {
-    constexpr std::string_view kSuffix = ".tmp";
-    if (name.size() < 1 + 1 + 1 + 1 + kSuffix.size() || name.front() != '.') return false;
-    if (name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
-    std::string_view rest = name.substr(1, name.size() - 1 - kSuffix.size());  // "<target>.<digits>"
+    if (name.size() < 1 + 1 + 1 + 1 + kTemporarySuffix.size() || name.front() != '.') return false;
+    if (name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix) return false;
+    std::string_view rest = name.substr(1, name.size() - 1 - kTemporarySuffix.size());  // "<target>.<digits>"
     std::size_t digits = 0;
     while (digits < rest.size() && rest[rest.size() - 1 - digits] >= '0' && rest[rest.size() - 1 - digits] <= '9')
         ++digits;
@@ -175,52 +176,41 @@ bool IsAtomicWriteTemporaryName(std::string_view name) {
     return rest[rest.size() - 1 - digits] == '.';
 }
 
-namespace {
-
-// Calls remove(folder descriptor, name) for each of our temporary files in the folder; the
-// number for which it removed the file.
-template <typename RemoveIf>
-int RemoveTemporariesWhere(const std::filesystem::path& folder, RemoveIf remove) {
-    const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return 0;
-    DIR* dir = ::fdopendir(folderFd);
-    if (!dir) { ::close(folderFd); return 0; }
+int RemoveAbandonedTemporariesIn(int folderFd) {
+    // The listing closes its own descriptor.
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0) ::close(listFd);
+        return 0;
+    }
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (IsAtomicWriteTemporaryName(entry->d_name) && remove(folderFd, entry->d_name)) ++removed;
+        const char* name = entry->d_name;
+        if (!IsAtomicWriteTemporaryName(name)) continue;
+        const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {}, named {};
+        // Unlocked: its writer has died. The lock is kept through the unlink, and the name must
+        // still be the file looked at (a writer that committed has renamed it, and no new one
+        // can take the name while it exists).
+        const bool gone =
+            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == st.st_dev && named.st_ino == st.st_ino && ::unlinkat(folderFd, name, 0) == 0;
+        ::close(fd);
+        if (gone) ++removed;
     }
     ::closedir(dir);
     return removed;
 }
 
-} // namespace
-
-int RemoveStaleTemporaries(const std::filesystem::path& folder, int ageSeconds) {
-    const std::time_t now = std::time(nullptr);
-    return RemoveTemporariesWhere(folder, [&](int folderFd, const char* name) {
-        struct stat st {};
-        // Only what we leave behind: a regular file of ours, not a link, untouched for a while
-        // (a younger one may belong to a write that is still running).
-        return ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-               st.st_uid == ::getuid() && now - st.st_mtime > ageSeconds && ::unlinkat(folderFd, name, 0) == 0;
-    });
-}
-
 int RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
-    return RemoveTemporariesWhere(folder, [](int folderFd, const char* name) {
-        const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st {}, named {};
-        // Unlocked: its writer has died. The lock is kept through the unlink, and the name must
-        // still be the file looked at (a writer that committed has renamed it, and no new one
-        // can take the name while it exists).
-        const bool removed =
-            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && st.st_nlink == 1 &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == st.st_dev && named.st_ino == st.st_ino && ::unlinkat(folderFd, name, 0) == 0;
-        ::close(fd);
-        return removed;
-    });
+    const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return 0;
+    const int removed = RemoveAbandonedTemporariesIn(folderFd);
+    ::close(folderFd);
+    return removed;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {

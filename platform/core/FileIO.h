@@ -30,23 +30,21 @@ bool WriteAllBytes(int fd, std::string_view bytes);
 
 // Writes the bytes to a temporary file next to the target and renames it over the target.
 // False, target untouched, when anything fails. Temporary files of earlier writes that were
-// killed half-way (our name pattern, older than kStaleTemporaryAgeSeconds) are removed from the
-// folder at the same time. AtomicFileWriter (AtomicFileWriter.h) does the same in chunks.
+// killed half-way are removed from the folder at the same time (RemoveAbandonedTemporaries).
+// AtomicFileWriter (AtomicFileWriter.h) does the same in chunks.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
-inline constexpr int kStaleTemporaryAgeSeconds = 60;
-// The temporary file of a write to targetName: ".<target name>.<number below 10^6>.tmp" (the
-// target name cut to 200 bytes), and whether a file name has that form.
+// The temporary file of a write to targetName: ".<target name>.<number below 10^6>.rugolith.tmp"
+// (the target name cut to 200 bytes), and whether a file name has that form.
 std::string AtomicWriteTemporaryName(std::string_view targetName, unsigned number);
 bool IsAtomicWriteTemporaryName(std::string_view name);
-// Removes our temporary files in the folder that are regular files of this user, last changed
-// more than ageSeconds ago; the number removed.
-int RemoveStaleTemporaries(const std::filesystem::path& folder, int ageSeconds = kStaleTemporaryAgeSeconds);
 // Removes our temporary files in the folder that no live writer holds, whatever their age: a
 // writer keeps an advisory lock on its temporary until it has its final name, and the kernel
-// drops the lock of a writer that was killed. Only regular files of this user with one name are
-// taken; the number removed.
+// drops the lock of a writer that was killed. Only regular files of this user with one name and
+// our temporary's name are taken; the number removed.
 int RemoveAbandonedTemporaries(const std::filesystem::path& folder);
+// The same in a folder held open.
+int RemoveAbandonedTemporariesIn(int folderFd);
 
 // Appends to a file opened without following a symbolic link planted at its name.
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);

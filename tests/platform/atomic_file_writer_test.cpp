@@ -1,6 +1,8 @@
 #include "platform/core/AtomicFileWriter.h"
 #include "platform/core/FileIO.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +170,7 @@ TEST_F(AtomicFileWriterTest, TheReplacedFilesPermissionsCarryOverOnlyFromARegula
     const Case cases[] = {
         {"link to a set-user-id file", true, 0, 0644},
         {"set-user-id file", false, 04755, 0755},
-        {"set-group-id and sticky file", false, 03660, 0660},
+        {"set-group-id and sticky file", false, 03660, 0640},  // no group write beyond the umask
         {"private file", false, 0600, 0600},
     };
     for (const Case& c : cases) {
@@ -189,6 +191,54 @@ TEST_F(AtomicFileWriterTest, TheReplacedFilesPermissionsCarryOverOnlyFromARegula
     EXPECT_EQ(Read(suid), "tool");
     EXPECT_EQ(ModeOf(suid), 04755u);
     ::umask(umaskBefore);
+}
+
+// A file at an output's name lends its permissions only when the writing user owns it, and
+// never write permission for group or others that the umask withholds: a file another user
+// planted in a shared output folder cannot open the program's outputs to everybody.
+TEST_F(AtomicFileWriterTest, OnlyAReplacedFileOfTheWritingUserLendsItsPermissions) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    struct Case {
+        const char* name;
+        bool planted;  // by another user, else the writing user's own earlier file
+        mode_t before;
+        mode_t umask;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"another user's open file, umask 077", true, 0666, 077, 0600},
+        {"another user's open file, umask 022", true, 0666, 022, 0644},
+        {"another user's private file", true, 0600, 022, 0644},
+        {"own open file, umask 077", false, 0666, 077, 0644},
+        {"own open file, umask 002", false, 0666, 002, 0664},
+        {"own group-readable file, umask 077", false, 0640, 077, 0640},
+    };
+    const fs::path target = dir_ / "RESULTS.S7";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        if (c.planted) {
+            ASSERT_TRUE(test::AsOtherUser([&] {
+                test::WriteText(target, "File processed.  Results written.");
+                return ::chmod(target.c_str(), c.before) == 0;
+            }));
+        } else {
+            test::WriteText(target, "old");
+            ASSERT_EQ(::chmod(target.c_str(), c.before), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        const bool written = WriteFileAtomically(target, "new");
+        ::umask(before);
+        ASSERT_TRUE(written);
+        struct stat st {};
+        ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+        EXPECT_EQ(Read(target), "new");
+    }
+    // The other user can change nothing of the output now.
+    EXPECT_FALSE(test::AsOtherUser([&] { return ::open(target.c_str(), O_WRONLY) >= 0; }));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/AtomicFileWriter.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -167,43 +168,60 @@ void Age(const fs::path& p, int seconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), when, AT_SYMLINK_NOFOLLOW), 0) << p;
 }
 
-// What a write killed between creating its temporary file and the rename leaves behind goes at
-// the next write into that folder; what may belong to a running write, and what is not ours, stays.
-TEST_F(FileIOTest, AWriteRemovesTheStaleTemporariesOfKilledWrites) {
-    const fs::path killed = dir_ / AtomicWriteTemporaryName("RESULTS.S7", 123456);
-    const fs::path running = dir_ / AtomicWriteTemporaryName("PRIMARY.S7", 42);
-    const fs::path notOurs = dir_ / "notes.123.tmp";
-    const fs::path folderLikeOurs = dir_ / AtomicWriteTemporaryName("sub", 7);
-    const fs::path linkLikeOurs = dir_ / AtomicWriteTemporaryName("link", 8);
-    for (const fs::path& p : {killed, running, notOurs}) ASSERT_TRUE(WriteFileAtomically(p, "half"));
-    fs::create_directory(folderLikeOurs);
-    fs::create_symlink(notOurs, linkLikeOurs);
-    for (const fs::path& p : {killed, notOurs, folderLikeOurs, linkLikeOurs}) Age(p, 2 * kStaleTemporaryAgeSeconds);
-    Age(running, kStaleTemporaryAgeSeconds / 2);
-
-    ASSERT_TRUE(WriteFileAtomically(dir_ / "RESULTS.S7", "new"));
-    EXPECT_FALSE(fs::exists(killed));
-    for (const fs::path& p : {running, notOurs, folderLikeOurs}) EXPECT_TRUE(fs::exists(p)) << p;
-    EXPECT_TRUE(fs::is_symlink(linkLikeOurs));
-    EXPECT_EQ(Read(dir_ / "RESULTS.S7"), "new");
-}
-
-// What a killed writer left goes at once, however young; the temporary of a live writer stays
-// (it holds its lock), and that writer still commits.
-TEST_F(FileIOTest, AbandonedTemporariesGoAndThoseOfLiveWritersStay) {
+// A writer in another process that is killed after it wrote part of its temporary file.
+void KilledWriter(const fs::path& target) {
     const pid_t child = ::fork();
     if (child == 0) {
-        AtomicFileWriter killedWriter;
-        const bool opened = killedWriter.Open(dir_ / "PRIMARY.S7") && killedWriter.Append("half");
+        AtomicFileWriter writer;
+        const bool opened = writer.Open(target) && writer.Append("half");
         ::_exit(opened ? 0 : 1);  // ends as a killed writer does: nothing removes its temporary
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const fs::path unlocked = dir_ / AtomicWriteTemporaryName("RESULTS.S7", 99);
-    ASSERT_TRUE(WriteFileAtomically(unlocked, "half"));
+}
+
+// What a write killed between creating its temporary file and the rename leaves behind goes at
+// the next write into that folder, however young; what a running write holds stays, and so does
+// every file that is not one of this program's temporaries, however old and however it is named.
+TEST_F(FileIOTest, AWriteRemovesOnlyTheTemporariesOfKilledWrites) {
+    KilledWriter(dir_ / "RESULTS.S7");
+    AtomicFileWriter running;
+    ASSERT_TRUE(running.Open(dir_ / "PRIMARY.S7"));
+    // Another program's temporaries in the form this program once used, and others.
+    const fs::path otherProgram = dir_ / ".notes.txt.123.tmp";
     const fs::path notOurs = dir_ / "notes.123.tmp";
-    ASSERT_TRUE(WriteFileAtomically(notOurs, "keep"));
+    const fs::path folderLikeOurs = dir_ / AtomicWriteTemporaryName("sub", 7);
+    const fs::path linkLikeOurs = dir_ / AtomicWriteTemporaryName("link", 8);
+    for (const fs::path& p : {otherProgram, notOurs}) test::WriteText(p, "half");
+    fs::create_directory(folderLikeOurs);
+    fs::create_symlink(notOurs, linkLikeOurs);
+    for (const fs::path& p : {otherProgram, notOurs, folderLikeOurs, linkLikeOurs}) Age(p, 3600);
+    const auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir_)) n += IsAtomicWriteTemporaryName(e.path().filename().string());
+        return n;
+    };
+    ASSERT_EQ(temporaries(), 4) << "the killed and the running writer's, the folder and the link";
+
+    ASSERT_TRUE(WriteFileAtomically(dir_ / "RESULTS.S7", "new"));
+    EXPECT_EQ(temporaries(), 3) << "the killed writer's is gone";
+    for (const fs::path& p : {otherProgram, notOurs, folderLikeOurs}) EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::is_symlink(linkLikeOurs));
+    EXPECT_EQ(Read(dir_ / "RESULTS.S7"), "new");
+    ASSERT_TRUE(running.Append("whole"));
+    EXPECT_TRUE(running.Commit());
+    EXPECT_EQ(Read(dir_ / "PRIMARY.S7"), "whole");
+}
+
+// What a killed writer left goes at once, however young; the temporary of a live writer stays
+// (it holds its lock), and that writer still commits.
+TEST_F(FileIOTest, AbandonedTemporariesGoAndThoseOfLiveWritersStay) {
+    KilledWriter(dir_ / "PRIMARY.S7");
+    const fs::path unlocked = dir_ / AtomicWriteTemporaryName("RESULTS.S7", 99);
+    test::WriteText(unlocked, "half");
+    const fs::path notOurs = dir_ / "notes.123.tmp";
+    test::WriteText(notOurs, "keep");
     const fs::path linkLikeOurs = dir_ / AtomicWriteTemporaryName("link", 8);
     fs::create_symlink(notOurs, linkLikeOurs);
     AtomicFileWriter live;
@@ -247,8 +265,9 @@ TEST(AtomicWriteNames, OurTemporaryNamesAndNoOthers) {
     for (const std::string& target : std::vector<std::string>{"RESULTS.S7", "a", "PRIMARY.12", std::string(250, 'n'), "x.123.tmp"})
         for (const unsigned number : {0u, 7u, 999999u, 4000000000u})
             EXPECT_TRUE(IsAtomicWriteTemporaryName(AtomicWriteTemporaryName(target, number))) << target << number;
-    for (const char* other : {"results.csv", ".hidden", ".a.tmp", "a.123.tmp", ".a.1234567.tmp", ".a.12.tmpx",
-                              ".a.12a.tmp", "..1.tmp", ".a..tmp", ".tmp"})
+    for (const char* other : {"results.csv", ".hidden", ".a.tmp", "a.123.tmp", ".a.12.tmp", ".a.1234567.rugolith.tmp",
+                              ".a.12.rugolith.tmpx", ".a.12a.rugolith.tmp", "..1.rugolith.tmp", ".a..rugolith.tmp",
+                              ".rugolith.tmp", ".a.12.tmp.rugolith"})
         EXPECT_FALSE(IsAtomicWriteTemporaryName(other)) << other;
 }
 

@@ -1,8 +1,10 @@
 #include "importers/DateTexts.h"
 
+#include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rg {
 
@@ -49,10 +51,12 @@ bool FileDateTextFromHandle(std::FILE* file, std::string& date) {
 
 bool FileDateText(std::filesystem::path path, std::string& date) {
     date.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    if (!FileDateTextFromHandle(file, date)) CurrentDateText(date);
-    std::fclose(file);
+    // Opened as the readers open the file, so that the date is the very file's that was read.
+    struct stat st {};
+    const int fd = OpenFileForReading(path, st);
+    if (fd < 0) return false;
+    ::close(fd);
+    date = FormatDateText(st.st_mtime);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/numeric/Resample.h"
 #include "importers/DateTexts.h"
 #include "importers/PointListOutput.h"
+#include "platform/core/LoadSource.h"
 #include "quillport/IFProfile.h"
 #include "quillport/IFRecords.h"
 
@@ -43,7 +44,8 @@ std::string AfterFirstEquals(std::string_view line) {
 
 bool ReadScan(ProfileReadCall& call) {
     RecordsSession session;
-    session.records = CIFRecords::Create(call.path.c_str(), RECORDS_READ_DEFAULT, nullptr);
+    // The records library opens the file itself: the name it gets reaches the very file being loaded.
+    session.records = CIFRecords::Create(PathForLibraryOpen(call.path).c_str(), RECORDS_READ_DEFAULT, nullptr);
     if (!session.records) return false;
     session.profile = session.records->GetProfile(0);
     CIFProfile* scan = session.profile;

@@ -5,6 +5,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileMove.h"
 #include "platform/core/Host.h"
+#include "platform/core/LoadSource.h"
 
 #include <algorithm>
 #include <system_error>
@@ -330,9 +331,20 @@ bool PollAutoLoad(CRugolithDoc& doc, const FrameSettings& s, AutoLoadState& stat
         const SilentLoad silent(doc);
         UnattendedTextHold hold(doc.GetHost());
         const LoadWritesWatch writes(doc);
+        // The load reads the held file, never its name again.
+        const HeldFileSource source(file);
         loaded = actions.open && actions.open(candidate->path);
         unwritten = writes.Failure();
         if (!loaded) said = hold.Take();
+    }
+    if (!loaded && !file.Unchanged()) {
+        // Changed while it was read: what was read may be half the old and half the new file.
+        // It is read again once it has stood still for a whole tick.
+        if (const std::optional<FileStamp> now = ReadFileStamp(candidate->path)) state.seen[candidate->path] = *now;
+        else state.seen.erase(candidate->path);
+        state.lastTimeNs = 0;
+        if (actions.startTimer) actions.startTimer();
+        return false;
     }
     // A retry that fails again leaves the window where it is: the user may be busy making room.
     const bool raise = loaded && !(retry && !unwritten.empty());

@@ -14,9 +14,12 @@
 // hold a lock on it.
 //
 // Only regular files are taken: a link or any other special file in the watched folder is left
-// alone, and the log names it once. A file is opened by its name before its load and held open,
-// so that what is deleted or moved afterwards is the very file that was read: a newer file that
-// another program renamed over it meanwhile stays, as a new candidate.
+// alone, and the log names it once. A file is opened by its name before its load and held open;
+// the load reads it through the held descriptor (HeldFileSource), so that what is analysed, and
+// deleted or moved afterwards, is one file: a newer file that another program renamed over it
+// meanwhile, or a link put in its place, stays, as a new candidate (a link is never one). Its
+// companions are read only as regular files of its own folder; one that is a link makes the file
+// refused. A file changed while it was read is read again once it stands still.
 //
 // A file is deleted or moved only after a reader accepted it and everything its load was to
 // write (the automatic parameter row) is written. A file that no reader accepts is moved to the

@@ -4,19 +4,26 @@
 #include "importers/PathUtilities.h"
 #include "importers/ProfileDispatcher.h"
 #include "output/DocumentWiring.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/LoadSource.h"
 
-#include <system_error>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rg {
 
 namespace {
 
+constexpr const char* kChangedWhileReadText = "the file changed while it was read.";
+
 // Why no reader can take the file before any of them looks at it: it is not there, no reader
 // takes its extension, or it holds nothing. Empty when the readers must decide.
 std::string RefusalBeforeReading(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return kNoSuchFileText;
+    struct stat st {};
+    const int fd = OpenFileForReading(path, st);
+    if (fd >= 0) ::close(fd);
+    if (fd < 0 && errno == ENOENT) return kNoSuchFileText;
     const std::string extension = SplitPath(path).extension;
     const ExtensionRoute* route = FindExtensionRoute(ProfileExtensionTable(), extension);
     bool anyReader = false;
@@ -24,9 +31,17 @@ std::string RefusalBeforeReading(const std::string& path) {
         for (const auto* list : {&route->readers, &route->readersForRecord})
             for (const ReaderEntry& entry : *list) anyReader = anyReader || entry.read != nullptr;
     if (!anyReader) return UnreadExtensionText(extension);
-    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 && !ec)
-        return kEmptyFileText;
+    if (fd >= 0 && st.st_size == 0) return kEmptyFileText;
     return {};
+}
+
+// Why a file that auto-loading holds cannot be taken although the readers may have read it: a
+// companion beside it that auto-loading does not read, or the file changed while it was read.
+std::string RefusalOfHeldFile() {
+    const HeldFileSource* source = ActiveHeldFileSource();
+    if (!source) return {};
+    if (!source->Refusal().empty()) return source->Refusal();
+    return source->File().Unchanged() ? std::string() : kChangedWhileReadText;
 }
 
 } // namespace
@@ -50,6 +65,13 @@ bool LoadProfileThroughDispatcher(const ProfileLoadRequest& r, Host& host, Impor
     const bool loaded = LoadProfileByExtension(r.path, *r.fileName, r.heights, *r.spacingUM, *r.count,
                                                *r.identification, *r.dateText, r.maxPoints, *r.tipRadiusMM,
                                                *r.tipApplied, r.compensateTip, r.recordIndex, context);
+    // Before the analysis: nothing of such a file may reach the results.
+    if (const std::string refusal = RefusalOfHeldFile(); !refusal.empty()) {
+        *r.count = 0;
+        if (r.note) r.note->clear();
+        host.Show(UnreadFileMessage(r.path, refusal), Icon::Warning);
+        return false;
+    }
     if (r.note) *r.note = loaded ? context.note : std::string();
     return loaded;
 }

@@ -85,7 +85,8 @@ std::optional<FileStamp> ReadFileStamp(const std::filesystem::path& path) { retu
 
 bool IsFileLocked(const std::filesystem::path& path) {
     if (IsFileInUse(path.string(), false) || IsOpenForWriting(path)) return true;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A link put at the name meanwhile is not followed: it is no candidate.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return false;
     // A shared flock is refused only while someone else holds an exclusive one.
     bool locked = false;

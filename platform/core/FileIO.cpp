@@ -1,6 +1,7 @@
 #include "platform/core/FileIO.h"
 
 #include "platform/core/AtomicFileWriter.h"
+#include "platform/core/LoadSource.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,21 +20,6 @@ namespace {
 
 // Marks the temporaries as this program's own: those of other programs are never swept.
 constexpr std::string_view kTemporarySuffix = ".rugolith.tmp";
-
-// Opens a regular file for reading: non-blocking, so that a FIFO at the name cannot hang the
-// program; a device or folder is refused (a device could deliver bytes without end). -1 on failure.
-int OpenRegularFileForReading(const std::filesystem::path& path, struct stat& st, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) { SetErrnoError(error, path.string()); return -1; }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool directory = S_ISDIR(st.st_mode);
-        ::close(fd);
-        errno = directory ? EISDIR : EINVAL;
-        SetErrnoError(error, path.string());
-        return -1;
-    }
-    return fd;
-}
 
 // A buffer of many megabytes is faulted in as large pages where the system offers them: a
 // 300 MB file then costs a fraction of the time that its 4 KB pages take to map one by one.
@@ -129,7 +115,7 @@ bool ReadFileBytesUpTo(const std::filesystem::path& path, std::string& bytes, st
                        std::string* error) {
     bytes.clear();
     struct stat st {};
-    const int fd = OpenRegularFileForReading(path, st, error);
+    const int fd = OpenFileForReading(path, st, error);
     if (fd < 0) return false;
     return ReadOpenFile(fd, path, st, bytes, maxBytes, true, error);
 }
@@ -137,14 +123,14 @@ bool ReadFileBytesUpTo(const std::filesystem::path& path, std::string& bytes, st
 bool ReadFileHead(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes, std::string* error) {
     bytes.clear();
     struct stat st {};
-    const int fd = OpenRegularFileForReading(path, st, error);
+    const int fd = OpenFileForReading(path, st, error);
     if (fd < 0) return false;
     return ReadOpenFile(fd, path, st, bytes, maxBytes, false, error);
 }
 
 bool PrefetchFile(const std::filesystem::path& path) {
     struct stat st {};
-    const int fd = OpenRegularFileForReading(path, st, nullptr);
+    const int fd = OpenFileForReading(path, st, nullptr);
     if (fd < 0) return false;
     // Starts the read-ahead of the whole file; its pages come in while the caller goes on.
     const bool asked = ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED) == 0;

@@ -6,7 +6,15 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace rg {
+
+// Opens a regular file for reading: non-blocking, so that a FIFO at the name cannot hang the
+// program; a device or folder is refused (a device could deliver bytes without end). While
+// auto-loading loads a file it holds, through its HeldFileSource (LoadSource.h). -1 (errno set, and
+// "<path>: <reason>" in error) on failure; st is the open file's status.
+int OpenFileForReading(const std::filesystem::path& path, struct stat& st, std::string* error = nullptr);
 
 // Reads the whole file; false (and an error text) when it cannot be opened or read.
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error = nullptr);

@@ -20,6 +20,12 @@ FileIdentity IdentityOf(const struct stat& st) {
     return id;
 }
 
+std::optional<FileIdentity> DescriptorIdentity(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    return IdentityOf(st);
+}
+
 } // namespace
 
 std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& path) {
@@ -36,8 +42,10 @@ bool IsSpecialFile(const std::filesystem::path& path) {
 bool HeldFile::Open(const std::filesystem::path& path, std::string* error) {
     Close();
     path_ = path;
+    const std::filesystem::path folder = path.parent_path();
+    folderFd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Non-blocking, so that a pipe put in the file's place cannot hang the open.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (folderFd_ >= 0) fd_ = ::openat(folderFd_, Name().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     struct stat st {};
     // O_NOFOLLOW refuses a link with ELOOP.
     const bool other = fd_ < 0 ? errno == ELOOP : ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode);
@@ -53,24 +61,26 @@ bool HeldFile::Open(const std::filesystem::path& path, std::string* error) {
 
 void HeldFile::Close() {
     if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (folderFd_ >= 0) ::close(folderFd_);
+    fd_ = folderFd_ = -1;
 }
 
 bool HeldFile::Unchanged() const {
-    struct stat st {};
-    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && IdentityOf(st) == identity_;
+    const std::optional<FileIdentity> now = DescriptorIdentity(fd_);
+    return now && *now == identity_;
 }
 
 bool HeldFile::NameStillRefersToIt() const {
-    const std::optional<FileIdentity> now = RegularFileIdentity(path_);
-    return fd_ >= 0 && now && *now == identity_;
+    struct stat st {};
+    return fd_ >= 0 && ::fstatat(folderFd_, Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           IdentityOf(st) == identity_;
 }
 
 DeleteResult DeleteHeldFile(const HeldFile& file, std::string* error) {
     // The held descriptor keeps the inode from being reused, so a name that refers to it now
     // refers to the file that was read.
     if (!file.NameStillRefersToIt()) return DeleteResult::Replaced;
-    if (::unlink(file.Path().c_str()) == 0) return DeleteResult::Deleted;
+    if (::unlinkat(file.FolderDescriptor(), file.Name().c_str(), 0) == 0) return DeleteResult::Deleted;
     SetErrnoError(error, file.Path().string());
     return DeleteResult::Failed;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A regular file opened by its name and held open, so that what is later done under the name (a
-// delete, a move) can be kept to the very file that was read: another program may meanwhile have
-// renamed a newer file over it or changed it in place.
+// read, a delete, a move) can be kept to the very file that was opened: another program may
+// meanwhile have renamed a newer file over it, put a link in its place or changed it in place.
+// Its folder is held too, so that the name is looked up again only there.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,13 +35,16 @@ public:
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
 
-    // Opens the regular file at the name for reading, a link at the name not followed. False
-    // (and "<path>: <reason>") for anything else.
+    // Opens the regular file at the name for reading, a link at the name not followed, and holds
+    // its folder. False (and "<path>: <reason>") for anything else.
     bool Open(const std::filesystem::path& path, std::string* error = nullptr);
     void Close();
 
     bool IsOpen() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }
+    // The folder the file was opened in, and the file's name there.
+    int FolderDescriptor() const { return folderFd_; }
+    std::string Name() const { return path_.filename().string(); }
     const std::filesystem::path& Path() const { return path_; }
     // As it was opened.
     const FileIdentity& Identity() const { return identity_; }
@@ -51,6 +55,7 @@ public:
 
 private:
     int fd_ = -1;
+    int folderFd_ = -1;
     std::filesystem::path path_;
     FileIdentity identity_;
 };

@@ -184,12 +184,20 @@ void LogNameTaken(const AutoLoadActions& actions, const HeldFile& file) {
                      " was replaced or changed after it was read; the file now under its name stays for the next tick.");
 }
 
+// The storage folder is a link, or another user could change what is stored there: nothing more
+// is moved until the user has chosen another one.
+void RefuseStorageFolder(Host& host, const AutoLoadActions& actions, const std::string& why) {
+    Log(actions, "Auto-loading stopped: the folder for storage after auto-loading is refused (" + why + ").");
+    host.Show(std::string(kStorageFolderRefusedHead) + why + kStorageFolderRefusedTail);
+}
+
 // The file that was read leaves the watched folder: deleted, or moved to the storage folder. A
 // newer file under its name, or the file changed since it was read, stays as a new candidate.
 // False (with its message, and the reason for the log) when the file had to stay; changed (when
-// given) tells a file that changed since it was read, so that nothing of it left the folder.
+// given) tells a file that changed since it was read, so that nothing of it left the folder;
+// stop tells a storage folder that was refused, so that auto-loading stops.
 bool ClearReadFile(const FrameSettings& settings, const HeldFile& file, Host& host, const AutoLoadActions& actions,
-                   std::string& reason, bool* changed = nullptr) {
+                   std::string& reason, bool& stop, bool* changed = nullptr) {
     // Only a file directly in the watched folder is ever removed.
     if (!SameFolder(file.Path().parent_path(), settings.AutoLoadFolder)) {
         reason = "not in the watched folder";
@@ -204,8 +212,17 @@ bool ClearReadFile(const FrameSettings& settings, const HeldFile& file, Host& ho
         host.Show(kCouldNotDeleteText);
         return false;
     }
-    const fs::path target = fs::path(settings.StorageFolderAfterAutoLoad) / file.Path().filename();
-    switch (MoveHeldFile(file, target, &reason)) {
+    StorageFolder storage;
+    if (!storage.Open(settings.StorageFolderAfterAutoLoad, &reason)) {
+        if (storage.Refused()) {
+            RefuseStorageFolder(host, actions, reason);
+            stop = true;
+        } else {
+            host.Show(kCouldNotCopyToHoldText);
+        }
+        return false;
+    }
+    switch (MoveHeldFile(file, storage, &reason)) {
     case MoveResult::Moved: return true;
     case MoveResult::Changed:
         if (changed) *changed = true;
@@ -220,12 +237,12 @@ bool ClearReadFile(const FrameSettings& settings, const HeldFile& file, Host& ho
 // A file that no reader took: moved to the storage folder in move mode (nothing is lost by it),
 // kept in delete mode; the window names it with the reason until the next load.
 void RefuseFile(const FrameSettings& settings, AutoLoadState& state, const HeldFile& file, Host& host,
-                const AutoLoadActions& actions, const Candidate& candidate, const std::string& reason) {
+                const AutoLoadActions& actions, const Candidate& candidate, const std::string& reason, bool& stop) {
     const std::string& path = candidate.path;
     const bool move = settings.AutoLoadFromGroup && !settings.DeleteAfterAutoLoadFromGroup;
     std::string why;
     bool changed = false;
-    const bool cleared = move && ClearReadFile(settings, file, host, actions, why, &changed);
+    const bool cleared = move && ClearReadFile(settings, file, host, actions, why, stop, &changed);
     const bool moved = cleared && !changed;
     std::string fate = moved ? "it is moved to the storage folder." : "it is left where it is.";
     if (move && !cleared) fate = "it could not be moved to the storage folder (" + why + ") and is left where it is.";
@@ -287,6 +304,11 @@ bool StartAutoLoading(const FrameSettings& s, Host& host, const AutoLoadActions&
             // Copying a file onto itself would fail at every load.
             if (!IsAbsolutePath(storage) || !CreateFolderPath(storage, true) || SameFolder(storage, s.AutoLoadFolder)) {
                 host.Show(kInvalidStorageFolderText + ForeignPathHint(storage));
+                return false;
+            }
+            std::string why;
+            if (StorageFolder folder; !folder.Open(storage, &why)) {
+                host.Show(std::string(kInvalidStorageFolderText) + "\n(" + why + ")");
                 return false;
             }
         }
@@ -351,9 +373,10 @@ bool PollAutoLoad(CRugolithDoc& doc, const FrameSettings& s, AutoLoadState& stat
     if (raise && s.TopmostAfterAutoLoad && actions.bringToForeground) actions.bringToForeground();
 
     Host& host = doc.GetHost();
+    bool stop = false;  // the storage folder was refused
     if (!loaded) {
         state.unwritten.reset();
-        RefuseFile(s, state, file, host, actions, *candidate, LoadRefusalReason(said, candidate->path));
+        RefuseFile(s, state, file, host, actions, *candidate, LoadRefusalReason(said, candidate->path), stop);
     } else if (!unwritten.empty()) {
         KeepUnwritten(host, actions, state, *candidate, unwritten, retry);
     } else {
@@ -361,13 +384,13 @@ bool PollAutoLoad(CRugolithDoc& doc, const FrameSettings& s, AutoLoadState& stat
         state.unwritten.reset();
         state.unwrittenShown = false;
         std::string reason;
-        if (s.AutoLoadFromGroup && !ClearReadFile(s, file, host, actions, reason)) {
+        if (s.AutoLoadFromGroup && !ClearReadFile(s, file, host, actions, reason, stop)) {
             state.passedOver[candidate->path] = candidate->stamp;
             Log(actions, "Auto-loading: " + candidate->path + " was loaded but stays in the watched folder (" +
                              reason + ").");
         }
     }
-    if (actions.startTimer) actions.startTimer();
+    if (!stop && actions.startTimer) actions.startTimer();
     return loaded;
 }
 

@@ -21,6 +21,9 @@
 // companions are read only as regular files of its own folder; one that is a link makes the file
 // refused. A file changed while it was read is read again once it stands still.
 //
+// The storage folder is entered without following a link at its last component, and refused,
+// auto-loading stopping, when it is a link or another user could change what is stored there.
+//
 // A file is deleted or moved only after a reader accepted it and everything its load was to
 // write (the automatic parameter row) is written. A file that no reader accepts is moved to the
 // storage folder in move mode and kept in delete mode; the window names it and says why until the
@@ -54,6 +57,9 @@ static_assert(kAutoLoadRetryTicks * kAutoLoadPeriodMs == 30000, "the messages sa
 inline constexpr const char* kActivateAutoLoadingQuestion = "Do you want to activate auto-loading?";
 inline constexpr const char* kInvalidStorageFolderText =
     "Invalid folder for storage after auto-loading.\nAuto-loading not acitvated.";
+// Shown when the storage folder is refused while files are moved: head, the folder and why, tail.
+inline constexpr const char* kStorageFolderRefusedHead = "Invalid folder for storage after auto-loading:\n";
+inline constexpr const char* kStorageFolderRefusedTail = "\nAuto-loading stopped.";
 inline constexpr const char* kCouldNotCopyToHoldText = "Couldn't copy to hold.";
 inline constexpr const char* kCouldNotDeleteText = "Couldn't delete";
 // Shown once when the results of an auto-loaded file cannot be written, as head, the file's

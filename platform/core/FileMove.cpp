@@ -4,7 +4,7 @@
 #include "platform/core/FileIO.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,22 +14,18 @@ namespace rg {
 namespace {
 
 // The rename into the folder lasts a crash only once the folder itself is on the disk.
-bool FlushFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return flushed;
-}
+bool FlushFolder(int folderFd) { return ::fsync(folderFd) == 0 || errno == EINVAL; }
 
-bool CopyWhole(const HeldFile& source, const std::filesystem::path& target, std::string* error) {
+// A copy of what was read: the held file, which must not change while it is copied.
+bool CopyWhole(const HeldFile& source, const StorageFolder& storage, bool& changed, std::string* error) {
     struct stat st {};
     if (::fstat(source.Descriptor(), &st) != 0) {
         SetErrnoError(error, source.Path().string());
         return false;
     }
     AtomicFileWriter out;
-    bool copied = out.Open(target, error, static_cast<unsigned>(st.st_mode & 0777));
+    const std::filesystem::path target = storage.Path() / source.Name();
+    bool copied = out.OpenIn(storage.Descriptor(), target, error, static_cast<unsigned>(st.st_mode & 0777));
     char block[65536];
     // From the start, whatever the descriptor's offset.
     for (off_t at = 0; copied;) {
@@ -46,9 +42,11 @@ bool CopyWhole(const HeldFile& source, const std::filesystem::path& target, std:
         }
     }
     if (!copied) return false;  // the writer removed its temporary file
+    changed = !source.Unchanged();
+    if (changed) return false;  // the writer removes its temporary file
     if (!out.Commit(error)) return false;
-    if (!FlushFolder(target.parent_path())) {
-        SetErrnoError(error, target.parent_path().string());
+    if (!FlushFolder(storage.Descriptor())) {
+        SetErrnoError(error, storage.Path().string());
         return false;
     }
     return true;
@@ -63,24 +61,65 @@ MoveResult RemoveSource(const HeldFile& source, std::string* error) {
     return MoveResult::SourceKept;
 }
 
+MoveResult StoreCopy(const HeldFile& source, const StorageFolder& storage, std::string* error) {
+    bool changed = false;
+    if (CopyWhole(source, storage, changed, error)) return RemoveSource(source, error);
+    return changed ? MoveResult::Changed : MoveResult::NotCopied;
+}
+
 } // namespace
 
-MoveResult MoveHeldFile(const HeldFile& source, const std::filesystem::path& target, std::string* error) {
+StorageFolder::~StorageFolder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool StorageFolder::Open(const std::filesystem::path& folder, std::string* why) {
+    if (fd_ >= 0) ::close(fd_);
+    path_ = folder;
+    refused_ = false;
+    // A trailing separator would make the last component the empty name after it.
+    std::filesystem::path named = folder;
+    while (named.has_parent_path() && !named.has_filename() && named != named.root_path()) named = named.parent_path();
+    fd_ = ::open(named.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int cause = errno;
+    const auto fail = [&](bool refused, const std::string& reason) {
+        refused_ = refused;
+        if (why) *why = named.string() + " " + reason;
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        return false;
+    };
+    struct stat st {};
+    if (fd_ < 0) {
+        if (::lstat(named.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return fail(true, "is a link.");
+        return fail(false, std::string("cannot be entered: ") + std::strerror(cause) + ".");
+    }
+    if (::fstat(fd_, &st) != 0) return fail(false, std::string("cannot be entered: ") + std::strerror(errno) + ".");
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) return fail(true, "belongs to another user.");
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
+        return fail(true, "can be written by other users and is not sticky.");
+    return true;
+}
+
+MoveResult MoveHeldFile(const HeldFile& source, const StorageFolder& storage, std::string* error) {
     if (!source.Unchanged()) return MoveResult::Changed;
-    if (!source.NameStillRefersToIt()) return CopyWhole(source, target, error) ? MoveResult::Stored : MoveResult::NotCopied;
-    struct stat to {};
     const FileIdentity& from = source.Identity();
+    struct stat held {}, to {};
+    // Another user's file is stored as a copy of ours; a newer file under the name stays.
+    if (::fstat(source.Descriptor(), &held) != 0 || held.st_uid != ::geteuid() || !source.NameStillRefersToIt())
+        return StoreCopy(source, storage, error);
+    const std::string name = source.Name();
     // A rename between two names of one file would change nothing: only the source name goes.
-    if (::lstat(target.c_str(), &to) == 0 && static_cast<std::uint64_t>(to.st_dev) == from.device &&
-        static_cast<std::uint64_t>(to.st_ino) == from.inode)
+    if (::fstatat(storage.Descriptor(), name.c_str(), &to, AT_SYMLINK_NOFOLLOW) == 0 &&
+        static_cast<std::uint64_t>(to.st_dev) == from.device && static_cast<std::uint64_t>(to.st_ino) == from.inode)
         return RemoveSource(source, error);
-    if (::rename(source.Path().c_str(), target.c_str()) == 0) return MoveResult::Moved;
+    if (::renameat(source.FolderDescriptor(), name.c_str(), storage.Descriptor(), name.c_str()) == 0)
+        return MoveResult::Moved;
     if (errno != EXDEV) {
-        SetErrnoError(error, target.string());
+        SetErrnoError(error, (storage.Path() / name).string());
         return MoveResult::NotCopied;
     }
-    if (!CopyWhole(source, target, error)) return MoveResult::NotCopied;
-    return RemoveSource(source, error);
+    return StoreCopy(source, storage, error);
 }
 
 } // namespace rg

@@ -9,6 +9,31 @@
 
 namespace rg {
 
+// A folder that files are moved into, entered by its name without following a link at its last
+// component and held open from then on. Refused when it is no folder, or when another user could
+// change what is stored in it: it must belong to this program's user or to root, and only a
+// sticky folder may be writable by group or others.
+class StorageFolder {
+public:
+    StorageFolder() = default;
+    ~StorageFolder();
+    StorageFolder(const StorageFolder&) = delete;
+    StorageFolder& operator=(const StorageFolder&) = delete;
+
+    // False, with why ("<folder> <reason>"), when the folder cannot be entered or is refused.
+    bool Open(const std::filesystem::path& folder, std::string* why = nullptr);
+    // After a failed Open: the folder is there but refused (a link, or open to other users),
+    // rather than missing or out of reach.
+    bool Refused() const { return refused_; }
+    int Descriptor() const { return fd_; }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    bool refused_ = false;
+    std::filesystem::path path_;
+};
+
 enum class MoveResult {
     Moved,       // the target is the whole file that was read, its name is gone
     Stored,      // the target is the whole file that was read; its name refers to a newer file,
@@ -19,12 +44,14 @@ enum class MoveResult {
     SourceKept,  // the target is the whole file, but the source could not be removed
 };
 
-// While the name still refers to the held file, within one file system a rename; across file
-// systems a copy of the held file to a temporary file beside the target, flushed to the disk and
-// renamed over it, and the target's folder flushed too; only then is the name removed. When the
-// name refers to another file now, the held file is copied and the name left alone. A copy never
-// has wider permissions than the file it copies. error (when given) gets "<path>: <the system's
-// reason>" for NotCopied and SourceKept.
-MoveResult MoveHeldFile(const HeldFile& source, const std::filesystem::path& target, std::string* error = nullptr);
+// Stores the held file in the storage folder under its own name. While the name still refers to
+// the held file, and the file belongs to this program's user, within one file system a rename.
+// Otherwise a copy of the held file to a temporary file in the storage folder, flushed to the
+// disk and renamed over the target, and the storage folder flushed too; only then is the name
+// removed (when it still refers to the held file). So a stored file always belongs to this
+// program's user: the user who dropped it cannot change it there. A copy never has wider
+// permissions than the file it copies. error (when given) gets "<path>: <the system's reason>"
+// for NotCopied and SourceKept.
+MoveResult MoveHeldFile(const HeldFile& source, const StorageFolder& storage, std::string* error = nullptr);
 
 } // namespace rg

@@ -1,8 +1,8 @@
 // Auto-loading from a folder that other users share, through the real open road (readers,
-// analysis, the automatic parameter row): what is analysed is the file auto-loading holds, and
-// its companions are regular files of its folder. A race is played by holding the load at a
-// defined point: before the readers read (the open road is entered) or after they read (before
-// the analysis).
+// analysis, the automatic parameter row): what is analysed is the file auto-loading holds, its
+// companions are regular files of its folder, and the storage folder is the program's own. A
+// race is played by holding the load at a defined point: before the readers read (the open road
+// is entered) or after they read (before the analysis).
 #include "analysis/document/RugolithDoc.h"
 #include "output/AutoLoading.h"
 #include "output/DocumentWiring.h"
@@ -267,6 +267,89 @@ TEST_F(SharedFolderTest, ACompanionIsReadOnlyAsARegularFileOfTheFolder) {
         EXPECT_FALSE(fs::exists(file));
         fs::remove(companion);
         ForgetFiles();
+    }
+}
+
+// The storage folder's name, taken in advance by another user with a link, is refused when
+// auto-loading starts; swapped for a link while files are loaded, it stops auto-loading before
+// anything is moved through it.
+TEST_F(SharedFolderTest, AStorageFolderThatIsALinkReceivesNothing) {
+    test::TempFolder shared, theirs;
+    ASSERT_EQ(::chmod(shared.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(theirs.path().c_str(), 0777), 0);
+    const bool twoUsers = test::CanActAsOtherUser();
+    const auto asAttacker = [&](const std::function<bool()>& what) {
+        return twoUsers ? test::AsOtherUser(what) : what();
+    };
+    const fs::path storage = shared / "hold";
+    settings.StorageFolderAfterAutoLoad = storage.string() + "/";
+    settings.DeleteAfterAutoLoadFromGroup = false;
+    ASSERT_TRUE(asAttacker([&] { return ::symlink(theirs.path().c_str(), storage.c_str()) == 0; }));
+    int starts = 0;
+    actions.startTimer = [&] { ++starts; };
+    EXPECT_FALSE(StartAutoLoading(settings, host, actions));
+    EXPECT_EQ(starts, 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              std::string(kInvalidStorageFolderText) + "\n(" + storage.string() + " is a link.)");
+
+    // The program's own folder at the start; a link in its place by the time of the move.
+    ASSERT_TRUE(asAttacker([&] { return ::unlink(storage.c_str()) == 0; }));
+    host.messages.clear();
+    EXPECT_TRUE(StartAutoLoading(settings, host, actions));
+    EXPECT_TRUE(fs::is_directory(storage) && !fs::is_symlink(storage));
+    test::WriteText(watched / "meas.twk", TwkProfile("FIRST", 1));
+    afterRead = [&] {
+        // The folder it is in lets everybody rename the program's folder away.
+        ASSERT_TRUE(asAttacker([&] {
+            return ::rename(storage.c_str(), (shared / "away").c_str()) == 0 &&
+                   ::symlink(theirs.path().c_str(), storage.c_str()) == 0;
+        }));
+    };
+    actions.startTimer = [this] { timerRunning = true; };
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(Tick());
+    EXPECT_TRUE(fs::is_empty(theirs.path())) << "nothing is moved through the link";
+    EXPECT_TRUE(fs::exists(watched / "meas.twk"));
+    EXPECT_FALSE(timerRunning) << "auto-loading stops";
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, std::string(kStorageFolderRefusedHead) + storage.string() + " is a link." +
+                                         kStorageFolderRefusedTail);
+}
+
+// A storage folder that another user owns, or that others may write to and is not sticky, is
+// refused when auto-loading starts.
+TEST_F(SharedFolderTest, AStorageFolderOthersCanChangeIsRefused) {
+    test::TempFolder parent;
+    ASSERT_EQ(::chmod(parent.path().c_str(), 01777), 0);
+    fs::create_directory(parent / "open");
+    ASSERT_EQ(::chmod((parent / "open").c_str(), 0777), 0);
+    fs::create_directory(parent / "sticky");
+    ASSERT_EQ(::chmod((parent / "sticky").c_str(), 01777), 0);
+    struct Case {
+        const char* folder;
+        bool starts;
+        const char* why;
+    };
+    std::vector<Case> cases = {{"open", false, "can be written by other users and is not sticky."},
+                               {"sticky", true, ""}};
+    if (test::CanActAsOtherUser()) {
+        ASSERT_TRUE(test::AsOtherUser([&] { return ::mkdir((parent / "theirs").c_str(), 0755) == 0; }));
+        cases.push_back({"theirs", false, "belongs to another user."});
+    }
+    settings.DeleteAfterAutoLoadFromGroup = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        host.messages.clear();
+        settings.StorageFolderAfterAutoLoad = (parent / c.folder).string() + "/";
+        EXPECT_EQ(StartAutoLoading(settings, host, actions), c.starts);
+        if (c.starts) {
+            EXPECT_TRUE(host.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text,
+                  std::string(kInvalidStorageFolderText) + "\n(" + (parent / c.folder).string() + " " + c.why + ")");
     }
 }
 

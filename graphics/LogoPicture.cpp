@@ -1,5 +1,7 @@
 #include "graphics/LogoPicture.h"
 
+#include "platform/core/FileIO.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -7,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rg {
 
@@ -23,11 +26,16 @@ double ImageDpi(int dotsPerMetre) {
 
 bool CLogoPicture::LoadFromFile(const std::filesystem::path& path) {
     FreePicture();
-    // Only regular files: a FIFO or a device at the name would block or never end.
+    // Only regular files, opened without blocking: a FIFO or a device at the name would block or
+    // never end.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) return false;
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    const int fd = OpenFileForReading(path, st);
+    if (fd < 0) return false;
+    QFile file;
+    if (st.st_size > kMaxFileBytes || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     QImageReader reader(&file);
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxPixels) return false;

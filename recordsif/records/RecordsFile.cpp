@@ -243,7 +243,8 @@ std::unique_ptr<CMDatabaseElement> ReadElement(In& in) {
 
 std::string ReadWholeFile(const char* path) {
     if (!path) Fail(kCannotOpen);
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a FIFO at the name must not hang the reader (it is refused below).
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) Fail(kCannotOpen);
     struct Closer {
         int fd;

@@ -5,9 +5,17 @@
 #include "output/DocumentWiring.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/ScriptedHost.h"
+#include "importers/ProfileDispatcher.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace rg {
 namespace {
@@ -71,6 +79,38 @@ TEST(LoadRefusals, EachRefusalNamesTheFileAndItsCause) {
         EXPECT_FALSE(doc.DataLoaded);
         doc.SetHost(nullptr);
     }
+}
+
+// A FIFO at a profile's name (planted in a shared folder) is refused by every reader without
+// waiting for a writer that never comes.
+TEST(LoadRefusals, AFifoAtAProfilesNameIsRefusedWithoutWaiting) {
+    test::TempFolder dir;
+    ScriptedHost host;
+    CRugolithDoc doc;
+    doc.SetHost(&host);
+    auto state = MakeImporterState();
+    ConnectDocumentServices(doc, *state);
+    for (const ExtensionRoute& route : ProfileExtensionTable()) {
+        const std::string extension(route.extension);
+        SCOPED_TRACE(extension);
+        const std::filesystem::path fifo = dir / ("pipe" + extension);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+        std::atomic<bool> done{false};
+        bool loaded = true;
+        std::thread load([&] {
+            loaded = doc.LoadFile(fifo.string(), false);
+            done = true;
+        });
+        const bool returned = test::WaitUntil([&] { return done.load(); });
+        // A reader stuck in the FIFO's open is let go by a writer that writes nothing.
+        const int writer = returned ? -1 : ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        load.join();
+        EXPECT_TRUE(returned) << "a reader waited in the FIFO's open";
+        EXPECT_FALSE(loaded);
+        std::filesystem::remove(fifo);
+    }
+    doc.SetHost(nullptr);
 }
 
 } // namespace

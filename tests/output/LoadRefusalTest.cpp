@@ -25,6 +25,18 @@ std::string Twk(const std::string& heights, int count) {
            FormatC("NUMBER_OF_POINTS: %d\nPROFILE_UM:\n", count) + heights;
 }
 
+// A document wired to the real readers as the program wires it.
+struct RefusalDocument {
+    RefusalDocument() {
+        doc.SetHost(&host);
+        ConnectDocumentServices(doc, *state);
+    }
+    ~RefusalDocument() { doc.SetHost(nullptr); }
+    ScriptedHost host;
+    CRugolithDoc doc;
+    std::shared_ptr<ImporterState> state = MakeImporterState();
+};
+
 struct RefusalCase {
     const char* file;      // written into the folder, unless missing
     const char* contents;  // nullptr: the file does not exist
@@ -52,11 +64,9 @@ TEST(LoadRefusals, EachRefusalNamesTheFileAndItsCause) {
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.file);
         test::TempFolder dir;
-        ScriptedHost host;
-        CRugolithDoc doc;
-        doc.SetHost(&host);
-        auto state = MakeImporterState();
-        ConnectDocumentServices(doc, *state);
+        RefusalDocument wired;
+        ScriptedHost& host = wired.host;
+        CRugolithDoc& doc = wired.doc;
         std::string contents = c.contents ? c.contents : "";
         const std::string name = c.file;
         if (name == "nan.twk") contents = Twk("1.0\nnan\n2.0\n-nan\n", 4);
@@ -77,7 +87,6 @@ TEST(LoadRefusals, EachRefusalNamesTheFileAndItsCause) {
         EXPECT_EQ(doc.FileName, "");
         EXPECT_EQ(doc.Identification, "Rugolith");  // no file gave it
         EXPECT_FALSE(doc.DataLoaded);
-        doc.SetHost(nullptr);
     }
 }
 
@@ -85,11 +94,7 @@ TEST(LoadRefusals, EachRefusalNamesTheFileAndItsCause) {
 // waiting for a writer that never comes.
 TEST(LoadRefusals, AFifoAtAProfilesNameIsRefusedWithoutWaiting) {
     test::TempFolder dir;
-    ScriptedHost host;
-    CRugolithDoc doc;
-    doc.SetHost(&host);
-    auto state = MakeImporterState();
-    ConnectDocumentServices(doc, *state);
+    RefusalDocument wired;
     for (const ExtensionRoute& route : ProfileExtensionTable()) {
         const std::string extension(route.extension);
         SCOPED_TRACE(extension);
@@ -98,7 +103,7 @@ TEST(LoadRefusals, AFifoAtAProfilesNameIsRefusedWithoutWaiting) {
         std::atomic<bool> done{false};
         bool loaded = true;
         std::thread load([&] {
-            loaded = doc.LoadFile(fifo.string(), false);
+            loaded = wired.doc.LoadFile(fifo.string(), false);
             done = true;
         });
         const bool returned = test::WaitUntil([&] { return done.load(); });
@@ -110,7 +115,6 @@ TEST(LoadRefusals, AFifoAtAProfilesNameIsRefusedWithoutWaiting) {
         EXPECT_FALSE(loaded);
         std::filesystem::remove(fifo);
     }
-    doc.SetHost(nullptr);
 }
 
 } // namespace

@@ -46,8 +46,8 @@ ProcessLog& TheProcessLog() {
     return log;
 }
 
-bool OwnRegularFile(int fd) {
-    struct stat st {};
+// The open file is a regular file of this program's user; st is its status.
+bool OwnRegularFile(int fd, struct stat& st) {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
@@ -64,13 +64,12 @@ public:
         if (!log_.threadLock_.try_lock_until(deadline)) return;
         threadHeld_ = true;
         if (log_.lockFd_ < 0) {
-            const int fd = ::open(log_.GetLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-            if (fd >= 0 && !OwnRegularFile(fd)) {
-                ::close(fd);
-                state_ = State::Foreign;
-                return;
-            }
-            if (fd < 0 && errno == ELOOP) {
+            const int fd =
+                ::open(log_.GetLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+            // ELOOP: a link at the name.
+            struct stat st {};
+            if (fd >= 0 ? !OwnRegularFile(fd, st) : errno == ELOOP) {
+                if (fd >= 0) ::close(fd);
                 state_ = State::Foreign;
                 return;
             }
@@ -198,7 +197,7 @@ bool CEventLog::WriteEntryLocked(const std::string& line) {
     struct stat st {};
     // Only a plain file of this user is written: a FIFO, or a file another user planted for the
     // program to append to, sends the entry to the alternative file.
-    if (!OwnRegularFile(fd) || ::fstat(fd, &st) != 0) {
+    if (!OwnRegularFile(fd, st)) {
         ::close(fd);
         return false;
     }
@@ -237,7 +236,7 @@ void CEventLog::CheckSizeLocked() {
     if (fd < 0) return;
     struct stat st {};
     // Another user's file is not the program's log: it is neither written nor moved.
-    const bool tooLarge = OwnRegularFile(fd) && ::fstat(fd, &st) == 0 && st.st_size > kMaxLogBytes;
+    const bool tooLarge = OwnRegularFile(fd, st) && st.st_size > kMaxLogBytes;
     ::close(fd);
     if (tooLarge) Rotate();
 }

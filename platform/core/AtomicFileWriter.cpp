@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <fcntl.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -36,7 +36,8 @@ mode_t ProcessUmask() {
     std::string status;
     if (ReadFileHead("/proc/self/status", status, 4096)) {
         const size_t at = status.find("\nUmask:");
-        if (at != std::string::npos) return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
+        if (at != std::string::npos)
+            return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
     }
     return 022;
 }

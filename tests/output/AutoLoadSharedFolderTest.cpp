@@ -194,7 +194,8 @@ TEST_F(SharedFolderTest, AFileChangedInPlaceIsAnalysedOnceForEachContent) {
         bool whileRead;
         Ids rows;
     };
-    for (const Case& c : {Case{"while it is read", true, {"SECOND"}}, Case{"after it was read", false, {"FIRST", "SECOND"}}}) {
+    const Case cases[] = {{"while it is read", true, {"SECOND"}}, {"after it was read", false, {"FIRST", "SECOND"}}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.DeleteAfterAutoLoadFromGroup = true;
         fs::remove(doc.ParameterFile);

@@ -168,6 +168,12 @@ void Age(const fs::path& p, int seconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), when, AT_SYMLINK_NOFOLLOW), 0) << p;
 }
 
+int OurTemporaries(const fs::path& folder) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder)) n += IsAtomicWriteTemporaryName(e.path().filename().string());
+    return n;
+}
+
 // A writer in another process that is killed after it wrote part of its temporary file.
 void KilledWriter(const fs::path& target) {
     const pid_t child = ::fork();
@@ -197,15 +203,10 @@ TEST_F(FileIOTest, AWriteRemovesOnlyTheTemporariesOfKilledWrites) {
     fs::create_directory(folderLikeOurs);
     fs::create_symlink(notOurs, linkLikeOurs);
     for (const fs::path& p : {otherProgram, notOurs, folderLikeOurs, linkLikeOurs}) Age(p, 3600);
-    const auto temporaries = [&] {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(dir_)) n += IsAtomicWriteTemporaryName(e.path().filename().string());
-        return n;
-    };
-    ASSERT_EQ(temporaries(), 4) << "the killed and the running writer's, the folder and the link";
+    ASSERT_EQ(OurTemporaries(dir_), 4) << "the killed and the running writer's, the folder and the link";
 
     ASSERT_TRUE(WriteFileAtomically(dir_ / "RESULTS.S7", "new"));
-    EXPECT_EQ(temporaries(), 3) << "the killed writer's is gone";
+    EXPECT_EQ(OurTemporaries(dir_), 3) << "the killed writer's is gone";
     for (const fs::path& p : {otherProgram, notOurs, folderLikeOurs}) EXPECT_TRUE(fs::exists(p)) << p;
     EXPECT_TRUE(fs::is_symlink(linkLikeOurs));
     EXPECT_EQ(Read(dir_ / "RESULTS.S7"), "new");
@@ -227,15 +228,10 @@ TEST_F(FileIOTest, AbandonedTemporariesGoAndThoseOfLiveWritersStay) {
     AtomicFileWriter live;
     ASSERT_TRUE(live.Open(dir_ / "ROUGHNESS.S7"));
     ASSERT_TRUE(live.Append("live"));
-    const auto temporaries = [&] {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(dir_)) n += IsAtomicWriteTemporaryName(e.path().filename().string());
-        return n;
-    };
-    ASSERT_EQ(temporaries(), 4);
+    ASSERT_EQ(OurTemporaries(dir_), 4);
 
     EXPECT_EQ(RemoveAbandonedTemporaries(dir_), 2);
-    EXPECT_EQ(temporaries(), 2) << "the live writer's and the link";
+    EXPECT_EQ(OurTemporaries(dir_), 2) << "the live writer's and the link";
     EXPECT_TRUE(fs::is_symlink(linkLikeOurs));
     EXPECT_TRUE(fs::exists(notOurs));
     EXPECT_TRUE(live.Commit());

@@ -43,7 +43,8 @@ bool HeldFile::Open(const std::filesystem::path& path, std::string* error) {
     Close();
     path_ = path;
     const std::filesystem::path folder = path.parent_path();
-    folderFd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Only a handle on the folder (no read permission needed): names are looked up in it.
+    folderFd_ = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     // Non-blocking, so that a pipe put in the file's place cannot hang the open.
     if (folderFd_ >= 0) fd_ = ::openat(folderFd_, Name().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     struct stat st {};

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -262,6 +263,9 @@ TEST_F(SharedFolderTest, ACompanionIsReadOnlyAsARegularFileOfTheFolder) {
         test::WriteText(companion, companionBytes);
         fs::remove(file);
         test::WriteText(file, fileBytes);
+        // A new file even where the system gives it the refused one's inode within its clock tick.
+        const timespec earlier[2] = {{1600000000, 0}, {1600000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), earlier, 0), 0);
         EXPECT_FALSE(Tick());
         EXPECT_TRUE(Tick());
         EXPECT_EQ(Rows().size(), 2u);

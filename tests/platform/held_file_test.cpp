@@ -156,7 +156,7 @@ TEST(HeldFile, AnotherUsersFileIsStoredAsOurOwnCopy) {
     struct stat st {};
     ASSERT_EQ(::stat(stored.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, ::geteuid());
-    EXPECT_EQ(st.st_mode & 07777, 0644u) << "no wider than the dropped file, and no group write beyond the umask";
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "no wider than the dropped file";
     EXPECT_FALSE(test::AsOtherUser([&] { return ::open(stored.c_str(), O_WRONLY) >= 0; }));
 }
 

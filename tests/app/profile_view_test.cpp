@@ -4,7 +4,9 @@
 #include "resources/CommandIds.h"
 #include "tests/app/AppTestSupport.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -183,6 +185,22 @@ TEST_F(ProfileViewTest, DrawsTheProfileAndHeading) {
     EXPECT_GT(coloured, 200);
     EXPECT_GT(view->HeadingFontHeight(), 1);
     EXPECT_DOUBLE_EQ(view->Graph().xMaximum, doc->DisplayXMaxMM);
+}
+
+// Copy puts on the clipboard what the window shows: in cursor mode the cursors and their
+// read-outs too.
+TEST_F(ProfileViewTest, CopyPlacesThePictureAsOnScreenCursorsIncluded) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) GTEST_SKIP() << "no clipboard on this platform";
+    doc->CursorDisplayType = 0;
+    const QImage onScreen = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage withoutCursors = Render().convertToFormat(QImage::Format_RGB32);
+    ASSERT_NE(onScreen, withoutCursors) << "the window shows cursors over the picture";
+    clipboard->clear();
+    view->OnEditCopy();
+    const QImage copied = clipboard->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(copied.size(), view->size());
+    EXPECT_EQ(copied, onScreen);
 }
 
 TEST_F(ProfileViewTest, SelectionBoxZoomsAndZoomBackRestores) {

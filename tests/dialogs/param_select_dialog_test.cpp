@@ -4,6 +4,7 @@
 #include "dialogs/ToleranceDlg.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QTest>
 
@@ -145,8 +146,11 @@ TEST_F(ParamSelectDialogTest, TheCurrentItemIsTheHighlightedOneAndToleranceOpens
         ChooseOnly(&d, kAvailable, {2});
         test::Click(&d, kAdd);
         EXPECT_EQ(Texts(&d, kSelected), (Strings{"Rq", "Pt", "Rz", "wa"}));
+        // The list takes the keyboard (as by Tab or a mnemonic); the event is sent itself, so that
+        // no window system has to activate the dialog first.
         list->setFocus();
-        ASSERT_TRUE(test::PumpUntil([list] { return list->hasFocus(); }));
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(list, &focusIn);
         EXPECT_EQ(Chosen(&d, kSelected), Strings{"wa"});
         EXPECT_EQ(current(), "wa");
 

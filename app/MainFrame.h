@@ -28,6 +28,7 @@ namespace rg {
 class CommandDialogs;
 class CRugolithDoc;
 class CRugolithView;
+class CStatusPane;
 struct CommandState;
 struct ShellServices;
 
@@ -125,6 +126,8 @@ public:
     CLockableSplitterWnd* LowerSplitter() const { return lowerSplitter_; }
     QAction* Action(int id) const;
     QLabel* StatusPane(int id) const;
+    // The message pane's note of the last load (a refused or cut file), left of the panes.
+    CStatusPane* MessagePane() const { return messagePane_; }
     JobQueue& Jobs() { return jobs_; }
     const FileDialogs& Dialogs() const { return dialogs_; }
     // The file dialogs; one whose path names no folder starts in ProfileFolder.
@@ -170,7 +173,7 @@ private:
     CommandHandlers appCommands_;
     std::map<int, QAction*> actions_;
     std::map<int, QLabel*> statusPanes_;
-    QString loadNote_;  // the document's LoadNote as the message pane shows it
+    CStatusPane* messagePane_ = nullptr;  // the document's LoadNote
     QToolBar* toolBar_ = nullptr;
     QPointer<CLockableSplitterWnd> mainSplitter_;
     QPointer<CLockableSplitterWnd> upperSplitter_;

@@ -305,28 +305,27 @@ void CMainFrame::CreateStatusBar() {
         {ids::kPaneNumLock, "NUM"},
         {ids::kPaneScrollLock, "SCRL"},
     };
+    // What the last load said of its file (refused, cut) stays in the message pane until the next
+    // load: whole where the bar has the room, else cut with an ellipsis, and whole in its tool
+    // tip. It takes what the panes leave, as the message pane does; a prompt or the loading
+    // message covers it while it shows (the bar hides its normal widgets then) and gives it back.
+    messagePane_ = new CStatusPane(QString(), bar);
+    messagePane_->setObjectName(QStringLiteral("MessagePane"));
+    messagePane_->setFrameStyle(QFrame::NoFrame);
+    messagePane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(messagePane_, 1);
     for (const Pane& pane : panes) {
         auto* label = new CStatusPane(QString::fromUtf8(pane.sizing), bar);
         label->setObjectName(QString::number(pane.id));
         bar->addPermanentWidget(label);
         statusPanes_[pane.id] = label;
     }
-    // What the last load changed of its file stays in the message pane: a prompt or the loading
-    // message that takes its place gives it back when it goes.
-    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& text) {
-        // The message pane's text, whole, however little of the bar is left for it.
-        statusBar()->setToolTip(text);
-        if (text.isEmpty() && !loadNote_.isEmpty()) statusBar()->showMessage(loadNote_);
-    });
+    // A prompt's text, whole, however little of the bar is left for it.
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& text) { statusBar()->setToolTip(text); });
 }
 
 void CMainFrame::ShowLoadNote() {
-    const QString note = QString::fromStdString(doc_.LoadNote);
-    if (note == loadNote_) return;
-    const bool shown = !loadNote_.isEmpty() && statusBar()->currentMessage() == loadNote_;
-    loadNote_ = note;
-    if (!note.isEmpty()) statusBar()->showMessage(note);
-    else if (shown) statusBar()->clearMessage();
+    if (messagePane_) messagePane_->SetPaneText(QString::fromStdString(doc_.LoadNote));
 }
 
 void CMainFrame::UpdateStatusPanes() {

@@ -1,5 +1,6 @@
 // The frame's settings files, help file and window picture.
 #include "app/MainFrame.h"
+#include "app/PlatformMessages.h"
 
 #include "analysis/document/RugolithDoc.h"
 #include "platform/core/FileIO.h"
@@ -96,6 +97,7 @@ void CMainFrame::OpenHelpFile() {
     const std::vector<std::string> candidates = HelpFileCandidates();
     for (const std::string& candidate : candidates) {
         if (QFileInfo(QString::fromStdString(candidate)).isFile()) {
+            const LaunchFailureReported reported;  // the box below says it, Qt's note need not
             if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(candidate))))
                 doc_.GetHost().Show("The help file " + candidate + " could not be opened: no program to show it is set "
                                     "up on this computer.",

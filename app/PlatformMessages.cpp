@@ -7,10 +7,12 @@ namespace rg {
 
 namespace {
 
+// Qt's message handler is one per process; so are these.
 QtMessageHandler previousHandler = nullptr;
+int reportedLaunches = 0;  // LaunchFailureReported objects alive (the user-interface thread only)
 
 void FilteredHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (IsUnactionablePlatformMessage(type, QGuiApplication::platformName(), message)) return;
+    if (IsUnactionablePlatformMessage(type, QGuiApplication::platformName(), message, reportedLaunches > 0)) return;
     if (previousHandler) {
         previousHandler(type, context, message);
         return;
@@ -23,14 +25,22 @@ void FilteredHandler(QtMsgType type, const QMessageLogContext& context, const QS
 
 } // namespace
 
-bool IsUnactionablePlatformMessage(QtMsgType type, const QString& platformName, const QString& message) {
-    return type == QtWarningMsg && platformName == QLatin1String("offscreen") &&
-           message.trimmed() == QLatin1String("This plugin does not support propagateSizeHints()");
+bool IsUnactionablePlatformMessage(QtMsgType type, const QString& platformName, const QString& message,
+                                   bool launchFailureReported) {
+    if (type != QtWarningMsg) return false;
+    const QString text = message.trimmed();
+    if (platformName == QLatin1String("offscreen") && text == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return true;
+    if (text == QLatin1String("QPageSetupDialog: Cannot be used on non-native printers")) return true;
+    return launchFailureReported && text.startsWith(QLatin1String("Unable to detect a launcher for '"));
 }
 
 void InstallPlatformMessageFilter() {
     const QtMessageHandler previous = qInstallMessageHandler(FilteredHandler);
     if (previous != FilteredHandler) previousHandler = previous;
 }
+
+LaunchFailureReported::LaunchFailureReported() { ++reportedLaunches; }
+LaunchFailureReported::~LaunchFailureReported() { --reportedLaunches; }
 
 } // namespace rg

@@ -86,25 +86,30 @@ QImage CRugolithView::RenderImage(const QSize& size) {
     return image;
 }
 
-void CRugolithView::paintEvent(QPaintEvent*) {
-    if (!cacheValid_ || cache_.size() != size()) {
-        cache_ = RenderImage(size());
-        cacheValid_ = true;
-        lastPaintSize_ = size();
-    }
-    QPainter painter(this);
-    const bool marks = graph_.interactionMode == CClickableProfileGraph::kCursorMode || graph_.buttonDown;
-    if (!marks) {
-        painter.drawImage(0, 0, cache_);
-        return;
-    }
+void CRugolithView::RefreshPicture(bool stale) {
+    if (!stale && cacheValid_ && cache_.size() == size()) return;
+    cache_ = RenderImage(size());
+    cacheValid_ = true;
+    lastPaintSize_ = size();
+}
+
+bool CRugolithView::MarksShown() const {
+    return graph_.interactionMode == CClickableProfileGraph::kCursorMode || graph_.buttonDown;
+}
+
+QImage CRugolithView::ScreenImage() {
+    RefreshPicture(false);
+    if (!MarksShown()) return cache_;
     // Cursors and the rubber band invert the picture: drawn on a copy, never into the cache.
     QImage frame = cache_;
-    {
-        QPainter marksPainter(&frame);
-        graph_.DrawMarks(marksPainter);
-    }
-    painter.drawImage(0, 0, frame);
+    QPainter marksPainter(&frame);
+    graph_.DrawMarks(marksPainter);
+    return frame;
+}
+
+void CRugolithView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, ScreenImage());  // the cache itself (shared, not copied) without marks
 }
 
 void CRugolithView::resizeEvent(QResizeEvent* event) {
@@ -365,7 +370,8 @@ bool CRugolithView::OnUpdateCommand(int id, CommandState& state) const {
 }
 
 void CRugolithView::OnEditCopy() {
-    const QImage image = RenderImage(size());
+    // The picture as the window shows it, cursors and their read-outs included.
+    const QImage image = ScreenImage();
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
 }
 
@@ -456,11 +462,7 @@ void CRugolithView::OnXYCursors() {
 void CRugolithView::SetMeasuringCursors(double x1MM, double x2MM) {
     // A pending reset would move the cursors back to their defaults at the next paint: the
     // picture is drawn now, as the views' update before this would have done.
-    if (doc_.ProfileViewReset || !cacheValid_) {
-        cache_ = RenderImage(size());
-        cacheValid_ = true;
-        lastPaintSize_ = size();
-    }
+    RefreshPicture(doc_.ProfileViewReset);
     doc_.CursorDisplayType = 0;
     graph_.interactionMode = CClickableProfileGraph::kCursorMode;
     graph_.xCursorValue[0] = x1MM;

@@ -170,6 +170,12 @@ protected:
 
 private:
     void Invalidate();
+    // Draws the cached picture again when it is stale (or when asked), at the client size.
+    void RefreshPicture(bool stale);
+    // Cursors (cursor mode) or the rubber band (a drag) lie over the picture.
+    bool MarksShown() const;
+    // What the window shows: the picture with the cursors or the rubber band over it.
+    QImage ScreenImage();
     // Layout, heading, graph and profiles in rect: the picture without cursors.
     void DrawProfileBlock(QPainter& painter, const GraphRect& rect, bool printing);
     // After a reset of the X cursors: on the ends of the evaluated range while only part of

@@ -52,6 +52,7 @@ CAutoLoadingDlg::CAutoLoadingDlg(FileDialogs files, QWidget* parent)
     specificGroup_ = MakeControl<QGroupBox>(ids::kAutoLoadSpecificGroup, QStringLiteral("Auto &Loading of a Specific File"), this);
     auto* specificLayout = new QHBoxLayout(specificGroup_);
     specificFile_ = MakeControl<QLineEdit>(ids::kAutoLoadSpecificFile, specificGroup_);
+    SetPathFieldWidth(specificFile_);
     select_ = MakeButton(ids::kAutoLoadSelectFile, QStringLiteral("Select"), specificGroup_);
     specificLayout->addWidget(specificFile_);
     specificLayout->addWidget(select_);
@@ -61,6 +62,7 @@ CAutoLoadingDlg::CAutoLoadingDlg(FileDialogs files, QWidget* parent)
     auto* filesLayout = new QGridLayout(filesGroup_);
     folderLabel_ = MakeLabel(ids::kAutoLoadFolderLabel, QStringLiteral("F&older:"), filesGroup_);
     folder_ = MakeControl<QLineEdit>(ids::kAutoLoadFolder, filesGroup_);
+    SetPathFieldWidth(folder_);
     browseFolder_ = MakeButton(ids::kAutoLoadBrowseFolder, QStringLiteral("&Browse"), filesGroup_);
     maskLabel_ = MakeLabel(ids::kAutoLoadMaskLabel, QStringLiteral("Mas&k (for example:  *.twk)"), filesGroup_);
     mask_ = MakeControl<QLineEdit>(ids::kAutoLoadMask, filesGroup_);
@@ -82,6 +84,7 @@ CAutoLoadingDlg::CAutoLoadingDlg(FileDialogs files, QWidget* parent)
     afterLoading_.Add(remove);
     moveToLabel_ = MakeLabel(ids::kAutoLoadMoveToLabel, QStringLiteral("Move the file to the &folder:"), after);
     moveTo_ = MakeControl<QLineEdit>(ids::kAutoLoadMoveToFolder, after);
+    SetPathFieldWidth(moveTo_);
     moveToLabel_->setBuddy(moveTo_);
     browseMoveTo_ = MakeButton(ids::kAutoLoadBrowseMoveTo, QStringLiteral("&Browse"), after);
     afterLayout->addWidget(topmost_, 0, 0, 1, 2);

@@ -24,9 +24,6 @@ namespace rg {
 namespace {
 
 constexpr const char* kProfileFolderTitle = "Select the folder containing the profiles.";
-// A path field shows this many average characters: a usual path of a measurement folder reads
-// whole.
-constexpr int kPathFieldCharacters = 72;
 
 // A path with its caption above and its button beside it; typed text is taken as it stands.
 QLineEdit* AddPathRow(QGridLayout& grid, const QString& caption, int fieldId, int buttonId, const QString& buttonText,
@@ -34,7 +31,7 @@ QLineEdit* AddPathRow(QGridLayout& grid, const QString& caption, int fieldId, in
     const int row = grid.rowCount();
     auto* label = new QLabel(caption, parent);
     auto* field = MakeControl<QLineEdit>(fieldId, parent);
-    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kPathFieldCharacters);
+    SetPathFieldWidth(field);
     label->setBuddy(field);
     button = MakeControl<QPushButton>(buttonId, buttonText, parent);
     button->setAutoDefault(false);

@@ -55,6 +55,11 @@ QLabel* AddUnitLabel(QGridLayout& grid, int id, QWidget* parent) {
     return unit;
 }
 
+void SetPathFieldWidth(QLineEdit* edit) {
+    constexpr int kPathFieldCharacters = 72;
+    if (edit) edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kPathFieldCharacters);
+}
+
 void FitFieldToText(QLineEdit* edit, int minimumChars, int maximumChars) {
     if (!edit) return;
     const QFontMetrics fm = edit->fontMetrics();

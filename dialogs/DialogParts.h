@@ -23,6 +23,10 @@ QLineEdit* AddReadOnlyRow(QGridLayout& grid, const QString& label, int fieldId, 
 // A unit text beside the last row's field.
 QLabel* AddUnitLabel(QGridLayout& grid, int id, QWidget* parent);
 
+// A field for a file or folder path: 72 average characters wide, so that a usual path of a
+// measurement folder reads whole.
+void SetPathFieldWidth(QLineEdit* edit);
+
 // Widens a text field so that its whole text shows: at least minimumChars average characters
 // wide, wider for a longer text, up to maximumChars (a longer text scrolls, with the whole of it
 // as the field's tool tip).

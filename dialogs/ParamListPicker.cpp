@@ -47,6 +47,8 @@ void CParamListPicker::Attach(const Controls& controls) {
     connect(c_.up, &QPushButton::clicked, this, [this] { Up(); });
     connect(c_.down, &QPushButton::clicked, this, [this] { Down(); });
     connect(c_.tolerance, &QPushButton::clicked, this, [this] {
+        // The item the edit is for becomes the current one: focus, highlight and edit agree.
+        if (const int id = ToleranceItem(); id >= 0) MakeCurrent(c_.selected, id);
         if (tolerance_) tolerance_();
         UpdateButtons();
     });
@@ -87,13 +89,23 @@ void CParamListPicker::SelectIndex(QListWidget* list, int index) {
 }
 
 void CParamListPicker::SelectIds(QListWidget* list, const std::vector<int>& ids) {
+    QListWidgetItem* first = nullptr;
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem* item = list->item(i);
         if (std::find(ids.begin(), ids.end(), item->data(Qt::UserRole).toInt()) == ids.end()) continue;
         if (!list->viewport()->rect().contains(list->visualItemRect(item)))
             list->scrollToItem(item, QAbstractItemView::PositionAtBottom);
         item->setSelected(true);
+        if (!first) first = item;
     }
+    // The keyboard starts from a highlighted item (Home, the arrows), never from one left over
+    // from before the lists were refilled.
+    if (first) list->setCurrentItem(first, QItemSelectionModel::NoUpdate);
+}
+
+void CParamListPicker::MakeCurrent(QListWidget* list, int id) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toInt() == id) list->setCurrentItem(list->item(i), QItemSelectionModel::NoUpdate);
 }
 
 void CParamListPicker::Add() { Move(true, false); }

@@ -55,8 +55,11 @@ private:
     void Move(bool toSelected, bool every);
     // Up or Down with the rule given; the moved items stay selected.
     void Shift(void (*move)(std::vector<int>&, std::vector<bool>&));
-    // Selects the items with these ids, scrolling each into view as the lowest visible row.
+    // Selects the items with these ids, scrolling each into view as the lowest visible row; the
+    // first of them becomes the current item.
     void SelectIds(QListWidget* list, const std::vector<int>& ids);
+    // The item with this id becomes the current one; the selection stays.
+    void MakeCurrent(QListWidget* list, int id);
     void SelectIndex(QListWidget* list, int index);
     void UpdateButtons();
 

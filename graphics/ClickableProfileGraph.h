@@ -148,6 +148,10 @@ public:
     QString XLabelText(double value) const;
     QString XReadoutText(double value) const;
     QString YReadoutText(double value) const;
+    // The Y read-out's number in display units, relative to the reference.
+    double YReadoutValue(double value) const;
+    // Decimals of the height labels and read-outs in µm (one fewer in µin).
+    int HeightDecimals() const;
 
     // Guards applied by Draw: limits beyond this magnitude are pulled in to it.
     static constexpr double kMaxAbsValue = 1e12;

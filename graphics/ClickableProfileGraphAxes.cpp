@@ -1,6 +1,7 @@
 // The graph's frame, axes, grid lines and their labels, on a linear or a logarithmic x axis.
 #include "graphics/ClickableProfileGraph.h"
 
+#include "graphics/AxisLabels.h"
 #include "graphics/ClickableProfileGraphSupport.h"
 #include "platform/core/DisplayPrecision.h"
 
@@ -40,10 +41,14 @@ QString CClickableProfileGraph::XReadoutText(double value) const {
     return QString::fromStdString(text);
 }
 
+double CClickableProfileGraph::YReadoutValue(double value) const {
+    return (value - yReadoutOffset) * (metric ? 1.0 : kMicroInchPerMicron);
+}
+
+int CClickableProfileGraph::HeightDecimals() const { return (yMaximum - yMinimum < 0.001) ? 4 : 3; }
+
 QString CClickableProfileGraph::YReadoutText(double value) const {
-    const double v = (value - yReadoutOffset) * (metric ? 1.0 : kMicroInchPerMicron);
-    const int precision = (yMaximum - yMinimum < 0.001) ? 4 : 3;
-    return QString::fromStdString(FormatC("(%.*lf)", precision, v));
+    return QString::fromStdString(FormatC("(%.*lf)", HeightDecimals(), YReadoutValue(value)));
 }
 
 void CClickableProfileGraph::Draw(QPainter& painter) {
@@ -102,15 +107,10 @@ void CClickableProfileGraph::Draw(QPainter& painter) {
     // 9. Y labels and unit.
     painter.setFont(axisFont);
     painter.setPen(textColour);
-    yPrecision = (yMaximum - yMinimum < 0.001) ? 4 : 3;
-    auto yText = [&](double v) {
-        return metric ? Fixed(yPrecision, v) : Fixed(yPrecision - 1, v * kMicroInchPerMicron);
-    };
-    const int yLabelX = yLabelBand.right - axisFontHeight / 2;
-    DrawAlignedText(painter, yLabelX, yLabelBand.top, yText(yMaximum), HAlign::Right, VAlign::Top);
-    DrawAlignedText(painter, yLabelX, yLabelBand.bottom, yText(yMinimum), HAlign::Right, VAlign::Baseline);
-    DrawAlignedText(painter, yLabelX, (yLabelBand.top + yLabelBand.bottom) / 2 + axisFontHeight / 3,
-                    metric ? QStringLiteral("\u00B5m") : QStringLiteral("\u00B5in"), HAlign::Right, VAlign::Bottom);
+    yPrecision = HeightDecimals();
+    const double toDisplay = metric ? 1.0 : kMicroInchPerMicron;
+    DrawHeightLabels(painter, yLabelBand, axisFontHeight, yMaximum * toDisplay, yMinimum * toDisplay,
+                     metric ? yPrecision : yPrecision - 1, metric ? QStringLiteral("\u00B5m") : QStringLiteral("\u00B5in"));
 
     // 10. X precision for this drawing's limit labels (the grid labels used the previous one).
     if (autoXPrecision) xPrecision = (xMaximum - xMinimum < 0.001) ? 4 : 3;

@@ -1,6 +1,7 @@
 // The graph's cursors, zoom box and marks, and the mouse that moves them.
 #include "graphics/ClickableProfileGraph.h"
 
+#include "graphics/AxisLabels.h"
 #include "graphics/ClickableProfileGraphSupport.h"
 
 #include <QPainter>
@@ -78,8 +79,9 @@ void CClickableProfileGraph::DrawYCursor(QPainter& painter, bool first, bool wit
     if (withReadout) {
         painter.setFont(axisFont);
         painter.setPen(textColour);
-        DrawAlignedText(painter, yReadoutBox[0].right, box.bottom, YReadoutText(yCursorValue[i]), HAlign::Right,
-                        VAlign::Bottom);
+        const FittedText text = FitNumber(painter, YReadoutValue(yCursorValue[i]), HeightDecimals(),
+                                          yReadoutBox[0].right - yLabelBand.left, QStringLiteral("(%1)"));
+        DrawFittedText(painter, yReadoutBox[0].right, box.bottom, text, HAlign::Right, VAlign::Bottom);
     }
     painter.restore();
 }

@@ -249,8 +249,8 @@ void RefuseFile(const FrameSettings& settings, AutoLoadState& state, const HeldF
     if (!moved) state.passedOver[path] = candidate.stamp;
     Log(actions, "Auto-loading: " + path + " could not be read (" + reason + "); " + fate);
     if (!actions.notice) return;
-    // One line for the status bar.
-    std::string text = "Auto-loading did not read " + path + ": " + reason;
+    // One line for the status bar: the file's name, its folder is the watched one (the log has the path).
+    std::string text = "Auto-loading did not read " + fs::path(path).filename().string() + ": " + reason;
     text += moved ? " It was moved to the storage folder." : " It stays where it is.";
     std::replace(text.begin(), text.end(), '\n', ' ');
     actions.notice(text);

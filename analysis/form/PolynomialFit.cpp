@@ -1,10 +1,104 @@
 #include "analysis/form/PolynomialFit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
 namespace rg {
+
+namespace {
+
+// A least-squares residual is orthogonal to every basis polynomial. Rounding leaves projections
+// of a few √n·ε of the data's norm (below 1e-13 on 750,000 points); where the recurrence has lost
+// its orthogonality (orders near the number of fitted points), they are larger by orders of
+// magnitude.
+double OrthogonalityTolerance(int n) { return 100.0 * std::sqrt(double(n)) * std::numeric_limits<double>::epsilon(); }
+
+double Norm(const double* v, int n) {
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += v[i] * v[i];
+    return std::sqrt(sum);
+}
+
+// max over k of |Σ residual_i · q_k(x_i)|. Points go through the recurrence eight at a time, so
+// that the steps of one point do not wait for each other.
+double LargestResidualProjection(const OrthogonalPolynomial& fit, const double* x, const double* residual, int n) {
+    constexpr int kLanes = 8;
+    const int m = fit.order + 1;
+    double inverseBeta[kMaxPolynomialOrder + 2];
+    for (int k = 0; k < m; ++k) inverseBeta[k] = 1.0 / fit.beta[k];
+    double projection[kMaxPolynomialOrder + 1][kLanes] = {};
+    for (int first = 0; first < n; first += kLanes) {
+        const int lanes = std::min(kLanes, n - first);
+        double t[kLanes] = {}, r[kLanes] = {}, previous[kLanes] = {}, current[kLanes];
+        for (int l = 0; l < lanes; ++l) {
+            t[l] = (x[first + l] - fit.centre) / fit.halfRange;
+            r[l] = residual[first + l];  // 0 in the lanes past the end
+        }
+        for (int l = 0; l < kLanes; ++l) {
+            current[l] = inverseBeta[0];
+            projection[0][l] += r[l] * current[l];
+        }
+        for (int k = 0; k < fit.order; ++k) {
+            for (int l = 0; l < kLanes; ++l) {
+                const double next = ((t[l] - fit.alpha[k]) * current[l] - fit.beta[k] * previous[l]) * inverseBeta[k + 1];
+                previous[l] = current[l];
+                current[l] = next;
+                projection[k + 1][l] += r[l] * next;
+            }
+        }
+    }
+    double largest = 0.0;
+    for (int k = 0; k < m; ++k) {
+        double sum = 0.0;
+        for (int l = 0; l < kLanes; ++l) sum += projection[k][l];
+        largest = std::fmax(largest, std::fabs(sum));
+    }
+    return largest;
+}
+
+// Adds to the coefficients the least-squares solution, in the same basis, of what the residual
+// still holds: a QR factorisation built row by row with Givens rotations, so that it needs the
+// triangle only and is backward stable however far the basis is from orthogonal. The residual is
+// not updated.
+void CorrectCoefficients(OrthogonalPolynomial& fit, const double* x, const double* residual, int n) {
+    const int m = fit.order + 1;
+    std::vector<double> r(static_cast<std::size_t>(m) * m, 0.0);  // upper triangle, row-major
+    double rhs[kMaxPolynomialOrder + 1] = {};
+    double row[kMaxPolynomialOrder + 1];
+    for (int i = 0; i < n; ++i) {
+        fit.BasisAt(x[i], row);
+        double b = residual[i];
+        for (int k = 0; k < m; ++k) {
+            if (row[k] == 0.0) continue;
+            double* rk = &r[static_cast<std::size_t>(k) * m];
+            const double h = std::hypot(rk[k], row[k]);
+            const double c = rk[k] / h, s = row[k] / h;
+            rk[k] = h;
+            for (int j = k + 1; j < m; ++j) {
+                const double top = rk[j];
+                rk[j] = c * top + s * row[j];
+                row[j] = c * row[j] - s * top;
+            }
+            const double top = rhs[k];
+            rhs[k] = c * top + s * b;
+            b = c * b - s * top;
+        }
+    }
+    double delta[kMaxPolynomialOrder + 1];
+    for (int k = m - 1; k >= 0; --k) {
+        const double* rk = &r[static_cast<std::size_t>(k) * m];
+        double sum = rhs[k];
+        for (int j = k + 1; j < m; ++j) sum -= rk[j] * delta[j];
+        delta[k] = rk[k] != 0.0 ? sum / rk[k] : 0.0;
+        if (!std::isfinite(delta[k])) return;  // keep the fit as the recurrence gave it
+    }
+    for (int k = 0; k < m; ++k) fit.coefficient[k] += delta[k];
+}
+
+} // namespace
 
 double OrthogonalPolynomial::Evaluate(double x) const {
     const double t = (x - centre) / halfRange;
@@ -18,6 +112,16 @@ double OrthogonalPolynomial::Evaluate(double x) const {
         sum += coefficient[k + 1] * current;
     }
     return sum;
+}
+
+void OrthogonalPolynomial::BasisAt(double x, double* q) const {
+    const double t = (x - centre) / halfRange;
+    q[0] = 1.0 / beta[0];
+    double previous = 0.0;
+    for (int k = 0; k < order; ++k) {
+        q[k + 1] = ((t - alpha[k]) * q[k] - beta[k] * previous) / beta[k + 1];
+        previous = q[k];
+    }
 }
 
 void OrthogonalPolynomial::PowerCoefficients(double* power) const {
@@ -98,6 +202,8 @@ bool FitOrthogonalPolynomial(const double* x, const double* z, int n, int order,
     }
     for (int k = 0; k <= order; ++k)
         if (!std::isfinite(fit.coefficient[k])) return false;
+    if (LargestResidualProjection(fit, x, residual, n) > OrthogonalityTolerance(n) * Norm(z, n))
+        CorrectCoefficients(fit, x, residual, n);
     return true;
 }
 

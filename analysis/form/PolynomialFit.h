@@ -18,6 +18,8 @@ struct OrthogonalPolynomial {
     double coefficient[kMaxPolynomialOrder + 1] = {};  // of q_0 … q_order
 
     double Evaluate(double x) const;
+    // q_0(x) … q_order(x) into q (order + 1 values).
+    void BasisAt(double x, double* q) const;
     // The same polynomial in powers of x: power[k] multiplies x^k (order + 1 values). At high
     // orders on long traces these exceed the range of a double (not finite); Evaluate stays exact.
     void PowerCoefficients(double* power) const;
@@ -25,6 +27,8 @@ struct OrthogonalPolynomial {
 
 // Fits z ≈ p(x) of the given order (0 … 99) to n points. False when order < 0, order > 99,
 // order ≥ n, the x span nothing or the recurrence breaks down (fewer distinct x than order + 1).
+// Near order + 1 = n the recurrence loses its orthogonality; the residual then shows it, and a
+// least-squares solve in the same basis corrects the coefficients.
 bool FitOrthogonalPolynomial(const double* x, const double* z, int n, int order, OrthogonalPolynomial& fit,
                              FormWorkspace& ws);
 

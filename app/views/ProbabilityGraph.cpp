@@ -1,6 +1,7 @@
 #include "app/views/ProbabilityGraph.h"
 
 #include "analysis/params/NormalDistribution.h"
+#include "graphics/AxisLabels.h"
 #include "graphics/ProbabilityScale.h"
 #include "platform/core/Numbers.h"
 
@@ -72,14 +73,9 @@ void CProbabilityGraph::Draw(QPainter& painter) {
     painter.setFont(axisFont);
     painter.setPen(textColour);
     yPrecision = (range < 0.001) ? 4 : 3;
-    auto text = [&](double v) {
-        return metric ? Q(FormatC("%.*lf", yPrecision, v)) : Q(FormatC("%.*lf", yPrecision - 1, v * kMicroInchPerMicron));
-    };
-    const int x = yLabelBand.right - axisFontHeight / 2;
-    DrawAlignedText(painter, x, yLabelBand.top, text(yMaximum), HAlign::Right, VAlign::Top);
-    DrawAlignedText(painter, x, yLabelBand.bottom, text(yMinimum), HAlign::Right, VAlign::Baseline);
-    DrawAlignedText(painter, x, (yLabelBand.top + yLabelBand.bottom) / 2 + axisFontHeight / 3,
-                    metric ? QStringLiteral("\u00B5m") : QStringLiteral("\u00B5in"), HAlign::Right, VAlign::Bottom);
+    const double toDisplay = metric ? 1.0 : kMicroInchPerMicron;
+    DrawHeightLabels(painter, yLabelBand, axisFontHeight, yMaximum * toDisplay, yMinimum * toDisplay,
+                     metric ? yPrecision : yPrecision - 1, metric ? QStringLiteral("\u00B5m") : QStringLiteral("\u00B5in"));
 
     DrawProbabilityAxis(painter);
     painter.restore();

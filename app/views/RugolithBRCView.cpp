@@ -181,7 +181,7 @@ void CRugolithBRCView::FillContextMenu(QMenu& menu) {
                          {0, nullptr}},
                         state, run);
     QMenu* units = menu.addMenu(QStringLiteral("Units"));
-    rg::FillContextMenu(*units, {{view_ids::kMetric, "&Metric"}, {view_ids::kImperial, "&Imperial"}}, state, run);
+    AddUnitChoice(*units, state, run);
     menu.addSeparator();
     rg::FillContextMenu(menu, {{view_ids::kProperties, "Propert&ies"}}, state, run);
 }

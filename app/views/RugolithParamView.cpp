@@ -103,20 +103,20 @@ void CRugolithParamView::keyPressEvent(QKeyEvent* event) {
 
 void CRugolithParamView::FillContextMenu(QMenu& menu) {
     menu.setObjectName(QStringLiteral("Parameter Context"));
+    const auto state = [this](int id) { return ContextCommandState(id); };
+    const auto run = [this](int id) {
+        if (id == view_ids::kEditCopy) OnEditCopy();
+        else Raise(id);
+    };
     rg::FillContextMenu(menu,
                         {{view_ids::kEditCopy, "&Copy\tCtrl+C"},
                          {0, nullptr},
                          {view_ids::kParameterSelection, "&Parameter Selection\tCtrl+M"},
                          {view_ids::kBearingRatioConfiguration, "Bearing &Ratio Configuration"},
                          {view_ids::kHtpConfiguration, "&Htp Configuration\tCtrl+H"},
-                         {0, nullptr},
-                         {view_ids::kMetric, "&Metric"},
-                         {view_ids::kImperial, "&Imperial"}},
-                        [this](int id) { return ContextCommandState(id); },
-                        [this](int id) {
-                            if (id == view_ids::kEditCopy) OnEditCopy();
-                            else Raise(id);
-                        });
+                         {0, nullptr}},
+                        state, run);
+    AddUnitChoice(menu, state, run);
 }
 
 CommandState CRugolithParamView::ContextCommandState(int commandId) const {

@@ -4,6 +4,7 @@
 #include "resources/ViewIds.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QWidget>
 #include <algorithm>
@@ -56,6 +57,17 @@ void FillContextMenu(QMenu& menu, std::initializer_list<ContextMenuItem> items,
         // Checkable exactly where the menu bar's item is: an item whose state is checked.
         AddCommandAction(menu, id, QString::fromUtf8(item.text), [trigger, id] { if (trigger) trigger(id); }, s.checked,
                          s.checked, s.enabled);
+    }
+}
+
+void AddUnitChoice(QMenu& menu, const std::function<CommandState(int)>& state, const std::function<void(int)>& trigger) {
+    auto* units = new QActionGroup(&menu);
+    units->setExclusive(true);
+    for (const ContextMenuItem item : {ContextMenuItem{view_ids::kMetric, "&Metric"}, ContextMenuItem{view_ids::kImperial, "&Imperial"}}) {
+        const CommandState s = state ? state(item.id) : CommandState{true, false};
+        const int id = item.id;
+        units->addAction(AddCommandAction(menu, id, QString::fromUtf8(item.text), [trigger, id] { if (trigger) trigger(id); },
+                                          true, s.checked, s.enabled));
     }
 }
 

@@ -41,6 +41,9 @@ struct ContextMenuItem {
 void FillContextMenu(QMenu& menu, std::initializer_list<ContextMenuItem> items,
                      const std::function<CommandState(int)>& state, const std::function<void(int)>& trigger);
 
+// Metric and Imperial as one exclusive choice: radio items, as in the menu bar's Display menu.
+void AddUnitChoice(QMenu& menu, const std::function<CommandState(int)>& state, const std::function<void(int)>& trigger);
+
 // Command id of a display key ('D', 'P', 'W', 'R', either case), 0 for any other text.
 int DisplayKeyCommand(const QString& text);
 

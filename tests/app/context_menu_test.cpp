@@ -11,6 +11,7 @@
 #include "tests/app/commands/CommandsTestSupport.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -136,6 +137,36 @@ TEST_F(ContextMenuTest, ItemsAreEnabledAndCheckedAsInTheMenuBar) {
         Fill(curves, &brc);
         ASSERT_NE(Find(curves, ids::kShowRkLines), nullptr);
         EXPECT_EQ(Find(curves, ids::kShowRkLines)->isEnabled(), profileType == 4);
+    }
+}
+
+// Metric and Imperial are one exclusive choice wherever a pane offers them: radio items, as in
+// the menu bar, with the unit in use checked.
+TEST_F(ContextMenuTest, UnitsAreOneExclusiveChoiceAsInTheMenuBar) {
+    const PaneKind brc = PaneKind::BearingRatio, table = PaneKind::ParameterTable;
+    for (bool metric : {true, false}) {
+        f.doc->Metric = metric;
+        frame->RefreshCommandStates();
+        for (const PaneKind* kind : {&brc, &table}) {
+            SCOPED_TRACE(testing::Message() << (kind == &brc ? "curves" : "table") << (metric ? ", metric" : ", imperial"));
+            QMenu menu;
+            Fill(menu, kind);
+            QAction* metricItem = Find(menu, view_ids::kMetric);
+            QAction* imperialItem = Find(menu, view_ids::kImperial);
+            ASSERT_NE(metricItem, nullptr);
+            ASSERT_NE(imperialItem, nullptr);
+            for (QAction* item : {metricItem, imperialItem}) {
+                EXPECT_TRUE(item->isCheckable());
+                ASSERT_NE(item->actionGroup(), nullptr);
+                EXPECT_TRUE(item->actionGroup()->isExclusive());
+            }
+            EXPECT_EQ(metricItem->actionGroup(), imperialItem->actionGroup());
+            EXPECT_EQ(metricItem->isChecked(), metric);
+            EXPECT_EQ(imperialItem->isChecked(), !metric);
+            // The same look as the Display menu's pair.
+            ASSERT_NE(frame->Action(ids::kMetric)->actionGroup(), nullptr);
+            EXPECT_TRUE(frame->Action(ids::kMetric)->actionGroup()->isExclusive());
+        }
     }
 }
 

@@ -196,13 +196,17 @@ TEST_F(DesktopWindowTest, ACutProfileSaysSoInTheStatusBar) {
     };
     frame->ExecuteCommand(ids::kFileOpen);
     ASSERT_TRUE(doc.DataLoaded);
-    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), note);
+    CStatusPane* pane = frame->MessagePane();
+    EXPECT_EQ(pane->text().toStdString(), note);
+    EXPECT_TRUE(pane->isVisible());
     frame->statusBar()->showMessage(QStringLiteral("a menu prompt"));
+    EXPECT_FALSE(pane->isVisible()) << "the prompt covers the note";
     frame->statusBar()->clearMessage();
-    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), note);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->text().toStdString(), note);
     note.clear();
     frame->ExecuteCommand(ids::kFileOpen);
-    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(pane->text().isEmpty());
     frame->hide();
 }
 

@@ -1,10 +1,14 @@
 #include "app/ProfileViewLayout.h"
 #include "app/RugolithView.h"
+#include "app/views/RugolithBRCView.h"
 #include "platform/core/ScriptedHost.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppTestSupport.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -183,6 +187,22 @@ TEST_F(ProfileViewTest, DrawsTheProfileAndHeading) {
     EXPECT_GT(coloured, 200);
     EXPECT_GT(view->HeadingFontHeight(), 1);
     EXPECT_DOUBLE_EQ(view->Graph().xMaximum, doc->DisplayXMaxMM);
+}
+
+// Copy puts on the clipboard what the window shows: in cursor mode the cursors and their
+// read-outs too.
+TEST_F(ProfileViewTest, CopyPlacesThePictureAsOnScreenCursorsIncluded) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) GTEST_SKIP() << "no clipboard on this platform";
+    doc->CursorDisplayType = 0;
+    const QImage onScreen = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage withoutCursors = Render().convertToFormat(QImage::Format_RGB32);
+    ASSERT_NE(onScreen, withoutCursors) << "the window shows cursors over the picture";
+    clipboard->clear();
+    view->OnEditCopy();
+    const QImage copied = clipboard->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(copied.size(), view->size());
+    EXPECT_EQ(copied, onScreen);
 }
 
 TEST_F(ProfileViewTest, SelectionBoxZoomsAndZoomBackRestores) {
@@ -381,6 +401,56 @@ TEST_F(ProfileViewTest, EveryProfileTypeDrawsAndDegenerateRangesEnd) {
     view->Graph().xMaximum = 200.0;
     Render();
     EXPECT_LT(timer.elapsed(), 20000);
+}
+
+// An order-99 polynomial over a trace whose middle third is excluded is free over that third and
+// leaves residuals of some 1e11 µm there: the profile's and the curves' height labels still keep
+// to their margin.
+TEST(ProfileViewFlatTest, HeightLabelsOfAPolynomialFreeOverAnExcludedThirdStayInTheirMargin) {
+    test::App();
+    ScriptedHost host;
+    CRugolithDoc doc;
+    doc.SetHost(&host);
+    constexpr int n = 16000;
+    // A sine with a deterministic scatter, as a measured trace has.
+    test::UseSyntheticProfile(doc, n, 0.5, [](int i) {
+        const double hash = std::sin(i * 12.9898) * 43758.5453;
+        return test::Sine(i, 1.0, 4000.0) + 0.2 * (hash - std::floor(hash));
+    });
+    doc.FormRemovalType = 4;
+    doc.PolynomialOrder = 99;
+    ASSERT_TRUE(doc.LoadFile("/synthetic/profile.prf"));
+    // A load ends any exclusion: this one is set on the loaded trace, as Exclude Between Cursors does.
+    doc.ExclusionActive = true;
+    doc.ExclusionFirst = n / 3;
+    doc.ExclusionLast = 2 * n / 3;
+    doc.RunAnalysis();
+    ASSERT_EQ(doc.AppliedFormType, 4);
+    ASSERT_GT(doc.PrimaryHighestPeak.Value + doc.PrimaryDeepestValley.Value, 1e6) << "the polynomial runs away over the gap";
+    const auto marginIsBlank = [](const QImage& image, const GraphRect& band) {
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = 0; x < band.left; ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
+        return true;
+    };
+    for (int type : {0, 4}) {
+        SCOPED_TRACE(type);
+        doc.ProfileType = type;
+        CRugolithView view(doc, nullptr, nullptr);
+        const QImage picture = view.RenderImage(QSize(800, 500));
+        EXPECT_TRUE(marginIsBlank(picture, view.Graph().yLabelBand));
+        CRugolithBRCView curves(doc);
+        for (int mode : {0, 3}) {
+            doc.BrcAdfType = mode;
+            QImage image(400, 500, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            curves.Draw(painter, image.rect());
+            painter.end();
+            EXPECT_TRUE(marginIsBlank(image, mode == 3 ? curves.ProbabilityGraph().yLabelBand : curves.CurveGraph().yLabelBand))
+                << "curve mode " << mode;
+        }
+    }
 }
 
 TEST(ProfileViewFlatTest, AFlatProfileDrawsInFiniteTime) {

@@ -110,6 +110,44 @@ TEST_F(StatusBarAndHelp, TheMessagePaneHasRoomForALoadNoteAndHoldsItInItsToolTip
     EXPECT_TRUE(frame->statusBar()->toolTip().isEmpty());
 }
 
+// A refused file's note takes what the panes leave: whole where that is room enough (the panes
+// keep their texts whole beside it), else cut with an ellipsis, and whole in its tool tip.
+TEST_F(StatusBarAndHelp, ALoadNoteShowsWholeWhereThereIsRoomElseEndsInAnEllipsis) {
+    const QString note = QStringLiteral("Auto-loading did not read z9.twk: Unexpected end of file. The profile is "
+                                        "incomplete. It was moved to the storage folder.");
+    doc.LoadNote = note.toStdString();
+    frame->UpdateAllViews();
+    CStatusPane* pane = frame->MessagePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->text(), note);
+    struct Case {
+        int width;
+        const char* shownStart;  // nullptr: the whole note shows
+    };
+    // 1600: a frame as wide as a 1600-pixel screen; 1280: the frame's own size on that screen.
+    for (const Case c : {Case{1600, nullptr}, Case{1280, "Auto-loading did not read z9.twk: Unexpected end of file."},
+                         Case{900, "Auto-loading"}}) {
+        SCOPED_TRACE(c.width);
+        frame->resize(c.width, 800);
+        // Laid out at the new width: the last pane sits at the bar's right end.
+        EXPECT_TRUE(Eventually([&] {
+            const int right = Pane(ids::kPaneScrollLock)->geometry().right();
+            return frame->statusBar()->width() == c.width && right < c.width && right > c.width - 60;
+        }));
+        const QString shown = pane->ShownText();
+        if (!c.shownStart) {
+            EXPECT_EQ(shown, note);
+        } else {
+            EXPECT_TRUE(shown.startsWith(QString::fromLatin1(c.shownStart))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        }
+        EXPECT_EQ(pane->toolTip(), note);
+        EXPECT_LE(pane->geometry().right(), FirstPaneLeft());
+        for (int id : {ids::kPaneForm, ids::kPaneFilter, ids::kPaneParameterFile})
+            EXPECT_EQ(Pane(id)->ShownText(), Pane(id)->text()) << id;
+    }
+}
+
 TEST_F(StatusBarAndHelp, TheHelpBoxNamesEveryFileLookedForAndTheFolder) {
     const std::string text =
         CMainFrame::HelpNotFoundText({"/opt/rugolith/Rugolith.html", "/opt/rugolith/Rugolith.pdf", "/opt/rugolith/Rugolith.chm"});

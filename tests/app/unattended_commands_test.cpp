@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/RugolithApp.h"
 #include "app/ShellServices.h"
+#include "app/StatusPane.h"
 #include "dialogs/BatchProcessingDlg.h"
 #include "dialogs/ParameterExportDlg.h"
 #include "platform/core/ScriptedHost.h"
@@ -135,9 +136,12 @@ TEST_F(AutoLoadingFrameTest, ARefusedFileIsNamedInTheMessagePaneUntilTheNextLoad
     Write(watched / "a.prf", "bad");
     EXPECT_FALSE(frame->PollAutoLoad());
     EXPECT_FALSE(frame->PollAutoLoad());
-    const QString message = frame->statusBar()->currentMessage();
-    EXPECT_TRUE(message.contains(QString::fromStdString((watched / "a.prf").string()))) << message.toStdString();
+    // The pane names the file, not the watched folder it lies in.
+    const QString message = frame->MessagePane()->text();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Auto-loading did not read a.prf: "))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QString::fromStdString(watched.string()))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("Unexpected end of file."))) << message.toStdString();
+    EXPECT_EQ(frame->MessagePane()->toolTip(), message);
     EXPECT_TRUE(fs::exists(watched / "a.prf")) << "delete mode keeps a file no reader took";
     EXPECT_TRUE(TimerRuns()) << "nothing waits for the user";
 
@@ -145,7 +149,7 @@ TEST_F(AutoLoadingFrameTest, ARefusedFileIsNamedInTheMessagePaneUntilTheNextLoad
     EXPECT_FALSE(frame->PollAutoLoad());
     EXPECT_TRUE(frame->PollAutoLoad());
     EXPECT_EQ(doc.FileName, "b.prf");
-    EXPECT_FALSE(frame->statusBar()->currentMessage().contains(QStringLiteral("a.prf")));
+    EXPECT_FALSE(frame->MessagePane()->text().contains(QStringLiteral("a.prf")));
 }
 
 TEST_F(AutoLoadingFrameTest, LeftOffTheDialogAsksAndCancelKeepsWhatRuns) {

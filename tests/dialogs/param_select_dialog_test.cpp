@@ -4,7 +4,9 @@
 #include "dialogs/ToleranceDlg.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
+#include <QFocusEvent>
 #include <QListWidget>
+#include <QTest>
 
 namespace rg {
 namespace {
@@ -114,6 +116,74 @@ TEST_F(ParamSelectDialogTest, MovesUpDownAndAcrossFollowTheirSelectionRules) {
         EXPECT_TRUE(Texts(&d, kAvailable).empty());
         EXPECT_FALSE(test::Enabled(&d, kAddAll));
         EXPECT_EQ(Texts(&d, kSelected).size(), 6u);
+        test::Click(&d, 2);
+    });
+}
+
+// The current item (where the keyboard is), the highlight and what Tolerance opens are one item,
+// whether the user moves with the keys or clicks.
+TEST_F(ParamSelectDialogTest, TheCurrentItemIsTheHighlightedOneAndToleranceOpensIt) {
+    CParamSelectDlg dialog;
+    dialog.m_all = data.available;
+    dialog.m_selected = data.selected;
+    test::RunWith<CParamSelectDlg>(dialog, [](CParamSelectDlg& d) {
+        auto* list = FindControl<QListWidget>(&d, kSelected);
+        const auto toleranceOpens = [&d] {
+            std::string name;
+            test::WithNestedModal([&] { test::Click(&d, kTolerance); },
+                                  [&name](QWidget* tolerance) {
+                                      name = test::Text(tolerance, tolerance_ids::kName);
+                                      test::Click(tolerance, 2);
+                                  });
+            return name;
+        };
+        const auto current = [list] { return list->currentItem() ? FromQt(list->currentItem()->text()) : std::string(); };
+        const auto click = [list](int row, Qt::KeyboardModifiers keys = {}) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualItemRect(list->item(row)).center());
+        };
+
+        // An added item is highlighted at the end of the list, and the keyboard is there too.
+        ChooseOnly(&d, kAvailable, {2});
+        test::Click(&d, kAdd);
+        EXPECT_EQ(Texts(&d, kSelected), (Strings{"Rq", "Pt", "Rz", "wa"}));
+        // The list takes the keyboard (as by Tab or a mnemonic); the event is sent itself, so that
+        // no window system has to activate the dialog first.
+        list->setFocus();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(list, &focusIn);
+        EXPECT_EQ(Chosen(&d, kSelected), Strings{"wa"});
+        EXPECT_EQ(current(), "wa");
+
+        QTest::keyClick(list, Qt::Key_Home);
+        EXPECT_EQ(current(), "Rq");
+        EXPECT_EQ(Chosen(&d, kSelected), Strings{"Rq"});
+        EXPECT_EQ(toleranceOpens(), "Rq");
+
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(Chosen(&d, kSelected), Strings{"Pt"});
+        EXPECT_EQ(toleranceOpens(), "Pt");
+
+        click(2);
+        EXPECT_EQ(current(), "Rz");
+        EXPECT_EQ(Chosen(&d, kSelected), Strings{"Rz"});
+        EXPECT_EQ(toleranceOpens(), "Rz");
+
+        // Up moves the highlighted item; the keyboard goes with it.
+        test::Click(&d, kUp);
+        EXPECT_EQ(Texts(&d, kSelected), (Strings{"Rq", "Rz", "Pt", "wa"}));
+        EXPECT_EQ(current(), "Rz");
+        QTest::keyClick(list, Qt::Key_End);
+        EXPECT_EQ(Chosen(&d, kSelected), Strings{"wa"});
+
+        // A control click that takes the current item out of the selection leaves Tolerance to
+        // the one still highlighted, which becomes the current item.
+        click(0, Qt::ControlModifier);
+        EXPECT_EQ(Chosen(&d, kSelected), (Strings{"Rq", "wa"}));
+        EXPECT_EQ(toleranceOpens(), "Rq");
+        click(0, Qt::ControlModifier);
+        EXPECT_EQ(Chosen(&d, kSelected), Strings{"wa"});
+        EXPECT_EQ(toleranceOpens(), "wa");
+        EXPECT_EQ(current(), "wa");
         test::Click(&d, 2);
     });
 }

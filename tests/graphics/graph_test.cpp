@@ -1,7 +1,9 @@
+#include "graphics/AxisLabels.h"
 #include "graphics/ClickableProfileGraph.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <chrono>
@@ -181,6 +183,65 @@ TEST(ClickableProfileGraph, LabelAndReadoutTexts) {
     EXPECT_EQ(graph.YReadoutText(-1.5).toStdString(), "(-1.500)");
     graph.metric = false;
     EXPECT_EQ(graph.YReadoutText(0.0254).toStdString(), "(1.000)");
+}
+
+// The height labels and the Y cursor read-outs stay inside the margin left of the plot, whatever
+// the heights: the usual texts as they were, longer numbers shortened, then in powers of ten.
+TEST(ClickableProfileGraph, HeightLabelsAndReadoutsKeepToTheirMarginAtAnyMagnitude) {
+    struct Case {
+        double top, bottom;
+        bool metric;
+        const char* topText;  // as drawn, when the case names it
+    };
+    const Case cases[] = {
+        {2.0, -2.0, true, "2.000"},         {1234.5, -10.0, true, "1234.500"},
+        {4.8e11, -4.8e11, true, nullptr},   {-3.0e-7, -3.1e-7, true, nullptr},
+        {1e300, -1e300, true, nullptr},     {4.8e11, 0.0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.top << " .. " << c.bottom << (c.metric ? " um" : " uin"));
+        // The margins of an 800 x 400 profile pane.
+        CClickableProfileGraph graph;
+        graph.plotRect = {120, 80, 776, 360};
+        graph.xLabelBand = {120, 362, 776, 388};
+        graph.yLabelBand = {6, 80, 119, 360};
+        graph.yMaximum = c.top;
+        graph.yMinimum = c.bottom;
+        graph.metric = c.metric;
+        graph.showYCursors = true;
+        QImage image = WhiteImage(800, 400);
+        QPainter painter(&image);
+        graph.Draw(painter);
+        graph.ResetYCursors();
+        graph.DrawYCursors(painter);
+        painter.setFont(graph.axisFont);
+        if (c.topText) {
+            EXPECT_EQ(FitNumber(painter, c.top, graph.yPrecision, 10000).text.toStdString(), c.topText);
+        }
+        painter.end();
+        int inkInBand = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < graph.yLabelBand.left; ++x) ASSERT_TRUE(IsWhite(image, x, y)) << x << ", " << y;
+            for (int x = graph.yLabelBand.left; x < graph.yLabelBand.right; ++x) inkInBand += IsWhite(image, x, y) ? 0 : 1;
+        }
+        EXPECT_GT(inkInBand, 100) << "labels and read-outs are drawn";
+    }
+}
+
+TEST(ClickableProfileGraph, ANumberTooWideForItsRoomLosesDecimalsThenGoesToPowersOfTen) {
+    QImage image = WhiteImage();
+    QPainter painter(&image);
+    painter.setFont(MakeArialFont(14));
+    const auto fitted = [&](double v, int room) { return FitNumber(painter, v, 3, room).text.toStdString(); };
+    const auto width = [&](const char* text) { return TextWidth(painter, QString::fromLatin1(text)); };
+    EXPECT_EQ(fitted(12345.678, width("12345.678")), "12345.678");
+    EXPECT_EQ(fitted(12345.678, width("12345.678") - 1), "12345.68");
+    EXPECT_EQ(fitted(-4.8e11, width("-4.800e+011")), "-4.800e+011");
+    EXPECT_EQ(fitted(-4.8e11, width("-5e+011")), "-5e+011");
+    // No room even for that: the same text in a smaller font, within the room.
+    const FittedText tight = FitNumber(painter, -4.8e11, 3, width("-5e+011") / 2, QStringLiteral("(%1)"));
+    EXPECT_EQ(tight.text.toStdString(), "(-5e+011)");
+    EXPECT_LE(QFontMetrics(tight.font, &image).horizontalAdvance(tight.text), width("-5e+011") / 2);
 }
 
 TEST(ClickableProfileGraph, PixelConversionsRoundHalfAwayFromZeroAndInvert) {

@@ -454,8 +454,7 @@ TEST_F(AutoLoadTest, ARefusedFileIsNamedWithItsReasonAndMovedOnlyInMoveMode) {
         EXPECT_EQ(fs::exists(hold / "bad.prf"), !deleteAfter);
         const std::string path = (watched / "bad.prf").string();
         ASSERT_EQ(notices.size(), 1u);
-        EXPECT_EQ(notices[0], "Auto-loading did not read " + path +
-                                  ": Unexpected end of file. The profile is incomplete." +
+        EXPECT_EQ(notices[0], std::string("Auto-loading did not read bad.prf: Unexpected end of file. The profile is incomplete.") +
                                   (deleteAfter ? " It stays where it is." : " It was moved to the storage folder."));
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find(path), std::string::npos) << logged[0];

@@ -61,14 +61,11 @@ int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const
     case JobOutcome::Unanswered:
     case JobOutcome::InstanceLost: break;
     }
-    int attempts = 0;
-    bool kept = !spoolFolder.empty() && SpoolHoldsJob(spoolFolder, job, &attempts);
-    if (result.outcome == JobOutcome::Unanswered) {
+    if (result.outcome == JobOutcome::Unanswered && !job.token.empty()) {
         // Not told "taken": the claim made first in the spool, the instance's or this one,
-        // decides whether the job runs. (A job without a token: what the spool holds.)
+        // decides whether the job runs.
         std::string why;
-        const HandOverClaim claim = job.token.empty() ? (kept ? HandOverClaim::Recorded : HandOverClaim::Withdrawn)
-                                                      : WithdrawHandOver(spoolFolder, job.token, &why);
+        const HandOverClaim claim = WithdrawHandOver(spoolFolder, job.token, &why);
         if (claim == HandOverClaim::Withdrawn) {
             message = notRun;
             return kNotHandedOverExitCode;
@@ -77,8 +74,14 @@ int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const
             message = result.error + "; whether the job runs is not known: " + why;
             return kInstanceLostExitCode;
         }
-        // Recorded: it may have run and ended meanwhile.
-        kept = SpoolHoldsJob(spoolFolder, job, &attempts);
+    }
+    // Recorded: what the spool holds now tells whether it still waits (it may have ended meanwhile).
+    int attempts = 0;
+    const bool kept = !spoolFolder.empty() && SpoolHoldsJob(spoolFolder, job, &attempts);
+    // A job without a token was taken only if the spool holds it.
+    if (!kept && result.outcome == JobOutcome::Unanswered && job.token.empty()) {
+        message = notRun;
+        return kNotHandedOverExitCode;
     }
     message = result.error + "; ";
     if (!kept) message += "the job is no longer recorded: it has ended, and its outcome is in the status file";

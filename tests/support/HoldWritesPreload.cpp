@@ -1,6 +1,7 @@
 // A slow or hung file system for process tests, preloaded into the program under test
-// (LD_PRELOAD): every open for writing of a path inside the folder RUGOLITH_TEST_HOLD_IN waits
-// while the file RUGOLITH_TEST_HOLD_WHILE exists, as a write to a stalled network share would.
+// (LD_PRELOAD): every open for writing of a path inside a folder of RUGOLITH_TEST_HOLD_IN (one or
+// more, separated by ':') waits while the file RUGOLITH_TEST_HOLD_WHILE exists, as a write to a
+// stalled network share would.
 // The test removes that file to let the writes go on. Other opens are passed straight through.
 #include <cerrno>
 #include <cstdarg>
@@ -32,8 +33,14 @@ void HoldIfAsked(int dirfd, const char* path, int flags) {
     static const char* const whileFile = std::getenv("RUGOLITH_TEST_HOLD_WHILE");
     if (!held || !whileFile || !path || !IsWrite(flags)) return;
     const std::string full = FullPath(dirfd, path);
-    const std::size_t length = std::strlen(held);
-    if (full.compare(0, length, held) != 0 || (full.size() > length && full[length] != '/')) return;
+    bool inside = false;
+    for (const char* folder = held; *folder && !inside;) {
+        const char* end = std::strchr(folder, ':');
+        const std::size_t length = end ? static_cast<std::size_t>(end - folder) : std::strlen(folder);
+        inside = full.compare(0, length, folder, length) == 0 && (full.size() == length || full[length] == '/');
+        folder += end ? length + 1 : length;
+    }
+    if (!inside) return;
     const int saved = errno;
     const timespec step{0, 10 * 1000 * 1000};
     while (::access(whileFile, F_OK) == 0) ::nanosleep(&step, nullptr);

@@ -269,7 +269,8 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
     const std::string jobFile = InFolder(workingFolder, pieces[0]);
     const std::string dataFile = InFolder(workingFolder, pieces[2]);
     const std::string outputFolder = InFolder(workingFolder, pieces[4]);
-    RemoveEarlierOutputs(outputFolder, JobOutputExtensionFor(dataFile), {jobFile, dataFile});
+    const std::string extension = JobOutputExtensionFor(dataFile);
+    RemoveEarlierOutputs(outputFolder, extension, {jobFile, dataFile});
 
     bool written = false;
     if (!EqualsNoCase(SplitPath(jobFile).extension, ".INI")) {
@@ -301,7 +302,7 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
             doc.CommandLineMode = true;
             LogJobEvent(doc, FormatC("OutputFolder: %s", outputFolder));
             LogJobEvent(doc, FormatC("Opening DataFile: %s...", dataFile));
-            doc.JobOutputExtension = JobOutputExtensionFor(dataFile);
+            doc.JobOutputExtension = extension;
             LogJobEvent(doc, FormatC("OutputExtension: %s", doc.JobOutputExtension));
 
             ProfileFileCommitter committer;

@@ -109,6 +109,23 @@ protected:
                 {"RUGOLITH_TEST_HOLD_WHILE", QString::fromStdString(HoldFile().string())}};
     }
     void ReleaseWrites() const { std::filesystem::remove(HoldFile()); }
+    // A caller with the short limit whose job is taken and waits behind the instance's first job,
+    // which is held in its writes into its output folder until ReleaseWrites.
+    struct QueueBehindAHeldJob {
+        QProcess* instance = nullptr;
+        QProcess* start = nullptr;
+        std::filesystem::path own, caller;
+    };
+    QueueBehindAHeldJob StartQueueBehindAHeldJob() {
+        QueueBehindAHeldJob queue;
+        queue.own = StaleCallerFolder("own", true);
+        queue.instance = LaunchCaller({"job.ini", "data.twk", "out"}, queue.own, ShortLimit(HoldWritesIn(queue.own / "out")));
+        EXPECT_TRUE(WaitForTrace("begin ", 1, test::kWaitDeadlineMs));
+        queue.caller = StaleCallerFolder("caller", true);
+        QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, queue.caller, ShortLimit());
+        if (WaitForRecordedJob(queue.caller)) queue.start = start;
+        return queue;
+    }
     std::filesystem::path HoldFile() const { return folder / "writes held"; }
     // Waits for the duration while each start goes on; false when one of them ended.
     static bool AllStillRunningAfter(const std::vector<QProcess*>& starts, int ms) {
@@ -833,12 +850,12 @@ TEST_F(InstanceProcessTest, AnInstanceStoppedAroundTheRecordingOfAJobTellsItsCal
 // and gets its own job's outcome: the instance's first job is held in its writes for one and a half
 // limits after the caller's job was taken.
 TEST_F(InstanceProcessTest, ACallerBehindAQueueLongerThanItsLimitGetsItsOwnOutcome) {
-    const std::filesystem::path own = StaleCallerFolder("own", true);
-    QProcess* instance = LaunchCaller({"job.ini", "data.twk", "out"}, own, ShortLimit(HoldWritesIn(own / "out")));
-    ASSERT_TRUE(WaitForTrace("begin ", 1, test::kWaitDeadlineMs));
-    const std::filesystem::path caller = StaleCallerFolder("caller", true);
-    QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, caller, ShortLimit());
-    ASSERT_TRUE(WaitForRecordedJob(caller));
+    QueueBehindAHeldJob queue = StartQueueBehindAHeldJob();
+    ASSERT_NE(queue.start, nullptr);
+    QProcess* instance = queue.instance;
+    QProcess* start = queue.start;
+    const std::filesystem::path& own = queue.own;
+    const std::filesystem::path& caller = queue.caller;
     EXPECT_TRUE(AllStillRunningAfter({start}, 3 * kShortLimitMs / 2)) << start->readAllStandardError().toStdString();
     EXPECT_EQ(Read(own / kCommandLineStatusFileName), kStatusProcessingIni) << "the job before it was held meanwhile";
     ReleaseWrites();
@@ -853,12 +870,11 @@ TEST_F(InstanceProcessTest, ACallerBehindAQueueLongerThanItsLimitGetsItsOwnOutco
 // limit: the caller is told that the job is kept and must not be started again, and the job runs
 // once the same instance goes on.
 TEST_F(InstanceProcessTest, AStoppedInstanceIsGivenUpAfterTheLimitAndRunsTheJobWhenItGoesOn) {
-    const std::filesystem::path own = StaleCallerFolder("own", true);
-    QProcess* instance = LaunchCaller({"job.ini", "data.twk", "out"}, own, ShortLimit(HoldWritesIn(own / "out")));
-    ASSERT_TRUE(WaitForTrace("begin ", 1, test::kWaitDeadlineMs));
-    const std::filesystem::path caller = StaleCallerFolder("caller", true);
-    QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, caller, ShortLimit());
-    ASSERT_TRUE(WaitForRecordedJob(caller));
+    QueueBehindAHeldJob queue = StartQueueBehindAHeldJob();
+    ASSERT_NE(queue.start, nullptr);
+    QProcess* instance = queue.instance;
+    QProcess* start = queue.start;
+    const std::filesystem::path& caller = queue.caller;
     const auto pid = static_cast<pid_t>(instance->processId());
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs)) << "a silent instance is given up";

@@ -588,12 +588,29 @@ TEST_F(InstanceProcessTest, AJobIsHandedOverWithoutTheDesktopProgram) {
 }
 
 // A job-only run whose job fails says so by its exit status (one whose job succeeds ends with 0,
-// as the first test shows).
+// as the first test shows), and names the status and its cause on standard error: a missing job
+// settings file, and a data file that does not read.
 TEST_F(InstanceProcessTest, AJobOnlyRunEndsWithItsJobsOutcome) {
-    QProcess* failing = Launch(JobArgs("missing"), true);
-    ASSERT_TRUE(failing->waitForFinished(30000));
-    EXPECT_EQ(failing->exitCode(), 1);
-    EXPECT_EQ(Read(folder / kCommandLineStatusFileName), kStatusNoSections);
+    struct Case {
+        QStringList args;
+        const char* status;
+        std::string cause;
+    };
+    ASSERT_TRUE(WriteFileAtomically(folder / "job.ini", "[Parameters]\nPt_Checked=1\n"));
+    for (const Case& c : {Case{JobArgs("missing"), kStatusNoSections,
+                               (folder / "missing.ini").string() + ": there is no such file."},
+                          Case{{"job.ini", "nothing.twk", "out"}, kStatusCouldNotProcess,
+                               "the data file was not read: " + (folder / "nothing.twk").string() +
+                                   ": there is no such file."}}) {
+        SCOPED_TRACE(c.status);
+        QProcess* failing = LaunchCaller(c.args, folder, {}, true);
+        ASSERT_TRUE(failing->waitForFinished(test::kWaitDeadlineMs));
+        EXPECT_EQ(failing->exitCode(), 1);
+        EXPECT_EQ(Read(folder / kCommandLineStatusFileName), c.status);
+        const std::string error = failing->readAllStandardError().toStdString();
+        EXPECT_NE(error.find(std::string("the job ended with an error: ") + c.status), std::string::npos) << error;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+    }
 }
 
 // Callers hand their jobs to an instance busy with a long job, each into a folder that holds an

@@ -596,18 +596,25 @@ TEST_F(InstanceProcessTest, AJobOnlyRunEndsWithItsJobsOutcome) {
         const char* status;
         std::string cause;
     };
-    ASSERT_TRUE(WriteFileAtomically(folder / "job.ini", "[Parameters]\nPt_Checked=1\n"));
-    for (const Case& c : {Case{JobArgs("missing"), kStatusNoSections,
-                               (folder / "missing.ini").string() + ": there is no such file."},
-                          Case{{"job.ini", "nothing.twk", "out"}, kStatusCouldNotProcess,
-                               "the data file was not read: " + (folder / "nothing.twk").string() +
-                                   ": there is no such file."}}) {
+    const std::filesystem::path noJob = folder / "no job", noData = folder / "no data";
+    std::filesystem::create_directories(noJob);
+    std::filesystem::create_directories(noData);
+    ASSERT_TRUE(WriteFileAtomically(noData / "job.ini", "[Parameters]\nPt_Checked=1\n"));
+    // Side by side: one of them may hand its job to the other.
+    const std::vector<std::pair<std::filesystem::path, Case>> cases = {
+        {noJob, {{"missing.ini", "data.twk", "out"}, kStatusNoSections, (noJob / "missing.ini").string() +
+                                                                            ": there is no such file."}},
+        {noData, {{"job.ini", "nothing.twk", "out"}, kStatusCouldNotProcess,
+                  "the data file was not read: " + (noData / "nothing.twk").string() + ": there is no such file."}}};
+    std::vector<QProcess*> starts;
+    for (const auto& [where, c] : cases) starts.push_back(LaunchCaller(c.args, where, {}, true));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [where, c] = cases[i];
         SCOPED_TRACE(c.status);
-        QProcess* failing = LaunchCaller(c.args, folder, {}, true);
-        ASSERT_TRUE(failing->waitForFinished(test::kWaitDeadlineMs));
-        EXPECT_EQ(failing->exitCode(), 1);
-        EXPECT_EQ(Read(folder / kCommandLineStatusFileName), c.status);
-        const std::string error = failing->readAllStandardError().toStdString();
+        ASSERT_TRUE(starts[i]->waitForFinished(test::kWaitDeadlineMs));
+        EXPECT_EQ(starts[i]->exitCode(), 1);
+        EXPECT_EQ(Read(where / kCommandLineStatusFileName), c.status);
+        const std::string error = starts[i]->readAllStandardError().toStdString();
         EXPECT_NE(error.find(std::string("the job ended with an error: ") + c.status), std::string::npos) << error;
         EXPECT_NE(error.find(c.cause), std::string::npos) << error;
     }

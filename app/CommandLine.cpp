@@ -37,12 +37,18 @@ std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
     return arguments;
 }
 
-bool IsRefusedJobStart(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 3) return false;
-    for (const std::string& a : arguments)
-        if (a.empty() || a.find('"') != std::string::npos) return true;
-    return false;
+std::string JobArgumentsRefusal(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 3) return {};
+    static const char* const kNames[] = {"job settings file", "data file", "output folder"};
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string name = std::string("the ") + kNames[i] + " argument";
+        if (arguments[i].empty()) return name + " is empty";
+        if (arguments[i].find('"') != std::string::npos) return name + " contains a double quote";
+    }
+    return {};
 }
+
+bool IsRefusedJobStart(const std::vector<std::string>& arguments) { return !JobArgumentsRefusal(arguments).empty(); }
 
 std::string StartCommandLine(const std::vector<std::string>& arguments, const std::filesystem::path& workingFolder) {
     if (arguments.size() != 3 || IsRefusedJobStart(arguments) || workingFolder.empty()) return RebuildCommandLine(arguments);

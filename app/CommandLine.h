@@ -27,7 +27,10 @@ StartMode ClassifyCommandLine(const std::vector<std::string>& pieces);
 std::vector<std::string> ProgramArguments(int argc, const char* const* argv);
 // Three arguments are a job start (job settings file, data file, output folder). One that holds
 // a double quote or is empty would split the quoted command line into other pieces, so that
-// another file or folder would be used, or no job at all: such a start is refused.
+// another file or folder would be used, or no job at all: such a start is refused. The reason,
+// naming the argument ("the data file argument is empty"); empty when the start is no job or a
+// sound one.
+std::string JobArgumentsRefusal(const std::vector<std::string>& arguments);
 bool IsRefusedJobStart(const std::vector<std::string>& arguments);
 // The command line of a start. A job's arguments are made absolute against the caller's working
 // folder first, so that a job instance that takes it over uses the caller's files.

@@ -280,11 +280,15 @@ void CRugolithApp::TakeJob(const InstanceListener::TakenJob& taken) {
 }
 
 void CRugolithApp::JobFinished(std::uint64_t id, const JobVerdict& verdict) {
-    if (id == ownJobId_ && !verdict.succeeded) ownJobFailed_ = true;
+    if (id == ownJobId_ && !verdict.succeeded) {
+        ownJobFailed_ = true;
+        // This process is its own job's caller: it says what a caller it handed over to would.
+        std::fprintf(stderr, "Rugolith: %s\n", JobFailedMessage(verdict.status, verdict.cause).c_str());
+    }
     const auto it = waitingSenders_.find(id);
     if (it == waitingSenders_.end()) return;
-    // The caller names the job's own status when it is not success.
-    if (listener_) listener_->JobEnded(it->second, verdict.succeeded, verdict.status);
+    // The caller names the job's own status and cause when it is not success.
+    if (listener_) listener_->JobEnded(it->second, verdict.succeeded, verdict.status, verdict.cause);
     waitingSenders_.erase(it);
 }
 

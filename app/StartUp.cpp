@@ -5,6 +5,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/JobSpool.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,47 +32,77 @@ PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path&
     start.mode = ClassifyCommandLine(start.pieces);
     if (start.mode == StartMode::Job && start.checker->IsJobInstanceRegistered()) {
         start.endProcess = true;
-        const JobHandOver job{start.workingFolder.string(), start.commandLine};
-        const HandOverResult result = start.checker->HandOverJobAndWait(job);
+        const JobHandOver job{start.workingFolder.string(), start.commandLine, NewHandOverToken()};
+        // From the hand-over on, the status file shows no earlier job's outcome as this job's.
+        WriteCommandLineStatus(start.workingFolder, kStatusProcessingIni);
+        const int limit = HandOverLimitMs();
+        const HandOverResult result = start.checker->HandOverJobAndWait(job, limit, limit);
         std::string message;
         start.exitCode = HandOverExitCode(result, job, start.checker->SpoolFolder(), message);
+        if (start.exitCode == kNotHandedOverExitCode) WriteCommandLineStatus(start.workingFolder, kStatusNotHandedOver);
         if (!message.empty()) std::fprintf(stderr, "Rugolith: %s\n", message.c_str());
     }
     return start;
 }
 
+std::string JobFailedMessage(const std::string& status, const std::string& cause) {
+    std::string message = "the job ended with an error: " + (status.empty() ? std::string("no status") : status);
+    if (!cause.empty()) message += " (" + cause + ")";
+    return message;
+}
+
 int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const std::filesystem::path& spoolFolder,
                      std::string& message) {
+    const std::string notRun = "the job could not be handed over: " + result.error + "; it does not run";
     switch (result.outcome) {
     case JobOutcome::Succeeded: message.clear(); return 0;
-    case JobOutcome::Failed:
-        message = "the job ended with an error: " + (result.status.empty() ? std::string("no status") : result.status);
-        return kJobFailedExitCode;
-    case JobOutcome::NotTaken:
-        message = "the job could not be handed over: " + result.error;
-        return kNotHandedOverExitCode;
+    case JobOutcome::Failed: message = JobFailedMessage(result.status, result.cause); return kJobFailedExitCode;
+    case JobOutcome::NotTaken: message = notRun; return kNotHandedOverExitCode;
     case JobOutcome::Unanswered:
     case JobOutcome::InstanceLost: break;
     }
-    // Whether the job is still to run is what the spool holds: an instance that ended before it
-    // answered may have recorded the job, and one lost later may have finished it.
+    if (result.outcome == JobOutcome::Unanswered && !job.token.empty()) {
+        // Not told "taken": the claim made first in the spool, the instance's or this one,
+        // decides whether the job runs.
+        std::string why;
+        const HandOverClaim claim = WithdrawHandOver(spoolFolder, job.token, &why);
+        if (claim == HandOverClaim::Withdrawn) {
+            message = notRun;
+            return kNotHandedOverExitCode;
+        }
+        if (claim == HandOverClaim::Unknown) {
+            message = result.error + "; whether the job runs is not known: " + why;
+            return kInstanceLostExitCode;
+        }
+    }
+    // Recorded: what the spool holds now tells whether it still waits (it may have ended meanwhile).
     int attempts = 0;
     const bool kept = !spoolFolder.empty() && SpoolHoldsJob(spoolFolder, job, &attempts);
-    if (!kept && result.outcome == JobOutcome::Unanswered) {
-        message = "the job could not be handed over: " + result.error;
+    // A job without a token was taken only if the spool holds it.
+    if (!kept && result.outcome == JobOutcome::Unanswered && job.token.empty()) {
+        message = notRun;
         return kNotHandedOverExitCode;
     }
     message = result.error + "; ";
-    if (!kept) message += "the job is no longer recorded: its outcome is in the status file";
+    if (!kept) message += "the job is no longer recorded: it has ended, and its outcome is in the status file";
     else if (attempts >= kMaxJobAttempts)
         message += "the job is recorded, but the program ended during each of its runs: it is not run again";
-    else message += "the job is kept and will run when a job instance starts";
+    else message += "the job is kept and runs when this job instance goes on or the next one starts: do not start it again";
     return kInstanceLostExitCode;
 }
 
-int RefuseJobStart(const std::filesystem::path& workingFolder) {
-    std::fputs("Rugolith: job arguments must not be empty or contain double quotes\n", stderr);
-    WriteCommandLineStatus(workingFolder, kStatusQuoteInArgument);
+std::optional<int> RefuseJobStart(const std::vector<std::string>& arguments, const std::filesystem::path& workingFolder) {
+    if (arguments.size() != 3) return std::nullopt;
+    std::string cause = JobArgumentsRefusal(arguments);
+    if (cause.empty() && !workingFolder.empty()) return std::nullopt;
+    if (cause.empty()) {
+        cause = "the current folder cannot be named (it may have been deleted): the job's relative paths and its "
+                "status file would have no place; start the job from an existing folder";
+    } else {
+        const bool empty = std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) { return a.empty(); });
+        WriteCommandLineStatus(workingFolder, empty ? kStatusEmptyArgument : kStatusQuoteInArgument);
+    }
+    std::fprintf(stderr, "Rugolith: job not started: %s\n", cause.c_str());
     return kRefusedStartExitCode;
 }
 
@@ -95,8 +126,9 @@ int RunProgramStart(int argc, char** argv) {
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     std::error_code ec;
     const std::filesystem::path workingFolder = std::filesystem::current_path(ec);
-    // Three arguments that cannot be quoted are no job and no interactive start either.
-    if (IsRefusedJobStart(arguments)) return RefuseJobStart(workingFolder);
+    // Three arguments that cannot be quoted, or that have no folder to be read in, are no job
+    // and no interactive start either.
+    if (const std::optional<int> refused = RefuseJobStart(arguments, workingFolder)) return *refused;
     const std::string commandLine = StartCommandLine(arguments, workingFolder);
     if (ClassifyCommandLine(SplitCommandLine(commandLine)) == StartMode::Job) {
         const PreparedStart start = PrepareStart(commandLine, {}, workingFolder);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,21 @@ struct PreparedStart {
 };
 // The exit status of a start that handed its job over, once the job has ended or the instance
 // was lost: 0 the job's success status, kJobFailedExitCode an error status, kNotHandedOverExitCode
-// the job was not taken and does not run, kInstanceLostExitCode the instance ended or gave no
-// sign of life while the job waited or ran (the job stays in the spool for the next instance,
-// or was given up there, as the message says).
+// the job was not taken and never runs, kInstanceLostExitCode the instance ended or gave no sign
+// of life while the job waited or ran (the job is kept and runs when that instance goes on or
+// the next one starts, or it was given up there, or it has ended, as the message says).
 inline constexpr int kJobFailedExitCode = 1;
 inline constexpr int kNotHandedOverExitCode = 3;
 inline constexpr int kInstanceLostExitCode = 4;
 // The exit status of the hand-over's result, with the message for standard error ("" on success).
-// spoolFolder: where a lost instance kept its jobs (empty: unknown).
+// spoolFolder: where the instance records its jobs (empty: unknown). A job the instance did not
+// answer "taken" for is withdrawn there unless the instance recorded it first.
 int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const std::filesystem::path& spoolFolder,
                      std::string& message);
+// What a job's caller is told of a job that ended with an error status.
+std::string JobFailedMessage(const std::string& status, const std::string& cause);
+// The status a caller's folder holds when its job could not be handed over and does not run.
+inline constexpr const char* kStatusNotHandedOver = "ERROR: The job could not be handed over to the job instance.";
 // runtimeFolder empty: the per-user runtime folder; workingFolder empty: the current folder.
 PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder = {},
                            std::filesystem::path workingFolder = {});
@@ -42,9 +48,11 @@ PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path&
 // any start-up or hand-over holds it, so only a holder that hangs is passed by.
 inline constexpr int kStartupLockWaitMs = 2 * kHandOverTimeoutMs;
 
-// A job start whose arguments cannot form a job command line (IsRefusedJobStart): the status
-// file in the working folder says why; the exit code of the refused start.
-int RefuseJobStart(const std::filesystem::path& workingFolder);
+// A job start that cannot be made: arguments that cannot form a job command line
+// (JobArgumentsRefusal), or a current folder that cannot be named (deleted), against which its
+// relative paths and its status file would be placed. Says why on standard error and, where
+// there is a folder, in its status file; the exit code of the refused start. Nothing otherwise.
+std::optional<int> RefuseJobStart(const std::vector<std::string>& arguments, const std::filesystem::path& workingFolder);
 inline constexpr int kRefusedStartExitCode = 2;
 
 // A job start on a machine without a display runs on the offscreen platform (unless the

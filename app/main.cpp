@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = rg::ProgramArguments(argc, argv);
     std::error_code ec;
     const std::filesystem::path workingFolder = std::filesystem::current_path(ec);
-    // Three arguments that cannot be quoted are no job and no interactive start either.
-    if (rg::IsRefusedJobStart(arguments)) return rg::RefuseJobStart(workingFolder);
+    // Three arguments that cannot be quoted, or that have no folder to be read in, are no job
+    // and no interactive start either.
+    if (const std::optional<int> refused = rg::RefuseJobStart(arguments, workingFolder)) return *refused;
     // Linux splits the arguments; the start-up rules count quoted pieces of one text. A job's
     // arguments are made absolute here, so that the job instance uses this caller's files.
     rg::PreparedStart start = rg::PrepareStart(rg::StartCommandLine(arguments, workingFolder), {}, workingFolder);

@@ -9,10 +9,13 @@
 #include "output/JobNames.h"
 #include "output/JobResults.h"
 #include "output/JobSettings.h"
+#include "output/LoadWritesWatch.h"
 #include "output/ProfileFileCommitter.h"
 #include "output/ini/IniFile.h"
+#include "platform/core/Host.h"
 #include "platform/core/Numbers.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -37,14 +40,24 @@ std::string LastCharacter(const std::string& s) {
     return s.substr(start);
 }
 
-// A results file of an earlier job under the same name would be read as this job's verdicts
-// when this job fails; it goes before the passes run. A link at the name is removed, not followed.
-void RemoveEarlierResults(const CRugolithDoc& doc, const std::string& folder) {
-    const std::filesystem::path path = ResultsFilePath(doc, folder);
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(path, ec);
-    if (!ec && (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)))
-        ::unlink(path.c_str());
+// The files an earlier job wrote under this job's names would be read as this job's: a failing
+// job writes no results, a pass not asked for no profile file, a motif that is not valid no motif
+// file. Every one goes before the job reads its settings. A link at a name is removed, not
+// followed; the job's own settings and data files are never removed.
+void RemoveEarlierOutputs(const std::filesystem::path& folder, const std::string& extension,
+                          const std::vector<std::string>& inputs) {
+    for (const char* prefix : kJobOutputFilePrefixes) {
+        const std::filesystem::path path = folder / (prefix + extension);
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(path, ec);
+        if (ec || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))) continue;
+        const bool input = std::filesystem::is_regular_file(status) &&
+                           std::any_of(inputs.begin(), inputs.end(), [&](const std::string& file) {
+                               std::error_code same;
+                               return std::filesystem::equivalent(path, file, same);
+                           });
+        if (!input) ::unlink(path.c_str());
+    }
 }
 
 void ClearJobLists(CRugolithDoc& doc) {
@@ -63,7 +76,8 @@ void LogWriteFailure(const CRugolithDoc& doc, const std::string& error) {
 
 // The job's status for its caller, in the status file of the caller's folder. The last one given
 // is what the caller is told with the outcome: taken from here, not read back from the file,
-// which the next job from the same folder may already have marked as being processed.
+// which the next job from the same folder may already have marked as being processed. A failure
+// comes with its cause where the job knows it, for the caller's standard error.
 class JobStatus {
 public:
     JobStatus(const CRugolithDoc& doc, std::filesystem::path folder) : doc_(doc), folder_(std::move(folder)) {}
@@ -78,21 +92,28 @@ public:
         last_ = "ERROR: Could not write " + (error.empty() ? std::string(kCommandLineStatusFileName) : error);
         return false;
     }
+    void Fail(std::string_view message, std::string cause) {
+        cause_ = std::move(cause);
+        Write(message);
+    }
     const std::string& Last() const { return last_; }
+    const std::string& Cause() const { return cause_; }
 
 private:
     const CRugolithDoc& doc_;
     std::filesystem::path folder_;
     std::string last_;
+    std::string cause_;
 };
 
 // Logs each profile file that the committer could not put in place since the last look (after
-// waiting for all of them, when asked); false when there was one.
-bool ProfileFilesCommitted(const CRugolithDoc& doc, ProfileFileCommitter& committer, bool wait) {
+// waiting for all of them, when asked); the first of them ("Could not write <file>: <reason>"),
+// empty when there was none.
+std::string ProfileFilesUncommitted(const CRugolithDoc& doc, ProfileFileCommitter& committer, bool wait) {
     if (wait) committer.Finish();
     const std::vector<std::string> failures = committer.TakeFailures();
     for (const std::string& failure : failures) LogWriteFailure(doc, failure);
-    return failures.empty();
+    return failures.empty() ? std::string() : "Could not write " + failures.front();
 }
 
 bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass, bool first,
@@ -160,32 +181,47 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& 
     doc.ProfileAutoScale = true;
     doc.MotifRProfile = doc.MotifWProfile = false;
     doc.ShowOpeningProfile = doc.ShowClosingProfile = false;
-    const auto fail = [&] {
+    const auto fail = [&](std::string cause) {
         // The verdict ends the job: the files of earlier passes are in place (or known to be
         // missing) before it.
-        if (committer) ProfileFilesCommitted(doc, *committer, true);
-        status.Write(kStatusCouldNotProcess);
+        if (committer) {
+            const std::string unwritten = ProfileFilesUncommitted(doc, *committer, true);
+            if (cause.empty()) cause = unwritten;
+        }
+        status.Fail(kStatusCouldNotProcess, std::move(cause));
         return false;
     };
     // A profile file of an earlier pass that could not be put in place has failed the job already.
-    if (committer && !ProfileFilesCommitted(doc, *committer, false)) return fail();
+    if (committer) {
+        if (std::string unwritten = ProfileFilesUncommitted(doc, *committer, false); !unwritten.empty())
+            return fail(std::move(unwritten));
+    }
     if (first) {
-        // A job's data file is always a profile: a settings file named there is refused.
-        doc.LoadFile(dataFile, false);
+        // A job's data file is always a profile: a settings file named there is refused. What the
+        // readers say about it is its caller's cause, and goes to the event log as before.
+        std::vector<std::string> said;
+        {
+            UnattendedTextHold hold(doc.GetHost());
+            doc.LoadFile(dataFile, false);
+            if (!doc.DataLoaded) said = hold.Take();
+        }
+        for (const std::string& text : said) doc.GetHost().Log(text);
         LogJobEvent(doc, doc.DataLoaded ? "Data loaded" : "Could not load data");
         if (!doc.DataLoaded) {
-            LogJobEvent(doc, "ERROR: Could not load data file " + DataFileLoadFailure(dataFile));
-            return fail();
+            const std::string failure = DataFileLoadFailure(dataFile);
+            LogJobEvent(doc, "ERROR: Could not load data file " + failure);
+            return fail("the data file was not read: " +
+                        (said.empty() ? failure : dataFile + ": " + LoadRefusalReason(said, dataFile)));
         }
     } else {
-        if (!doc.DataLoaded) return fail();
+        if (!doc.DataLoaded) return fail({});
         doc.RunAnalysis();
     }
     LogJobEvent(doc, "Writing profiles...");
     std::string error;
     if (!WriteProfileFiles(doc, outputFolder, pass, committer, &error)) {
         LogWriteFailure(doc, error);
-        return fail();
+        return fail("Could not write " + error);
     }
     AppendResultLines(doc, pass);
     return true;
@@ -233,11 +269,13 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
     const std::string jobFile = InFolder(workingFolder, pieces[0]);
     const std::string dataFile = InFolder(workingFolder, pieces[2]);
     const std::string outputFolder = InFolder(workingFolder, pieces[4]);
+    const std::string extension = JobOutputExtensionFor(dataFile);
+    RemoveEarlierOutputs(outputFolder, extension, {jobFile, dataFile});
 
     bool written = false;
     if (!EqualsNoCase(SplitPath(jobFile).extension, ".INI")) {
         LogJobEvent(doc, "First command line argument was not an INI.");
-        status.Write(kStatusNotAnIni);
+        status.Fail(kStatusNotAnIni, jobFile + ": a job settings file has the extension .ini");
     } else {
         status.Write(kStatusProcessingIni);
         LogJobEvent(doc, "INI detected in command line. Reading settings...");
@@ -246,7 +284,9 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
         file.GetSectionNames(sections);
         LogJobEvent(doc, FormatC("%d sections found in INI.", static_cast<int>(sections.size())));
         if (sections.empty()) {
-            status.Write(kStatusNoSections);
+            std::error_code ec;
+            status.Fail(kStatusNoSections, jobFile + (std::filesystem::exists(jobFile, ec) ? ": the file has no section."
+                                                                                            : ": there is no such file."));
             closing = false;
             return false;
         }
@@ -255,22 +295,22 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
 
         if (!ReadJobSettings(doc, file, kJobPassStandard)) {
             LogJobEvent(doc, "Could not read settings from command line.");
-            status.Write(kStatusCouldNotReadIni);
+            status.Fail(kStatusCouldNotReadIni, jobFile + ": its first section is [" + sections.front() +
+                                                    "], not [Parameters].");
         } else {
             LogJobEvent(doc, "Settings successfully read from command line.");
             doc.CommandLineMode = true;
             LogJobEvent(doc, FormatC("OutputFolder: %s", outputFolder));
             LogJobEvent(doc, FormatC("Opening DataFile: %s...", dataFile));
-            doc.JobOutputExtension = JobOutputExtensionFor(dataFile);
+            doc.JobOutputExtension = extension;
             LogJobEvent(doc, FormatC("OutputExtension: %s", doc.JobOutputExtension));
-            RemoveEarlierResults(doc, outputFolder);
 
             ProfileFileCommitter committer;
             bool passed = RunPasses(doc, file, dataFile, outputFolder, status, committer);
             // Every profile file is in place before the results file or a verdict says the job is
             // over; one that is not fails the job as a pass that could not write it.
-            if (!ProfileFilesCommitted(doc, committer, true) && passed) {
-                status.Write(kStatusCouldNotProcess);
+            if (std::string unwritten = ProfileFilesUncommitted(doc, committer, true); !unwritten.empty() && passed) {
+                status.Fail(kStatusCouldNotProcess, std::move(unwritten));
                 passed = false;
             }
             if (passed) {
@@ -282,7 +322,7 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
                     written = status.Write(kStatusResultsWritten);
                 } else {
                     LogWriteFailure(doc, error);
-                    status.Write(kStatusCouldNotWriteResults);
+                    status.Fail(kStatusCouldNotWriteResults, "Could not write " + error);
                 }
             } else {
                 LogJobEvent(doc, "ERROR: Cannot process data file");
@@ -309,7 +349,7 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
     JobStatus status(doc, workingFolder);
     bool closing = false;
     const bool written = RunJob(doc, commandLine, workingFolder, status, closing);
-    if (verdict) verdict({written, status.Last()});
+    if (verdict) verdict({written, status.Last(), status.Cause()});
     if (!closing) return written;
     // The closing analysis still runs unattended, so that nothing it reports can block the
     // job instance; the views are brought up to date afterwards.

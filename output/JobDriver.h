@@ -23,6 +23,7 @@ inline constexpr const char* kStatusNotAnIni = "ERROR: First command line argume
 inline constexpr const char* kStatusNoSections = "ERROR: No sections found in INI.";
 inline constexpr const char* kStatusCouldNotWriteResults = "ERROR: Could not write results file.";
 inline constexpr const char* kStatusQuoteInArgument = "ERROR: Command line arguments must not contain double quotes";
+inline constexpr const char* kStatusEmptyArgument = "ERROR: Command line arguments must not be empty";
 
 // Runs the whole job of the command line "\"<job>.ini\" \"<data file>\" \"<output folder>\""
 // (split at double quotes; pieces 0, 2 and 4). True when the results file was written.
@@ -39,11 +40,13 @@ enum class AfterJob { AnalyseForViews, Nothing };
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
                         AfterJob after);
 
-// A job's outcome for its caller: whether its results were written, and the status it gave last
-// (or, when that status could not be written, why not).
+// A job's outcome for its caller: whether its results were written, the status it gave last
+// (or, when that status could not be written, why not) and, for a failure, what caused it where
+// the job knows ("the data file was not read: <file>: <reason>"), for the caller's standard error.
 struct JobVerdict {
     bool succeeded = false;
     std::string status;
+    std::string cause = {};
 };
 using JobVerdictHandler = std::function<void(const JobVerdict&)>;
 // The same, telling the verdict once, as soon as the job's status is final: before the closing

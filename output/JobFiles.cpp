@@ -122,15 +122,17 @@ bool WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folde
     };
     switch (pass) {
     case kJobPassStandard:
-        return primary("PRIMARY.") && overRoughnessRange("ROUGHNESS.", d.RoughnessProfile);
+        return primary(kPrimaryFilePrefix) && overRoughnessRange(kRoughnessFilePrefix, d.RoughnessProfile);
     case kJobPassWaviness:
-        return overRoughnessRange("WAVINESS.", d.WavinessProfile);
+        return overRoughnessRange(kWavinessFilePrefix, d.WavinessProfile);
     case kJobPassRk:
-        return overRoughnessRange("ROUGHNESS_RK.", d.RoughnessProfile);
+        return overRoughnessRange(kRoughnessRkFilePrefix, d.RoughnessProfile);
     case kJobPassMotif:
-        return primary("PRIMARY_MOTIF.") &&
-               motif("MOTIF_W.", d.WavinessMotifX, d.WavinessMotifZ, d.WavinessMotifCount, d.WavinessMotifValid) &&
-               motif("MOTIF_R.", d.RoughnessMotifX, d.RoughnessMotifZ, d.RoughnessMotifCount, d.RoughnessMotifValid);
+        return primary(kPrimaryMotifFilePrefix) &&
+               motif(kWavinessMotifFilePrefix, d.WavinessMotifX, d.WavinessMotifZ, d.WavinessMotifCount,
+                     d.WavinessMotifValid) &&
+               motif(kRoughnessMotifFilePrefix, d.RoughnessMotifX, d.RoughnessMotifZ, d.RoughnessMotifCount,
+                     d.RoughnessMotifValid);
     default: return true;
     }
 }

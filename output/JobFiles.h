@@ -2,6 +2,7 @@
 // The files of a job: the profile text files of each pass ("Ventalon Surface" format), the
 // results file and the one-line status file for the caller. Every file is written through a
 // temporary file and a rename, in Windows-1252.
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,18 @@ class ProfileFileCommitter;
 
 inline constexpr const char* kCommandLineStatusFileName = "RugolithCommandLine-Status.txt";
 inline constexpr const char* kResultsFilePrefix = "RESULTS.";
+// The profile files' names before the job's extension, by pass.
+inline constexpr const char* kPrimaryFilePrefix = "PRIMARY.";
+inline constexpr const char* kRoughnessFilePrefix = "ROUGHNESS.";
+inline constexpr const char* kWavinessFilePrefix = "WAVINESS.";
+inline constexpr const char* kRoughnessRkFilePrefix = "ROUGHNESS_RK.";
+inline constexpr const char* kPrimaryMotifFilePrefix = "PRIMARY_MOTIF.";
+inline constexpr const char* kWavinessMotifFilePrefix = "MOTIF_W.";
+inline constexpr const char* kRoughnessMotifFilePrefix = "MOTIF_R.";
+// Every file a job may write into its output folder.
+inline constexpr std::array<const char*, 8> kJobOutputFilePrefixes = {
+    kResultsFilePrefix,   kPrimaryFilePrefix,      kRoughnessFilePrefix,     kWavinessFilePrefix,
+    kRoughnessRkFilePrefix, kPrimaryMotifFilePrefix, kWavinessMotifFilePrefix, kRoughnessMotifFilePrefix};
 
 // Point i (from 0): position (firstIndex + i) * spacing / 1000 mm, height heights[i] / 1000 mm;
 // heights start at the profile's first valid point. False (and "<file>: <reason>" in error) when

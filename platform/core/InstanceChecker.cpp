@@ -2,6 +2,7 @@
 
 #include "platform/core/SocketAddress.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <poll.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,6 +25,7 @@ namespace {
 
 constexpr char kTag[4] = {'R', 'G', 'J', '1'};       // the command line alone
 constexpr char kTagWithFolder[4] = {'R', 'G', 'J', '2'};  // working folder and command line
+constexpr char kTagWithToken[4] = {'R', 'G', 'J', '3'};   // token, working folder and command line
 constexpr char kAccepted = 'A';
 constexpr char kRefused = 'R';
 constexpr char kAlive = 'K';
@@ -170,9 +173,29 @@ std::string EncodeInstanceMessage(std::string_view text) {
     return out;
 }
 
+std::string NewHandOverToken() {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::random_device source;
+    std::string token;
+    while (token.size() < kHandOverTokenChars) {
+        const unsigned bits = source();
+        for (int i = 0; i < 8 && token.size() < kHandOverTokenChars; ++i) token.push_back(kDigits[(bits >> (4 * i)) & 0xF]);
+    }
+    return token;
+}
+
+bool IsHandOverToken(std::string_view token) {
+    if (token.size() != kHandOverTokenChars) return false;
+    for (const char c : token)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
 std::string EncodeJobHandOver(const JobHandOver& job) {
-    std::string out(kTagWithFolder, sizeof kTagWithFolder);
-    PutLittle32(out, static_cast<std::uint32_t>(4 + job.workingFolder.size() + job.commandLine.size()));
+    const bool withToken = !job.token.empty();
+    std::string out(withToken ? kTagWithToken : kTagWithFolder, sizeof kTag);
+    PutLittle32(out, static_cast<std::uint32_t>(job.token.size() + 4 + job.workingFolder.size() + job.commandLine.size()));
+    out.append(job.token);
     PutLittle32(out, static_cast<std::uint32_t>(job.workingFolder.size()));
     out.append(job.workingFolder);
     out.append(job.commandLine);
@@ -184,15 +207,23 @@ MessageStatus DecodeJobHandOver(std::string_view bytes, JobHandOver& job, std::s
     // "RGJ" and then the version: refused as soon as a byte does not fit.
     const std::size_t tagBytes = std::min(bytes.size(), sizeof kTag);
     if (std::memcmp(bytes.data(), kTag, std::min<std::size_t>(tagBytes, 3)) != 0) return MessageStatus::Malformed;
-    if (tagBytes == 4 && bytes[3] != kTag[3] && bytes[3] != kTagWithFolder[3]) return MessageStatus::Malformed;
+    if (tagBytes == 4 && bytes[3] != kTag[3] && bytes[3] != kTagWithFolder[3] && bytes[3] != kTagWithToken[3])
+        return MessageStatus::Malformed;
     if (bytes.size() < kInstanceMessageHeaderBytes) return MessageStatus::Incomplete;
-    const bool withFolder = bytes[3] == kTagWithFolder[3];
+    const bool withToken = bytes[3] == kTagWithToken[3];
+    const bool withFolder = withToken || bytes[3] == kTagWithFolder[3];
     const std::uint32_t length = GetLittle32(bytes.substr(4));
     if (length > kMaxInstanceMessageBytes) return MessageStatus::TooLarge;
     if (bytes.size() < kInstanceMessageHeaderBytes + length) return MessageStatus::Incomplete;
     std::string_view payload = bytes.substr(kInstanceMessageHeaderBytes, length);
     if (payload.find('\0') != std::string_view::npos && !withFolder) return MessageStatus::Malformed;
-    std::string_view folder;
+    std::string_view token, folder;
+    if (withToken) {
+        if (payload.size() < kHandOverTokenChars || !IsHandOverToken(payload.substr(0, kHandOverTokenChars)))
+            return MessageStatus::Malformed;
+        token = payload.substr(0, kHandOverTokenChars);
+        payload.remove_prefix(kHandOverTokenChars);
+    }
     if (withFolder) {
         if (payload.size() < 4) return MessageStatus::Malformed;
         const std::uint32_t folderLength = GetLittle32(payload);
@@ -203,6 +234,7 @@ MessageStatus DecodeJobHandOver(std::string_view bytes, JobHandOver& job, std::s
         if (folder.find('\0') != std::string_view::npos || payload.find('\0') != std::string_view::npos)
             return MessageStatus::Malformed;
     }
+    job.token.assign(token);
     job.workingFolder.assign(folder);
     job.commandLine.assign(payload);
     consumed = kInstanceMessageHeaderBytes + length;
@@ -359,75 +391,89 @@ bool CInstanceChecker::RegisterJobInstance(std::string* error) {
     return true;
 }
 
+JobMessageReader::State JobMessageReader::Read(int connection) {
+    char buffer[4096];
+    for (;;) {
+        std::size_t consumed = 0;
+        const MessageStatus status = DecodeJobHandOver(bytes_, job_, consumed);
+        if (status == MessageStatus::Complete) return State::Complete;
+        if (status == MessageStatus::Malformed) { why_ = "malformed message"; return State::Refused; }
+        if (status == MessageStatus::TooLarge) { why_ = "oversized message"; return State::Refused; }
+        // Never read past the one message the header announces.
+        std::size_t want = kInstanceMessageHeaderBytes - std::min(bytes_.size(), kInstanceMessageHeaderBytes);
+        if (want == 0) want = kInstanceMessageHeaderBytes + GetLittle32(std::string_view(bytes_).substr(4)) - bytes_.size();
+        const ssize_t n = ::recv(connection, buffer, std::min(want, sizeof buffer), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return State::Reading;
+        if (n < 0) { why_ = "receive failed"; return State::Refused; }
+        if (n == 0) {
+            if (bytes_.empty()) return State::Closed;
+            why_ = "truncated message";
+            return State::Refused;
+        }
+        bytes_.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+int CInstanceChecker::AcceptConnection(bool& refused, std::string* error) {
+    refused = false;
+    if (listenFd_ < 0) { SetError(error, "not registered", 0); return -1; }
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) SetError(error, "accept");
+        return -1;
+    }
+    PeerCredential peer;
+    if (!GetPeerCredential(fd, peer) || !IsPeerSameUser(peer, ::getuid())) {
+        ::close(fd);
+        refused = true;
+        SetError(error, "a process of another user tried to hand over a command line", 0);
+        return -1;
+    }
+    return fd;
+}
+
+bool SenderHungUp(int connection) {
+    pollfd p{connection, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
 CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveJob(JobHandOver& job, int timeoutMs, std::string* error,
                                                              const std::function<bool(const JobHandOver&)>& take,
                                                              int* connection) {
     job = {};
     if (connection) *connection = -1;
-    if (listenFd_ < 0) { SetError(error, "not registered", 0); return ReceiveResult::NothingPending; }
-    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) {
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) SetError(error, "accept");
-        return ReceiveResult::NothingPending;
-    }
-    auto finish = [&](ReceiveResult result, char answer, const char* why) {
-        if (answer) ::send(fd, &answer, 1, MSG_NOSIGNAL);
-        ::close(fd);
+    bool refused = false;
+    const int fd = AcceptConnection(refused, error);
+    if (fd < 0) return refused ? ReceiveResult::Refused : ReceiveResult::NothingPending;
+    auto finish = [&](ReceiveResult result, bool answer, const char* why) {
+        if (answer) SendJobRefused(fd);
+        else ::close(fd);
         if (why) SetError(error, why, 0);
         return result;
     };
-    PeerCredential peer;
-    if (!GetPeerCredential(fd, peer) || !IsPeerSameUser(peer, ::getuid()))
-        return finish(ReceiveResult::Refused, 0, "a process of another user tried to hand over a command line");
-
-    std::string bytes;
-    char buffer[4096];
+    JobMessageReader reader;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
-        JobHandOver received;
-        std::size_t consumed = 0;
-        const MessageStatus status = DecodeJobHandOver(bytes, received, consumed);
-        if (status == MessageStatus::Complete) {
-            // A sender that gave up waiting has closed its socket (a hang-up, not just the end of
-            // its message): its job is not taken, so that its "not handed over" stays true.
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0)
-                return finish(ReceiveResult::Refused, 0, "the sender no longer waits");
-            if (take && !take(received)) return finish(ReceiveResult::Refused, kRefused, "the job was not taken");
-            job = std::move(received);
-            if (connection) {
-                ::send(fd, &kAccepted, 1, MSG_NOSIGNAL);
-                *connection = fd;
-                return ReceiveResult::Received;
-            }
-            return finish(ReceiveResult::Received, kAccepted, nullptr);
-        }
-        if (status == MessageStatus::Malformed) return finish(ReceiveResult::Refused, kRefused, "malformed message");
-        if (status == MessageStatus::TooLarge) return finish(ReceiveResult::Refused, kRefused, "oversized message");
+        const JobMessageReader::State state = reader.Read(fd);
+        if (state == JobMessageReader::State::Complete) break;
+        if (state == JobMessageReader::State::Closed) return finish(ReceiveResult::NothingPending, false, nullptr);
+        if (state == JobMessageReader::State::Refused) return finish(ReceiveResult::Refused, true, reader.Why());
         const int left = Remaining(true, deadline);
         if (left == 0 || !WaitFor(fd, POLLIN, left)) {
-            if (bytes.empty()) return finish(ReceiveResult::NothingPending, 0, nullptr);
-            return finish(ReceiveResult::Refused, kRefused, "incomplete message");
+            if (!reader.Started()) return finish(ReceiveResult::NothingPending, false, nullptr);
+            return finish(ReceiveResult::Refused, true, "incomplete message");
         }
-        // Never read past the one message the header announces.
-        std::size_t want = sizeof buffer;
-        if (bytes.size() >= kInstanceMessageHeaderBytes) {
-            const std::uint32_t length = GetLittle32(std::string_view(bytes).substr(4));
-            want = std::min(want, kInstanceMessageHeaderBytes + length - bytes.size());
-        } else {
-            want = kInstanceMessageHeaderBytes - bytes.size();
-        }
-        const ssize_t n = ::recv(fd, buffer, want, 0);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            return finish(ReceiveResult::Refused, 0, "receive failed");
-        }
-        if (n == 0) {
-            if (bytes.empty()) return finish(ReceiveResult::NothingPending, 0, nullptr);
-            return finish(ReceiveResult::Refused, kRefused, "truncated message");
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
     }
+    // A sender that gave up waiting has closed its socket (a hang-up, not just the end of its
+    // message): its job is not taken, so that its "not handed over" stays true.
+    if (SenderHungUp(fd)) return finish(ReceiveResult::Refused, false, "the sender no longer waits");
+    if (take && !take(reader.Job())) return finish(ReceiveResult::Refused, true, "the job was not taken");
+    job = std::move(reader.Job());
+    SendJobTaken(fd);
+    if (connection) *connection = fd;
+    else ::close(fd);
+    return ReceiveResult::Received;
 }
 
 CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveCommandLine(std::string& commandLine, int timeoutMs,
@@ -439,7 +485,7 @@ CInstanceChecker::ReceiveResult CInstanceChecker::ReceiveCommandLine(std::string
 }
 
 int CInstanceChecker::SendJob(const JobHandOver& job, int timeoutMs, std::string* error) const {
-    if (4 + job.workingFolder.size() + job.commandLine.size() > kMaxInstanceMessageBytes) {
+    if (job.token.size() + 4 + job.workingFolder.size() + job.commandLine.size() > kMaxInstanceMessageBytes) {
         SetError(error, "command line too long to hand over", 0);
         return -1;
     }
@@ -484,17 +530,45 @@ ReadResult ReadByte(int fd, int timeoutMs, char& byte) {
     }
 }
 
-} // namespace
-
-bool SendJobAlive(int connection) {
-    return ::send(connection, &kAlive, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1 || errno == EAGAIN || errno == EWOULDBLOCK;
+bool SendByte(int connection, char byte) {
+    return ::send(connection, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
 }
 
-bool SendJobOutcome(int connection, bool succeeded, std::string_view status) {
-    status = status.substr(0, kMaxJobStatusBytes);
+std::string Seconds(int ms) { return std::to_string((ms + 999) / 1000) + " s"; }
+
+} // namespace
+
+int HandOverLimitMs() {
+    static const int limit = [] {
+        const char* text = std::getenv("RUGOLITH_HANDOVER_LIMIT_MS");
+        if (!text || !*text) return kHandOverTimeoutMs;
+        char* end = nullptr;
+        const long ms = std::strtol(text, &end, 10);
+        return *end == 0 && ms > 0 && ms <= 24L * 3600 * 1000 ? static_cast<int>(ms) : kHandOverTimeoutMs;
+    }();
+    return limit;
+}
+
+int JobAliveIntervalMs() { return std::clamp(HandOverLimitMs() / 6, 100, kJobAliveIntervalMs); }
+
+bool SendJobAlive(int connection) { return SendByte(connection, kAlive) || errno == EAGAIN || errno == EWOULDBLOCK; }
+
+bool SendJobTaken(int connection) { return SendByte(connection, kAccepted); }
+
+void SendJobRefused(int connection) {
+    SendByte(connection, kRefused);
+    ::close(connection);
+}
+
+bool SendJobOutcome(int connection, bool succeeded, std::string_view status, std::string_view cause) {
+    // A status is one line; the cause follows it after a line feed (a caller that reads the
+    // status alone shows both).
+    std::string text(status.substr(0, kMaxJobStatusBytes));
+    if (!cause.empty() && text.size() + 1 < kMaxJobStatusBytes)
+        text.append("\n").append(cause.substr(0, kMaxJobStatusBytes - text.size() - 1));
     std::string message(1, succeeded ? kSucceeded : kFailed);
-    PutLittle32(message, static_cast<std::uint32_t>(status.size()));
-    message.append(status);
+    PutLittle32(message, static_cast<std::uint32_t>(text.size()));
+    message.append(text);
     // Far smaller than the socket's buffer, which holds at most a few signs of life besides.
     std::size_t sent = 0;
     while (sent < message.size()) {
@@ -512,7 +586,11 @@ bool CInstanceChecker::HandOverJob(const JobHandOver& job, int timeoutMs, std::s
     const int fd = SendJob(job, timeoutMs, error);
     if (fd < 0) return false;
     char answer = 0;
-    const ReadResult read = ReadByte(fd, Remaining(true, deadline), answer);
+    ReadResult read = ReadResult::Silent;
+    // Signs of life come before the answer while the instance records the job.
+    do {
+        read = ReadByte(fd, Remaining(true, deadline), answer);
+    } while (read == ReadResult::Byte && answer == kAlive);
     ::close(fd);
     if (read == ReadResult::Silent) { SetError(error, "no answer from the job instance", 0); return false; }
     if (read == ReadResult::Ended) { SetError(error, "the job instance ended before it answered", 0); return false; }
@@ -524,46 +602,58 @@ HandOverResult CInstanceChecker::HandOverJobAndWait(const JobHandOver& job, int 
     HandOverResult result;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     const int fd = SendJob(job, timeoutMs, &result.error);
-    if (fd < 0) return result;
-    char byte = 0;
-    ReadResult read = ReadByte(fd, Remaining(true, deadline), byte);
-    if (read != ReadResult::Byte || byte != kAccepted) {
-        ::close(fd);
-        if (read == ReadResult::Ended) {
-            result.outcome = JobOutcome::Unanswered;
-            result.error = "the job instance ended before it answered";
-        } else {
-            result.error = read == ReadResult::Silent ? "no answer from the job instance"
-                                                      : "the job instance refused the command line";
-        }
-        return result;
-    }
-    ReleaseStartupLock();
-    result.outcome = JobOutcome::InstanceLost;
-    const std::string silence = "no sign of life from the job instance for " + std::to_string(silenceMs / 1000) + " s";
+    if (fd < 0) return result;  // the message did not reach an instance whole: it cannot run
+    bool taken = false, heard = false;
+    const auto lost = [&](std::string why) {
+        // Before "taken" the job's fate is the job spool's to tell (the caller's claim).
+        result.outcome = taken ? JobOutcome::InstanceLost : JobOutcome::Unanswered;
+        result.error = std::move(why);
+    };
     for (;;) {
-        read = ReadByte(fd, silenceMs, byte);
+        char byte = 0;
+        ReadResult read = ReadByte(fd, heard ? silenceMs : Remaining(true, deadline), byte);
         if (read != ReadResult::Byte) {
-            result.error = read == ReadResult::Ended ? "the job instance ended before the job did" : silence;
+            if (read == ReadResult::Ended)
+                lost(taken ? "the job instance ended before the job did" : "the job instance ended before it answered");
+            else
+                lost("no sign of life from the job instance for " + Seconds(heard ? silenceMs : timeoutMs));
             break;
         }
+        if (!heard) {
+            // The instance has the whole message: later starts may hand theirs over now.
+            heard = true;
+            ReleaseStartupLock();
+        }
         if (byte == kAlive) continue;
-        if (byte != kSucceeded && byte != kFailed) { result.error = "the job instance sent an unknown answer"; break; }
-        const char tag = byte;
+        if (byte == kAccepted && !taken) {
+            taken = true;
+            continue;
+        }
+        if (byte == kRefused && !taken) {
+            result.error = "the job instance refused the command line";
+            break;
+        }
+        if ((byte != kSucceeded && byte != kFailed) || !taken) {
+            lost("the job instance sent an unknown answer");
+            break;
+        }
         char length[4] = {};
         std::size_t have = 0;
         while (have < sizeof length && (read = ReadByte(fd, silenceMs, length[have])) == ReadResult::Byte) ++have;
         const std::uint32_t size = have == sizeof length ? GetLittle32(std::string_view(length, sizeof length)) : 0;
-        std::string status;
-        while (have == sizeof length && size <= kMaxJobStatusBytes && status.size() < size &&
-               (read = ReadByte(fd, silenceMs, byte)) == ReadResult::Byte)
-            status.push_back(byte);
-        if (have != sizeof length || size > kMaxJobStatusBytes || status.size() != size) {
-            result.error = "the job instance's answer was cut off";
+        std::string text;
+        char c = 0;
+        while (have == sizeof length && size <= kMaxJobStatusBytes && text.size() < size &&
+               (read = ReadByte(fd, silenceMs, c)) == ReadResult::Byte)
+            text.push_back(c);
+        if (have != sizeof length || size > kMaxJobStatusBytes || text.size() != size) {
+            lost("the job instance's answer was cut off");
             break;
         }
-        result.outcome = tag == kSucceeded ? JobOutcome::Succeeded : JobOutcome::Failed;
-        result.status = std::move(status);
+        result.outcome = byte == kSucceeded ? JobOutcome::Succeeded : JobOutcome::Failed;
+        const std::size_t lineEnd = text.find('\n');
+        result.status = text.substr(0, lineEnd);
+        if (lineEnd != std::string::npos) result.cause = text.substr(lineEnd + 1);
         break;
     }
     ::close(fd);
@@ -571,7 +661,7 @@ HandOverResult CInstanceChecker::HandOverJobAndWait(const JobHandOver& job, int 
 }
 
 bool CInstanceChecker::HandOverCommandLine(std::string_view commandLine, int timeoutMs, std::string* error) const {
-    return HandOverJob(JobHandOver{{}, std::string(commandLine)}, timeoutMs, error);
+    return HandOverJob(JobHandOver{{}, std::string(commandLine), {}}, timeoutMs, error);
 }
 
 } // namespace rg

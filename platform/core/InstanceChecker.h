@@ -8,12 +8,16 @@
 // (flock), which the kernel drops when its holder dies. The registration is a Unix local socket
 // that only the job instance listens on; a dead instance leaves a socket nobody answers, which
 // counts as unregistered and is replaced. A folder path too long for a socket address changes
-// nothing: the socket is reached through the folder's descriptor. A hand-over is one framed message (tag, length, the
-// caller's working folder and the command line; at most kMaxInstanceMessageBytes) answered by
-// one byte as soon as the instance has recorded it, and both ends check that the peer runs as the
-// same user. The instance then keeps the connection until the job has ended: a sign of life about
-// every kJobAliveIntervalMs while the job waits or runs, then the job's outcome with its status,
-// so that a caller waiting for its own job learns that job's outcome.
+// nothing: the socket is reached through the folder's descriptor. A hand-over is one framed
+// message (tag, length, the hand-over's token, the caller's working folder and the command line;
+// at most kMaxInstanceMessageBytes), and both ends check that the peer runs as the same user.
+//
+// The instance keeps the connection until the job has ended. It sends a sign of life as soon as
+// it has the whole message and then about every kJobAliveIntervalMs, "taken" once the job is
+// recorded in its job spool (or "refused"), and at the end the job's outcome with its status.
+// A caller gives up only after a whole limit without any byte. Whether a job whose caller gave up
+// before "taken" runs is settled by the token in the job spool (JobSpool.h): the caller and the
+// instance each try to create the token's one claim there, and the first to do so decides.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -26,9 +30,15 @@ namespace rg {
 
 inline constexpr const char* kInstanceCheckerName = "CInstanceChecker Rugolith";
 inline constexpr int kHandOverTimeoutMs = 30000;
+// The limit a caller waits for any byte from the job instance: kHandOverTimeoutMs, or the
+// milliseconds in RUGOLITH_HANDOVER_LIMIT_MS (tests shorten it).
+int HandOverLimitMs();
 inline constexpr std::size_t kMaxInstanceMessageBytes = 64 * 1024;
 inline constexpr std::size_t kInstanceMessageHeaderBytes = 8;
 inline constexpr int kJobAliveIntervalMs = 1000;
+// How often the job instance gives its waiting callers a sign of life: every kJobAliveIntervalMs,
+// and at least six times within a shortened HandOverLimitMs.
+int JobAliveIntervalMs();
 // The longest status text sent with a job's outcome.
 inline constexpr std::size_t kMaxJobStatusBytes = 4096;
 
@@ -54,44 +64,76 @@ bool GetPeerCredential(int socketFd, PeerCredential& peer);
 bool IsPeerSameUser(const PeerCredential& peer, uid_t ourUid);
 
 // A job handed over: the command line and the folder its caller worked in, against which the
-// job's relative paths and its status file are placed (empty: the receiver's own).
+// job's relative paths and its status file are placed (empty: the receiver's own). The token
+// names this one hand-over in the job spool (empty from older callers, which settle nothing there).
 struct JobHandOver {
     std::string workingFolder;
     std::string commandLine;
+    std::string token = {};
 };
+inline constexpr std::size_t kHandOverTokenChars = 32;
+// A fresh token: kHandOverTokenChars lowercase hexadecimal digits from the system's random source.
+std::string NewHandOverToken();
+bool IsHandOverToken(std::string_view token);
 
-// Framing: a tag, a little-endian 32-bit length of what follows, then for "RGJ2" a 32-bit length
-// of the folder, the folder and the command line; for "RGJ1" (older callers) the command line alone.
+// Framing: a tag, a little-endian 32-bit length of what follows, then for "RGJ3" the token, a
+// 32-bit length of the folder, the folder and the command line; "RGJ2" is the same without the
+// token, "RGJ1" (the oldest callers) the command line alone.
 std::string EncodeJobHandOver(const JobHandOver& job);
 // "RGJ1" with the text.
 std::string EncodeInstanceMessage(std::string_view text);
 enum class MessageStatus { Complete, Incomplete, Malformed, TooLarge };
 // Complete: job holds the message and consumed its size in bytes. Incomplete: more bytes are
-// needed. Malformed: wrong tag, a folder longer than the message, or a NUL byte. TooLarge: the
-// length exceeds the limit.
+// needed. Malformed: wrong tag, a folder longer than the message, a token that is not one, or a
+// NUL byte. TooLarge: the length exceeds the limit.
 MessageStatus DecodeJobHandOver(std::string_view bytes, JobHandOver& job, std::size_t& consumed);
 // The same, keeping the command line only.
 MessageStatus DecodeInstanceMessage(std::string_view bytes, std::string& text, std::size_t& consumed);
 
 // What a start that handed its job over learns while it waits for the job.
 enum class JobOutcome {
-    NotTaken,      // refused, or no instance took it: the job does not run
+    NotTaken,      // refused, or the message never reached an instance whole: the job does not run
     Succeeded,     // the job ended with its success status
     Failed,        // the job ended with an error status
-    InstanceLost,  // taken, then the instance ended or gave no sign of life for the time-out
-    Unanswered,    // the instance ended after the job was sent, before it answered
+    InstanceLost,  // taken, then the instance ended or gave no sign of life for the limit
+    Unanswered,    // the whole message was sent; the instance ended or went silent before "taken"
 };
 struct HandOverResult {
     JobOutcome outcome = JobOutcome::NotTaken;
     std::string status;  // the job's last status (Succeeded, Failed)
+    std::string cause;   // what made the job fail, when the job could tell (Failed)
     std::string error;   // why it was not taken, or how the instance was lost
 };
 
-// The instance's messages on a connection it keeps: a sign of life, and the outcome of the job
-// (a tag, a little-endian 32-bit length and the status text). Sending never blocks; false when
-// the caller no longer listens.
+// Reads one job message from a connection the instance accepted, as its bytes arrive, never past
+// the one message its header announces.
+class JobMessageReader {
+public:
+    enum class State { Reading, Complete, Refused, Closed };
+    // Takes what the (non-blocking) connection holds now. Complete: Job() holds the message.
+    // Refused: malformed, oversized or cut off (Why() says which). Closed: the sender went away
+    // without sending anything (a probe).
+    State Read(int connection);
+    JobHandOver& Job() { return job_; }
+    const char* Why() const { return why_; }
+    bool Started() const { return !bytes_.empty(); }
+
+private:
+    std::string bytes_;
+    JobHandOver job_;
+    const char* why_ = "";
+};
+
+// The instance's messages on a connection it keeps: a sign of life, the job was taken (recorded)
+// or refused, and the outcome of the job (a tag, a little-endian 32-bit length, the status text
+// and, after a line feed, the cause when there is one). Sending never blocks; false when the
+// caller no longer listens.
 bool SendJobAlive(int connection);
-bool SendJobOutcome(int connection, bool succeeded, std::string_view status);
+// True when the sender has closed its end: it gave up waiting.
+bool SenderHungUp(int connection);
+bool SendJobTaken(int connection);
+void SendJobRefused(int connection);
+bool SendJobOutcome(int connection, bool succeeded, std::string_view status, std::string_view cause = {});
 
 class CInstanceChecker {
 public:
@@ -120,6 +162,9 @@ public:
     int ListeningSocket() const { return listenFd_; }
 
     enum class ReceiveResult { Received, NothingPending, Refused };
+    // Accepts one pending connection (non-blocking): its descriptor, or -1 when none is pending or
+    // its peer is another user (refused is then set).
+    int AcceptConnection(bool& refused, std::string* error = nullptr);
     // Accepts one pending connection and reads one job (waiting at most timeoutMs for its bytes).
     // A sender still waiting for its answer is offered to `take` (none: taken); the sender is
     // told "taken" only after `take` returned true, so that its exit status can say whether the
@@ -134,10 +179,11 @@ public:
 
     // Hands a job to the registered job instance; true once it answered that it took the job.
     bool HandOverJob(const JobHandOver& job, int timeoutMs = kHandOverTimeoutMs, std::string* error = nullptr) const;
-    // Hands a job over and waits until it has ended. Before it is taken the wait is timeoutMs at
-    // most; afterwards it lasts while the instance gives signs of life, and ends when none came for
-    // silenceMs. The start-up lock is released once the job is taken (as the hand-over ends), so
-    // that later starts hand theirs over while this one waits.
+    // Hands a job over and waits until it has ended. The message must be sent and the first byte
+    // of the instance come within timeoutMs; afterwards the wait lasts while the instance gives
+    // signs of life, and ends when none came for silenceMs. The start-up lock is released at the
+    // instance's first byte (it has the whole message then), so that later starts hand theirs
+    // over while this one waits.
     HandOverResult HandOverJobAndWait(const JobHandOver& job, int timeoutMs = kHandOverTimeoutMs,
                                       int silenceMs = kHandOverTimeoutMs);
     // A command line without a working folder.

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -20,6 +22,7 @@ namespace {
 constexpr std::string_view kHeaderStart = "RGS1 attempts=";
 constexpr std::string_view kEntrySuffix = ".job";
 constexpr std::string_view kSetAsideSuffix = ".bad";
+constexpr std::string_view kClaimSuffix = ".claim";
 constexpr int kMaxRecordedAttempts = 1000;
 constexpr std::size_t kMaxHeaderBytes = 64;
 
@@ -68,6 +71,45 @@ bool ReadEntryFile(int folderFd, const char* name, std::string& bytes, std::stri
     }
     ::close(fd);
     return ok;
+}
+
+std::string ClaimName(std::string_view token) { return std::string(token) + std::string(kClaimSuffix); }
+
+// The token of a claim's file name; empty for any other name.
+std::string_view ClaimToken(std::string_view name) {
+    if (name.size() != kHandOverTokenChars + kClaimSuffix.size() || name.substr(kHandOverTokenChars) != kClaimSuffix)
+        return {};
+    const std::string_view token = name.substr(0, kHandOverTokenChars);
+    return IsHandOverToken(token) ? token : std::string_view();
+}
+
+// A recorded claim holds the entry's number; a withdrawn one is empty. Anything but a regular
+// file of this user at the name counts as withdrawn: no job runs on a claim planted there.
+enum class ClaimState { None, Recorded, Withdrawn };
+ClaimState ClaimAt(int folderFd, std::string_view token, struct stat* found = nullptr) {
+    struct stat st {};
+    if (::fstatat(folderFd, ClaimName(token).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? ClaimState::None : ClaimState::Withdrawn;
+    if (found) *found = st;
+    return S_ISREG(st.st_mode) && st.st_uid == ::getuid() && st.st_size > 0 ? ClaimState::Recorded
+                                                                            : ClaimState::Withdrawn;
+}
+
+// Calls visit(name) for every name in the folder (through a description of its own, so that the
+// folder's lock is not touched); false when the folder cannot be read.
+template <typename Visit>
+bool ForEachName(int folderFd, Visit visit) {
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0) ::close(listFd);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) visit(name);
+    return true;
 }
 
 } // namespace
@@ -122,29 +164,39 @@ std::uint64_t SpoolEntryNumber(std::string_view name) {
 bool SpoolHoldsJob(const std::filesystem::path& folder, const JobHandOver& job, int* attempts) {
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folderFd < 0) return false;
-    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0) ::close(listFd);
-        ::close(folderFd);
-        return false;
-    }
     bool found = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (SpoolEntryNumber(entry->d_name) == 0) continue;
+    ForEachName(folderFd, [&](const std::string& name) {
+        if (found || SpoolEntryNumber(name) == 0) return;
         std::string bytes, why;
         JobHandOver held;
         int runs = 0;
-        if (!ReadEntryFile(folderFd, entry->d_name, bytes, why) || !DecodeSpoolEntry(bytes, held, runs)) continue;
-        if (held.commandLine == job.commandLine && held.workingFolder == job.workingFolder) {
-            found = true;
-            if (attempts) *attempts = runs;
-            break;
-        }
-    }
-    ::closedir(dir);
+        if (!ReadEntryFile(folderFd, name.c_str(), bytes, why) || !DecodeSpoolEntry(bytes, held, runs)) return;
+        if (held.commandLine != job.commandLine || held.workingFolder != job.workingFolder) return;
+        if (!job.token.empty() && held.token != job.token) return;
+        if (!held.token.empty() && ClaimAt(folderFd, held.token) != ClaimState::Recorded) return;
+        found = true;
+        if (attempts) *attempts = runs;
+    });
     ::close(folderFd);
     return found;
+}
+
+HandOverClaim WithdrawHandOver(const std::filesystem::path& folder, std::string_view token, std::string* error) {
+    if (!IsHandOverToken(token)) {
+        SetError(error, "not a hand-over token");
+        return HandOverClaim::Unknown;
+    }
+    const std::filesystem::path claim = folder / ClaimName(token);
+    const int fd = ::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return HandOverClaim::Withdrawn;
+    }
+    if (errno == EEXIST) return HandOverClaim::Recorded;
+    // No spool folder: no instance can record anything there.
+    if (errno == ENOENT) return HandOverClaim::Withdrawn;
+    SetErrnoError(error, claim.string());
+    return HandOverClaim::Unknown;
 }
 
 JobSpool::~JobSpool() { Close(); }
@@ -184,47 +236,101 @@ bool JobSpool::Open(const std::filesystem::path& folder, int timeoutMs, std::str
 std::vector<SpooledJob> JobSpool::Recover(std::vector<std::string>* problems) {
     std::vector<SpooledJob> left;
     if (folderFd_ < 0) return left;
-    // A description of its own: the folder's lock is not touched by listing it.
-    const int listFd = ::openat(folderFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0) ::close(listFd);
-        if (problems) problems->push_back(folder_.string() + " cannot be read");
-        return left;
-    }
     std::uint64_t highest = 0;
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    for (const std::string& name : names) {
-        // Nobody else writes here: a temporary file is what a killed write left.
+    const bool listed = ForEachName(folderFd_, [&](const std::string& name) {
+        // A temporary file is what a killed write of an instance left.
         if (IsAtomicWriteTemporaryName(name)) {
             ::unlinkat(folderFd_, name.c_str(), 0);
-            continue;
+            return;
         }
         const bool setAside = name.size() > kSetAsideSuffix.size() &&
                               name.compare(name.size() - kSetAsideSuffix.size(), kSetAsideSuffix.size(),
                                            kSetAsideSuffix) == 0;
         const std::uint64_t number =
             SpoolEntryNumber(setAside ? std::string_view(name).substr(0, name.size() - kSetAsideSuffix.size()) : name);
-        if (number == 0) continue;
+        if (number == 0) return;
         highest = std::max(highest, number);
-        if (setAside) continue;
+        if (setAside) return;
         std::string bytes, why = "is not a whole job entry";
         SpooledJob spooled;
         spooled.number = number;
         if (ReadEntryFile(folderFd_, name.c_str(), bytes, why) && DecodeSpoolEntry(bytes, spooled.job, spooled.attempts)) {
-            left.push_back(std::move(spooled));
-            continue;
+            // An instance that ended before it made the claim never told its caller "taken", and
+            // that caller may have withdrawn the job: it is not the instance's to run.
+            if (!spooled.job.token.empty() && ClaimAt(folderFd_, spooled.job.token) != ClaimState::Recorded)
+                ::unlinkat(folderFd_, name.c_str(), 0);
+            else
+                left.push_back(std::move(spooled));
+            return;
         }
         const std::string aside = name + std::string(kSetAsideSuffix);
         ::renameat(folderFd_, name.c_str(), folderFd_, aside.c_str());
         if (problems) problems->push_back((folder_ / name).string() + " " + why + "; set aside as " + aside);
+    });
+    if (!listed) {
+        if (problems) problems->push_back(folder_.string() + " cannot be read");
+        return left;
     }
+    // No taker of an earlier instance is left to look at a withdrawn claim.
+    RemoveOldClaims(kClaimKeepSeconds, true);
     ::fsync(folderFd_);
     std::sort(left.begin(), left.end(), [](const SpooledJob& a, const SpooledJob& b) { return a.number < b.number; });
     if (highest < UINT64_MAX) next_ = std::max<std::uint64_t>(next_.load(), highest + 1);
     return left;
+}
+
+void JobSpool::RemoveOldClaims(int olderThanSeconds, bool withdrawnAtAnyAge) {
+    const std::time_t now = std::time(nullptr);
+    ForEachName(folderFd_, [&](const std::string& name) {
+        const std::string_view token = ClaimToken(name);
+        if (token.empty()) return;
+        struct stat st {};
+        const ClaimState state = ClaimAt(folderFd_, token, &st);
+        if (state == ClaimState::None || !S_ISREG(st.st_mode)) return;
+        const bool old = now - st.st_mtime > olderThanSeconds;
+        if (state == ClaimState::Withdrawn) {
+            if (old || withdrawnAtAnyAge) ::unlinkat(folderFd_, name.c_str(), 0);
+            return;
+        }
+        // A recorded claim holds its entry's number: it goes once the entry has gone long enough.
+        if (!old) return;
+        std::string bytes, why;
+        std::uint64_t number = 0;
+        if (ReadEntryFile(folderFd_, name.c_str(), bytes, why)) {
+            for (const char c : bytes) {
+                if (c < '0' || c > '9') break;
+                number = number * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+        }
+        struct stat entry {};
+        if (number == 0 || ::fstatat(folderFd_, SpoolEntryName(number).c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+            ::unlinkat(folderFd_, name.c_str(), 0);
+    });
+}
+
+HandOverClaim JobSpool::Claim(std::uint64_t number, const std::string& token, std::string* error) {
+    const std::string name = ClaimName(token);
+    std::random_device rd;
+    const std::string temporary = AtomicWriteTemporaryName(name, rd() % 1000000);
+    const int fd = ::openat(folderFd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        SetErrnoError(error, (folder_ / temporary).string());
+        return HandOverClaim::Unknown;
+    }
+    const bool written = WriteAllBytes(fd, std::to_string(number) + "\n") && ::fsync(fd) == 0;
+    ::close(fd);
+    // A link never replaces a name that is there already: the caller's withdrawal wins over it.
+    const int linked = written ? ::linkat(folderFd_, temporary.c_str(), folderFd_, name.c_str(), 0) : -1;
+    const int saved = errno;
+    ::unlinkat(folderFd_, temporary.c_str(), 0);
+    if (linked == 0) {
+        ::fsync(folderFd_);
+        return HandOverClaim::Recorded;
+    }
+    errno = saved;
+    if (written && saved == EEXIST) return HandOverClaim::Withdrawn;
+    SetErrnoError(error, (folder_ / name).string());
+    return HandOverClaim::Unknown;
 }
 
 bool JobSpool::Write(std::uint64_t number, const JobHandOver& job, int attempts, std::string* error) {
@@ -235,10 +341,23 @@ bool JobSpool::Write(std::uint64_t number, const JobHandOver& job, int attempts,
     return true;
 }
 
-std::uint64_t JobSpool::Add(const JobHandOver& job, std::string* error) {
+std::uint64_t JobSpool::Add(const JobHandOver& job, std::string* error, bool* withdrawn) {
+    if (withdrawn) *withdrawn = false;
     const std::uint64_t number = next_.fetch_add(1);
     if (number == 0 || number == UINT64_MAX) { SetError(error, "the job spool is full"); return 0; }
-    return Write(number, job, 0, error) ? number : 0;
+    if (!Write(number, job, 0, error)) return 0;
+    if (job.token.empty()) return number;
+    const HandOverClaim claim = Claim(number, job.token, error);
+    if (claim == HandOverClaim::Recorded) return number;
+    ::unlinkat(folderFd_, SpoolEntryName(number).c_str(), 0);
+    if (claim == HandOverClaim::Withdrawn) {
+        // Its caller has decided already; nobody looks at the withdrawal again.
+        ::unlinkat(folderFd_, ClaimName(job.token).c_str(), 0);
+        if (withdrawn) *withdrawn = true;
+        SetError(error, "its caller gave up before it was recorded");
+    }
+    ::fsync(folderFd_);
+    return 0;
 }
 
 bool JobSpool::Update(const SpooledJob& entry, std::string* error) {
@@ -252,6 +371,10 @@ bool JobSpool::Remove(std::uint64_t number, std::string* error) {
         return false;
     }
     ::fsync(folderFd_);
+    // The claim of an ended job stays a while; the old ones go, once a minute at most.
+    const long long now = static_cast<long long>(std::time(nullptr));
+    long long last = lastClaimSweep_.load();
+    if (now - last >= 60 && lastClaimSweep_.compare_exchange_strong(last, now)) RemoveOldClaims(kClaimKeepSeconds, false);
     return true;
 }
 

@@ -43,10 +43,25 @@ bool DecodeSpoolEntry(std::string_view bytes, JobHandOver& job, int& attempts);
 std::string SpoolEntryName(std::uint64_t number);
 std::uint64_t SpoolEntryNumber(std::string_view name);
 
-// Whether the spool folder holds an entry of exactly this job (read only, without taking the
-// folder); attempts gets the runs it has had. A caller whose instance ended uses it to learn
-// whether its job was kept.
+// Whether the spool folder holds an entry of exactly this job that is recorded to run (read only,
+// without taking the folder); attempts gets the runs it has had. A caller whose instance ended
+// uses it to learn whether its job was kept. A job given without a token matches on its folder and
+// command line alone.
 bool SpoolHoldsJob(const std::filesystem::path& folder, const JobHandOver& job, int* attempts = nullptr);
+
+// A job handed over with a token is recorded to run once its claim "<token>.claim" exists in the
+// spool holding the entry's number: the instance makes it after writing the entry, before it
+// answers "taken". A caller that gave up before "taken" makes the claim itself, empty. Claims are
+// made only where no file has the name yet, so whoever makes it first decides, whenever either
+// of them stops: a withdrawn job never runs, a recorded one always runs.
+enum class HandOverClaim { Recorded, Withdrawn, Unknown };
+// The caller's side: Withdrawn when its claim was made (or the spool folder is not there, so that
+// nothing can be recorded), Recorded when the instance's claim was there first, Unknown when the
+// folder cannot be written (error says why).
+HandOverClaim WithdrawHandOver(const std::filesystem::path& folder, std::string_view token, std::string* error = nullptr);
+// A claim is kept this long after its job has ended, for a caller that was stopped meanwhile;
+// a withdrawn claim as long, for an instance that was.
+inline constexpr int kClaimKeepSeconds = 3600;
 
 class JobSpool {
 public:
@@ -67,8 +82,10 @@ public:
     // (a regular file of this user with one link) is never run: it is renamed to
     // "<name>.bad" and reported in problems.
     std::vector<SpooledJob> Recover(std::vector<std::string>* problems = nullptr);
-    // Records a job taken; its number, 0 when it could not be recorded. Any thread may call it.
-    std::uint64_t Add(const JobHandOver& job, std::string* error = nullptr);
+    // Records a job taken; its number, 0 when it could not be recorded. A job with a token is
+    // recorded only when its claim is made here (withdrawn set when its caller withdrew it first;
+    // the entry then goes again). Any thread may call it.
+    std::uint64_t Add(const JobHandOver& job, std::string* error = nullptr, bool* withdrawn = nullptr);
     // Rewrites the entry with its attempt count (a run of it begins).
     bool Update(const SpooledJob& entry, std::string* error = nullptr);
     // The job is finished: its entry goes.
@@ -76,11 +93,16 @@ public:
 
 private:
     bool Write(std::uint64_t number, const JobHandOver& job, int attempts, std::string* error);
+    HandOverClaim Claim(std::uint64_t number, const std::string& token, std::string* error);
+    // Removes the claims of ended jobs and the withdrawn ones once they are older than
+    // olderThanSeconds (withdrawn ones at any age when withdrawnAtAnyAge).
+    void RemoveOldClaims(int olderThanSeconds, bool withdrawnAtAnyAge);
     void Close();
 
     std::filesystem::path folder_;
     int folderFd_ = -1;
     std::atomic<std::uint64_t> next_{1};
+    std::atomic<long long> lastClaimSweep_{0};
 };
 
 } // namespace rg

@@ -1,6 +1,7 @@
 // The single job instance with real processes of the built program.
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
+#include "app/TestStopPoints.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
 #include "platform/core/FileIO.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/SocketAddress.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QProcess>
@@ -17,7 +19,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <set>
@@ -29,6 +33,12 @@ namespace rg {
 namespace {
 
 const char* const kProgram = RUGOLITH_BUILD_DIR "/app/rugolith";
+// The hand-over limit in the tests that let it pass; the instance then gives a sign of life at
+// least six times within it, however loaded the machine.
+constexpr int kShortLimitMs = 2000;
+// What a caller whose instance was lost is told of its job kept in the spool.
+const char* const kKeptText = "the job is kept and runs when this job instance goes on or the next one starts: "
+                              "do not start it again";
 
 class InstanceProcessTest : public test::QtTest {
 protected:
@@ -69,15 +79,72 @@ protected:
         processes.push_back(std::move(p));
         return processes.back().get();
     }
-    // A start whose standard error the test reads (a caller that hands its job over).
-    QProcess* LaunchCaller(const QStringList& args, const std::filesystem::path& workingFolder) {
+    using Variables = std::vector<std::pair<QString, QString>>;
+    // A start whose standard error the test reads (a caller that hands its job over), with these
+    // variables added to its environment.
+    QProcess* LaunchCaller(const QStringList& args, const std::filesystem::path& workingFolder,
+                           const Variables& variables = {}, bool exitWhenIdle = false) {
         auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(Environment(false));
+        QProcessEnvironment env = Environment(exitWhenIdle);
+        for (const auto& [name, value] : variables) env.insert(name, value);
+        p->setProcessEnvironment(env);
         p->setWorkingDirectory(QString::fromStdString(workingFolder.string()));
         p->start(QString::fromUtf8(kProgram), args);
         EXPECT_TRUE(p->waitForStarted(test::kWaitDeadlineMs));
         processes.push_back(std::move(p));
         return processes.back().get();
+    }
+    // A caller that gives up on a silent instance after kShortLimitMs.
+    static Variables ShortLimit() { return {{"RUGOLITH_HANDOVER_LIMIT_MS", QString::number(kShortLimitMs)}}; }
+    // An instance that gives signs of life for callers with the short limit.
+    static Variables ShortLimit(Variables more) {
+        more.emplace_back("RUGOLITH_HANDOVER_LIMIT_MS", QString::number(kShortLimitMs));
+        return more;
+    }
+    // An instance whose writes into the folder wait until ReleaseWrites (a hung file system there).
+    Variables HoldWritesIn(const std::filesystem::path& held) {
+        EXPECT_TRUE(WriteFileAtomically(HoldFile(), "held"));
+        return {{"LD_PRELOAD", RUGOLITH_HOLD_WRITES},
+                {"RUGOLITH_TEST_HOLD_IN", QString::fromStdString(held.string())},
+                {"RUGOLITH_TEST_HOLD_WHILE", QString::fromStdString(HoldFile().string())}};
+    }
+    void ReleaseWrites() const { std::filesystem::remove(HoldFile()); }
+    // A caller with the short limit whose job is taken and waits behind the instance's first job,
+    // which is held in its writes into its output folder until ReleaseWrites.
+    struct QueueBehindAHeldJob {
+        QProcess* instance = nullptr;
+        QProcess* start = nullptr;
+        std::filesystem::path own, caller;
+    };
+    QueueBehindAHeldJob StartQueueBehindAHeldJob() {
+        QueueBehindAHeldJob queue;
+        queue.own = StaleCallerFolder("own", true);
+        queue.instance = LaunchCaller({"job.ini", "data.twk", "out"}, queue.own, ShortLimit(HoldWritesIn(queue.own / "out")));
+        EXPECT_TRUE(WaitForTrace("begin ", 1, test::kWaitDeadlineMs));
+        queue.caller = StaleCallerFolder("caller", true);
+        QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, queue.caller, ShortLimit());
+        if (WaitForRecordedJob(queue.caller)) queue.start = start;
+        return queue;
+    }
+    std::filesystem::path HoldFile() const { return folder / "writes held"; }
+    // Waits for the duration while each start goes on; false when one of them ended.
+    static bool AllStillRunningAfter(const std::vector<QProcess*>& starts, int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            for (QProcess* p : starts)
+                if (p->state() != QProcess::Running || p->waitForFinished(0)) return false;
+            QThread::msleep(50);
+        }
+        return true;
+    }
+    // Everything the process wrote on standard error so far (waiting for the text, when given).
+    static std::string ErrorText(QProcess* p, std::string* seen, const std::string& waitFor = {}) {
+        test::WaitUntil([&] {
+            p->waitForReadyRead(20);
+            *seen += p->readAllStandardError().toStdString();
+            return waitFor.empty() || seen->find(waitFor) != std::string::npos;
+        });
+        return *seen;
     }
     // A caller's folder holding an earlier job's success status and results, a job file asking
     // for Pt and, unless the data is to be missing, a short sine profile.
@@ -131,15 +198,38 @@ protected:
         }
         return lines;
     }
+    // The job a start in the caller's folder hands over with the arguments job.ini, data.twk and
+    // out is recorded in the job spool to run.
+    bool WaitForRecordedJob(const std::filesystem::path& caller, int ms = test::kWaitDeadlineMs) const {
+        const std::filesystem::path spool = CInstanceChecker(kInstanceCheckerName, folder / "rugolith").SpoolFolder();
+        const JobHandOver job{caller.string(), StartCommandLine({"job.ini", "data.twk", "out"}, caller)};
+        return test::WaitUntil([&] { return SpoolHoldsJob(spool, job); }, ms, 20);
+    }
     bool WaitForRegistration(int ms) {
         CInstanceChecker probe(kInstanceCheckerName, folder / "rugolith");
         return test::WaitUntil([&] { return probe.IsJobInstanceRegistered(); }, ms, 50);
     }
-    static int CountBegins(const std::vector<std::string>& lines) {
+    // Whether the process has a library of this name mapped.
+    static bool MapsLibrary(qint64 pid, const std::string& name) {
+        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        for (std::string line; std::getline(maps, line);)
+            if (line.find(name) != std::string::npos) return true;
+        return false;
+    }
+    // Whether the process is stopped (by a signal).
+    static bool IsStopped(qint64 pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text;
+        std::getline(stat, text);
+        const std::size_t after = text.rfind(')');
+        return after != std::string::npos && after + 2 < text.size() && text[after + 2] == 'T';
+    }
+    static int CountPrefixed(const std::vector<std::string>& lines, const std::string& prefix) {
         int n = 0;
-        for (const auto& l : lines) n += l.rfind("begin ", 0) == 0;
+        for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
         return n;
     }
+    static int CountBegins(const std::vector<std::string>& lines) { return CountPrefixed(lines, "begin "); }
     // The process id of a "begin <pid> <line>" or "end <pid>" trace line.
     static std::string PidOf(const std::string& line) {
         const std::size_t at = line.find(' ') + 1;
@@ -233,7 +323,9 @@ TEST_F(InstanceProcessTest, TwoJobStartsAtOnceRunEachJobOnceOneAtATime) {
 
 TEST_F(InstanceProcessTest, AnInteractiveInstanceNeverReceivesAJob) {
     QProcess* interactive = Launch({}, false);
-    QThread::msleep(300);
+    // The interactive start is under way before the job start: it loads the window system once
+    // it holds the start-up lock.
+    ASSERT_TRUE(test::WaitUntil([&] { return MapsLibrary(interactive->processId(), "libqoffscreen"); }));
     QProcess* job = Launch(JobArgs("solo"), true);
     ASSERT_TRUE(job->waitForFinished(30000));
     const auto lines = TraceLines();
@@ -422,16 +514,27 @@ TEST_F(InstanceProcessTest, AcceptedJobsSurviveAKilledInstance) {
     EXPECT_TRUE(std::filesystem::is_empty(spoolFolder)) << "every job done is gone from the spool";
 }
 
+// Each refusal names its own cause, on standard error and in the status file.
 TEST_F(InstanceProcessTest, ArgumentsThatCannotBeQuotedAreRefusedAndTheStartEnds) {
-    const std::vector<QStringList> starts = {
-        {"job\".ini", "data.twk", "out"}, {"job.ini", "", "out"}, {"job.ini", "data.twk", "o\"ut"}};
-    for (const QStringList& args : starts) {
-        SCOPED_TRACE(args.join('|').toStdString());
+    struct Case {
+        QStringList args;
+        const char* status;
+        const char* says;
+    };
+    const std::vector<Case> starts = {
+        {{"job\".ini", "data.twk", "out"}, kStatusQuoteInArgument, "the job settings file argument contains a double quote"},
+        {{"job.ini", "", "out"}, kStatusEmptyArgument, "the data file argument is empty"},
+        {{"job.ini", "data.twk", "o\"ut"}, kStatusQuoteInArgument, "the output folder argument contains a double quote"}};
+    for (const Case& c : starts) {
+        SCOPED_TRACE(c.args.join('|').toStdString());
         std::filesystem::remove(folder / kCommandLineStatusFileName);
-        QProcess* p = Launch(args, true);
+        QProcess* p = LaunchCaller(c.args, folder);
         ASSERT_TRUE(p->waitForFinished(test::kWaitDeadlineMs)) << "the start ends";
-        EXPECT_EQ(p->exitCode(), 2);
-        EXPECT_EQ(Read(folder / kCommandLineStatusFileName), kStatusQuoteInArgument);
+        EXPECT_EQ(p->exitCode(), kRefusedStartExitCode);
+        EXPECT_EQ(Read(folder / kCommandLineStatusFileName), c.status);
+        const std::string error = p->readAllStandardError().toStdString();
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find(c.status == kStatusEmptyArgument ? "double quote" : "empty"), std::string::npos) << error;
     }
     EXPECT_EQ(CountBegins(TraceLines()), 0);
     EXPECT_FALSE(WaitForRegistration(0));
@@ -485,12 +588,36 @@ TEST_F(InstanceProcessTest, AJobIsHandedOverWithoutTheDesktopProgram) {
 }
 
 // A job-only run whose job fails says so by its exit status (one whose job succeeds ends with 0,
-// as the first test shows).
+// as the first test shows), and names the status and its cause on standard error: a missing job
+// settings file, and a data file that does not read.
 TEST_F(InstanceProcessTest, AJobOnlyRunEndsWithItsJobsOutcome) {
-    QProcess* failing = Launch(JobArgs("missing"), true);
-    ASSERT_TRUE(failing->waitForFinished(30000));
-    EXPECT_EQ(failing->exitCode(), 1);
-    EXPECT_EQ(Read(folder / kCommandLineStatusFileName), kStatusNoSections);
+    struct Case {
+        QStringList args;
+        const char* status;
+        std::string cause;
+    };
+    const std::filesystem::path noJob = folder / "no job", noData = folder / "no data";
+    std::filesystem::create_directories(noJob);
+    std::filesystem::create_directories(noData);
+    ASSERT_TRUE(WriteFileAtomically(noData / "job.ini", "[Parameters]\nPt_Checked=1\n"));
+    // Side by side: one of them may hand its job to the other.
+    const std::vector<std::pair<std::filesystem::path, Case>> cases = {
+        {noJob, {{"missing.ini", "data.twk", "out"}, kStatusNoSections, (noJob / "missing.ini").string() +
+                                                                            ": there is no such file."}},
+        {noData, {{"job.ini", "nothing.twk", "out"}, kStatusCouldNotProcess,
+                  "the data file was not read: " + (noData / "nothing.twk").string() + ": there is no such file."}}};
+    std::vector<QProcess*> starts;
+    for (const auto& [where, c] : cases) starts.push_back(LaunchCaller(c.args, where, {}, true));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [where, c] = cases[i];
+        SCOPED_TRACE(c.status);
+        ASSERT_TRUE(starts[i]->waitForFinished(test::kWaitDeadlineMs));
+        EXPECT_EQ(starts[i]->exitCode(), 1);
+        EXPECT_EQ(Read(where / kCommandLineStatusFileName), c.status);
+        const std::string error = starts[i]->readAllStandardError().toStdString();
+        EXPECT_NE(error.find(std::string("the job ended with an error: ") + c.status), std::string::npos) << error;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+    }
 }
 
 // Callers hand their jobs to an instance busy with a long job, each into a folder that holds an
@@ -512,9 +639,23 @@ TEST_F(InstanceProcessTest, AHandedOverStartEndsWithItsOwnJobsOutcome) {
     EXPECT_EQ(goodStart->exitCode(), 0) << goodStart->readAllStandardError().toStdString();
     EXPECT_EQ(goodStatus, kStatusResultsWritten);
     EXPECT_NE(goodResults.find("\nPt = "), std::string::npos) << goodResults;
-    int goodEnded = 0;
-    for (const auto& l : TraceLines()) goodEnded += l.rfind("end ", 0) == 0;
-    EXPECT_GE(goodEnded, 2) << "the long job before it and its own job had ended";
+    // Its own job ran after the long job: the instance writes a job's end into its trace after
+    // the caller was answered, so the trace is read once it holds the good job's end.
+    const std::string goodLine = (good / "job.ini").string();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        lines = TraceLines();
+        const auto begin = std::find_if(lines.begin(), lines.end(),
+                                        [&](const std::string& l) { return l.find(goodLine) != std::string::npos; });
+        return begin != lines.end() && begin + 1 != lines.end();
+    }));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("slow.ini"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("end ", 0), 0u) << lines[1];
+    EXPECT_EQ(std::find_if(lines.begin(), lines.begin() + 2,
+                           [&](const std::string& l) { return l.find(goodLine) != std::string::npos; }),
+              lines.begin() + 2)
+        << "the long job before it had ended";
 
     ASSERT_TRUE(failingStart->waitForFinished(60000));
     const std::string failingStatus = Read(failing / kCommandLineStatusFileName);
@@ -522,6 +663,8 @@ TEST_F(InstanceProcessTest, AHandedOverStartEndsWithItsOwnJobsOutcome) {
     EXPECT_NE(failingStart->exitCode(), 0);
     EXPECT_EQ(failingStatus, kStatusCouldNotProcess);
     EXPECT_NE(failingError.find(failingStatus), std::string::npos) << failingError;
+    EXPECT_NE(failingError.find((failing / "data.twk").string() + ": there is no such file."), std::string::npos)
+        << "the cause: " << failingError;
     EXPECT_FALSE(std::filesystem::exists(failing / "out" / "RESULTS.da")) << "no earlier results stand as its own";
     EXPECT_EQ(instance->state(), QProcess::Running);
 }
@@ -588,15 +731,16 @@ TEST_F(InstanceProcessTest, AKilledInstanceLeavesTheWaitingJobInTheSpool) {
     ASSERT_TRUE(WaitForTrace("begin ", 1, 20000));
     const std::filesystem::path caller = StaleCallerFolder("caller", true);
     QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, caller);
-    // Taken: the status says so once the job is in the spool.
-    ASSERT_TRUE(WaitForFileText(caller / kCommandLineStatusFileName, kStatusProcessingIni, 30000));
+    // Taken: the job is recorded in the spool to run.
+    ASSERT_TRUE(WaitForRecordedJob(caller));
     instance->kill();
     ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
     ASSERT_TRUE(start->waitForFinished(60000));
     const std::string error = start->readAllStandardError().toStdString();
     if (WaitForTrace("end ", 1, 0)) GTEST_SKIP() << "the long job ended before the kill";
     EXPECT_EQ(start->exitCode(), kInstanceLostExitCode) << error;
-    EXPECT_NE(error.find("the job is kept and will run"), std::string::npos) << error;
+    EXPECT_NE(error.find(kKeptText), std::string::npos) << error;
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusProcessingIni) << "no earlier outcome stands as its own";
     JobSpool spool;
     ASSERT_TRUE(spool.Open(CInstanceChecker(kInstanceCheckerName, folder / "rugolith").SpoolFolder(), 5000));
     int kept = 0;
@@ -633,7 +777,7 @@ TEST_F(InstanceProcessTest, AnInstanceThatEndsBeforeItAnswersLeavesItsCallerTheT
         int exitCode;
         const char* says;
     };
-    for (const Case& c : {Case{true, kInstanceLostExitCode, "the job is kept and will run"},
+    for (const Case& c : {Case{true, kInstanceLostExitCode, kKeptText},
                           Case{false, kNotHandedOverExitCode, "could not be handed over"}}) {
         SCOPED_TRACE(c.recorded ? "recorded" : "not recorded");
         auto instance = std::make_unique<CInstanceChecker>(kInstanceCheckerName, folder / "rugolith");
@@ -677,6 +821,189 @@ TEST_F(InstanceProcessTest, AnInstanceThatEndsBeforeItAnswersLeavesItsCallerTheT
         EXPECT_EQ(error.find("refused"), std::string::npos) << error;
         std::filesystem::remove_all(CInstanceChecker(kInstanceCheckerName, folder / "rugolith").SpoolFolder());
     }
+}
+
+// The instance is stopped just before, then just after it records a caller's job, until the
+// caller's limit has passed: the caller whose job was not recorded yet is told that it does not
+// run, and it never runs, though the instance goes on with its message in hand; the caller whose
+// job was recorded is told that it is kept, and it runs once the instance goes on.
+TEST_F(InstanceProcessTest, AnInstanceStoppedAroundTheRecordingOfAJobTellsItsCallerTheTruth) {
+    struct Case {
+        const char* point;
+        bool runs;
+    };
+    for (const Case& c : {Case{kStopBeforeRecording, false}, Case{kStopAfterRecording, true}}) {
+        SCOPED_TRACE(c.point);
+        const std::filesystem::path own = StaleCallerFolder(std::string("own ") + c.point, true);
+        const int ended = CountPrefixed(TraceLines(), "end ");
+        QProcess* instance = LaunchCaller({"job.ini", "data.twk", "out"}, own, ShortLimit({{"RUGOLITH_TEST_STOP_AT", c.point}}));
+        ASSERT_TRUE(WaitForTrace("end ", ended + 1, test::kWaitDeadlineMs)) << "the instance's own job has ended";
+        const std::filesystem::path caller = StaleCallerFolder(std::string("caller ") + c.point, true);
+        QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, caller, ShortLimit());
+        ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(instance->processId()); })) << "stopped at its point";
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs)) << "the caller gives up on the stopped instance";
+        const std::string error = start->readAllStandardError().toStdString();
+        const std::string status = Read(caller / kCommandLineStatusFileName);
+        ASSERT_EQ(::kill(static_cast<pid_t>(instance->processId()), SIGCONT), 0);
+        if (c.runs) {
+            EXPECT_EQ(start->exitCode(), kInstanceLostExitCode) << error;
+            EXPECT_NE(error.find(kKeptText), std::string::npos) << error;
+            EXPECT_EQ(status, kStatusProcessingIni);
+            EXPECT_TRUE(WaitForFileText(caller / kCommandLineStatusFileName, kStatusResultsWritten, test::kWaitDeadlineMs))
+                << "the kept job runs once the instance goes on";
+            EXPECT_NE(Read(caller / "out" / "RESULTS.da").find("\nPt = "), std::string::npos);
+        } else {
+            EXPECT_EQ(start->exitCode(), kNotHandedOverExitCode) << error;
+            EXPECT_NE(error.find("it does not run"), std::string::npos) << error;
+            EXPECT_EQ(status, kStatusNotHandedOver);
+            std::string said;
+            EXPECT_NE(ErrorText(instance, &said, "its caller gave up before it was recorded").find("refused"),
+                      std::string::npos)
+                << said;
+            for (const auto& line : TraceLines()) EXPECT_EQ(line.find(caller.string()), std::string::npos) << line;
+            EXPECT_EQ(Read(caller / "out" / "RESULTS.da"), "stale results\n") << "nothing of the job ran";
+            EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusNotHandedOver);
+        }
+        EXPECT_EQ(instance->state(), QProcess::Running);
+        instance->kill();
+        ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+    }
+}
+
+// A caller behind a queue that lasts longer than its limit waits as long as signs of life come,
+// and gets its own job's outcome: the instance's first job is held in its writes for one and a half
+// limits after the caller's job was taken.
+TEST_F(InstanceProcessTest, ACallerBehindAQueueLongerThanItsLimitGetsItsOwnOutcome) {
+    QueueBehindAHeldJob queue = StartQueueBehindAHeldJob();
+    ASSERT_NE(queue.start, nullptr);
+    QProcess* instance = queue.instance;
+    QProcess* start = queue.start;
+    const std::filesystem::path& own = queue.own;
+    const std::filesystem::path& caller = queue.caller;
+    EXPECT_TRUE(AllStillRunningAfter({start}, 3 * kShortLimitMs / 2)) << start->readAllStandardError().toStdString();
+    EXPECT_EQ(Read(own / kCommandLineStatusFileName), kStatusProcessingIni) << "the job before it was held meanwhile";
+    ReleaseWrites();
+    ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+    EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_NE(Read(caller / "out" / "RESULTS.da").find("\nPt = "), std::string::npos);
+    EXPECT_EQ(instance->state(), QProcess::Running);
+}
+
+// An instance that stops (SIGSTOP) while a caller's job waits is given up after the caller's
+// limit: the caller is told that the job is kept and must not be started again, and the job runs
+// once the same instance goes on.
+TEST_F(InstanceProcessTest, AStoppedInstanceIsGivenUpAfterTheLimitAndRunsTheJobWhenItGoesOn) {
+    QueueBehindAHeldJob queue = StartQueueBehindAHeldJob();
+    ASSERT_NE(queue.start, nullptr);
+    QProcess* instance = queue.instance;
+    QProcess* start = queue.start;
+    const std::filesystem::path& caller = queue.caller;
+    const auto pid = static_cast<pid_t>(instance->processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs)) << "a silent instance is given up";
+    const std::string error = start->readAllStandardError().toStdString();
+    EXPECT_EQ(start->exitCode(), kInstanceLostExitCode) << error;
+    EXPECT_NE(error.find("no sign of life from the job instance for 2 s"), std::string::npos) << error;
+    EXPECT_NE(error.find(kKeptText), std::string::npos) << error;
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusProcessingIni);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ReleaseWrites();
+    EXPECT_TRUE(WaitForFileText(caller / kCommandLineStatusFileName, kStatusResultsWritten, test::kWaitDeadlineMs));
+    EXPECT_NE(Read(caller / "out" / "RESULTS.da").find("\nPt = "), std::string::npos);
+    EXPECT_EQ(CountBegins(TraceLines()), 2) << "the kept job ran once";
+}
+
+// The instance's writes into one caller's folder hang (a stalled file system) while that
+// caller's job runs: every other caller's job is taken meanwhile, no caller gives up however long
+// the hang lasts, and every job runs once the writes go on.
+TEST_F(InstanceProcessTest, AHungWriteIntoOneCallersFolderDelaysNoOtherCaller) {
+    const std::filesystem::path own = StaleCallerFolder("own", true), slow = StaleCallerFolder("slow", true);
+    QProcess* instance = LaunchCaller({"job.ini", "data.twk", "out"}, own, ShortLimit(HoldWritesIn(slow)));
+    ASSERT_TRUE(WaitForTrace("end ", 1, test::kWaitDeadlineMs)) << "the instance's own job has ended";
+    std::vector<QProcess*> starts = {LaunchCaller({"job.ini", "data.twk", "out"}, slow, ShortLimit())};
+    ASSERT_TRUE(WaitForTrace("begin ", 2, test::kWaitDeadlineMs)) << "the slow caller's job runs, held";
+    std::vector<std::filesystem::path> others;
+    for (int i = 0; i < 3; ++i) {
+        others.push_back(StaleCallerFolder("other " + std::to_string(i), true));
+        starts.push_back(LaunchCaller({"job.ini", "data.twk", "out"}, others.back(), ShortLimit()));
+    }
+    for (const auto& other : others) EXPECT_TRUE(WaitForRecordedJob(other)) << other << " is taken";
+    EXPECT_TRUE(AllStillRunningAfter(starts, 3 * kShortLimitMs / 2)) << "a caller gave up on a live instance";
+    ReleaseWrites();
+    for (QProcess* start : starts) {
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+        EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+    }
+    for (const auto& f : others) EXPECT_EQ(Read(f / kCommandLineStatusFileName), kStatusResultsWritten) << f;
+    EXPECT_EQ(Read(slow / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_EQ(instance->state(), QProcess::Running);
+}
+
+// A job start from a folder that no longer exists cannot place its relative arguments or its
+// status file: it is refused, with and without a job instance, and nothing of it runs (before,
+// the instance took the arguments as its own folder's and ran that folder's job).
+TEST_F(InstanceProcessTest, AJobStartFromADeletedFolderIsRefused) {
+    const std::filesystem::path own = StaleCallerFolder("own", true);
+    QProcess* instance = LaunchCaller({"job.ini", "data.twk", "out"}, own);
+    ASSERT_TRUE(WaitForTrace("end ", 1, test::kWaitDeadlineMs)) << "the instance's own job has ended";
+    for (const bool withInstance : {true, false}) {
+        SCOPED_TRACE(withInstance ? "handed over" : "no instance");
+        if (!withInstance) {
+            instance->kill();
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        }
+        const std::filesystem::path gone = folder / "gone";
+        std::filesystem::create_directories(gone);
+        QProcess start;
+        start.setProcessEnvironment(Environment(true));
+        start.setWorkingDirectory(QString::fromStdString(own.string()));
+        // The start's current folder is removed under it, as another program might.
+        start.start("/bin/sh", {"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\" job.ini data.twk out", "sh",
+                                QString::fromStdString(gone.string()), QString::fromUtf8(kProgram)});
+        ASSERT_TRUE(start.waitForFinished(test::kWaitDeadlineMs));
+        const std::string error = start.readAllStandardError().toStdString();
+        EXPECT_EQ(start.exitCode(), kRefusedStartExitCode) << error;
+        EXPECT_NE(error.find("the current folder cannot be named"), std::string::npos) << error;
+        EXPECT_EQ(CountBegins(TraceLines()), 1) << "only the instance's own job ran";
+    }
+    EXPECT_FALSE(WaitForRegistration(0)) << "the refused start did not become a job instance";
+}
+
+// A status file that cannot be written is said on the caller's standard error, for the first
+// job-mode start (its own caller) as for a start that hands its job over; both end with 1.
+TEST_F(InstanceProcessTest, AStatusFileThatCannotBeWrittenIsSaidOnStandardError) {
+    test::SmallFileSystem disk("1m");
+    const std::filesystem::path readOnly = ::geteuid() == 0 ? disk.path() : folder / "read-only";
+    if (::geteuid() == 0 && !disk.Mounted()) GTEST_SKIP() << "root writes everywhere, and " << disk.Why();
+    std::filesystem::create_directories(readOnly);
+    const std::filesystem::path examples(RUGOLITH_EXAMPLES);
+    std::filesystem::copy_file(examples / "ExampleJob.ini", readOnly / "job.ini");
+    std::filesystem::copy_file(examples / "Example.twk", readOnly / "data.twk");
+    ASSERT_TRUE(WriteFileAtomically(readOnly / kCommandLineStatusFileName, kStatusResultsWritten));
+    if (::geteuid() == 0) {
+        if (!disk.MakeReadOnly()) GTEST_SKIP() << disk.Why();
+    } else {
+        std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::replace);
+    }
+    const QString out = QString::fromStdString((folder / "out").string());
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "handed over" : "first start");
+        QProcess* instance = nullptr;
+        if (handedOver) {
+            instance = Launch(RealJobArgs("instance"), false);
+            ASSERT_TRUE(WaitForRegistration(test::kWaitDeadlineMs));
+        }
+        QProcess* start = LaunchCaller({"job.ini", "data.twk", out}, readOnly, {}, true);
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+        const std::string error = start->readAllStandardError().toStdString();
+        EXPECT_EQ(start->exitCode(), kJobFailedExitCode) << error;
+        EXPECT_NE(error.find("Could not write " + (readOnly / kCommandLineStatusFileName).string()), std::string::npos)
+            << error;
+        if (instance) instance->kill();
+    }
+    if (::geteuid() != 0) std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
 
 } // namespace

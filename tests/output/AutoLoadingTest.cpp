@@ -340,7 +340,7 @@ TEST_F(AutoLoadTest, AFileRenamedOverTheOneBeingAnalysedIsANewCandidate) {
     test::SmallFileSystem disk("2m");
     for (const Case c : {Case{"delete", true, false}, Case{"move", false, false}, Case{"move across", false, true}}) {
         SCOPED_TRACE(c.name);
-        if (c.otherDisk && !disk.Mounted()) continue;
+        if (c.otherDisk && !disk.Mounted()) continue;  // said at the end
         const fs::path storage = c.otherDisk ? disk.path() : hold.path();
         settings.StorageFolderAfterAutoLoad = WithTrailingSeparator(storage.string());
         settings.DeleteAfterAutoLoadFromGroup = c.deleteAfter;
@@ -372,6 +372,7 @@ TEST_F(AutoLoadTest, AFileRenamedOverTheOneBeingAnalysedIsANewCandidate) {
         actions.open = open;
     }
     EXPECT_TRUE(host.messages.empty());
+    if (!disk.Mounted()) GTEST_SKIP() << "the move across file systems did not run: " << disk.Why();
 }
 
 // Links and other special files at watched names are never read, moved or deleted; the log names

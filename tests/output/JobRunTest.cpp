@@ -262,7 +262,6 @@ TEST(JobRun, FailuresLeaveNoResultsAndSayWhy) {
         // A results file of an earlier job under this job's name must not pass for this one's.
         std::filesystem::create_directories(f.out);
         WriteText(f.out / "RESULTS.S7", "old\n");
-        const bool reachesPasses = std::string(c.name) == "data does not load";
         WriteCommandLineStatus(kStatusResultsWritten);
         const size_t logStart = LogSize();
 
@@ -278,12 +277,83 @@ TEST(JobRun, FailuresLeaveNoResultsAndSayWhy) {
         EXPECT_EQ(told[0].status, c.status);
         EXPECT_TRUE(f.host.messages.empty());
         EXPECT_FALSE(f.doc.CommandLineMode);
-        EXPECT_EQ(std::filesystem::exists(f.out / "RESULTS.S7"), !reachesPasses);
-        if (!reachesPasses) {
-            EXPECT_EQ(ReadText(f.out / "RESULTS.S7"), "old\n");
-        }
+        // Only a line without an output folder leaves it; every other job removes it first.
+        EXPECT_EQ(std::filesystem::exists(f.out / "RESULTS.S7"), c.pieces < 5);
         ExpectInOrder(LogEntriesAfter(logStart), c.logLines);
     }
+}
+
+// No file an earlier job wrote under this job's names stands in its output folder afterwards,
+// whatever the job does: a job refused for its settings or data file, and a job that writes fewer
+// files than the earlier one. The caller could not tell such a file from its job's own. Other
+// files stay, and each failure's cause comes with its verdict.
+TEST(JobRun, NoEarlierJobsFileStandsUnderThisJobsNames) {
+    struct Case {
+        const char* name;
+        const char* jobName;
+        const char* jobText;  // nullptr: no file
+        bool goodData;
+        const char* cause;    // "": the job succeeds
+    };
+    const std::vector<Case> cases = {
+        {"wrong first section", "Job.ini", "[Options]\nFormOption=0\n", true,
+         ": its first section is [Options], not [Parameters]."},
+        {"empty", "Job.ini", "", true, ": the file has no section."},
+        {"missing", "Job.ini", nullptr, true, ": there is no such file."},
+        {"not an ini", "Job.txt", "[Parameters]\nRa_Checked=1\n", true, ": a job settings file has the extension .ini"},
+        {"data does not load", "Job.ini", "[Parameters]\nRa_Checked=1\n", false, "the data file was not read: "},
+        {"fewer passes", "Job.ini", "[Parameters]\nRa_Checked=1\n", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobFixture f;
+        f.job = f.folder / c.jobName;
+        if (c.jobText) WriteText(f.job, c.jobText);
+        if (c.goodData) WriteTestProfile(f.data, 2000);
+        else WriteText(f.data, "not a profile\n");
+        std::filesystem::create_directories(f.out);
+        for (const char* prefix : kJobOutputFilePrefixes) WriteText(f.out / (std::string(prefix) + "S7"), "earlier\n");
+        WriteText(f.out / "notes.txt", "keep\n");
+        std::vector<JobVerdict> told;
+        const bool succeeded = ProcessCommandLine(f.doc, f.CommandLine(), {}, AfterJob::Nothing,
+                                                  [&](const JobVerdict& verdict) { told.push_back(verdict); });
+        EXPECT_EQ(succeeded, std::string(c.cause).empty());
+        for (const char* prefix : kJobOutputFilePrefixes) {
+            const std::filesystem::path path = f.out / (std::string(prefix) + "S7");
+            std::error_code ec;
+            if (std::filesystem::exists(path, ec)) {
+                EXPECT_NE(ReadText(path), "earlier\n") << path;
+            }
+        }
+        EXPECT_EQ(ReadText(f.out / "notes.txt"), "keep\n");
+        ASSERT_EQ(told.size(), 1u);
+        if (succeeded) {
+            EXPECT_TRUE(told[0].cause.empty()) << told[0].cause;
+            EXPECT_TRUE(std::filesystem::exists(f.out / "PRIMARY.S7"));
+            EXPECT_FALSE(std::filesystem::exists(f.out / "WAVINESS.S7")) << "no pass of this job wrote it";
+            continue;
+        }
+        EXPECT_NE(told[0].cause.find(c.cause), std::string::npos) << told[0].cause;
+        const std::string named = c.goodData ? f.job.string() : f.data.string();
+        EXPECT_NE(told[0].cause.find(named), std::string::npos) << told[0].cause;
+    }
+}
+
+// The job's own settings and data files are its inputs even where they bear one of its output
+// names: they are not removed as an earlier job's files.
+TEST(JobRun, TheJobsOwnFilesAreNeverTakenForEarlierOutputs) {
+    JobFixture f;
+    std::filesystem::create_directories(f.out);
+    f.data = f.out / "PRIMARY.PY";  // "PRIMARY": the outputs end in ".PY"
+    WriteTestProfile(f.data, 2000);
+    f.job = f.out / "RESULTS.ini";
+    WriteText(f.job, "[Options]\nFormOption=0\n");
+    WriteText(f.out / "RESULTS.PY", "earlier\n");
+    EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine()));
+    EXPECT_EQ(f.Status(), kStatusCouldNotReadIni);
+    EXPECT_TRUE(std::filesystem::exists(f.data));
+    EXPECT_TRUE(std::filesystem::exists(f.job));
+    EXPECT_FALSE(std::filesystem::exists(f.out / "RESULTS.PY"));
 }
 
 // A data file that does not load is named in the event log with the reason, as far as it can be

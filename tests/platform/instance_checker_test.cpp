@@ -381,6 +381,89 @@ TEST(InstanceMessage, JobsCarryTheCallersWorkingFolder) {
         EXPECT_EQ(DecodeJobHandOver(cases[i].bytes, back, consumed), cases[i].status) << "case " << i;
 }
 
+// A hand-over names itself by a token of its own, which only a token's digits can spell.
+TEST(InstanceMessage, HandOversCarryTheirToken) {
+    const std::string token = NewHandOverToken();
+    EXPECT_TRUE(IsHandOverToken(token)) << token;
+    EXPECT_NE(NewHandOverToken(), token);
+    const JobHandOver job{"/home/me/run 7", "\"job.ini\" \"data.twk\" \"out\"", token};
+    const std::string bytes = EncodeJobHandOver(job);
+    EXPECT_EQ(bytes.substr(0, 4), "RGJ3");
+    JobHandOver back;
+    size_t consumed = 0;
+    ASSERT_EQ(DecodeJobHandOver(bytes, back, consumed), MessageStatus::Complete);
+    EXPECT_EQ(back.token, token);
+    EXPECT_EQ(back.workingFolder, job.workingFolder);
+    EXPECT_EQ(back.commandLine, job.commandLine);
+    EXPECT_EQ(consumed, bytes.size());
+    for (const std::string& bad : {std::string(32, 'g'), std::string(31, 'a') + "/", token.substr(0, 31) + "A"}) {
+        std::string forged = bytes;
+        forged.replace(8, 32, bad);
+        EXPECT_EQ(DecodeJobHandOver(forged, back, consumed), MessageStatus::Malformed) << bad;
+    }
+    // Without a token, the message of the callers before it.
+    EXPECT_EQ(EncodeJobHandOver({job.workingFolder, job.commandLine}).substr(0, 4), "RGJ2");
+}
+
+// Before "taken" a sender waits while signs of life come, however long recording takes, and a
+// refusal after them is a refusal; an instance silent before its first byte leaves the job's fate
+// to the spool (Unanswered). The outcome carries the job's cause after its status.
+TEST_F(InstanceCheckerTest, SignsOfLifeBeforeTheAnswerKeepTheSenderWaiting) {
+    CInstanceChecker instance("test", folder_);
+    ASSERT_TRUE(instance.RegisterJobInstance());
+    constexpr int kLimitMs = 1500;
+    enum class Instance { TakesLate, RefusesLate, Silent };
+    for (const Instance behaviour : {Instance::TakesLate, Instance::RefusesLate, Instance::Silent}) {
+        SCOPED_TRACE(static_cast<int>(behaviour));
+        HandOverResult result;
+        std::thread sender([&] {
+            CInstanceChecker client("test", folder_);
+            result = client.HandOverJobAndWait({"/caller", "\"a\" \"b\" \"c\"", NewHandOverToken()}, kLimitMs, kLimitMs);
+        });
+        int connection = -1;
+        for (int i = 0; i < 400 && connection < 0; ++i) {
+            pollfd p{instance.ListeningSocket(), POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            bool refused = false;
+            connection = instance.AcceptConnection(refused);
+        }
+        ASSERT_GE(connection, 0);
+        JobMessageReader reader;
+        while (reader.Read(connection) == JobMessageReader::State::Reading) {
+            pollfd p{connection, POLLIN, 0};
+            ::poll(&p, 1, 100);
+        }
+        if (behaviour != Instance::Silent) {
+            // Longer than the limit in all before the answer.
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_TRUE(SendJobAlive(connection));
+                std::this_thread::sleep_for(std::chrono::milliseconds(kLimitMs / 4));
+            }
+            if (behaviour == Instance::TakesLate) {
+                EXPECT_TRUE(SendJobTaken(connection));
+                EXPECT_TRUE(SendJobOutcome(connection, false, "ERROR: Could not process data set.", "the data file was not read"));
+                ::close(connection);
+            } else {
+                SendJobRefused(connection);
+            }
+        }
+        sender.join();
+        if (behaviour == Instance::Silent) ::close(connection);
+        switch (behaviour) {
+        case Instance::TakesLate:
+            EXPECT_EQ(result.outcome, JobOutcome::Failed) << result.error;
+            EXPECT_EQ(result.status, "ERROR: Could not process data set.");
+            EXPECT_EQ(result.cause, "the data file was not read");
+            break;
+        case Instance::RefusesLate: EXPECT_EQ(result.outcome, JobOutcome::NotTaken) << result.error; break;
+        case Instance::Silent:
+            EXPECT_EQ(result.outcome, JobOutcome::Unanswered);
+            EXPECT_NE(result.error.find("no sign of life"), std::string::npos) << result.error;
+            break;
+        }
+    }
+}
+
 TEST_F(InstanceCheckerTest, TheSenderLearnsWhetherItsJobWasTaken) {
     CInstanceChecker instance("test", folder_);
     ASSERT_TRUE(instance.RegisterJobInstance());

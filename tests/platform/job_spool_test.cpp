@@ -169,5 +169,47 @@ TEST_F(JobSpoolTest, AFolderThatIsNotOursIsRefused) {
     EXPECT_FALSE(spool.Open(foreign, 0)) << "a folder of another user";
 }
 
+// A job handed over with a token runs only when the instance's claim on the token came before the
+// caller's withdrawal: whoever makes the claim first decides, whenever the other stops, and a
+// job whose claim was never made is not run by the next instance either.
+TEST_F(JobSpoolTest, TheFirstClaimOnAHandOverDecidesWhetherItRuns) {
+    const auto job = [](const std::string& tag) {
+        return JobHandOver{"/caller " + tag, "\"" + tag + ".ini\" \"d.twk\" \"out\"", NewHandOverToken()};
+    };
+    const JobHandOver recorded = job("recorded"), withdrawn = job("withdrawn"), unclaimed = job("unclaimed");
+    const JobHandOver old{"/caller old", "\"old.ini\" \"d.twk\" \"out\""};  // an older caller's: no token
+    {
+        JobSpool spool;
+        ASSERT_TRUE(spool.Open(folder, 0));
+        EXPECT_NE(spool.Add(recorded), 0u);
+        EXPECT_EQ(WithdrawHandOver(folder, recorded.token), HandOverClaim::Recorded) << "too late to withdraw";
+        EXPECT_TRUE(SpoolHoldsJob(folder, recorded));
+
+        EXPECT_EQ(WithdrawHandOver(folder, withdrawn.token), HandOverClaim::Withdrawn);
+        std::string why;
+        bool wasWithdrawn = false;
+        EXPECT_EQ(spool.Add(withdrawn, &why, &wasWithdrawn), 0u) << "too late to record";
+        EXPECT_TRUE(wasWithdrawn) << why;
+        EXPECT_FALSE(SpoolHoldsJob(folder, withdrawn));
+
+        EXPECT_NE(spool.Add(old), 0u);
+        EXPECT_TRUE(SpoolHoldsJob(folder, old));
+        // An instance that died after writing the entry and before claiming it.
+        ASSERT_TRUE(WriteFileAtomically(folder / SpoolEntryName(90), EncodeSpoolEntry(unclaimed, 0)));
+        EXPECT_FALSE(SpoolHoldsJob(folder, unclaimed)) << "not recorded to run";
+    }
+    JobSpool next;
+    ASSERT_TRUE(next.Open(folder, 0));
+    std::set<std::string> commands;
+    for (const SpooledJob& left : next.Recover()) commands.insert(left.job.commandLine);
+    EXPECT_EQ(commands, (std::set<std::string>{recorded.commandLine, old.commandLine}));
+    EXPECT_EQ(Names().count(SpoolEntryName(90)), 0u) << "the unclaimed entry goes";
+    // A caller stopped all this time still learns the truth.
+    EXPECT_EQ(WithdrawHandOver(folder, unclaimed.token), HandOverClaim::Withdrawn);
+    EXPECT_EQ(WithdrawHandOver(folder, recorded.token), HandOverClaim::Recorded);
+    EXPECT_EQ(WithdrawHandOver(temp / "no spool", job("x").token), HandOverClaim::Withdrawn);
+    EXPECT_EQ(WithdrawHandOver(folder, "not a token"), HandOverClaim::Unknown);
+}
+
 } // namespace
 } // namespace rg

@@ -39,6 +39,15 @@ public:
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
     bool Mounted() const { return mounted_; }
+    // Mounts it again read-only: nobody, root included, can write there any more.
+    bool MakeReadOnly() {
+        if (!mounted_) return false;
+        if (::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                    nullptr) == 0)
+            return true;
+        why_ = std::string("cannot mount it again read-only: ") + std::strerror(errno);
+        return false;
+    }
     const std::string& Why() const { return why_; }
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }

@@ -4,7 +4,6 @@
 #include "importers/PathUtilities.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Codec.h"
-#include "platform/core/DisplayPrecision.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
 
@@ -75,8 +74,7 @@ std::string BearingRatioUnitItem(const CRugolithDoc& d, const BearingRatioEntry&
     if (row.MeanReferenced) {
         const char sign = row.DepthUM >= 0.0 ? '+' : '-';
         return d.Metric ? FormatC(", (Mean %c %.2lf µm)", sign, std::fabs(row.DepthUM))
-                        : FormatC(", (Mean %c %.*lf µin)", sign, ImperialDecimals(0, 2, kMicroInchPerUM),
-                                  std::fabs(row.DepthUM) * f);
+                        : FormatC(", (Mean %c %.lf µin)", sign, std::fabs(row.DepthUM) * f);
     }
     return d.Metric ? FormatC(", \"(%.2lf µm  %.1lf %%)\"", row.DepthUM, row.OffsetPercent)
                     : FormatC(", \"(%.2lf µin  %.1lf %%)\"", row.DepthUM * f, row.OffsetPercent);
@@ -181,10 +179,9 @@ std::string BuildParameterCsvHeader(const CRugolithDoc& d) {
 std::string BuildParameterSettingsText(const CRugolithDoc& d) {
     const double lt = d.PointCount * d.FileSpacingUM / 1000.0;
     const double ln = d.EvalCount * d.WorkingSpacingUM / 1000.0;
-    // Inch lengths carry the digits of the millimetre texts (one and two decimals).
+    // The file's columns have fixed decimals in either unit, so that rows of one file compare.
     return d.Metric ? FormatC("LT %.1lf mm / Ln %.2lf mm / %s", lt, ln, d.FilterText)
-                    : FormatC("LT %.*lf in / Ln %.*lf in / %s", ImperialDecimals(2, 1, kInchPerMM), lt * kInchPerMM,
-                              ImperialDecimals(3, 2, kInchPerMM), ln * kInchPerMM, d.FilterText);
+                    : FormatC("LT %.2lf in / Ln %.3lf in / %s", lt * kInchPerMM, ln * kInchPerMM, d.FilterText);
 }
 
 std::string BuildParameterCsvRow(const CRugolithDoc& d) {
@@ -200,10 +197,7 @@ std::string BuildParameterCsvRow(const CRugolithDoc& d) {
             row += kBlank;
             continue;
         }
-        const int decimals = SixDecimals(e.Name) ? 6 : 3;
-        if (d.Metric) row += FormatC(", %.*lf", decimals, e.Value);
-        // A value in inches keeps what its millimetre text would carry (Wsm 0.113 mm: 0.00445).
-        else row += FormatC(", %.*lf", ImperialDecimals(decimals, decimals, e.InchFactor), e.Value * e.InchFactor);
+        row += FormatC(", %.*lf", SixDecimals(e.Name) ? 6 : 3, d.Metric ? e.Value : e.Value * e.InchFactor);
     }
     for (const auto* table : {&d.PrimaryBearingRatios, &d.RoughnessBearingRatios}) {
         for (const BearingRatioEntry& r : *table) {

@@ -102,6 +102,23 @@ TEST(ParameterCsv, NewFileGetsHeaderThenRowsAppend) {
     std::filesystem::remove_all(folder, ec);
 }
 
+// Inch rows keep the file's fixed decimals: LT two, Ln three, Rsm six, the others three; a
+// mean-referenced bearing-ratio height none.
+TEST(ParameterCsv, ImperialRowsCarryTheFilesDecimals) {
+    CRugolithDoc doc;
+    FixedParameterDocument(doc);
+    Select(doc, {{"Rsm", 0.27315}, {"Ra", 0.63662}});
+    doc.PointCount = 8000;  // 8 mm: 0.315 in
+    doc.FileSpacingUM = 1.0;
+    doc.EvalCount = 3101;  // 3.101 mm: 0.1221 in
+    doc.Metric = false;
+    doc.FilterText = "F";
+    const std::string row = BuildParameterCsvRow(doc);
+    EXPECT_NE(row.find("\"LT 0.31 in / Ln 0.122 in / F      \", 0.010754, 25.064, "), std::string::npos) << row;
+    EXPECT_NE(BuildParameterCsvHeader(doc).find(", (Mean - 12 \xC2\xB5in), "), std::string::npos)
+        << BuildParameterCsvHeader(doc);
+}
+
 TEST(ParameterCsv, NothingSelectedGivesTheFixedColumns) {
     CRugolithDoc doc;
     doc.WorkingParameterCount = 0;

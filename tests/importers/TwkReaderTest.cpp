@@ -84,19 +84,24 @@ TEST(TwkReader, MoreThanTheProfileLimitReadsTheLimit) {
     EXPECT_EQ(t.context.note, "limit.twk: profile cut to its first 750000 of 750001 points.");
 }
 
+// The identification line is read whole, however long; its first 253 characters are kept (the
+// writer's limit), counted as characters, not bytes.
 TEST(TwkReader, IdentificationLengths) {
     TempFolder dir;
-    for (int length : {253, 254, 255, 400}) {
-        LoadTarget t(10);
-        const std::string id(static_cast<size_t>(length), 'i');
-        const auto p = dir.Write("id.twk", WriterLayout(id, 1.0, {1, 2}));
-        const bool ok = t.Load(p);
-        if (length <= 254) {
-            EXPECT_TRUE(ok) << length;
-            EXPECT_EQ(t.identification, id) << length;  // no character lost at the limit
-        } else {
-            EXPECT_FALSE(ok) << length;
-            EXPECT_EQ(t.LastMessage(), "Invalid 'DATE:' designator.") << length;
+    const std::string micro = "\xC2\xB5";
+    for (int length : {1, 252, 253, 254, 255, 400, 5000}) {
+        for (const std::string& unit : {std::string("i"), micro}) {
+            SCOPED_TRACE(testing::Message() << length << " x " << unit.size() << " bytes");
+            LoadTarget t(10);
+            std::string id;
+            for (int i = 0; i < length; ++i) id += unit;
+            const auto p = dir.Write("id.twk", WriterLayout(id, 1.0, {1, 2}));
+            ASSERT_TRUE(t.Load(p)) << t.LastMessage();
+            std::string kept;
+            for (int i = 0; i < std::min(length, 253); ++i) kept += unit;
+            EXPECT_EQ(t.identification, kept);
+            EXPECT_EQ(t.date, "05 Mar 2024 - 14:07:09");
+            EXPECT_EQ(t.count, 2);
         }
     }
 }

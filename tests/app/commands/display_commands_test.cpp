@@ -106,6 +106,51 @@ TEST(DisplayCommands, HeadingPromptsStoreTheAnswerAndCancelChangesNothing) {
     }
 }
 
+// A text typed in Identification or Heading is the user's: it labels the profile at once and every
+// later file without an identification of its own. OK on the file's own text, untouched, makes
+// it nobody's text.
+TEST(DisplayCommands, ATypedIdentificationIsTheUsersAndAnUntouchedOneIsNot) {
+    CommandFixture f;
+    std::string given = "PART-A";
+    f.doc->services.loadProfileByExtension = [&, load = f.doc->services.loadProfileByExtension](const ProfileLoadRequest& r) {
+        const bool ok = load(r);
+        *r.identification = given;
+        return ok;
+    };
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->Identification, "PART-A");
+    f.dialogs.heading = [](HeadingDialogData& d) {
+        d.companyName = "ACME";  // the identification left as shown
+        return true;
+    };
+    f.commands.Execute(ids::kHeading);
+    given.clear();
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->Identification, "Rugolith");
+
+    f.host.promptAnswers.push_back(std::string("Bench 3"));
+    f.commands.Execute(ids::kIdentification);
+    EXPECT_EQ(f.doc->Identification, "Bench 3");
+    given = "PART-B";
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->Identification, "PART-B");
+    given.clear();
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->Identification, "Bench 3");
+
+    f.dialogs.heading = [](HeadingDialogData& d) {
+        d.identification = "Bench 4";
+        return true;
+    };
+    f.commands.Execute(ids::kHeading);
+    EXPECT_EQ(f.doc->UserIdentification, "Bench 4");
+    given = "PART-C";
+    ASSERT_TRUE(f.Load());
+    given.clear();
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->Identification, "Bench 4");
+}
+
 TEST(DisplayCommands, LogoAndHeadingReloadThePictureAfterOkOnly) {
     CommandFixture f;
     std::vector<std::string> loads;

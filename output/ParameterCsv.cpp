@@ -215,6 +215,31 @@ std::string BuildParameterCsvRow(const CRugolithDoc& d) {
     return row + "\n";
 }
 
+bool IsForeignToParameterRows(const std::string& path) {
+    static constexpr std::string_view kFixedColumns = "\"Time\", \"Source\", \"Identification\", \"Settings\"";
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    // A link or a special file is not written at all (OpenForAppend): nothing to ask.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::string head;
+    if (!ReadFileHead(path, head, kByteOrderMark.size() + kFixedColumns.size())) return false;
+    std::string_view first = head;
+    if (first.substr(0, kByteOrderMark.size()) == kByteOrderMark) first.remove_prefix(kByteOrderMark.size());
+    return !head.empty() && first.substr(0, kFixedColumns.size()) != kFixedColumns;
+}
+
+bool MayAppendParameterRows(CRugolithDoc& doc, const std::string& path) {
+    if (path == doc.AgreedForeignParameterFile || !IsForeignToParameterRows(path)) return true;
+    Host& host = doc.GetHost();
+    if (host.Unattended()) {
+        host.Show(FormatC(kForeignFileLeftAloneFormat, path));
+        return false;
+    }
+    if (!host.AskYesNo(FormatC(kAppendToForeignFileFormat, path), false)) return false;
+    doc.AgreedForeignParameterFile = path;
+    return true;
+}
+
 bool IsFileInUse(const std::string& path, bool allowRetry, const WaitFunction& wait) {
     if (!HeldByOtherProgram(path)) return false;
     if (!allowRetry) return true;
@@ -228,6 +253,10 @@ bool AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFu
     if (IsFileInUse(path, doc.AutoExport, wait)) {
         if (error) *error = path + ": in use by another program";
         host.Show(FormatC("%s:  File is in use - parameters not written.", NameAndExtension(path)));
+        return false;
+    }
+    if (!MayAppendParameterRows(doc, path)) {
+        if (error) *error = path + ": no parameter results file; no row appended";
         return false;
     }
     // Existence by the name itself, not by whether the file can be read: a file that exists

@@ -350,6 +350,9 @@ public:
     std::string LoadNote;
     std::string ParameterFile = "Rugolith.csv";
     std::string CurrentParameterFile = "Rugolith.csv";
+    // A file without the parameter header that the user agreed to append rows to (for the run of
+    // the program), so that each load does not ask again.
+    std::string AgreedForeignParameterFile;
     std::string AdfExportFile = "AmplitudeDistribution.csv";
     std::string BrcExportFile = "BearingRatio.csv";
     std::string ProbabilityExportFile = "Probability.csv";

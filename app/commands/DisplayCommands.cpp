@@ -81,7 +81,8 @@ void DocumentCommands::OnAutoExport() {
         return;
     }
     const auto path = Dialogs()->ChooseParameterFile(doc_.ParameterFile);
-    if (!path) return;
+    // A file of another kind is asked about now, not in the middle of a later load.
+    if (!path || !MayAppendParameterRows(doc_, *path)) return;
     doc_.ParameterFile = *path;
     doc_.CurrentParameterFile = std::filesystem::path(*path).filename().string();
     if (doc_.DataLoaded && doc_.GetHost().AskYesNo("Export current results?", false))

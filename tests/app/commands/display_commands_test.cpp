@@ -2,6 +2,7 @@
 // its check mark and enablement.
 #include "tests/app/commands/CommandsTestSupport.h"
 
+#include "output/ParameterCsv.h"
 #include "platform/core/FileIO.h"
 #include "resources/CommandIds.h"
 
@@ -223,6 +224,50 @@ TEST(DisplayCommands, AutoExportAsksForTheFileAppendsOnYesAndSwitchesOffWithoutQ
     f.commands.Execute(ids::kAutoExportAfterLoading);
     EXPECT_TRUE(f.doc->AutoExport);
     EXPECT_EQ(CountLines(csv), linesAfterFirst);
+    std::filesystem::remove_all(dir);
+}
+
+// A chosen file that exists and is no parameter results file (a profile, say) is asked about
+// before anything is switched on or appended: No leaves it, the file and the parameter file as
+// they were; Yes appends to it, now and after each load.
+TEST(DisplayCommands, AutoExportAsksBeforeAppendingToAFileThatIsNoParameterFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("rg_cmds_foreign_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto profile = dir / "part.twk";
+    const std::string content = "Tarnwick_Data 1.0\nIDENTIFICATION: part\n";
+    {
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(profile, content, &error)) << error;
+    }
+    const std::string question =
+        profile.string() + " does not begin with the header of a parameter results file.\nAppend parameter rows to it anyway?";
+
+    CommandFixture f;
+    f.doc->services.appendParameterRow = [&f](const std::string& path, std::string* error) {
+        return AppendParameterRow(*f.doc, path, {}, error);
+    };
+    ASSERT_TRUE(f.Load());
+    const std::string before = f.doc->ParameterFile;
+    f.dialogs.parameterFile = profile.string();
+    f.host.answers.push_back(Answer::No);
+    f.commands.Execute(ids::kAutoExportAfterLoading);
+    EXPECT_TRUE(f.host.Said(question));
+    EXPECT_FALSE(f.host.Said("Export current results?"));
+    EXPECT_FALSE(f.doc->AutoExport);
+    EXPECT_EQ(f.doc->ParameterFile, before);
+    EXPECT_EQ(CountLines(profile), 2);
+
+    f.host.messages.clear();
+    f.host.answers = {Answer::Yes, Answer::Yes};
+    f.commands.Execute(ids::kAutoExportAfterLoading);
+    EXPECT_TRUE(f.host.Said(question));
+    EXPECT_TRUE(f.doc->AutoExport);
+    EXPECT_EQ(CountLines(profile), 3);
+    f.host.messages.clear();
+    ASSERT_TRUE(f.Load());
+    EXPECT_TRUE(f.host.messages.empty());
+    EXPECT_EQ(CountLines(profile), 4);
     std::filesystem::remove_all(dir);
 }
 

@@ -155,16 +155,18 @@ void FreeFormDlg::ApplyEnabling() {
     firstX_->setEnabled(fixedStart_->isChecked());
 }
 
+NominalCell FreeFormDlg::Cell(int row, int column) const {
+    NominalCell c;
+    if (const QTableWidgetItem* item = grid_->item(row, column)) {
+        c.text = FromQt(item->text());
+        const QVariant kept = item->data(kKeptRole);
+        if (kept.isValid()) c.kept = kept.toDouble();
+    }
+    return c;
+}
+
 int FreeFormDlg::ReadTable() {
-    const auto cell = [this](int row, int column) {
-        NominalCell c;
-        if (const QTableWidgetItem* item = grid_->item(row, column)) {
-            c.text = FromQt(item->text());
-            const QVariant kept = item->data(kKeptRole);
-            if (kept.isValid()) c.kept = kept.toDouble();
-        }
-        return c;
-    };
+    const auto cell = [this](int row, int column) { return Cell(row, column); };
     const int count = rg::ReadTable(cell, grid_->rowCount(), values_.metric, tableX_, tableZ_);
     preview_->RebuildLayers();
     preview_->PlotCurve(tableX_.data(), tableZ_.data(), count);
@@ -193,6 +195,14 @@ void FreeFormDlg::accept() {
     ReadKeptNumberInRange(reader, cutoff_, cutoff, 0.0, kMaxFreeFormCutoffMM);
     ReadKeptNumber(reader, firstX_, v.firstDataPointXMM);
     if (!reader.Ok()) return;
+    // A point that is no number would end the table there unseen: it is named instead.
+    const auto unreadable =
+        FirstUnreadableNominalCell([this](int row, int column) { return Cell(row, column); }, grid_->rowCount());
+    if (unreadable) {
+        grid_->setCurrentCell(unreadable->first, unreadable->second);
+        reader.Require(false, kEnterNumberText, grid_);
+        return;
+    }
     ReadTable();
     v.xMM = tableX_;
     v.zUM = tableZ_;

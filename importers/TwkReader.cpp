@@ -9,6 +9,7 @@
 #include "importers/TextUtilities.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,10 +144,10 @@ bool ReadTwkhProfile(ProfileReadCall& call) {
 
     ImporterState& state = call.state();
     int column = std::clamp(state.lastTwkColumn, 1, columns);
-    const auto answer = host.PromptText(FormatC("Enter the column number (1:%d):", columns),
-                                        FormatC("%d", state.lastTwkColumn));
+    const auto answer =
+        PromptTypedInteger(host, FormatC("Enter the column number (1:%d):", columns), FormatC("%d", state.lastTwkColumn));
     if (answer) {
-        column = std::clamp(AtoI(*answer), 1, columns);
+        column = std::clamp(*answer, 1, columns);
         state.lastTwkColumn = column;
     }
 

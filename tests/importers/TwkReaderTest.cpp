@@ -204,6 +204,19 @@ TEST(TwkhReader, ChosenColumnThroughThePrompt) {
     EXPECT_EQ(t.state.lastTwkColumn, 2);
 }
 
+// The column number reads the whole text as an integer; anything else is refused and asked again.
+TEST(TwkhReader, AColumnNumberThatIsNoIntegerIsAskedAgain) {
+    TwkhFixture f(12, Columns(12, 3));
+    LoadTarget t(100);
+    t.host.promptAnswers = {std::string("2,0"), std::string("2nd"), std::string(" 2 ")};
+    ASSERT_TRUE(t.Load(f.header));
+    EXPECT_EQ(t.host.prompts.size(), 3u);
+    ASSERT_EQ(t.host.messages.size(), 2u);
+    for (const auto& m : t.host.messages) EXPECT_EQ(m.text, "Please enter an integer.");
+    EXPECT_EQ(t.heights[0], 200.0);
+    EXPECT_EQ(t.state.lastTwkColumn, 2);
+}
+
 TEST(TwkhReader, ColumnAboveTheCountAndCancel) {
     TwkhFixture f(10, Columns(10, 3));
     LoadTarget t(100);

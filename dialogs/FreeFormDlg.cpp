@@ -155,19 +155,20 @@ void FreeFormDlg::ApplyEnabling() {
     firstX_->setEnabled(fixedStart_->isChecked());
 }
 
-NominalCell FreeFormDlg::Cell(int row, int column) const {
-    NominalCell c;
-    if (const QTableWidgetItem* item = grid_->item(row, column)) {
-        c.text = FromQt(item->text());
-        const QVariant kept = item->data(kKeptRole);
-        if (kept.isValid()) c.kept = kept.toDouble();
-    }
-    return c;
+NominalCells FreeFormDlg::Cells() const {
+    return [this](int row, int column) {
+        NominalCell c;
+        if (const QTableWidgetItem* item = grid_->item(row, column)) {
+            c.text = FromQt(item->text());
+            const QVariant kept = item->data(kKeptRole);
+            if (kept.isValid()) c.kept = kept.toDouble();
+        }
+        return c;
+    };
 }
 
 int FreeFormDlg::ReadTable() {
-    const auto cell = [this](int row, int column) { return Cell(row, column); };
-    const int count = rg::ReadTable(cell, grid_->rowCount(), values_.metric, tableX_, tableZ_);
+    const int count = rg::ReadTable(Cells(), grid_->rowCount(), values_.metric, tableX_, tableZ_);
     preview_->RebuildLayers();
     preview_->PlotCurve(tableX_.data(), tableZ_.data(), count);
     return count;
@@ -196,9 +197,7 @@ void FreeFormDlg::accept() {
     ReadKeptNumber(reader, firstX_, v.firstDataPointXMM);
     if (!reader.Ok()) return;
     // A point that is no number would end the table there unseen: it is named instead.
-    const auto unreadable =
-        FirstUnreadableNominalCell([this](int row, int column) { return Cell(row, column); }, grid_->rowCount());
-    if (unreadable) {
+    if (const auto unreadable = FirstUnreadableNominalCell(Cells(), grid_->rowCount())) {
         grid_->setCurrentCell(unreadable->first, unreadable->second);
         reader.Require(false, kEnterNumberText, grid_);
         return;

@@ -42,7 +42,8 @@ public:
     int ReadTable();
 
 private:
-    NominalCell Cell(int row, int column) const;
+    // The table's cells as the rules read them.
+    NominalCells Cells() const;
     void OnCellChanged(QTableWidgetItem* item);
     void ApplyEnabling();
     void AskLimits(bool xAxis);

@@ -22,6 +22,8 @@ namespace {
 constexpr double kMicroInchPerUM = 39.37007874015748;
 constexpr double kInchPerMM = 0.03937007874015748;
 constexpr auto kInUseRetryWait = std::chrono::milliseconds(1500);
+// The header's first line begins with the four fixed columns, whatever is selected.
+constexpr std::string_view kFixedColumnNames = "\"Time\", \"Source\", \"Identification\", \"Settings\"";
 
 std::string Quoted(std::string_view text) { return "\"" + CsvText(text) + "\""; }
 
@@ -147,7 +149,7 @@ std::string CsvText(std::string_view text) {
 }
 
 std::string BuildParameterCsvHeader(const CRugolithDoc& d) {
-    std::string names = "\"Time\", \"Source\", \"Identification\", \"Settings\"";
+    std::string names(kFixedColumnNames);
     std::string units = "\"   \", \"     \", \"             \", \"       \"";
     const int rows = std::clamp(d.WorkingParameterCount, 0, kParameterCapacity);
     for (int i = 0; i < rows; ++i) {
@@ -216,16 +218,15 @@ std::string BuildParameterCsvRow(const CRugolithDoc& d) {
 }
 
 bool IsForeignToParameterRows(const std::string& path) {
-    static constexpr std::string_view kFixedColumns = "\"Time\", \"Source\", \"Identification\", \"Settings\"";
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     // A link or a special file is not written at all (OpenForAppend): nothing to ask.
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::string head;
-    if (!ReadFileHead(path, head, kByteOrderMark.size() + kFixedColumns.size())) return false;
+    if (!ReadFileHead(path, head, kByteOrderMark.size() + kFixedColumnNames.size())) return false;
     std::string_view first = head;
     if (first.substr(0, kByteOrderMark.size()) == kByteOrderMark) first.remove_prefix(kByteOrderMark.size());
-    return !head.empty() && first.substr(0, kFixedColumns.size()) != kFixedColumns;
+    return !head.empty() && first.substr(0, kFixedColumnNames.size()) != kFixedColumnNames;
 }
 
 bool MayAppendParameterRows(CRugolithDoc& doc, const std::string& path) {

@@ -5,9 +5,9 @@
 
 #include "analysis/numeric/Resample.h"
 #include "dialogs/rules/PercentageRules.h"
-#include "platform/core/TypedNumbers.h"
 #include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <algorithm>
 #include <cctype>

@@ -221,24 +221,17 @@ TEST_F(ProfileDialogs, AxisLimitsRefuseATextThatIsNoNumber) {
     CAxisLimitsDlg dialog;
     dialog.m_strMaximum = "10.000";
     dialog.m_strMinimum = "-10.000";
-    QString message;
+    std::string message;
     bool stayedOpen = false;
     auto watcher = test::WhenModalOpens([&](QWidget* d) {
         Type(d, ids::kAxisLimitsMinimum, QStringLiteral("-1O"));
-        auto box = test::WhenModalOpens([&](QWidget* modal) {
-            if (auto* m = qobject_cast<QMessageBox*>(modal)) {
-                message = m->text();
-                m->accept();
-            }
-        });
-        Press(d, ids::kOk);
-        delete box;
+        message = test::AnswerMessage([&] { Press(d, ids::kOk); });
         stayedOpen = d->isVisible();
         Type(d, ids::kAxisLimitsMinimum, QStringLiteral("-1,5"));
         Press(d, ids::kOk);
     });
     ASSERT_TRUE(dialog.DoModal());
-    EXPECT_EQ(message, QString::fromUtf8(kEnterNumberText));
+    EXPECT_EQ(message, kEnterNumberText);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(dialog.m_strMinimum, "-1,5");
     delete watcher;

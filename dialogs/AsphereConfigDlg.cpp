@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace rg {
 namespace {
@@ -38,10 +39,11 @@ W* WithId(W* widget, int controlId) {
     return widget;
 }
 
-// atof of a field, a number in any case: texts like "inf" read as 0.
-double FieldValue(const QString& text) {
-    const double v = AtoF(FromQt(text));
-    return std::isfinite(v) ? v : 0.0;
+// A typed field or cell: nothing while its text is no number (OK then refuses it).
+std::optional<double> FieldValue(const QString& text) {
+    double v = 0.0;
+    if (!ParseFieldNumber(text, v)) return std::nullopt;
+    return v;
 }
 
 double LengthToDisplay(double mm, bool metric) { return metric ? mm : mm * kInchPerMm; }
@@ -259,8 +261,10 @@ void AsphereConfigDlg::ShowConicCompanions(int typedChoice) {
 }
 
 void AsphereConfigDlg::OnRadiusTyped(int choice, const QString& text) {
-    if (text.isEmpty()) return;  // an emptied field changes nothing until it holds text again
-    const double v = FieldValue(text);
+    // A field emptied or typed half way changes nothing until it holds a number again.
+    const std::optional<double> typed = FieldValue(text);
+    if (!typed) return;
+    const double v = *typed;
     const double c = choice == 0 ? v : CurvatureForRadius(v);
     settings_.curvatureMM = CurvatureFromDisplay(c, values_.metric);
     ShowRadiusCompanion(choice);
@@ -268,8 +272,9 @@ void AsphereConfigDlg::OnRadiusTyped(int choice, const QString& text) {
 }
 
 void AsphereConfigDlg::OnConicTyped(int choice, const QString& text) {
-    if (text.isEmpty()) return;
-    settings_.conicConstant = ConicFromChoice(choice, FieldValue(text)).E;
+    const std::optional<double> typed = FieldValue(text);
+    if (!typed) return;
+    settings_.conicConstant = ConicFromChoice(choice, *typed).E;
     ShowConicCompanions(choice);
     RefreshPreview();
 }
@@ -354,8 +359,9 @@ void AsphereConfigDlg::FillGrid() {
 void AsphereConfigDlg::OnCellChanged(QTableWidgetItem* item) {
     if (!item || item->column() != 1) return;
     const int n = CoefficientPower(item->row(), settings_.evenTerms);
-    if (n < 1 || n > kAsphereCoefficientCapacity) return;
-    settings_.coefficients[static_cast<std::size_t>(n - 1)] = CoefficientFromDisplay(FieldValue(item->text()), n, values_.metric);
+    const std::optional<double> typed = FieldValue(item->text());
+    if (n < 1 || n > kAsphereCoefficientCapacity || !typed) return;
+    settings_.coefficients[static_cast<std::size_t>(n - 1)] = CoefficientFromDisplay(*typed, n, values_.metric);
     RefreshPreview();
 }
 
@@ -435,6 +441,12 @@ void AsphereConfigDlg::accept() {
     FieldReader reader(this);
     double number = 0.0;
     for (QLineEdit* field : {c_, r_, E_, k_, e_}) reader.Number(field, number);
+    for (int row = 0; row < grid_->rowCount() && reader.Ok(); ++row) {
+        const QTableWidgetItem* cell = grid_->item(row, 1);
+        if (cell && FieldValue(cell->text())) continue;
+        grid_->setCurrentCell(row, 1);
+        reader.Require(false, kEnterNumberText, grid_);
+    }
     const double c = CurvatureToDisplay(settings_.curvatureMM, values_.metric);
     reader.Require(c >= 0.0 && c <= kMaxCurvatureField,
                    FromQt(QString::fromUtf8(kEnterNumberBetweenText).arg(QStringLiteral("0"), FormatFieldNumber(kMaxCurvatureField))),

@@ -38,4 +38,12 @@ bool CAxisLimitsDlg::DoModal() {
     return true;
 }
 
+void CAxisLimitsDlg::accept() {
+    FieldReader read(this);
+    double limit = 0.0;
+    read.Number(maximum_, limit);
+    read.Number(minimum_, limit);
+    if (read.Ok()) QDialog::accept();
+}
+
 } // namespace rg

@@ -21,8 +21,11 @@ public:
     std::string m_strMinimumUnit;
     std::string m_strTitle = "Axis limits";
 
-    // True on OK, with both limit texts read back as the user left them.
+    // True on OK, with both limit texts read back as the user left them; OK takes only numbers.
     bool DoModal();
+
+protected:
+    void accept() override;
 
 private:
     QGroupBox* group_;

@@ -63,6 +63,14 @@ bool CClearApertureDlg::DoModal() {
 }
 
 void CClearApertureDlg::accept() {
+    // Lengths that can be edited must be numbers; the opener converts them.
+    if (diameter_->isEnabled()) {
+        FieldReader read(this);
+        double length = 0.0;
+        read.Number(diameter_, length);
+        read.Number(discard_, length);
+        if (!read.Ok()) return;
+    }
     m_strDiameter = FromQt(diameter_->text());
     m_strCentralDiscard = FromQt(discard_->text());
     m_nRegion = region_.Index();

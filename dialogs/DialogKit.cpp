@@ -12,9 +12,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <limits>
-
 namespace rg {
 
 QString FormatFieldNumber(double value, int significantDigits) { return ToQt(ShortestText(value, significantDigits)); }
@@ -24,20 +21,9 @@ void SetControlId(QObject* control, int id) {
     if (control) control->setObjectName(QString::number(id));
 }
 
-bool ParseFieldNumber(const QString& text, double& value) {
-    double parsed = 0.0;
-    if (!ParseDouble(FromQt(text), parsed) || !std::isfinite(parsed)) return false;
-    value = parsed;
-    return true;
-}
+bool ParseFieldNumber(const QString& text, double& value) { return ParseTypedNumber(FromQt(text), value); }
 
-bool ParseFieldInteger(const QString& text, int& value) {
-    long long parsed = 0;
-    if (!ParseInt(FromQt(text), parsed)) return false;
-    if (parsed < std::numeric_limits<int>::min() || parsed > std::numeric_limits<int>::max()) return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
+bool ParseFieldInteger(const QString& text, int& value) { return ParseTypedInteger(FromQt(text), value); }
 
 void FieldReader::Fail(QWidget* field, const QString& text) {
     ok_ = false;

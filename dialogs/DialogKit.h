@@ -4,7 +4,7 @@
 // the user leaves the field alone; a field that does not parse or lies outside its range shows a message,
 // takes the focus back and keeps the dialog open; radio groups exchanged as their index in
 // template order, -1 when none is checked; controls found by their numeric id.
-#include "dialogs/rules/PromptRules.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -23,8 +23,7 @@ class QTabWidget;
 namespace rg {
 
 // The texts of a field that cannot be taken, shown with the program title as caption
-// (kEnterNumberText: PromptRules.h).
-inline constexpr const char* kEnterIntegerText = "Please enter an integer.";
+// (kEnterNumberText and kEnterIntegerText: TypedNumbers.h).
 // "%1" and "%2" are the limits, written as the field shows numbers.
 inline constexpr const char* kEnterNumberBetweenText = "Please enter a number between %1 and %2.";
 inline constexpr const char* kEnterIntegerBetweenText = "Please enter an integer between %1 and %2.";
@@ -78,7 +77,8 @@ private:
     QWidget* failed_ = nullptr;
 };
 
-// The field parsers themselves (no message), for rules and tests.
+// The field parsers themselves (no message), for rules and tests: the typed-number rule of
+// TypedNumbers.h.
 bool ParseFieldNumber(const QString& text, double& value);
 bool ParseFieldInteger(const QString& text, int& value);
 

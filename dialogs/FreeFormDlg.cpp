@@ -155,8 +155,8 @@ void FreeFormDlg::ApplyEnabling() {
     firstX_->setEnabled(fixedStart_->isChecked());
 }
 
-int FreeFormDlg::ReadTable() {
-    const auto cell = [this](int row, int column) {
+NominalCells FreeFormDlg::Cells() const {
+    return [this](int row, int column) {
         NominalCell c;
         if (const QTableWidgetItem* item = grid_->item(row, column)) {
             c.text = FromQt(item->text());
@@ -165,7 +165,10 @@ int FreeFormDlg::ReadTable() {
         }
         return c;
     };
-    const int count = rg::ReadTable(cell, grid_->rowCount(), values_.metric, tableX_, tableZ_);
+}
+
+int FreeFormDlg::ReadTable() {
+    const int count = rg::ReadTable(Cells(), grid_->rowCount(), values_.metric, tableX_, tableZ_);
     preview_->RebuildLayers();
     preview_->PlotCurve(tableX_.data(), tableZ_.data(), count);
     return count;
@@ -193,6 +196,12 @@ void FreeFormDlg::accept() {
     ReadKeptNumberInRange(reader, cutoff_, cutoff, 0.0, kMaxFreeFormCutoffMM);
     ReadKeptNumber(reader, firstX_, v.firstDataPointXMM);
     if (!reader.Ok()) return;
+    // A point that is no number would end the table there unseen: it is named instead.
+    if (const auto unreadable = FirstUnreadableNominalCell(Cells(), grid_->rowCount())) {
+        grid_->setCurrentCell(unreadable->first, unreadable->second);
+        reader.Require(false, kEnterNumberText, grid_);
+        return;
+    }
     ReadTable();
     v.xMM = tableX_;
     v.zUM = tableZ_;

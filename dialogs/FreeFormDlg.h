@@ -5,6 +5,7 @@
 // Works on a copy; Values() after OK. Cells the user leaves alone give back their exact values.
 #include "dialogs/AxisLimitsPrompt.h"
 #include "dialogs/DialogKit.h"
+#include "dialogs/rules/FreeFormRules.h"
 
 #include <QCheckBox>
 #include <QTableWidget>
@@ -37,10 +38,12 @@ public:
 
     void accept() override;
 
-    // Reads the table (the rows up to the first gap) and draws it.
+    // Reads the table (the rows up to the first gap or the first cell that is no number) and draws it.
     int ReadTable();
 
 private:
+    // The table's cells as the rules read them.
+    NominalCells Cells() const;
     void OnCellChanged(QTableWidgetItem* item);
     void ApplyEnabling();
     void AskLimits(bool xAxis);

@@ -163,7 +163,12 @@ void CProbabilityDlg::ReadChoices() {
     method_ = methods_.Index();
 }
 
-void CProbabilityDlg::ReadControls(FieldReader&) { ReadChoices(); }
+void CProbabilityDlg::ReadControls(FieldReader& reader) {
+    // The limits were taken as they were typed; a text that is no number is refused here.
+    double typed = 0.0;
+    for (QLineEdit* limit : limits_) reader.Number(limit, typed);
+    ReadChoices();
+}
 
 void CProbabilityDlg::UpdateConfigure() { configure_->setEnabled(method_ == 2); }
 
@@ -180,7 +185,10 @@ void CProbabilityDlg::ShowLimit(int k, double percent) {
 }
 
 void CProbabilityDlg::LimitTyped(int k, const QString& text) {
-    Limit(k) = AtoF(FromQt(text));
+    // A field emptied or typed half way moves nothing until it holds a number again.
+    double typed = 0.0;
+    if (!ParseFieldNumber(text, typed)) return;
+    Limit(k) = typed;
     Quantile(k) = InverseNormalCdf(Limit(k) * 0.01);
     plot_->MoveCursor(k, Quantile(k));
 }

@@ -3,6 +3,7 @@
 #include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <algorithm>
 
@@ -31,10 +32,8 @@ void ReadItemColumns(std::string_view text, size_t xItem, size_t zItem, double x
 // The radius to suppress in µm, asked when compensation is on; Cancel (and an unattended run)
 // gives none.
 double AskTipRadiusUm(Host& host) {
-    const auto answer = host.PromptText("Enter the tip radius to suppress (mm).  (0.0 is none)", "0.0");
-    if (!answer) return 0.0;
-    const double radius = AtoF(*answer) * 1000.0;
-    return radius > 0.0 ? radius : 0.0;
+    const auto radius = PromptTypedNumber(host, "Enter the tip radius to suppress (mm).  (0.0 is none)", "0.0");
+    return radius && *radius > 0.0 ? *radius * 1000.0 : 0.0;
 }
 
 // The factor of the unit pair after "X;Y"; 0 for a pair this format does not use.

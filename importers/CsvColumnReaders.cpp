@@ -8,6 +8,7 @@
 #include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,14 +60,13 @@ bool ReadCountedColumnCsv(ProfileReadCall& call) {
         static_cast<long long>(lines.size()) != n + 1)
         return false;
     // The stored length in full, so that OK keeps it.
-    const auto answer = call.host().PromptText("Enter the trace length (mm):",
-                                                ShortestDouble(call.state().lastProfileLengthMM));
-    if (!answer) return false;
-    const double length = AtoF(*answer);
+    const auto length = PromptTypedNumber(call.host(), "Enter the trace length (mm):",
+                                          ShortestDouble(call.state().lastProfileLengthMM), TypedNumberRule::AboveZero);
+    if (!length) return false;
     const int count = LimitedPointCount(call, n);
     for (int i = 0; i < count; ++i) call.heights[i] = DecimalAtoF(lines[static_cast<size_t>(i) + 1]);
     call.count = count;
-    call.spacing = length * 1000.0 / static_cast<double>(n);
+    call.spacing = *length * 1000.0 / static_cast<double>(n);
     SetFileDate(call);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "importers/TextReaderSupport.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,17 +16,13 @@ namespace rg {
 
 namespace {
 
-constexpr double kDefaultPointSpacingUM = 10.0;
-
 // The spacing question of the OUT1 reader, shown with the stored value in full so that OK keeps
 // it; Cancel (and an unattended load) keeps the stored value.
 void AskPointSpacing(ProfileReadCall& call) {
     ImporterState& state = call.state();
-    const auto answer = call.host().PromptText("Enter the data point spacing (\xC2\xB5m):",
-                                                ShortestDouble(state.lastPointSpacingUM));
-    if (!answer) return;
-    const double entered = AtoF(*answer);
-    state.lastPointSpacingUM = entered > 0.0 && std::isfinite(entered) ? entered : kDefaultPointSpacingUM;
+    const auto entered = PromptTypedNumber(call.host(), "Enter the data point spacing (\xC2\xB5m):",
+                                           ShortestDouble(state.lastPointSpacingUM), TypedNumberRule::AboveZero);
+    if (entered) state.lastPointSpacingUM = *entered;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "importers/SdfReader.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <cmath>
 
@@ -20,12 +21,11 @@ int SelectDataSetThroughHost(Host& host, const std::vector<std::string>& items) 
 bool AskProfileLengthThroughHost(Host& host, ProfileLengthChoice& choice) {
     const int unit = host.ChooseItem("Profile Length", "Profile Length Input", {"mm", "in"}, choice.unit == 1 ? 1 : 0);
     if (unit < 0) return false;
-    const auto text = host.PromptText("Length", FormatC("%.15g", choice.length), "Profile Length");
-    if (!text) return false;
-    double length = 0.0;
-    if (!ParseDouble(*text, length) || !std::isfinite(length)) return false;
+    const auto length =
+        PromptTypedNumber(host, "Length", FormatC("%.15g", choice.length), TypedNumberRule::Any, "Profile Length");
+    if (!length) return false;
     choice.unit = unit;
-    choice.length = length;
+    choice.length = *length;
     return true;
 }
 

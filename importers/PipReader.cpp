@@ -8,6 +8,7 @@
 #include "importers/TextScanner.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <cctype>
 #include <cstdint>
@@ -80,9 +81,9 @@ double GainForRange(Host& host, double range, double& lengthFactor) {
             lengthFactor = r.lengthFactor;
             return r.gain;
         }
-    const auto answer =
-        host.PromptText(FormatC("Unknown Range (%.0f) Enter the gain factor (0.01, 0.1, 1.0, ...):", range), "1.0");
-    return answer ? AtoF(*answer) : 1.0;
+    const auto gain =
+        PromptTypedNumber(host, FormatC("Unknown Range (%.0f) Enter the gain factor (0.01, 0.1, 1.0, ...):", range), "1.0");
+    return gain ? *gain : 1.0;
 }
 
 } // namespace

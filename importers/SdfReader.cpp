@@ -9,6 +9,7 @@
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,15 +121,15 @@ bool ChooseAreaToProfileThroughHost(Host& host, const AreaToProfileRequest& r, A
     if (mode < 0) return false;
     choice.mode = mode;
     if (mode == 2) {
-        const auto answer = host.PromptText(FormatC("Profile number (1:%d):", r.numberOfProfiles),
-                                            FormatC("%d", choice.profileNumber), "Area to Profile Conversion");
-        if (!answer) return false;
-        choice.profileNumber = AtoI(*answer);
+        const auto number = PromptTypedInteger(host, FormatC("Profile number (1:%d):", r.numberOfProfiles),
+                                               FormatC("%d", choice.profileNumber), "Area to Profile Conversion");
+        if (!number) return false;
+        choice.profileNumber = *number;
     } else if (mode == 3) {
-        const auto answer = host.PromptText(FormatC("Point number (1:%d):", r.numberOfPoints),
-                                            FormatC("%d", choice.pointNumber), "Area to Profile Conversion");
-        if (!answer) return false;
-        choice.pointNumber = AtoI(*answer);
+        const auto number = PromptTypedInteger(host, FormatC("Point number (1:%d):", r.numberOfPoints),
+                                               FormatC("%d", choice.pointNumber), "Area to Profile Conversion");
+        if (!number) return false;
+        choice.pointNumber = *number;
     }
     return true;
 }

@@ -7,7 +7,9 @@
 #include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +35,18 @@ bool ExpectKeyword(TextScanner& in, std::string_view keyword) {
     return in.ScanToken(token) == ScanResult::Ok && EqualsNoCase(token, keyword);
 }
 
-// The rest of the keyword's line: one character skipped (the writer's blank), then at most 254
-// characters up to and including the line end, which is dropped.
+// The longest identification or date text kept, in characters: what the writer writes whole.
+constexpr size_t kKeptLineCharacters = 253;
+
+// The rest of the keyword's line: one character skipped (the writer's blank), then the line read
+// whole, so that a long one cannot spill into the next keyword; its first 253 characters are kept.
 std::string ReadRestOfLine(TextScanner& in) {
     char skipped = 0;
     in.GetChar(skipped);
-    std::string text;
-    in.ReadLine(text, 254);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
+    std::string_view line;
+    in.ReadLineView(line, in.Rest().size());
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    return std::string(FirstUtf8Characters(line, kKeptLineCharacters));
 }
 
 // Rows 1 to 6: format word, revision, identification, date, spacing, number of points.
@@ -139,10 +144,10 @@ bool ReadTwkhProfile(ProfileReadCall& call) {
 
     ImporterState& state = call.state();
     int column = std::clamp(state.lastTwkColumn, 1, columns);
-    const auto answer = host.PromptText(FormatC("Enter the column number (1:%d):", columns),
-                                        FormatC("%d", state.lastTwkColumn));
+    const auto answer =
+        PromptTypedInteger(host, FormatC("Enter the column number (1:%d):", columns), FormatC("%d", state.lastTwkColumn));
     if (answer) {
-        column = std::clamp(AtoI(*answer), 1, columns);
+        column = std::clamp(*answer, 1, columns);
         state.lastTwkColumn = column;
     }
 

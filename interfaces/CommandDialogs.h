@@ -201,7 +201,7 @@ struct ParameterExportDialogData {
 };
 
 // Why the text of a one-line prompt cannot be taken ("" when it can).
-using PromptCheck = std::function<std::string(const std::string& text)>;
+using PromptCheck = TextCheck;
 
 // The dialogs and file choosers of the commands. Each returns true on OK.
 class CommandDialogs {
@@ -210,18 +210,10 @@ public:
     // The one-line prompt of a value that must pass check: a refused text is not taken, the user
     // is told why and asked again with what was typed, until a text passes (returned) or the
     // prompt is cancelled (nullopt; always when the host is unattended). The program's own
-    // prompt stays open over the message; this default asks through the host's prompt again.
+    // prompt stays open over the message; this default is the host's checked prompt.
     virtual std::optional<std::string> PromptChecked(Host& host, const std::string& prompt,
                                                      const std::string& initialValue, const PromptCheck& check) {
-        std::string text = initialValue;
-        for (;;) {
-            std::optional<std::string> answer = host.PromptText(prompt, text);
-            if (!answer) return std::nullopt;
-            const std::string why = check ? check(*answer) : std::string();
-            if (why.empty()) return answer;
-            host.Show(why, Icon::Warning);
-            text = *answer;
-        }
+        return host.PromptText(prompt, initialValue, kProgramTitle, check);
     }
     virtual bool FilterCutoff(FilterCutoffDialogData&) { return false; }
     virtual bool FormRemoval(FormRemovalDialogData&) { return false; }

@@ -4,6 +4,7 @@
 #include "importers/PathUtilities.h"
 #include "output/FolderFiles.h"
 #include "output/LoadWritesWatch.h"
+#include "output/ParameterCsv.h"
 #include "platform/core/Host.h"
 #include "platform/core/Numbers.h"
 
@@ -303,6 +304,8 @@ void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env) {
             host.Show("The results file could not be deleted:\n" + results.string());
             return;
         }
+        // Asked before the run, which asks nobody.
+        if (choice == ExistingResults::Append && !MayAppendParameterRows(doc, results.string())) return;
     }
 
     const std::unique_ptr<ProgressWindow> progress = host.CreateProgress();

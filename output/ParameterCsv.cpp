@@ -4,7 +4,6 @@
 #include "importers/PathUtilities.h"
 #include "importers/TextUtilities.h"
 #include "platform/core/Codec.h"
-#include "platform/core/DisplayPrecision.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
 
@@ -23,6 +22,8 @@ namespace {
 constexpr double kMicroInchPerUM = 39.37007874015748;
 constexpr double kInchPerMM = 0.03937007874015748;
 constexpr auto kInUseRetryWait = std::chrono::milliseconds(1500);
+// The header's first line begins with the four fixed columns, whatever is selected.
+constexpr std::string_view kFixedColumnNames = "\"Time\", \"Source\", \"Identification\", \"Settings\"";
 
 std::string Quoted(std::string_view text) { return "\"" + CsvText(text) + "\""; }
 
@@ -75,8 +76,7 @@ std::string BearingRatioUnitItem(const CRugolithDoc& d, const BearingRatioEntry&
     if (row.MeanReferenced) {
         const char sign = row.DepthUM >= 0.0 ? '+' : '-';
         return d.Metric ? FormatC(", (Mean %c %.2lf µm)", sign, std::fabs(row.DepthUM))
-                        : FormatC(", (Mean %c %.*lf µin)", sign, ImperialDecimals(0, 2, kMicroInchPerUM),
-                                  std::fabs(row.DepthUM) * f);
+                        : FormatC(", (Mean %c %.lf µin)", sign, std::fabs(row.DepthUM) * f);
     }
     return d.Metric ? FormatC(", \"(%.2lf µm  %.1lf %%)\"", row.DepthUM, row.OffsetPercent)
                     : FormatC(", \"(%.2lf µin  %.1lf %%)\"", row.DepthUM * f, row.OffsetPercent);
@@ -149,7 +149,7 @@ std::string CsvText(std::string_view text) {
 }
 
 std::string BuildParameterCsvHeader(const CRugolithDoc& d) {
-    std::string names = "\"Time\", \"Source\", \"Identification\", \"Settings\"";
+    std::string names(kFixedColumnNames);
     std::string units = "\"   \", \"     \", \"             \", \"       \"";
     const int rows = std::clamp(d.WorkingParameterCount, 0, kParameterCapacity);
     for (int i = 0; i < rows; ++i) {
@@ -181,10 +181,9 @@ std::string BuildParameterCsvHeader(const CRugolithDoc& d) {
 std::string BuildParameterSettingsText(const CRugolithDoc& d) {
     const double lt = d.PointCount * d.FileSpacingUM / 1000.0;
     const double ln = d.EvalCount * d.WorkingSpacingUM / 1000.0;
-    // Inch lengths carry the digits of the millimetre texts (one and two decimals).
+    // The file's columns have fixed decimals in either unit, so that rows of one file compare.
     return d.Metric ? FormatC("LT %.1lf mm / Ln %.2lf mm / %s", lt, ln, d.FilterText)
-                    : FormatC("LT %.*lf in / Ln %.*lf in / %s", ImperialDecimals(2, 1, kInchPerMM), lt * kInchPerMM,
-                              ImperialDecimals(3, 2, kInchPerMM), ln * kInchPerMM, d.FilterText);
+                    : FormatC("LT %.2lf in / Ln %.3lf in / %s", lt * kInchPerMM, ln * kInchPerMM, d.FilterText);
 }
 
 std::string BuildParameterCsvRow(const CRugolithDoc& d) {
@@ -200,10 +199,7 @@ std::string BuildParameterCsvRow(const CRugolithDoc& d) {
             row += kBlank;
             continue;
         }
-        const int decimals = SixDecimals(e.Name) ? 6 : 3;
-        if (d.Metric) row += FormatC(", %.*lf", decimals, e.Value);
-        // A value in inches keeps what its millimetre text would carry (Wsm 0.113 mm: 0.00445).
-        else row += FormatC(", %.*lf", ImperialDecimals(decimals, decimals, e.InchFactor), e.Value * e.InchFactor);
+        row += FormatC(", %.*lf", SixDecimals(e.Name) ? 6 : 3, d.Metric ? e.Value : e.Value * e.InchFactor);
     }
     for (const auto* table : {&d.PrimaryBearingRatios, &d.RoughnessBearingRatios}) {
         for (const BearingRatioEntry& r : *table) {
@@ -221,6 +217,30 @@ std::string BuildParameterCsvRow(const CRugolithDoc& d) {
     return row + "\n";
 }
 
+bool IsForeignToParameterRows(const std::string& path) {
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    // A link or a special file is not written at all (OpenForAppend): nothing to ask.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::string head;
+    if (!ReadFileHead(path, head, kByteOrderMark.size() + kFixedColumnNames.size())) return false;
+    std::string_view first = head;
+    if (first.substr(0, kByteOrderMark.size()) == kByteOrderMark) first.remove_prefix(kByteOrderMark.size());
+    return !head.empty() && first.substr(0, kFixedColumnNames.size()) != kFixedColumnNames;
+}
+
+bool MayAppendParameterRows(CRugolithDoc& doc, const std::string& path) {
+    if (path == doc.AgreedForeignParameterFile || !IsForeignToParameterRows(path)) return true;
+    Host& host = doc.GetHost();
+    if (host.Unattended()) {
+        host.Show(FormatC(kForeignFileLeftAloneFormat, path));
+        return false;
+    }
+    if (!host.AskYesNo(FormatC(kAppendToForeignFileFormat, path), false)) return false;
+    doc.AgreedForeignParameterFile = path;
+    return true;
+}
+
 bool IsFileInUse(const std::string& path, bool allowRetry, const WaitFunction& wait) {
     if (!HeldByOtherProgram(path)) return false;
     if (!allowRetry) return true;
@@ -234,6 +254,10 @@ bool AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFu
     if (IsFileInUse(path, doc.AutoExport, wait)) {
         if (error) *error = path + ": in use by another program";
         host.Show(FormatC("%s:  File is in use - parameters not written.", NameAndExtension(path)));
+        return false;
+    }
+    if (!MayAppendParameterRows(doc, path)) {
+        if (error) *error = path + ": no parameter results file; no row appended";
         return false;
     }
     // Existence by the name itself, not by whether the file can be read: a file that exists

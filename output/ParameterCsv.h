@@ -30,6 +30,24 @@ std::string BuildParameterCsvHeader(const CRugolithDoc& doc);
 std::string BuildParameterCsvRow(const CRugolithDoc& doc);
 std::string BuildParameterSettingsText(const CRugolithDoc& doc);
 
+// The question asked before rows go to a file that exists and does not begin with the parameter
+// header (a profile, say, that rows would make unreadable), and what the log says when nobody can
+// be asked.
+inline constexpr const char* kAppendToForeignFileFormat =
+    "%s does not begin with the header of a parameter results file.\nAppend parameter rows to it anyway?";
+inline constexpr const char* kForeignFileLeftAloneFormat =
+    "%s does not begin with the header of a parameter results file: no parameter row was appended to it.";
+
+// True when the file holds something and its first line (after a UTF-8 byte-order mark) does not
+// begin with the header's four fixed columns; a file that does not exist, an empty one or one
+// that cannot be read is not.
+bool IsForeignToParameterRows(const std::string& path);
+
+// Whether rows may be appended to path: always to a parameter results file or a new or empty
+// one; to any other only when the user agrees (Yes; the answer is kept for that file in
+// AgreedForeignParameterFile). Unattended nobody is asked: false, and the log says so.
+bool MayAppendParameterRows(CRugolithDoc& doc, const std::string& path);
+
 // True when another program holds the file: a conflicting lock on it, or the lock file that
 // office suites keep beside a file they have open (".~lock.<name>#"). A file that does not
 // exist or cannot be opened is not in use. With retry, a file in use is tried once more after
@@ -37,10 +55,11 @@ std::string BuildParameterSettingsText(const CRugolithDoc& doc);
 bool IsFileInUse(const std::string& path, bool allowRetry, const WaitFunction& wait = {});
 
 // Appends one row (and the header when the file did not exist) to the file at path. A file in
-// use gets "<name><ext>:  File is in use - parameters not written."; a file that cannot be
-// written is reported too, and a failed write leaves the file as it was (a file that the failed
-// write created is removed again, so that the next row brings the header). True when the row is
-// in the file; otherwise error (when given) says why: "<path>: <the system's reason>".
+// use gets "<name><ext>:  File is in use - parameters not written."; a file that
+// MayAppendParameterRows refuses is left alone; a file that cannot be written is reported too,
+// and a failed write leaves the file as it was (a file that the failed write created is removed
+// again, so that the next row brings the header). True when the row is in the file; otherwise
+// error (when given) says why: "<path>: <the system's reason>".
 bool AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFunction& wait = {},
                         std::string* error = nullptr);
 

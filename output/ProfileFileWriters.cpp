@@ -6,6 +6,7 @@
 #include "importers/TextUtilities.h"
 #include "importers/WexmoorLayout.h"
 #include "output/ExportText.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Host.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
@@ -19,14 +20,7 @@ namespace rg {
 namespace {
 
 // The first n characters of a UTF-8 text (each becomes one byte of the Windows-1252 file).
-std::string FirstCharacters(const std::string& text, std::size_t n) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80 && characters++ == n) return text.substr(0, i);
-    }
-    return text;
-}
+std::string FirstCharacters(const std::string& text, std::size_t n) { return std::string(FirstUtf8Characters(text, n)); }
 
 bool Writable(const ProfileFileData& d) { return d.heights != nullptr && d.count >= 1; }
 
@@ -156,9 +150,7 @@ std::string PrfNameWord(const std::string& fileName) {
     std::string word = FirstCharacters(fileName, wexmoor::kAsciiNameLength);
     for (char& c : word)
         if (c == ' ' || c == '.' || (static_cast<unsigned char>(c) < 0x20)) c = '_';
-    std::size_t characters = 0;
-    for (char c : word)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    const std::size_t characters = Utf8CharacterCount(word);
     if (characters < wexmoor::kAsciiNameLength) word.append(wexmoor::kAsciiNameLength - characters, '_');
     return word;
 }
@@ -206,6 +198,13 @@ std::optional<std::string> PrFileText(const ProfileFileData& d) {
         text += '\n';
     }
     return text;
+}
+
+std::string TarnwickShortenedIdentificationText(const std::string& path, const std::string& identification) {
+    const std::size_t characters = Utf8CharacterCount(identification);
+    if (characters <= kTarnwickIdentificationLength) return {};
+    return FormatC("%s keeps the first %d of the identification's %d characters.", path,
+                   static_cast<int>(kTarnwickIdentificationLength), static_cast<int>(characters));
 }
 
 bool WriteTarnwickFile(Host& host, std::string& path, const ProfileFileData& data) {

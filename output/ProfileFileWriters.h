@@ -48,6 +48,9 @@ std::optional<std::string> PrFileText(const ProfileFileData& data);
 std::string PrfNameWord(const std::string& fileName);
 // The longest identification the own format's reader takes back whole.
 inline constexpr std::size_t kTarnwickIdentificationLength = 253;
+// What Save tells the user when the own format file at path keeps only the first of the
+// identification's characters; empty when it holds them all.
+std::string TarnwickShortenedIdentificationText(const std::string& path, const std::string& identification);
 
 // The writers: path in (any extension) and out (the forced one); false after the message.
 bool WriteTarnwickFile(Host& host, std::string& path, const ProfileFileData& data);

@@ -12,7 +12,7 @@ namespace rg {
 template <class Doc, class Frame, class Visitor>
 void VisitSingleKeys(Doc& d, Frame& f, Visitor& v) {
     // DISPLAY
-    v.Text("DISPLAY", "Identification", d.Identification);
+    v.Text("DISPLAY", "Identification", d.UserIdentification);
     v.Bool("DISPLAY", "UpperIsSplit", f.UpperIsSplit);
     v.Bool("DISPLAY", "LowerIsSplit", f.LowerIsSplit);
     v.Bool("DISPLAY", "Metric", d.Metric);

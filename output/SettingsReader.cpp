@@ -179,9 +179,10 @@ bool LoadSettings(CRugolithDoc& doc, FrameSettings& frame, const std::filesystem
     }
 
     Reader r(ini);
-    const std::string identification = doc.Identification;
+    const std::string identification = doc.UserIdentification;
     VisitSingleKeys(doc, frame, r);
-    if (doc.Identification != identification) doc.IdentificationFromFile = false;
+    // A new text of the user's shows at once, as a typed one does.
+    if (doc.UserIdentification != identification) doc.Identification = doc.UserIdentification;
     // The table view divides by its column count.
     doc.ParameterColumns = std::clamp(doc.ParameterColumns, 1, kParameterCapacity);
     ReadParameters(doc, ini);

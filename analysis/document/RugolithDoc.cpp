@@ -249,7 +249,6 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
     RawProfileChanged();  // the reader writes the buffer, whether or not it takes the file
     // The readers start from an empty identification and date, so that a format without them can
     // neither keep nor extend the previous file's.
-    const std::string identificationBefore = Identification;
     Identification.clear();
     DateText.clear();
     const ProfileLoadRequest request{FilePath,       &FileName,   RawProfile, &FileSpacingUM,
@@ -265,8 +264,8 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
         ShortProfile = false;
         // Neither the title nor the heading may name a file that shows nothing.
         FileName.clear();
-        // The user's own text may stay; nothing a file gave does.
-        Identification = IdentificationFromFile ? std::string() : identificationBefore;
+        // Nothing a file gave stays: the user's text shows.
+        Identification = UserIdentification;
         DateText.clear();
         LoadNote.clear();
         // A reader that refused the file in silence leaves the user to learn that it was not read.
@@ -274,12 +273,8 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
         return false;
     }
 
-    if (Identification.empty()) {
-        // The file names no part: the user's own text stays, a file's never does.
-        Identification = IdentificationFromFile ? FileName : identificationBefore;
-    } else {
-        IdentificationFromFile = true;
-    }
+    // The file names no part: the user's text labels it, whatever file came before.
+    if (Identification.empty()) Identification = UserIdentification;
 
     DataLoaded = true;
     ExclusionActive = false;

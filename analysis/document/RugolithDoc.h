@@ -335,10 +335,10 @@ public:
     int PointCount = 0;
     int SpectrumCount = 0;
     std::string Identification = "Rugolith";
-    // Identification is a text some file gave (its reader's, or its name in place of one), not
-    // the user's or the settings file's: the next file without an identification of its own must
-    // not show it, and gets its own name instead. Whoever sets Identification otherwise clears it.
-    bool IdentificationFromFile = false;
+    // The text the user set (typed in Identification or Heading, or read from a settings file):
+    // it labels every file that brings no identification of its own, and it is what Save
+    // Settings writes. Identification shows it, or the loaded file's own.
+    std::string UserIdentification = "Rugolith";
     std::string DateText;  // construction time as "%d %b %Y - %H:%M:%S"
     std::string JobOutputExtension;
     std::string AsphereMODFileComment = "sm_win=.01";
@@ -350,6 +350,9 @@ public:
     std::string LoadNote;
     std::string ParameterFile = "Rugolith.csv";
     std::string CurrentParameterFile = "Rugolith.csv";
+    // A file without the parameter header that the user agreed to append rows to (for the run of
+    // the program), so that each load does not ask again.
+    std::string AgreedForeignParameterFile;
     std::string AdfExportFile = "AmplitudeDistribution.csv";
     std::string BrcExportFile = "BearingRatio.csv";
     std::string ProbabilityExportFile = "Probability.csv";

@@ -5,6 +5,7 @@
 
 #include "analysis/numeric/Rounding.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,12 +72,16 @@ void DocumentCommands::OnComputeOverClearAperture() {
     } else if (d.regionChoice == 0) {
         doc_.AsphereUseClearAperture = true;
     }
-    double diameter = units::LengthFromDisplay(AtoF(d.diameter), metric);
-    if (!(diameter > 0.0) || !std::isfinite(diameter)) diameter = 10.0;
-    double discard = units::LengthFromDisplay(AtoF(d.centralDiscard), metric);
-    if (!(discard >= 0.0) || !std::isfinite(discard)) discard = 0.0;
-    doc_.AsphereClearApertureDiameterMM = diameter;
-    doc_.AsphereClearApertureCentralDiscardMM = discard;
+    // A length whose text is no number (left in a field that could not be edited) stays as it was.
+    double typed = 0.0;
+    if (ParseTypedNumber(d.diameter, typed)) {
+        const double diameter = units::LengthFromDisplay(typed, metric);
+        doc_.AsphereClearApertureDiameterMM = diameter > 0.0 && std::isfinite(diameter) ? diameter : 10.0;
+    }
+    if (ParseTypedNumber(d.centralDiscard, typed)) {
+        const double discard = units::LengthFromDisplay(typed, metric);
+        doc_.AsphereClearApertureCentralDiscardMM = discard >= 0.0 && std::isfinite(discard) ? discard : 0.0;
+    }
     doc_.RunAnalysis();
     doc_.GetHost().UpdateAllViews();
     ShowCentralDiscard();

@@ -5,9 +5,9 @@
 
 #include "analysis/numeric/Resample.h"
 #include "dialogs/rules/PercentageRules.h"
-#include "dialogs/rules/PromptRules.h"
 #include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -275,13 +275,15 @@ bool DocumentCommands::PromptLength(double& valueMM, int metricDecimals, int imp
     // Radii and widths divide lengths and size windows: the prompt takes only a positive number,
     // and says why it keeps anything else.
     const auto check = [&shown](const std::string& text) {
-        return text == shown ? std::string() : PositiveNumberRefusal(text);
+        return text == shown ? std::string() : TypedNumberRefusal(text, TypedNumberRule::AboveZero);
     };
     const auto answer = Dialogs()->PromptChecked(doc_.GetHost(), metric ? metricPrompt : imperialPrompt, shown, check);
     if (!answer) return false;
     // OK on the text as shown keeps the length as it was, not its rounded display.
     if (*answer == shown) return true;
-    const double mm = units::LengthFromDisplay(AtoF(*answer), metric);
+    double typed = 0.0;
+    if (!ParseTypedNumber(*answer, typed)) return false;
+    const double mm = units::LengthFromDisplay(typed, metric);
     if (!(mm > 0.0) || !std::isfinite(mm)) return false;  // an inch length beyond the double range
     valueMM = mm;
     return true;

@@ -8,6 +8,17 @@
 
 namespace rg {
 
+namespace {
+
+// A changed text is the user's: it labels the profile now and every later file without one of its
+// own. OK on the text as shown (the loaded file's own, it may be) makes it nobody's.
+void TakeTypedIdentification(CRugolithDoc& doc, const std::string& text) {
+    if (text == doc.Identification) return;
+    doc.Identification = doc.UserIdentification = text;
+}
+
+} // namespace
+
 void DocumentCommands::OnProfileType(int profileType) {
     if (doc_.ProfileType == profileType) return;
     doc_.ProfileType = profileType;
@@ -33,8 +44,7 @@ void DocumentCommands::OnDecreaseColumns() {
 void DocumentCommands::OnIdentification() {
     const auto text = Prompt("Enter the new identification:", doc_.Identification);
     if (!text) return;
-    if (*text != doc_.Identification) doc_.IdentificationFromFile = false;
-    doc_.Identification = *text;
+    TakeTypedIdentification(doc_, *text);
     doc_.GetHost().UpdateAllViews();
 }
 
@@ -57,9 +67,7 @@ void DocumentCommands::OnHeading() {
     HeadingDialogData d{doc_.CompanyName, doc_.Identification, doc_.LogoFile, doc_.DateText};
     if (!Dialogs()->Heading(d)) return;
     doc_.CompanyName = d.companyName;
-    // A text the user typed labels the profile on screen and, until a file brings its own, the next.
-    if (d.identification != doc_.Identification) doc_.IdentificationFromFile = false;
-    doc_.Identification = d.identification;
+    TakeTypedIdentification(doc_, d.identification);
     doc_.LogoFile = d.logoFile;
     doc_.DateText = d.dateText;
     doc_.LoadLogoPicture();
@@ -73,7 +81,8 @@ void DocumentCommands::OnAutoExport() {
         return;
     }
     const auto path = Dialogs()->ChooseParameterFile(doc_.ParameterFile);
-    if (!path) return;
+    // A file of another kind is asked about now, not in the middle of a later load.
+    if (!path || !MayAppendParameterRows(doc_, *path)) return;
     doc_.ParameterFile = *path;
     doc_.CurrentParameterFile = std::filesystem::path(*path).filename().string();
     if (doc_.DataLoaded && doc_.GetHost().AskYesNo("Export current results?", false))

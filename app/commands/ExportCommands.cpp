@@ -142,12 +142,19 @@ void DocumentCommands::OnFileSave() {
     data.spacingUM = doc_.FileSpacingUM;
     data.count = doc_.PointCount >= 1 && doc_.PointCount <= kMaxProfilePoints ? doc_.PointCount : 0;
     data.identification = doc_.Identification;
-    const WaitCursorScope cursor(host, !doc_.SilentMode);
-    // The document names the file only once it holds the profile.
-    if (!WriteProfileFile(host, format, path, data)) return;
+    {
+        const WaitCursorScope cursor(host, !doc_.SilentMode);
+        // The document names the file only once it holds the profile.
+        if (!WriteProfileFile(host, format, path, data)) return;
+    }
     doc_.FilePath = path;
     doc_.FileName = data.fileName;
     host.UpdateAllViews();
+    // The own format holds a limited identification; the user learns what the file keeps.
+    if (format == ProfileFileFormat::Tarnwick) {
+        const std::string shortened = TarnwickShortenedIdentificationText(path, data.identification);
+        if (!shortened.empty()) host.Show(shortened, Icon::Information);
+    }
 }
 
 void DocumentCommands::OnExportParameters() { rg::OnExportParameters(doc_); }

@@ -2,8 +2,8 @@
 
 #include "platform/core/DisplayPrecision.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TypedNumbers.h"
 
-#include <cmath>
 #include <utility>
 
 namespace rg {
@@ -37,9 +37,8 @@ AxisLimitsTexts AxisLimitsTextsFor(PreviewAxis axis, double maximum, double mini
 
 bool AxisLimitsFromTexts(PreviewAxis axis, const AxisLimitsTexts& texts, bool metric,
                          const std::function<bool()>& convertMinimumToNegative, double& maximum, double& minimum) {
-    double hi = AtoF(texts.maximum);
-    double lo = AtoF(texts.minimum);
-    if (!std::isfinite(hi) || !std::isfinite(lo)) return false;
+    double hi = 0.0, lo = 0.0;
+    if (!ParseTypedNumber(texts.maximum, hi) || !ParseTypedNumber(texts.minimum, lo)) return false;
     if (hi < lo) std::swap(hi, lo);
     if (lo > 0.0 && convertMinimumToNegative && convertMinimumToNegative()) lo = -lo;
     if (hi == lo) hi += 1.0;

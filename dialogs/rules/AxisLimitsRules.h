@@ -20,9 +20,10 @@ inline constexpr const char* kConvertMinimumToNegativeText = "Convert minimum to
 // x: "X Axis Limits", "%.3lf" mm or "%.4lf" in; y: "Y Axis Limits", "%.3lf" µm or "%.2lf" µin.
 AxisLimitsTexts AxisLimitsTextsFor(PreviewAxis axis, double maximum, double minimum, bool metric);
 
-// Reads the texts (atof) back into maximum and minimum (mm or µm): swapped when the maximum is
-// below the minimum; a minimum above 0 negated when the question says so; equal limits get a
-// maximum 1 display unit higher. False, limits untouched, when a text is not a finite number.
+// Reads the texts (typed numbers, TypedNumbers.h) back into maximum and minimum (mm or µm):
+// swapped when the maximum is below the minimum; a minimum above 0 negated when the question says
+// so; equal limits get a maximum 1 display unit higher. False, limits untouched, when a text is
+// not a number.
 bool AxisLimitsFromTexts(PreviewAxis axis, const AxisLimitsTexts& texts, bool metric,
                          const std::function<bool()>& convertMinimumToNegative, double& maximum, double& minimum);
 

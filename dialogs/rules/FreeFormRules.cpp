@@ -1,8 +1,7 @@
 #include "dialogs/rules/FreeFormRules.h"
 
 #include "platform/core/Numbers.h"
-
-#include <cmath>
+#include "platform/core/TypedNumbers.h"
 
 namespace rg {
 namespace {
@@ -10,8 +9,19 @@ namespace {
 constexpr double kInchPerMm = 0.03937007874015748;
 constexpr double kMicroInchPerMicron = 39.37007874015748;
 
-// atof can take "inf" and "nan"; a point must be a number.
-double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+std::optional<double> TypedValue(const std::string& text, double factor) {
+    double v = 0.0;
+    if (!ParseTypedNumber(text, v)) return std::nullopt;
+    return v * factor;
+}
+
+// The value of a cell: kept, or read from its text; nothing for an empty cell or one that is no
+// number.
+std::optional<double> CellValue(const NominalCell& c, std::optional<double> (*fromText)(const std::string&, bool),
+                                bool metric) {
+    if (c.text.empty()) return std::nullopt;
+    return c.kept ? c.kept : fromText(c.text, metric);
+}
 
 } // namespace
 
@@ -23,28 +33,34 @@ std::string NominalZText(double zUM, bool metric) {
     return metric ? FormatC("%.*lf", 4, zUM) : FormatC("%.*lf", 3, zUM * kMicroInchPerMicron);
 }
 
-double NominalXFromText(const std::string& text, bool metric) {
-    const double v = Finite(AtoF(text));
-    return metric ? v : v * 25.4;
+std::optional<double> NominalXFromText(const std::string& text, bool metric) {
+    return TypedValue(text, metric ? 1.0 : 25.4);
 }
 
-double NominalZFromText(const std::string& text, bool metric) {
-    const double v = Finite(AtoF(text));
-    return metric ? v : v * 0.0254;
+std::optional<double> NominalZFromText(const std::string& text, bool metric) {
+    return TypedValue(text, metric ? 1.0 : 0.0254);
 }
 
-int ReadTable(const std::function<NominalCell(int row, int column)>& cell, int rows, bool metric,
-              std::vector<double>& xMM, std::vector<double>& zUM) {
+int ReadTable(const NominalCells& cell, int rows, bool metric, std::vector<double>& xMM, std::vector<double>& zUM) {
     xMM.clear();
     zUM.clear();
     for (int row = 0; row < rows; ++row) {
-        const NominalCell x = cell(row, 0);
-        const NominalCell z = cell(row, 1);
-        if (x.text.empty() || z.text.empty()) break;
-        xMM.push_back(x.kept ? *x.kept : NominalXFromText(x.text, metric));
-        zUM.push_back(z.kept ? *z.kept : NominalZFromText(z.text, metric));
+        const std::optional<double> x = CellValue(cell(row, 0), &NominalXFromText, metric);
+        const std::optional<double> z = CellValue(cell(row, 1), &NominalZFromText, metric);
+        if (!x || !z) break;
+        xMM.push_back(*x);
+        zUM.push_back(*z);
     }
     return static_cast<int>(xMM.size());
+}
+
+std::optional<std::pair<int, int>> FirstUnreadableNominalCell(const NominalCells& cell, int rows) {
+    std::vector<double> x, z;
+    const int row = ReadTable(cell, rows, true, x, z);  // the unit does not decide what reads
+    if (row >= rows) return std::nullopt;
+    const NominalCell cells[2] = {cell(row, 0), cell(row, 1)};
+    if (cells[0].text.empty() || cells[1].text.empty()) return std::nullopt;  // a gap ends the table
+    return std::make_pair(row, CellValue(cells[0], &NominalXFromText, true) ? 1 : 0);
 }
 
 int FreeFormFilterChoice(int storedType) {

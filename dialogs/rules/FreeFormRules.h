@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rg {
@@ -16,9 +17,10 @@ inline constexpr double kMaxFreeFormCutoffMM = 1000.0;
 // x: "%.4lf" mm or "%.6lf" in; z: "%.4lf" µm or "%.3lf" µin.
 std::string NominalXText(double xMM, bool metric);
 std::string NominalZText(double zUM, bool metric);
-// A cell's text read as atof does, back in mm or µm.
-double NominalXFromText(const std::string& text, bool metric);
-double NominalZFromText(const std::string& text, bool metric);
+// A cell's text read as a typed number (TypedNumbers.h), back in mm or µm; nothing when it is
+// no number.
+std::optional<double> NominalXFromText(const std::string& text, bool metric);
+std::optional<double> NominalZFromText(const std::string& text, bool metric);
 
 // A cell as the table holds it: its text, and the exact value it was filled with for as long as
 // the user has not edited it.
@@ -26,11 +28,15 @@ struct NominalCell {
     std::string text;
     std::optional<double> kept;
 };
-// The table's points: the consecutive rows, from the first, whose two cells both hold text (rows
-// after a gap are not part of it). A kept value is taken as it is, an edited cell is read from
-// its text. Returns the count; x and z receive that many values (mm, µm).
-int ReadTable(const std::function<NominalCell(int row, int column)>& cell, int rows, bool metric,
-              std::vector<double>& xMM, std::vector<double>& zUM);
+using NominalCells = std::function<NominalCell(int row, int column)>;
+// The table's points: the consecutive rows, from the first, whose two cells both hold numbers
+// (rows after a gap, or after a cell that is no number, are not part of it). A kept value is
+// taken as it is, an edited cell is read from its text. Returns the count; x and z receive that
+// many values (mm, µm).
+int ReadTable(const NominalCells& cell, int rows, bool metric, std::vector<double>& xMM, std::vector<double>& zUM);
+// The cell (row, column) that ends the table because its text is no number; nothing when the
+// table ends at a gap or at its last row.
+std::optional<std::pair<int, int>> FirstUnreadableNominalCell(const NominalCells& cell, int rows);
 
 // The filter radio of a stored type: 1 spline -> 1, 3 robust -> 2, anything else "No Filter" (0).
 int FreeFormFilterChoice(int storedType);

@@ -147,4 +147,21 @@ std::string Utf8ToWindows1252(std::string_view text) {
     return out;
 }
 
+namespace {
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+} // namespace
+
+std::size_t Utf8CharacterCount(std::string_view text) {
+    std::size_t characters = 0;
+    for (char byte : text) characters += StartsCharacter(byte) ? 1 : 0;
+    return characters;
+}
+
+std::string_view FirstUtf8Characters(std::string_view text, std::size_t n) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (StartsCharacter(text[i]) && characters++ == n) return text.substr(0, i);
+    return text;
+}
+
 } // namespace rg

@@ -18,4 +18,8 @@ void DecodeFileTextInPlace(std::string& text);
 // For files written in Windows-1252; characters without a code in it become '?'.
 std::string Utf8ToWindows1252(std::string_view text);
 
+// Characters of a UTF-8 text (each one byte of a Windows-1252 file), and its first n of them.
+std::size_t Utf8CharacterCount(std::string_view text);
+std::string_view FirstUtf8Characters(std::string_view text, std::size_t n);
+
 } // namespace rg

@@ -38,10 +38,25 @@ bool Host::AskYesNo(const std::string& text, bool unattendedDefault, const std::
 }
 
 std::optional<std::string> Host::PromptText(const std::string& prompt, const std::string& initialValue,
-                                            const std::string& caption) {
+                                            const std::string& caption, const TextCheck& check) {
     if (Unattended()) return std::nullopt;
     ++saidCount_;
-    return DoPromptText(prompt, initialValue, caption);
+    return check ? DoPromptChecked(prompt, initialValue, caption, check) : DoPromptText(prompt, initialValue, caption);
+}
+
+std::optional<std::string> Host::DoPromptChecked(const std::string& prompt, const std::string& initialValue,
+                                                 const std::string& caption, const TextCheck& check) {
+    std::string text = initialValue;
+    for (;;) {
+        std::optional<std::string> answer = DoPromptText(prompt, text, caption);
+        if (!answer) return std::nullopt;
+        const std::string why = check(*answer);
+        if (why.empty()) return answer;
+        // The reason belongs to the prompt, not to the file a load is about.
+        ++saidCount_;
+        DoMessage(why, Buttons::Ok, Icon::Warning, caption);
+        text = *answer;
+    }
 }
 
 int Host::ChooseItem(const std::string& caption, const std::string& prompt, const std::vector<std::string>& items,

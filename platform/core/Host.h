@@ -16,6 +16,9 @@ namespace rg {
 inline constexpr const char* kProgramTitle = "Rugolith";
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+
+// Why a text typed into a prompt cannot be taken; "" when it can.
+using TextCheck = std::function<std::string(const std::string& text)>;
 enum class Answer { Ok, Cancel, Yes, No };
 enum class Icon { None, Information, Warning, Error, Question };
 
@@ -75,9 +78,10 @@ public:
     // A yes/no question; unattended it takes the given default.
     bool AskYesNo(const std::string& text, bool unattendedDefault, const std::string& caption = kProgramTitle);
 
-    // The one-line prompt; nullopt on Cancel (and always when unattended).
+    // The one-line prompt; nullopt on Cancel (and always when unattended). With a check, a text
+    // it refuses is not taken: the user is told why and the prompt stays open on what was typed.
     std::optional<std::string> PromptText(const std::string& prompt, const std::string& initialValue,
-                                          const std::string& caption = kProgramTitle);
+                                          const std::string& caption = kProgramTitle, const TextCheck& check = {});
     // A choice from a list (records, columns, profiles); -1 on Cancel, the default unattended.
     int ChooseItem(const std::string& caption, const std::string& prompt,
                    const std::vector<std::string>& items, int initialIndex, int unattendedChoice = -1);
@@ -111,6 +115,10 @@ protected:
     virtual Answer DoMessage(const std::string& text, Buttons buttons, Icon icon, const std::string& caption) = 0;
     virtual std::optional<std::string> DoPromptText(const std::string& prompt, const std::string& initialValue,
                                                     const std::string& caption) = 0;
+    // A prompt with a check. This one asks again after each refusal, with the reason in a box of
+    // its own; a host whose prompt can stay open over the reason does that instead.
+    virtual std::optional<std::string> DoPromptChecked(const std::string& prompt, const std::string& initialValue,
+                                                       const std::string& caption, const TextCheck& check);
     virtual int DoChooseItem(const std::string& caption, const std::string& prompt,
                              const std::vector<std::string>& items, int initialIndex) = 0;
     virtual void DoSetWaitCursor(bool on) = 0;

@@ -85,11 +85,17 @@ Answer QtHost::DoMessage(const std::string& text, Buttons buttons, Icon icon, co
 
 std::optional<std::string> QtHost::DoPromptText(const std::string& prompt, const std::string& initialValue,
                                                 const std::string& caption) {
+    return DoPromptChecked(prompt, initialValue, caption, {});
+}
+
+std::optional<std::string> QtHost::DoPromptChecked(const std::string& prompt, const std::string& initialValue,
+                                                   const std::string& caption, const TextCheck& check) {
     if (!CanShowWindows()) return std::nullopt;
     CTextInputDlg dialog(Parent());
     dialog.setWindowTitle(QString::fromStdString(caption));
     dialog.m_strPrompt = prompt;
     dialog.m_strValue = initialValue;
+    dialog.m_check = check;
     if (dialog.DoModal() != ids::kOk) return std::nullopt;
     return dialog.m_strValue;
 }

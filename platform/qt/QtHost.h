@@ -32,6 +32,9 @@ protected:
     Answer DoMessage(const std::string& text, Buttons buttons, Icon icon, const std::string& caption) override;
     std::optional<std::string> DoPromptText(const std::string& prompt, const std::string& initialValue,
                                             const std::string& caption) override;
+    // The prompt stays open over the reason it refuses a text for.
+    std::optional<std::string> DoPromptChecked(const std::string& prompt, const std::string& initialValue,
+                                               const std::string& caption, const TextCheck& check) override;
     int DoChooseItem(const std::string& caption, const std::string& prompt, const std::vector<std::string>& items,
                      int initialIndex) override;
     void DoSetWaitCursor(bool on) override;

@@ -91,6 +91,39 @@ TEST_F(AsphereConfigDialogTest, TypedValuesUpdateTheirCompanions) {
     EXPECT_EQ(r.RadiusMethod, 1);
 }
 
+// Typed values and coefficients read a decimal comma; a text that is no number moves no companion,
+// keeps its value and keeps the dialog open on OK.
+TEST_F(AsphereConfigDialogTest, TypedNumbersTakeADecimalCommaAndRefuseTheRest) {
+    AsphereDialogValues v = Sample(true);
+    v.asphere.ConicMethod = 0;
+    AsphereConfigDlg dialog(nullptr, v, {});
+    test::Type(&dialog, asphereId::kConicConstant, QStringLiteral("1,5"));
+    EXPECT_EQ(TextOf(&dialog, asphereId::kConicCoefficient), QStringLiteral("0.500000000"));
+    test::Type(&dialog, asphereId::kConicConstant, QStringLiteral("x2"));
+    EXPECT_EQ(TextOf(&dialog, asphereId::kConicCoefficient), QStringLiteral("0.500000000"));
+    QString message;
+    test::AnswerNextBox(&message);
+    dialog.accept();
+    EXPECT_EQ(message, QStringLiteral("Please enter a number."));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    test::Type(&dialog, asphereId::kConicConstant, QStringLiteral("1,5"));
+
+    auto* grid = test::Control<QTableWidget>(&dialog, asphereId::kCoefficientGrid);
+    const double a4 = dialog.Settings().coefficients[3];
+    grid->item(1, 1)->setText(QStringLiteral("abc"));  // A4
+    EXPECT_EQ(dialog.Settings().coefficients[3], a4);
+    message.clear();
+    test::AnswerNextBox(&message);
+    dialog.accept();
+    EXPECT_EQ(message, QStringLiteral("Please enter a number."));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    grid->item(1, 1)->setText(QStringLiteral("2,5e-6"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(dialog.Values().asphere.E_ConicConstant, 1.5);
+    EXPECT_DOUBLE_EQ(dialog.Values().asphere.Coefficients[3], 2.5e-6);
+}
+
 TEST_F(AsphereConfigDialogTest, CurvatureOutsideItsRangeKeepsTheDialogOpen) {
     AsphereDialogValues v = Sample(true);
     v.asphere.RadiusMethod = 0;

@@ -42,12 +42,14 @@ TEST(DialogKit, ShownNumbersReadBackToTheSameDigits) {
 
 TEST(DialogKit, FieldParsersRefuseWhatIsNotOneNumber) {
     double d = 7;
-    for (const char* bad : {"", "abc", "1,5", "1.5x", "nan", "inf", "1e999"}) {
+    for (const char* bad : {"", "abc", "1.5x", "nan", "inf", "1e999", "1,5,0", "1.234,5", "1,234.5", ",5", "5,"}) {
         EXPECT_FALSE(ParseFieldNumber(bad, d)) << bad;
         EXPECT_EQ(d, 7);
     }
     EXPECT_TRUE(ParseFieldNumber(" 1.5 ", d));
     EXPECT_EQ(d, 1.5);
+    EXPECT_TRUE(ParseFieldNumber("-2,25", d));  // a decimal comma, as in the files
+    EXPECT_EQ(d, -2.25);
     int i = 3;
     for (const char* bad : {"", "1.5", "x", "99999999999"}) EXPECT_FALSE(ParseFieldInteger(bad, i)) << bad;
     EXPECT_EQ(i, 3);

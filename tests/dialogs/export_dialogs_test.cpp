@@ -232,6 +232,22 @@ TEST_F(ExportDialogs, ClearApertureLengthsWaitForTheClearApertureChoice) {
     EXPECT_EQ(d.centralDiscard, "0.500");
 }
 
+// Lengths that can be edited are typed numbers: a text that is no number keeps the dialog open.
+TEST_F(ExportDialogs, ClearApertureRefusesALengthThatIsNoNumber) {
+    ClearApertureDialogData d{0, "5.000", "0.500", "mm"};
+    const bool ok = Open(
+        [&](QWidget* dialog) {
+            TypeInto(Field(dialog, ids::kApertureCentralDiscard), QStringLiteral("0.5mm"));
+            EXPECT_EQ(test::AnswerMessage([&] { Click(dialog, ids::kOk); }), "Please enter a number.");
+            EXPECT_TRUE(dialog->isVisible());
+            TypeInto(Field(dialog, ids::kApertureCentralDiscard), QStringLiteral("0,75"));
+            Click(dialog, ids::kOk);
+        },
+        [&] { return commands.ClearAperture(d); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(d.centralDiscard, "0,75");
+}
+
 TEST_F(ExportDialogs, ExtremeSlopesTakeUpTo89Point9Degrees) {
     ExtremeSlopesDialogData d{40, 0};
     const bool ok = Open(

@@ -105,7 +105,7 @@ TEST_F(FilterCutoffDialogTest, ABadNumberKeepsTheDialogOpenAndOkGivesBackTheChoi
     test::WhenModalOpens([&](QWidget* modal) {
         ClickButton(modal, filterId::kTypeButtons[3]);
         ClickButton(modal, filterId::kLcButtons[8]);
-        test::Type(modal, filterId::kUserLc, QStringLiteral("1,2"));
+        test::Type(modal, filterId::kUserLc, QStringLiteral("1,2 mm"));
         test::AnswerNextBox(&message);
         ClickButton(modal, ids::kOk);  // refused: stays open
         EXPECT_TRUE(modal->isVisible());

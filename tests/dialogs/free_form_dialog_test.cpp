@@ -72,6 +72,28 @@ TEST_F(FreeFormDialogTest, InchDisplayKeepsUntouchedPointsAndReadsEditedOnesInIn
     }
 }
 
+// Cells are typed numbers: a decimal comma reads; a cell that is no number keeps the dialog open
+// with its message, and never becomes a point at 0.
+TEST_F(FreeFormDialogTest, ACellThatIsNoNumberKeepsTheDialogOpen) {
+    FreeFormDlg dialog(nullptr, Construction(true), {});
+    QTableWidget* t = dialog.Table();
+    t->item(3, 0)->setText(QStringLiteral("0,35"));
+    t->item(7, 1)->setText(QStringLiteral("1.5um"));
+    QString message;
+    test::AnswerNextBox(&message);
+    dialog.accept();
+    EXPECT_EQ(message, QStringLiteral("Please enter a number."));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(t->currentRow(), 7);
+    EXPECT_EQ(t->currentColumn(), 1);
+    t->item(7, 1)->setText(QStringLiteral("1,5"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(dialog.Values().xMM.size(), 100u);
+    EXPECT_DOUBLE_EQ(dialog.Values().xMM[3], 0.35);
+    EXPECT_DOUBLE_EQ(dialog.Values().zUM[7], 1.5);
+}
+
 TEST_F(FreeFormDialogTest, FilterTypesItCannotShowAreKeptUntilTheUserChooses) {
     struct Case {
         int stored;

@@ -78,9 +78,18 @@ TEST_F(ProbabilityDialogTest, OpensOnTheStateAndTypingMovesOnlyTheCursor) {
         EXPECT_DOUBLE_EQ(d.Fit().UplQuantile, InverseNormalCdf(0.02));
         EXPECT_EQ(d.Plot().CursorColumn(0), QuantileColumn(box, InverseNormalCdf(0.02)));
         EXPECT_EQ(test::Text(&d, kUpl), "2");  // not rewritten while typing
-        // A cleared field reads as 0 %: the cursor goes to the plot's edge, nothing overflows.
-        test::TypeInto(test::Field(&d, kUpl), QString());
-        EXPECT_EQ(d.Plot().CursorColumn(0), box.left + 1);
+        // A decimal comma reads; a cleared field or a text that is no number moves nothing.
+        test::TypeInto(test::Field(&d, kUpl), QStringLiteral("2,5"));
+        EXPECT_DOUBLE_EQ(d.Fit().UplPercent, 2.5);
+        const int column = d.Plot().CursorColumn(0);
+        for (const QString& text : {QString(), QStringLiteral("x3")}) {
+            test::TypeInto(test::Field(&d, kUpl), text);
+            EXPECT_DOUBLE_EQ(d.Fit().UplPercent, 2.5);
+            EXPECT_EQ(d.Plot().CursorColumn(0), column);
+        }
+        // OK on it says why and keeps the dialog open.
+        EXPECT_EQ(test::AnswerMessage([&] { test::Click(&d, 1); }), "Please enter a number.");
+        EXPECT_TRUE(d.isVisible());
         test::Click(&d, 2);
     });
 }

@@ -11,7 +11,7 @@
 #include "platform/core/ScriptedHost.h"
 #include "resources/DialogIds.h"
 #include "resources/ProfileDialogIds.h"
-#include "tests/platform_qt/QtTestSupport.h"
+#include "tests/dialogs/DialogTestSupport.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -83,13 +83,29 @@ TEST_F(ProfileDialogs, RegionEnablesTheLengthsOfItsKindAndReadsThemOnOk) {
     delete watcher;
 }
 
+// "1,5" is the number the user means: a decimal comma is the decimal mark, as in the files.
+TEST_F(ProfileDialogs, RegionReadsADecimalComma) {
+    RegionDialogData d;
+    d.regionType = 1;
+    d.validLength = 4.0;
+    test::BoxAnswerer boxes(QMessageBox::Ok);  // a refusal would be answered, not left open
+    auto watcher = test::WhenModalOpens([&](QWidget* dialog) {
+        Type(dialog, ids::kRegionValidLength, QStringLiteral("1,5"));
+        Press(dialog, ids::kOk);
+    });
+    EXPECT_TRUE(commands.Region(d));
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_DOUBLE_EQ(d.validLength, 1.5);
+    delete watcher;
+}
+
 TEST_F(ProfileDialogs, RegionKeepsItselfOpenOnABadNumberAndCancelChangesNothing) {
     RegionDialogData d;
     d.regionType = 1;
     d.validLength = 4.0;
     QString message;
     auto watcher = test::WhenModalOpens([&](QWidget* dialog) {
-        Type(dialog, ids::kRegionValidLength, QStringLiteral("4,5"));
+        Type(dialog, ids::kRegionValidLength, QStringLiteral("4,5 mm"));
         auto box = test::WhenModalOpens([&](QWidget* modal) {
             if (auto* m = qobject_cast<QMessageBox*>(modal)) {
                 message = m->text();
@@ -197,6 +213,27 @@ TEST_F(ProfileDialogs, AxisLimitsShowTheOpenersTitleAndTexts) {
     EXPECT_EQ(title, QStringLiteral("Y Axis Limits"));
     EXPECT_EQ(dialog.m_strMaximum, "12.5");
     EXPECT_EQ(dialog.m_strMinimum, "-10.000");
+    delete watcher;
+}
+
+// The limits are typed numbers: a text that is no number keeps the dialog open with its message.
+TEST_F(ProfileDialogs, AxisLimitsRefuseATextThatIsNoNumber) {
+    CAxisLimitsDlg dialog;
+    dialog.m_strMaximum = "10.000";
+    dialog.m_strMinimum = "-10.000";
+    std::string message;
+    bool stayedOpen = false;
+    auto watcher = test::WhenModalOpens([&](QWidget* d) {
+        Type(d, ids::kAxisLimitsMinimum, QStringLiteral("-1O"));
+        message = test::AnswerMessage([&] { Press(d, ids::kOk); });
+        stayedOpen = d->isVisible();
+        Type(d, ids::kAxisLimitsMinimum, QStringLiteral("-1,5"));
+        Press(d, ids::kOk);
+    });
+    ASSERT_TRUE(dialog.DoModal());
+    EXPECT_EQ(message, kEnterNumberText);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(dialog.m_strMinimum, "-1,5");
     delete watcher;
 }
 

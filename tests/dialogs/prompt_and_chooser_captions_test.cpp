@@ -1,7 +1,7 @@
 // The one-line prompt that refuses a value stays open with the reason; the two parameter file
 // dialogs carry captions that say what each is for.
 #include "dialogs/QtCommandDialogs.h"
-#include "dialogs/rules/PromptRules.h"
+#include "platform/core/TypedNumbers.h"
 #include "platform/core/ScriptedHost.h"
 #include "resources/DialogIds.h"
 #include "tests/platform_qt/QtTestSupport.h"
@@ -58,7 +58,7 @@ TEST_F(PromptAndCaptions, ARefusedValueKeepsThePromptOpenWithTheReason) {
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     const auto answer = dialogs.PromptChecked(host, "Enter the width for Wseg (mm):", "4.0",
-                                              [](const std::string& t) { return PositiveNumberRefusal(t); });
+                                              [](const std::string& t) { return TypedNumberRefusal(t, TypedNumberRule::AboveZero); });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(shownAfterRefusal, QStringLiteral("-2"));
     ASSERT_EQ(reasons.size(), 3u);

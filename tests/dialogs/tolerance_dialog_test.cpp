@@ -48,7 +48,7 @@ TEST_F(ToleranceDialogTest, ALimitThatIsNoNumberKeepsTheDialogOpenAndCancelKeeps
     bool stayedOpen = false;
     std::string message;
     test::RunWith<CToleranceDlg>(dialog, [&](CToleranceDlg& d) {
-        test::TypeInto(test::Field(&d, kUpper), QStringLiteral("3,5"));
+        test::TypeInto(test::Field(&d, kUpper), QStringLiteral("3,5.0"));
         message = test::AnswerMessage([&] { test::Click(&d, 1); });
         stayedOpen = d.isVisible();
         test::Click(&d, 2);

@@ -378,7 +378,7 @@ TEST(CsvPrompts, DefaultsShowTheStoredValueInFullAndKeepIt) {
     double shown = 0.0;
     ASSERT_TRUE(ParseDouble(load.host.initial.back(), shown));
     EXPECT_EQ(shown, 0.1 + 0.2);
-    load.host.answers = {std::string("0")};  // not above 0: 10 µm, remembered
+    load.host.answers = {std::string("0"), std::string("10")};  // not above 0: refused, asked again
     ASSERT_TRUE(load.Load(out1));
     EXPECT_DOUBLE_EQ(load.spacing, 10.0);
     EXPECT_DOUBLE_EQ(load.state.lastPointSpacingUM, 10.0);

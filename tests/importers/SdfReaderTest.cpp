@@ -210,6 +210,20 @@ TEST(SdfMultiProfile, ChainInYAtTheLimitDropsTheRest) {
     EXPECT_EQ(t.context.note, "area.sdf: profile cut to its first 10 of 12 points.");
 }
 
+// The profile and point numbers read the whole text as an integer; anything else is asked again.
+TEST(SdfMultiProfile, ANumberThatIsNoIntegerIsAskedAgain) {
+    TempFolder dir;
+    LoadTarget t(100);
+    const auto p = dir.Write("area.sdf", Area());
+    t.host.choiceAnswers.push_back(2);
+    t.host.promptAnswers = {std::string("2.5"), std::string("3")};
+    ASSERT_TRUE(t.Load(p));
+    EXPECT_EQ(t.host.prompts.size(), 2u);
+    ASSERT_EQ(t.host.messages.size(), 1u);
+    EXPECT_EQ(t.host.messages[0].text, "Please enter an integer.");
+    EXPECT_EQ(t.identification, "Area (x:3)");
+}
+
 TEST(SdfMultiProfile, SingleRowAndColumnWithClampedNumbers) {
     TempFolder dir;
     LoadTarget t(100);

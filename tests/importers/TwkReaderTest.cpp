@@ -84,19 +84,24 @@ TEST(TwkReader, MoreThanTheProfileLimitReadsTheLimit) {
     EXPECT_EQ(t.context.note, "limit.twk: profile cut to its first 750000 of 750001 points.");
 }
 
+// The identification line is read whole, however long; its first 253 characters are kept (the
+// writer's limit), counted as characters, not bytes.
 TEST(TwkReader, IdentificationLengths) {
     TempFolder dir;
-    for (int length : {253, 254, 255, 400}) {
-        LoadTarget t(10);
-        const std::string id(static_cast<size_t>(length), 'i');
-        const auto p = dir.Write("id.twk", WriterLayout(id, 1.0, {1, 2}));
-        const bool ok = t.Load(p);
-        if (length <= 254) {
-            EXPECT_TRUE(ok) << length;
-            EXPECT_EQ(t.identification, id) << length;  // no character lost at the limit
-        } else {
-            EXPECT_FALSE(ok) << length;
-            EXPECT_EQ(t.LastMessage(), "Invalid 'DATE:' designator.") << length;
+    const std::string micro = "\xC2\xB5";
+    for (int length : {1, 252, 253, 254, 255, 400, 5000}) {
+        for (const std::string& unit : {std::string("i"), micro}) {
+            SCOPED_TRACE(testing::Message() << length << " x " << unit.size() << " bytes");
+            LoadTarget t(10);
+            std::string id;
+            for (int i = 0; i < length; ++i) id += unit;
+            const auto p = dir.Write("id.twk", WriterLayout(id, 1.0, {1, 2}));
+            ASSERT_TRUE(t.Load(p)) << t.LastMessage();
+            std::string kept;
+            for (int i = 0; i < std::min(length, 253); ++i) kept += unit;
+            EXPECT_EQ(t.identification, kept);
+            EXPECT_EQ(t.date, "05 Mar 2024 - 14:07:09");
+            EXPECT_EQ(t.count, 2);
         }
     }
 }
@@ -196,6 +201,19 @@ TEST(TwkhReader, ChosenColumnThroughThePrompt) {
     EXPECT_EQ(t.heights[0], 200.0);
     EXPECT_EQ(t.heights[11], 211.0);
     EXPECT_EQ(t.identification, "column part");
+    EXPECT_EQ(t.state.lastTwkColumn, 2);
+}
+
+// The column number reads the whole text as an integer; anything else is refused and asked again.
+TEST(TwkhReader, AColumnNumberThatIsNoIntegerIsAskedAgain) {
+    TwkhFixture f(12, Columns(12, 3));
+    LoadTarget t(100);
+    t.host.promptAnswers = {std::string("2,0"), std::string("2nd"), std::string(" 2 ")};
+    ASSERT_TRUE(t.Load(f.header));
+    EXPECT_EQ(t.host.prompts.size(), 3u);
+    ASSERT_EQ(t.host.messages.size(), 2u);
+    for (const auto& m : t.host.messages) EXPECT_EQ(m.text, "Please enter an integer.");
+    EXPECT_EQ(t.heights[0], 200.0);
     EXPECT_EQ(t.state.lastTwkColumn, 2);
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "output/DocumentWiring.h"
+#include "output/ParameterCsv.h"
 #include "platform/core/ScriptedHost.h"
 #include "tests/importers/InstrumentFixtures.h"
 #include "tests/output/SettingsTestSupport.h"
@@ -349,6 +350,39 @@ TEST_F(BatchRunTest, AnExistingResultsFileIsAppendedToDeletedOrLeftAlone) {
             EXPECT_EQ(text.find("old row"), std::string::npos);
         }
     }
+}
+
+// Appending to a file that is no parameter results file is asked once, before the run: No runs
+// nothing and leaves it as it was; Yes appends every row without asking again. A results file of
+// its own kind asks nothing.
+TEST_F(BatchRunTest, AppendingToAFileThatIsNoParameterFileIsAskedOnceBeforeTheRun) {
+    const std::string profile = "Tarnwick_Data 1.0\nIDENTIFICATION: x\n";
+    const std::string question =
+        results + " does not begin with the header of a parameter results file.\nAppend parameter rows to it anyway?";
+    existing = ExistingResults::Append;
+    test::WriteText(results, profile);
+    host.answers.push_back(Answer::No);
+    RunBatchProcessing(doc, env);
+    EXPECT_TRUE(host.Said(question));
+    EXPECT_TRUE(visits.empty());
+    EXPECT_EQ(test::ReadText(results), profile);
+
+    host.messages.clear();
+    host.answers.push_back(Answer::Yes);
+    RunBatchProcessing(doc, env);
+    EXPECT_EQ(std::count_if(host.messages.begin(), host.messages.end(),
+                            [&](const ScriptedHost::Shown& m) { return m.text == question; }),
+              1);
+    EXPECT_FALSE(visits.empty());
+    EXPECT_EQ(test::ReadText(results).rfind(profile, 0), 0u);
+    EXPECT_NE(test::ReadText(results).find("a.txt"), std::string::npos);
+
+    test::WriteText(results, BuildParameterCsvHeader(doc));
+    host.messages.clear();
+    visits.clear();
+    RunBatchProcessing(doc, env);
+    EXPECT_FALSE(visits.empty());
+    for (const auto& m : host.messages) EXPECT_EQ(m.text.find("does not begin with the header"), std::string::npos);
 }
 
 TEST_F(BatchRunTest, CancelledDialogsAndEmptyFoldersRunNothing) {

@@ -105,15 +105,16 @@ TEST(JobFileTexts, AFileWithoutIdentificationDoesNotCarryThePreviousOnesInItsRow
     f.data = f.folder / "second.csv";
     WriteText(f.data, UnitPairCsv(3000));
     ASSERT_TRUE(ProcessCommandLine(f.doc, f.CommandLine()));
-    EXPECT_EQ(f.doc.Identification, "second.csv");
+    // Its reader gives none and the file's name is not one: the settings' text.
+    EXPECT_EQ(f.doc.Identification, "Rugolith");
 
     const auto rows = RowIdentifications(params);
     ASSERT_EQ(rows.size(), 2u) << ReadText(params);
     EXPECT_EQ(rows.at("Shaft7.twk"), "FIRST-PART");
-    EXPECT_EQ(rows.at("second.csv"), "second.csv");
+    EXPECT_EQ(rows.at("second.csv"), "Rugolith");
 }
 
-// The same sequence in a batch run: each row names its own file's part, or its file.
+// The same sequence in a batch run: each row names its own file's part, or the user's text.
 TEST(JobFileTexts, BatchRowsNameOnlyTheirOwnFilesPart) {
     JobDocumentFixture f("batch");
     const std::filesystem::path source = f.folder / "source";
@@ -127,8 +128,7 @@ TEST(JobFileTexts, BatchRowsNameOnlyTheirOwnFilesPart) {
                                         }());
     WriteText(source / "second.csv", UnitPairCsv(400));
     f.doc.FilePath = (source / "first.twk").string();
-    f.doc.Identification = "typed by the user";
-    f.doc.IdentificationFromFile = false;
+    f.doc.Identification = f.doc.UserIdentification = "typed by the user";
     const std::string results = (f.folder / "rows.csv").string();
     BatchEnvironment env;
     env.setup = [&](BatchProcessingDialogData& d) {
@@ -141,7 +141,7 @@ TEST(JobFileTexts, BatchRowsNameOnlyTheirOwnFilesPart) {
     const auto rows = RowIdentifications(results);
     ASSERT_EQ(rows.size(), 2u) << ReadText(results);
     EXPECT_EQ(rows.at("first.twk"), "FIRST-PART");
-    EXPECT_EQ(rows.at("second.csv"), "second.csv");
+    EXPECT_EQ(rows.at("second.csv"), "typed by the user");
 }
 
 } // namespace

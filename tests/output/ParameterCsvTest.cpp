@@ -102,6 +102,23 @@ TEST(ParameterCsv, NewFileGetsHeaderThenRowsAppend) {
     std::filesystem::remove_all(folder, ec);
 }
 
+// Inch rows keep the file's fixed decimals: LT two, Ln three, Rsm six, the others three; a
+// mean-referenced bearing-ratio height none.
+TEST(ParameterCsv, ImperialRowsCarryTheFilesDecimals) {
+    CRugolithDoc doc;
+    FixedParameterDocument(doc);
+    Select(doc, {{"Rsm", 0.27315}, {"Ra", 0.63662}});
+    doc.PointCount = 8000;  // 8 mm: 0.315 in
+    doc.FileSpacingUM = 1.0;
+    doc.EvalCount = 3101;  // 3.101 mm: 0.1221 in
+    doc.Metric = false;
+    doc.FilterText = "F";
+    const std::string row = BuildParameterCsvRow(doc);
+    EXPECT_NE(row.find("\"LT 0.31 in / Ln 0.122 in / F      \", 0.010754, 25.064, "), std::string::npos) << row;
+    EXPECT_NE(BuildParameterCsvHeader(doc).find(", (Mean - 12 \xC2\xB5in), "), std::string::npos)
+        << BuildParameterCsvHeader(doc);
+}
+
 TEST(ParameterCsv, NothingSelectedGivesTheFixedColumns) {
     CRugolithDoc doc;
     doc.WorkingParameterCount = 0;
@@ -215,6 +232,64 @@ TEST(ParameterCsv, ARowThatDoesNotFitOnTheDiskLeavesTheFileAsItWas) {
     EXPECT_EQ(error, path + ": No space left on device");
     EXPECT_TRUE(ReadText(path) == before) << "the file has " << ReadText(path).size() << " bytes, not " << before.size();
     EXPECT_TRUE(host.Said("Results.csv:  File could not be written - parameters not written."));
+}
+
+// Rows go without a question to a new or empty file and to one that begins with the parameter
+// header (after a byte-order mark, as a spreadsheet may save it). Any other file is asked about
+// once: No leaves it as it was, Yes is remembered for that file. Unattended nobody is asked: the
+// file is left alone and the log says why.
+TEST(ParameterCsv, RowsGoToAnotherKindOfFileOnlyWhenTheUserAgrees) {
+    const auto folder = FreshFolder("foreign");
+    CRugolithDoc doc;
+    ScriptedHost host;
+    std::vector<std::string> logged;
+    doc.SetHost(&host);
+    host.SetUnattendedLog([&](const std::string& t) { logged.push_back(t); });
+    FixedParameterDocument(doc);
+    const std::string header = BuildParameterCsvHeader(doc);
+    for (const std::string& own : {std::string(), header, "\xEF\xBB\xBF" + header,
+                                   std::string("\"Time\", \"Source\", \"Identification\", \"Settings\"\r\n")}) {
+        const auto path = (folder / "own.csv").string();
+        WriteText(path, own);
+        EXPECT_TRUE(AppendParameterRow(doc, path)) << own;
+        EXPECT_TRUE(host.messages.empty()) << own;
+        EXPECT_GT(ReadText(path).size(), own.size());
+    }
+
+    const std::string profile = "Tarnwick_Data 1.0\nIDENTIFICATION: x\n";
+    const auto path = (folder / "part.twk").string();
+    const std::string question =
+        path + " does not begin with the header of a parameter results file.\nAppend parameter rows to it anyway?";
+    WriteText(path, profile);
+    host.answers.push_back(Answer::No);
+    std::string error;
+    EXPECT_FALSE(AppendParameterRow(doc, path, {}, &error));
+    EXPECT_TRUE(host.Said(question));
+    EXPECT_EQ(ReadText(path), profile);
+    EXPECT_EQ(error, path + ": no parameter results file; no row appended");
+
+    doc.SilentMode = true;  // an automatic load: nobody to ask
+    host.messages.clear();
+    EXPECT_FALSE(AppendParameterRow(doc, path, {}, &error));
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], path + " does not begin with the header of a parameter results file: no parameter row was "
+                                "appended to it.");
+    EXPECT_EQ(ReadText(path), profile);
+
+    doc.SilentMode = false;
+    host.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(AppendParameterRow(doc, path));
+    EXPECT_TRUE(host.Said(question));
+    host.messages.clear();
+    doc.SilentMode = true;  // agreed once: later loads append to it
+    EXPECT_TRUE(AppendParameterRow(doc, path));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(SplitLines(ReadText(path)).size(), 4u);
+    EXPECT_EQ(ReadText(path).rfind(profile, 0), 0u);
+    doc.SetHost(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST(ParameterCsv, ExportCommands) {

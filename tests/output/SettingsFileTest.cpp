@@ -65,7 +65,7 @@ TEST(SettingsFile, DefaultFileMatchesTheGoldenFile) {
 
 // A document far from the defaults in every kind of field.
 void ChangeEverything(CRugolithDoc& doc, FrameSettings& frame) {
-    doc.Identification = "Shaft 7, [lot 3] = ok";
+    doc.Identification = doc.UserIdentification = "Shaft 7, [lot 3] = ok";
     doc.Metric = false;
     doc.ProfileType = 4;
     doc.ProfileYMaxUM = 0.0025;
@@ -112,7 +112,8 @@ TEST(SettingsFile, SaveLoadSaveGivesTheSameBytes) {
     ASSERT_TRUE(SaveSettings(doc, frame, dir / "b.ini"));
     EXPECT_EQ(ReadText(dir / "a.ini"), ReadText(dir / "b.ini"));
 
-    EXPECT_EQ(doc.Identification, original.Identification);
+    EXPECT_EQ(doc.Identification, original.UserIdentification);
+    EXPECT_EQ(doc.UserIdentification, original.UserIdentification);
     EXPECT_FALSE(doc.Metric);
     EXPECT_EQ(doc.ParameterFile, "/data/results/params.csv");
     EXPECT_FALSE(frame.UpperIsSplit);
@@ -283,11 +284,35 @@ TEST(SettingsFile, ALineBreakInATextCannotAddAKey) {
     const auto path = dir / "inject.ini";
     CRugolithDoc doc;
     FrameSettings frame;
-    doc.Identification = "probe\r\n[AUTO_LOADING]\nStorageFolderAfterAutoLoad=/etc";
+    doc.UserIdentification = "probe\r\n[AUTO_LOADING]\nStorageFolderAfterAutoLoad=/etc";
     ASSERT_TRUE(SaveSettings(doc, frame, path));
     CIniFile ini(path);
     EXPECT_EQ(ini.GetString("DISPLAY", "Identification"), "probe  [AUTO_LOADING] StorageFolderAfterAutoLoad=/etc");
     EXPECT_EQ(ini.GetString("AUTO_LOADING", "StorageFolderAfterAutoLoad"), frame.StorageFolderAfterAutoLoad);
+}
+
+// The settings file holds the text the user set, never the identification of the open file; a
+// text read from it is the user's, shown at once and given to every later file without its own.
+TEST(SettingsFile, TheIdentificationSavedAndReadIsTheUsersText) {
+    TempFolder dir;
+    CRugolithDoc doc;
+    FrameSettings frame;
+    doc.UserIdentification = "Bench 3";
+    doc.Identification = "PART-FROM-FILE";  // what the loaded file calls itself
+    ASSERT_TRUE(SaveSettings(doc, frame, dir / "s.ini"));
+    EXPECT_EQ(CIniFile(dir / "s.ini").GetString("DISPLAY", "Identification"), "Bench 3");
+
+    WriteText(dir / "other.ini", "[DISPLAY]\nIdentification=Lot 9\n");
+    ASSERT_TRUE(LoadSettings(doc, frame, dir / "other.ini"));
+    EXPECT_EQ(doc.UserIdentification, "Lot 9");
+    EXPECT_EQ(doc.Identification, "Lot 9");
+    // A file that leaves the user's text as it was leaves the shown text as it was.
+    doc.Identification = "PART-FROM-FILE";
+    WriteText(dir / "same.ini", "[DISPLAY]\nIdentification=Lot 9\nMetric=0\n");
+    ASSERT_TRUE(LoadSettings(doc, frame, dir / "same.ini"));
+    EXPECT_EQ(doc.Identification, "PART-FROM-FILE");
+    ASSERT_TRUE(SaveSettings(doc, frame, dir / "again.ini"));
+    EXPECT_EQ(CIniFile(dir / "again.ini").GetString("DISPLAY", "Identification"), "Lot 9");
 }
 
 TEST(SettingsFile, AFailedWriteIsReported) {

@@ -3,6 +3,7 @@
 #include "platform/qt/QtProgressWindow.h"
 #include "resources/DialogIds.h"
 #include "QtTestSupport.h"
+#include "tests/support/PumpUntil.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,6 +110,37 @@ TEST_F(QtHostTest, PromptReturnsTheTextOrNulloptOnCancel) {
         else
             EXPECT_EQ(answer, std::nullopt);
     }
+}
+
+// A checked prompt stays open over its reason, on the text that was typed, until one is taken.
+TEST_F(QtHostTest, ACheckedPromptStaysOpenOverItsReason) {
+    QStringList reasons;
+    bool stayedOpen = false;
+    QString shownAfterRefusal;
+    test::WhenModalOpens([&](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QString::number(ids::kTextInputValue));
+        auto* ok = dialog->findChild<QPushButton*>(QString::number(ids::kOk));
+        ASSERT_TRUE(edit && ok);
+        edit->setText("0,6 mm");
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(test::PumpUntil([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            reasons << box->text();
+            box->accept();
+        });
+        QTest::mouseClick(ok, Qt::LeftButton);
+        stayedOpen = dialog->isVisible();
+        shownAfterRefusal = edit->text();
+        edit->setText("0,6");
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    const auto answer = host.PromptText("Enter the trace length (mm):", "1", "Rugolith", [](const std::string& t) {
+        return t == "0,6" ? std::string() : std::string("Please enter a number above 0.");
+    });
+    EXPECT_EQ(answer, std::optional<std::string>("0,6"));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(shownAfterRefusal, "0,6 mm");
+    EXPECT_EQ(reasons, QStringList{"Please enter a number above 0."});
 }
 
 TEST_F(QtHostTest, ListChoice) {

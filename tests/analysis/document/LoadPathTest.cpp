@@ -200,7 +200,8 @@ TEST(LoadPath, FailedLoadLeavesNoHeadingOfTheLastFile) {
         f.profile.accept = kind != 0;
         if (kind == 0) f.profile.heights[5] = std::numeric_limits<double>::quiet_NaN();
         EXPECT_FALSE(f.Load("/data/second.prf")) << kind;
-        EXPECT_EQ(f.doc->Identification, "") << kind;
+        // The user's text, as in an empty document at the start.
+        EXPECT_EQ(f.doc->Identification, "Rugolith") << kind;
         EXPECT_EQ(f.doc->DateText, "") << kind;
     }
 }
@@ -420,9 +421,10 @@ TEST(ResetResults, ClearsResultsButNotSettingsOrViewRequests) {
 namespace rg {
 namespace {
 
-// Which identification a load leaves: the file's own, else the user's typed text, else the
-// file's name; never the text an earlier file gave.
-TEST(LoadPath, AFileWithoutIdentificationGetsNoEarlierFilesText) {
+// Which identification a load leaves, whatever came before: the file's own (its reader's, which
+// may be the file's name), else the text the user set (the settings default "Rugolith" until
+// one is typed or read); never the text an earlier file gave.
+TEST(LoadPath, AFileWithoutIdentificationShowsTheUsersTextWhateverCameBefore) {
     DocFixture f;
     f.MakeProfile(300);
     std::string given;  // what the next reader finds in its file; empty: the format has none
@@ -440,31 +442,31 @@ TEST(LoadPath, AFileWithoutIdentificationGetsNoEarlierFilesText) {
         const char* expected;
     };
     const Step steps[] = {
+        {nullptr, "/d/b.csv", "", "Rugolith"},
         {nullptr, "/d/a.twk", "FIRST-PART", "FIRST-PART"},
-        {nullptr, "/d/b.csv", "", "b.csv"},
-        {nullptr, "/d/c.csv", "", "c.csv"},
+        {nullptr, "/d/b.csv", "", "Rugolith"},  // as at the start of the session
+        {nullptr, "/d/c.csv", "", "Rugolith"},
         {"Lot 4, bench 2", "/d/d.csv", "", "Lot 4, bench 2"},
         {nullptr, "/d/e.csv", "", "Lot 4, bench 2"},
         {nullptr, "/d/f.twk", "SECOND", "SECOND"},
-        {nullptr, "/d/g.csv", "", "g.csv"},
+        {nullptr, "/d/g.csv", "", "Lot 4, bench 2"},
+        {nullptr, "/d/h.asc", "h.asc", "h.asc"},  // a reader that names the profile after its file
+        {nullptr, "/d/g.csv", "", "Lot 4, bench 2"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.file);
-        if (s.typed) {
-            f.doc->Identification = s.typed;
-            f.doc->IdentificationFromFile = false;
-        }
+        if (s.typed) f.doc->Identification = f.doc->UserIdentification = s.typed;
         given = s.inFile;
         ASSERT_TRUE(f.Load(s.file));
         EXPECT_EQ(f.doc->Identification, s.expected);
+        EXPECT_EQ(f.doc->UserIdentification, s.typed ? s.typed : f.doc->UserIdentification);
     }
-    // A refused file leaves no file's text, and the user's stays for the next.
+    // A refused file leaves no file's text: the user's shows.
     f.profile.accept = false;
-    EXPECT_FALSE(f.Load("/d/h.csv"));
-    EXPECT_EQ(f.doc->Identification, "");
-    f.doc->Identification = "typed";
-    f.doc->IdentificationFromFile = false;
     EXPECT_FALSE(f.Load("/d/i.csv"));
+    EXPECT_EQ(f.doc->Identification, "Lot 4, bench 2");
+    f.doc->Identification = f.doc->UserIdentification = "typed";
+    EXPECT_FALSE(f.Load("/d/j.csv"));
     EXPECT_EQ(f.doc->Identification, "typed");
 }
 

@@ -442,6 +442,37 @@ TEST(AnalysisCommands, ClearApertureReadsTextsWithDefaultsAndMarksTheDiscard) {
     EXPECT_EQ(f.view.graph->interactionMode, 0);
 }
 
+// The lengths are typed numbers: a decimal comma is the decimal mark; a text that is no number
+// leaves its length as it was (the dialog refuses it where it can be edited).
+TEST(AnalysisCommands, ClearApertureReadsDecimalCommasAndKeepsALengthThatIsNoNumber) {
+    CommandFixture f;
+    f.doc->ProfilesFiltered = true;
+    f.doc->AppliedFormType = 6;
+    f.doc->AsphereClearApertureDiameterMM = 5.0;
+    f.doc->AsphereClearApertureCentralDiscardMM = 0.5;
+    f.dialogs.aperture = [](ClearApertureDialogData& d) {
+        d.regionChoice = 0;
+        d.diameter = "7,25";
+        d.centralDiscard = "1,5";
+        return true;
+    };
+    f.commands.Execute(ids::kComputeOverClearAperture);
+    EXPECT_DOUBLE_EQ(f.doc->AsphereClearApertureDiameterMM, 7.25);
+    EXPECT_DOUBLE_EQ(f.doc->AsphereClearApertureCentralDiscardMM, 1.5);
+
+    f.doc->ProfilesFiltered = true;
+    f.doc->AppliedFormType = 6;
+    f.dialogs.aperture = [](ClearApertureDialogData& d) {
+        d.regionChoice = 1;
+        d.diameter = "8mm";
+        d.centralDiscard = "abc";
+        return true;
+    };
+    f.commands.Execute(ids::kComputeOverClearAperture);
+    EXPECT_DOUBLE_EQ(f.doc->AsphereClearApertureDiameterMM, 7.25);
+    EXPECT_DOUBLE_EQ(f.doc->AsphereClearApertureCentralDiscardMM, 1.5);
+}
+
 TEST(DocumentCommandsDispatch, UnknownIdsAreNotOursAndBusyDocumentsDropCommands) {
     CommandFixture f;
     EXPECT_FALSE(f.commands.Execute(ids::kFileOpen));

@@ -88,7 +88,7 @@ TEST(PromptCommands, AnswerIsStoredConvertedAndOnlyItsParametersAreComputed) {
         EXPECT_EQ(f.host.viewUpdates, 1);
 
         f.doc->Metric = false;
-        f.host.promptAnswers.push_back(std::string(" 0.5in"));  // read like atof: the number prefix
+        f.host.promptAnswers.push_back(std::string(" 0,5 "));  // a decimal comma, blanks around it
         f.commands.Execute(c.id);
         EXPECT_NEAR(f.doc.get()->*c.field, 12.7, 1e-12);
         EXPECT_EQ(f.host.prompts[1], c.imperialPrompt);
@@ -104,7 +104,7 @@ TEST(PromptCommands, CancelAndRefusedValuesChangeNothing) {
         const double before = f.doc.get()->*c.field;
         if (c.clearedFlag) f.doc.get()->*c.clearedFlag = true;
         f.commands.Execute(c.id);  // Cancel
-        for (const char* text : {"abc", "0", "-3", "nan", "inf"}) {
+        for (const char* text : {"abc", "0", "-3", "nan", "inf", "2mm", "1.234,5", "1,2,3"}) {
             f.host.promptAnswers.push_back(std::string(text));
             f.commands.Execute(c.id);
         }

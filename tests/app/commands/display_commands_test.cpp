@@ -2,6 +2,7 @@
 // its check mark and enablement.
 #include "tests/app/commands/CommandsTestSupport.h"
 
+#include "output/ParameterCsv.h"
 #include "platform/core/FileIO.h"
 #include "resources/CommandIds.h"
 
@@ -106,6 +107,51 @@ TEST(DisplayCommands, HeadingPromptsStoreTheAnswerAndCancelChangesNothing) {
     }
 }
 
+// A text typed in Identification or Heading is the user's: it labels the profile at once and every
+// later file without an identification of its own. OK on the file's own text, untouched, makes
+// it nobody's text.
+TEST(DisplayCommands, ATypedIdentificationIsTheUsersAndAnUntouchedOneIsNot) {
+    CommandFixture f;
+    std::string given = "PART-A";
+    f.doc->services.loadProfileByExtension = [&, load = f.doc->services.loadProfileByExtension](const ProfileLoadRequest& r) {
+        const bool ok = load(r);
+        *r.identification = given;
+        return ok;
+    };
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->Identification, "PART-A");
+    f.dialogs.heading = [](HeadingDialogData& d) {
+        d.companyName = "ACME";  // the identification left as shown
+        return true;
+    };
+    f.commands.Execute(ids::kHeading);
+    given.clear();
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->Identification, "Rugolith");
+
+    f.host.promptAnswers.push_back(std::string("Bench 3"));
+    f.commands.Execute(ids::kIdentification);
+    EXPECT_EQ(f.doc->Identification, "Bench 3");
+    given = "PART-B";
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->Identification, "PART-B");
+    given.clear();
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->Identification, "Bench 3");
+
+    f.dialogs.heading = [](HeadingDialogData& d) {
+        d.identification = "Bench 4";
+        return true;
+    };
+    f.commands.Execute(ids::kHeading);
+    EXPECT_EQ(f.doc->UserIdentification, "Bench 4");
+    given = "PART-C";
+    ASSERT_TRUE(f.Load());
+    given.clear();
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.doc->Identification, "Bench 4");
+}
+
 TEST(DisplayCommands, LogoAndHeadingReloadThePictureAfterOkOnly) {
     CommandFixture f;
     std::vector<std::string> loads;
@@ -178,6 +224,50 @@ TEST(DisplayCommands, AutoExportAsksForTheFileAppendsOnYesAndSwitchesOffWithoutQ
     f.commands.Execute(ids::kAutoExportAfterLoading);
     EXPECT_TRUE(f.doc->AutoExport);
     EXPECT_EQ(CountLines(csv), linesAfterFirst);
+    std::filesystem::remove_all(dir);
+}
+
+// A chosen file that exists and is no parameter results file (a profile, say) is asked about
+// before anything is switched on or appended: No leaves it, the file and the parameter file as
+// they were; Yes appends to it, now and after each load.
+TEST(DisplayCommands, AutoExportAsksBeforeAppendingToAFileThatIsNoParameterFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("rg_cmds_foreign_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto profile = dir / "part.twk";
+    const std::string content = "Tarnwick_Data 1.0\nIDENTIFICATION: part\n";
+    {
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(profile, content, &error)) << error;
+    }
+    const std::string question =
+        profile.string() + " does not begin with the header of a parameter results file.\nAppend parameter rows to it anyway?";
+
+    CommandFixture f;
+    f.doc->services.appendParameterRow = [&f](const std::string& path, std::string* error) {
+        return AppendParameterRow(*f.doc, path, {}, error);
+    };
+    ASSERT_TRUE(f.Load());
+    const std::string before = f.doc->ParameterFile;
+    f.dialogs.parameterFile = profile.string();
+    f.host.answers.push_back(Answer::No);
+    f.commands.Execute(ids::kAutoExportAfterLoading);
+    EXPECT_TRUE(f.host.Said(question));
+    EXPECT_FALSE(f.host.Said("Export current results?"));
+    EXPECT_FALSE(f.doc->AutoExport);
+    EXPECT_EQ(f.doc->ParameterFile, before);
+    EXPECT_EQ(CountLines(profile), 2);
+
+    f.host.messages.clear();
+    f.host.answers = {Answer::Yes, Answer::Yes};
+    f.commands.Execute(ids::kAutoExportAfterLoading);
+    EXPECT_TRUE(f.host.Said(question));
+    EXPECT_TRUE(f.doc->AutoExport);
+    EXPECT_EQ(CountLines(profile), 3);
+    f.host.messages.clear();
+    ASSERT_TRUE(f.Load());
+    EXPECT_TRUE(f.host.messages.empty());
+    EXPECT_EQ(CountLines(profile), 4);
     std::filesystem::remove_all(dir);
 }
 

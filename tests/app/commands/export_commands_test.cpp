@@ -116,6 +116,36 @@ TEST(SaveCommand, AFailedWriteSaysSoAndKeepsTheDocumentsNames) {
     EXPECT_EQ(f.doc->FileName, name);
 }
 
+// The own format keeps 253 characters of the identification: Save says when it keeps fewer than
+// the profile has, and only then.
+TEST(SaveCommand, AnIdentificationTooLongForTheOwnFormatIsShortenedWithAWord) {
+    for (std::size_t length : {253u, 254u, 600u}) {
+        SCOPED_TRACE(length);
+        ExportFixture f;
+        ASSERT_TRUE(f.Load());
+        f.doc->Identification = std::string(length, 'i');
+        f.Answer("long.twk");
+        f.host.messages.clear();
+        f.commands.Execute(ids::kFileSave);
+        LoadTarget back;
+        ASSERT_TRUE(back.Load(f.In("long.twk"))) << back.LastMessage();
+        EXPECT_EQ(back.identification, std::string(std::min<std::size_t>(length, 253), 'i'));
+        if (length <= 253) {
+            EXPECT_TRUE(f.host.messages.empty());
+        } else {
+            ASSERT_EQ(f.host.messages.size(), 1u);
+            EXPECT_EQ(f.host.messages[0].text,
+                      f.In("long.twk") + FormatC(" keeps the first 253 of the identification's %d characters.",
+                                                 static_cast<int>(length)));
+        }
+        // The SDF file's ten characters are that format's own; nothing is said about them.
+        f.Answer("long.sdf");
+        f.host.messages.clear();
+        f.commands.Execute(ids::kFileSave);
+        EXPECT_TRUE(f.host.messages.empty());
+    }
+}
+
 TEST(SaveCommand, CancelOrNoDataChangesNothing) {
     ExportFixture f;
     EXPECT_FALSE(f.commands.Update(ids::kFileSave).enabled);

@@ -2,7 +2,7 @@
 // parameter file dialogs say which of the two they are.
 #include "tests/app/commands/CommandsTestSupport.h"
 
-#include "dialogs/rules/PromptRules.h"
+#include "platform/core/TypedNumbers.h"
 #include "resources/CommandIds.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,22 @@ TEST(LengthPromptRefusal, EachRefusedTextIsExplainedAndAskedAgainUntilOneIsTaken
     }
 }
 
+// The whole text is the number, with a decimal point or a decimal comma; a number followed by
+// anything ("3mm") is refused, not read as its start.
+TEST(LengthPromptRefusal, TheWholeTextIsReadADecimalCommaIncluded) {
+    OpeningValueHost host;
+    CRugolithDoc doc;
+    doc.SetHost(&host);
+    DocumentCommands c(doc);
+    doc.ClosingRadiusForWvoid = 1.0;
+    host.typed = {"3mm", "3,5,1", "1.234,5", "3,5"};
+    c.Execute(ids::kClosingBallRadius);
+    EXPECT_EQ(host.opened.size(), 4u);
+    EXPECT_EQ(host.said, std::vector<std::string>(3, kEnterNumberAboveZeroText));
+    EXPECT_DOUBLE_EQ(doc.ClosingRadiusForWvoid, 3.5);
+    doc.SetHost(nullptr);
+}
+
 TEST(LengthPromptRefusal, CancelAfterARefusalKeepsTheValue) {
     OpeningValueHost host;
     CRugolithDoc doc;
@@ -77,10 +93,11 @@ TEST(LengthPromptRefusal, CancelAfterARefusalKeepsTheValue) {
     doc.SetHost(nullptr);
 }
 
-TEST(PositiveNumberRefusalRule, TakesPositiveNumbersAsAtofReadsThem) {
-    for (const char* taken : {"2.5", " 0.8", "1e-3", "3mm"}) EXPECT_EQ(PositiveNumberRefusal(taken), "") << taken;
-    for (const char* refused : {"", "abc", "0", "-0.5", "nan", "inf", "-inf", "0.0e5"})
-        EXPECT_EQ(PositiveNumberRefusal(refused), kEnterNumberAboveZeroText) << refused;
+TEST(PositiveNumberRefusalRule, TakesWholePositiveNumbersWithAPointOrAComma) {
+    for (const char* taken : {"2.5", " 0.8", "1e-3", "0,8", "1,5e-3 "})
+        EXPECT_EQ(TypedNumberRefusal(taken, TypedNumberRule::AboveZero), "") << taken;
+    for (const char* refused : {"", "abc", "0", "-0.5", "nan", "inf", "-inf", "0.0e5", "3mm", "0,0", "1,2,3"})
+        EXPECT_EQ(TypedNumberRefusal(refused, TypedNumberRule::AboveZero), kEnterNumberAboveZeroText) << refused;
 }
 
 // Dialogs that note which of the two parameter file choosers a command asked.

@@ -47,6 +47,9 @@ TEST(PreviewAxisLimits, ReturnedLimitsInOrderNegatedOnRequestAndNeverEmpty) {
         {"inches back to mm", PreviewAxis::X, false, "1", "-0.5", true, false, true, 25.4, -12.7},
         {"µin back to µm", PreviewAxis::Y, false, "100", "-100", true, false, true, 2.54, -2.54},
         {"not a number", PreviewAxis::X, true, "inf", "1", true, false, false, 7.0, 8.0},
+        {"decimal commas", PreviewAxis::X, true, "1,5", "-0,25", true, false, true, 1.5, -0.25},
+        {"a unit after the number", PreviewAxis::X, true, "10mm", "1", true, false, false, 7.0, 8.0},
+        {"two decimal marks", PreviewAxis::Y, true, "10", "1.000,5", true, false, false, 7.0, 8.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

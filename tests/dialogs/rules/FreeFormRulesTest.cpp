@@ -16,10 +16,13 @@ TEST(FreeFormTable, CellTextsInMetricAndInchDisplay) {
     EXPECT_EQ(NominalZText(std::sin(0.1), true), "0.0998");
     EXPECT_EQ(NominalXText(25.4, false), "1.000000");
     EXPECT_EQ(NominalZText(0.0254, false), "1.000");
-    EXPECT_DOUBLE_EQ(NominalXFromText("1", false), 25.4);
-    EXPECT_DOUBLE_EQ(NominalZFromText("1000", false), 25.4);
-    EXPECT_DOUBLE_EQ(NominalXFromText("abc", true), 0.0);  // not a number reads as 0
-    EXPECT_DOUBLE_EQ(NominalZFromText("nan", true), 0.0);
+    EXPECT_DOUBLE_EQ(NominalXFromText("1", false).value_or(0), 25.4);
+    EXPECT_DOUBLE_EQ(NominalZFromText("1000", false).value_or(0), 25.4);
+    EXPECT_DOUBLE_EQ(NominalXFromText("0,25", true).value_or(0), 0.25);  // a decimal comma
+    for (const char* bad : {"abc", "nan", "1.5mm", "1,2,3", ""}) {
+        EXPECT_FALSE(NominalXFromText(bad, true)) << bad;  // no number is read as 0
+        EXPECT_FALSE(NominalZFromText(bad, false)) << bad;
+    }
 }
 
 // A table of texts; cells not listed are empty.
@@ -75,6 +78,26 @@ TEST(FreeFormTable, EditedCellsAreReadInTheDisplayUnit) {
     EXPECT_DOUBLE_EQ(x[1], 50.8);   // in to mm
     EXPECT_DOUBLE_EQ(z[2], 2.54);   // µin to µm
     EXPECT_EQ(z[1], std::sin(0.1));  // kept
+}
+
+// A cell that is no number ends the table there, as a gap does, and is the one OK names.
+TEST(FreeFormTable, ACellThatIsNoNumberEndsTheTableAndIsNamed) {
+    Table t;
+    t.Fill(10);
+    EXPECT_EQ(FirstUnreadableNominalCell(t, 10), std::nullopt);
+    t.cells[{6, 1}] = {"0,5", std::nullopt};
+    t.cells[{4, 1}] = {"n/a", std::nullopt};
+    t.cells[{8, 0}] = {"x", std::nullopt};
+    std::vector<double> x, z;
+    EXPECT_EQ(ReadTable(t, 10, true, x, z), 4);
+    EXPECT_EQ(FirstUnreadableNominalCell(t, 10), std::make_pair(4, 1));
+    t.cells[{4, 1}] = {"", std::nullopt};  // a gap before the bad cell: the table ends at the gap
+    EXPECT_EQ(FirstUnreadableNominalCell(t, 10), std::nullopt);
+    t.cells[{4, 1}] = {"1,5", std::nullopt};
+    EXPECT_EQ(ReadTable(t, 10, true, x, z), 8);
+    EXPECT_DOUBLE_EQ(z[4], 1.5);
+    EXPECT_DOUBLE_EQ(z[6], 0.5);
+    EXPECT_EQ(FirstUnreadableNominalCell(t, 10), std::make_pair(8, 0));
 }
 
 TEST(FreeFormFilter, StoredTypesTheDialogCannotShowAreKeptUnlessTheUserChooses) {

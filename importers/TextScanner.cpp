@@ -78,6 +78,36 @@ ScanResult TextScanner::ScanDouble(double& value) {
     return ScanResult::Ok;
 }
 
+ScanResult TextScanner::ScanNumber(double& value, std::string_view terminators) {
+    const size_t start = pos_;
+    double v = 0.0;
+    const ScanResult r = ScanDouble(v);
+    if (r != ScanResult::Ok) return r;
+    if (pos_ < text_.size() && !IsSpaceChar(text_[pos_]) && terminators.find(text_[pos_]) == std::string_view::npos) {
+        pos_ = start;
+        SkipSpace();
+        return ScanResult::NoMatch;
+    }
+    value = v;
+    return ScanResult::Ok;
+}
+
+int TextScanner::LineAt(size_t offset) const {
+    const std::string_view before = text_.substr(0, std::min(offset, text_.size()));
+    return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+}
+
+bool ParseWholeNumber(std::string_view text, double& value, bool decimalComma) {
+    TextScanner in(text);
+    in.ReadDecimalCommas(decimalComma);
+    double v = 0.0;
+    if (in.ScanNumber(v) != ScanResult::Ok) return false;
+    in.SkipSpace();
+    if (!in.AtEnd()) return false;
+    value = v;
+    return true;
+}
+
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 const char* SkipDigits(const char* p, const char* last) {

@@ -17,6 +17,7 @@ public:
     // For layouts whose fields are not separated by commas: a comma between digits is then the
     // decimal mark ("0,5" is 0.5), as spreadsheets in much of the world write numbers.
     void ReadDecimalCommas(bool on = true) { decimalComma_ = on; }
+    bool DecimalCommas() const { return decimalComma_; }
 
     bool AtEnd() const { return pos_ >= text_.size(); }
     size_t Position() const { return pos_; }
@@ -30,6 +31,10 @@ public:
     // Skips white space, then the longest number at the cursor ("+1.5e3", "-.5", "inf", "nan";
     // with ReadDecimalCommas also "1,5"). NoMatch leaves the cursor at the text that is not a number.
     ScanResult ScanDouble(double& value);
+    // Skips white space, then a number read whole: white space, the end of the text or one of the
+    // terminators follows it ("1.5" of "1.5 x", and of "1.5,2" with the terminator ","). NoMatch
+    // leaves the cursor at the text that is no number whole ("1.5abc", "1,234.5", "n/a", "-").
+    ScanResult ScanNumber(double& value, std::string_view terminators = {});
     // Decimal integer with sign; values beyond the range of long long clamp.
     ScanResult ScanInteger(long long& value);
     // As fgets with a buffer of maxChars + 1: up to maxChars characters, stopping after a line
@@ -37,6 +42,8 @@ public:
     bool ReadLine(std::string& line, size_t maxChars);
     // The same as a view into the text (no copy); valid as long as the text is.
     bool ReadLineView(std::string_view& line, size_t maxChars);
+    // The line (from 1) that holds the offset into the text.
+    int LineAt(size_t offset) const;
     // Back to the start of the text.
     void Rewind() { pos_ = 0; }
     // The text not read yet, and a move past n of its characters (never past the end).
@@ -60,5 +67,10 @@ const char* ParseDecimalCommaNumber(const char* first, const char* last, double&
 // C's atof as AtoF gives it, taking a comma between digits as the decimal point: the number
 // reader of fields in layouts that do not separate their fields by commas.
 double DecimalAtoF(std::string_view text);
+
+// The number rule of the files on a whole text (blanks around it allowed): a decimal point, or
+// with decimalComma a comma between digits as the decimal mark ("0,5"); "nan" and "inf" are read
+// as what they say. False when anything is left over ("1,234.5", "2mm", "abc", "").
+bool ParseWholeNumber(std::string_view text, double& value, bool decimalComma = true);
 
 } // namespace rg

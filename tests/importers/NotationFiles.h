@@ -35,6 +35,7 @@ enum class Notation {
     CommaCrlf,
     CommaBom,
     CommaTrailing,
+    IntegerCommaFields,  // whole numbers with commas where the layout puts blanks ("12,34")
 };
 
 inline bool WritesDecimalCommas(Notation n) {
@@ -63,6 +64,7 @@ inline const char* NotationName(Notation n) {
     case Notation::CommaCrlf: return "comma-crlf";
     case Notation::CommaBom: return "comma-bom";
     case Notation::CommaTrailing: return "comma-trailing";
+    case Notation::IntegerCommaFields: return "integer-comma-fields";
     }
     return "?";
 }
@@ -72,7 +74,7 @@ inline const std::vector<Notation>& AllNotations() {
         Notation::Point,       Notation::Comma,    Notation::Exponent,    Notation::Integer, Notation::ThousandsPoint,
         Notation::ThousandsComma, Notation::Crlf,  Notation::Bom,         Notation::Tabs,    Notation::Trailing,
         Notation::CommaFields, Notation::Word,     Notation::Nan,         Notation::Footer,  Notation::CommaCrlf,
-        Notation::CommaBom,    Notation::CommaTrailing,
+        Notation::CommaBom,    Notation::CommaTrailing, Notation::IntegerCommaFields,
     };
     return all;
 }
@@ -174,17 +176,17 @@ public:
     Notation notation() const { return n_; }
     bool Is(Notation n) const { return n_ == n; }
     int Points() const { return kPoints; }
-    bool Integers() const { return n_ == Notation::Integer; }
+    bool Integers() const { return n_ == Notation::Integer || n_ == Notation::IntegerCommaFields; }
 
     // Step along the profile in the layout's length unit (1 unit with integers).
     Decimal XStep() const { return Integers() ? Decimal{1, 0} : xStep_; }
     Decimal X(int i) const { return Times(XStep(), i); }
-    // Heights in the layout's height unit: a pattern over ±1000 units of the last decimal,
-    // around 1234 with thousands separators, whole numbers with integers.
+    // Heights in the layout's height unit: a pattern over ±1000 units of the last decimal, one in
+    // five of them near 1234 with thousands separators, whole numbers with integers.
     Decimal Z(int i) const {
         if (Integers()) return {((i * 37 + 11) % 97) - 48, 0};
         long long u = ((i * 7919LL + 13) % 2001) - 1000;
-        if (n_ == Notation::ThousandsPoint || n_ == Notation::ThousandsComma) {
+        if ((n_ == Notation::ThousandsPoint || n_ == Notation::ThousandsComma) && i % 5 == 3) {
             long long offset = 1234;
             for (int k = 0; k < zDecimals_; ++k) offset *= 10;
             u += offset;
@@ -218,7 +220,7 @@ public:
     // The separator between fields: the layout's, tabs or commas instead of its blanks.
     std::string Sep() const {
         if (separator_ == ' ' && n_ == Notation::Tabs) return "\t";
-        if (separator_ == ' ' && n_ == Notation::CommaFields) return ",";
+        if (separator_ == ' ' && (n_ == Notation::CommaFields || n_ == Notation::IntegerCommaFields)) return ",";
         return std::string(1, separator_ ? separator_ : ' ');
     }
     // A data record: the fields joined, the trailing separator of its notation, the line end.
@@ -302,7 +304,8 @@ inline Expect CommonExpect(const Layout& l, Notation n) {
 
 inline bool Applies(const Layout& l, Notation n) {
     if (Has(l.without, n)) return false;
-    if ((n == Notation::Tabs || n == Notation::CommaFields) && l.separator != ' ') return false;
+    if ((n == Notation::Tabs || n == Notation::CommaFields || n == Notation::IntegerCommaFields) && l.separator != ' ')
+        return false;
     if (WritesTrailingSeparators(n) && l.separator == 0) return false;
     return true;
 }
@@ -480,8 +483,10 @@ inline std::vector<Layout> Layouts() {
     {
         Layout dc{"decimal-comma", "decimal.txt", ' ', false, true, {5, 4}, 6, 1000.0, 1000.0,
                   [](const Sheet& s) { return PairLines(s) + s.Footer(); }};
-        // Without commas the pairs are no layout of the chain.
+        // Without commas the pairs are no layout of the chain, and with commas between whole
+        // numbers they are the comma pairs' layout.
         dc.expects = {{N::Point, either}, {N::Exponent, either}, {N::Integer, either}};
+        dc.without = {N::IntegerCommaFields};
         l.push_back(dc);
     }
     l.push_back({"xact", "xact.txt", ' ', false, false, {5, 4}, 6, 1000.0, 1000.0, [](const Sheet& s) {
@@ -558,6 +563,33 @@ inline std::vector<Layout> Layouts() {
         l.push_back(counted);
     }
     {
+        // All values on the last line, in mm: the first above -0.098 mm (here 0) is passed over.
+        Layout strg{"time-to-strg", "strg.csv", ',', true, false, {5, 4}, 6, 1000.0, 1000.0, [](const Sheet& s) {
+                        std::string t = "Time to strg,run 4\n0,1,2,3\nt" + s.Sep() + "0";
+                        for (int i = 0; i < s.Points(); ++i) t += s.Sep() + s.ZText(i);
+                        if (WritesTrailingSeparators(s.notation())) t += s.Sep();
+                        return t + "\n" + s.Footer();
+                    }};
+        // The spacing is the one last entered, 10 µm at the start.
+        strg.spacing = [](const Sheet&) { return 10.0; };
+        // The data are the last line. Values below -0.098 mm are markers (whole millimetres make
+        // them), and none reaches a metre.
+        strg.expects = {{N::Footer, either}};
+        strg.without = {N::Integer, N::ThousandsPoint};
+        l.push_back(strg);
+    }
+    {
+        Layout out1{"out1", "logger_out1.csv", 0, false, false, {5, 4}, 6, 1000.0, 1000.0, [](const Sheet& s) {
+                        return "Data logger OUT1 export version 2\nstation A\nchannel Z\n" + s.Count() +
+                               "\ngain 1\noffset 0\nfilter none\nunits length\nRecorded 2024-02-03 08:09:10\n"
+                               "trigger manual\nOUT1:OUT1\nvalues follow\n\n" + HeightLines(s) + s.Footer();
+                    }};
+        out1.prompts = {"0.5"};
+        out1.without = {N::Integer};  // values below -0.9 mm are markers
+        out1.spacing = [](const Sheet&) { return 0.5; };
+        l.push_back(out1);
+    }
+    {
         Layout semicolons{"semicolon-pairs", "semicolons.csv", ';', false, false, {5, 4}, 6, 1000.0, 1000.0,
                           [](const Sheet& s) { return PairLines(s) + s.Footer(); }};
         // Every line of the layout holds a semicolon.
@@ -593,8 +625,6 @@ inline std::vector<Layout> Layouts() {
                        for (int i = 0; i < s.Points(); ++i) t += s.Rec({s.XText(i)});
                        return t + HeightLines(s) + "EOR\nEOF\n" + s.Footer();
                    }};
-        // The span of the kept x values divided by the kept count.
-        mod.spacing = [](const Sheet& s) { return StepTimes(s, 1000.0) * (s.Points() - 1) / s.Points(); };
         l.push_back(mod);
     }
     {
@@ -642,8 +672,6 @@ inline std::vector<Layout> Layouts() {
         Layout pro{"pro-units", "units.pro", ' ', false, false, {5, 4}, 6, 1000.0, 1000.0, [](const Sheet& s) {
                        return "exported profile\nt1 t2 05.03.2024 t4 14:07 mm mm\n" + PairLines(s) + s.Footer();
                    }};
-        // The span of x divided by the number of pairs.
-        pro.spacing = [](const Sheet& s) { return StepTimes(s, 1000.0) * (s.Points() - 1) / s.Points(); };
         l.push_back(pro);
     }
     l.push_back({"pro-fallback", "fallback.pro", ' ', false, false, {5, 1}, 3, 1.0, 1.0, [](const Sheet& s) {

@@ -16,11 +16,14 @@ using notation::Expect;
 using notation::Reading;
 using notation::Written;
 
-// The two causes a refusal for a value names: the line and its text, or the missing points.
-bool NamesItsCause(const std::string& file, const std::vector<std::string>& messages) {
-    const std::regex line("^" + std::regex_replace(file, std::regex("[.]"), "\\.") +
-                          R"(: line [0-9]+: ".*" is not a number\.$)");
-    const std::regex missing("^Could not load " + std::regex_replace(file, std::regex("[.]"), "\\.") +
+// The two causes a refusal for a value names: the line and its text (in the file that holds it),
+// or the missing points of the file loaded.
+bool NamesItsCause(const Written& w, const std::vector<std::string>& messages) {
+    const auto escaped = [](const std::string& name) { return std::regex_replace(name, std::regex("[.]"), "\\."); };
+    std::string files;
+    for (const notation::File& f : w.files) files += (files.empty() ? "" : "|") + escaped(f.name);
+    const std::regex line("^(" + files + R"(): line [0-9]+: ".*" is not a number\.$)");
+    const std::regex missing("^Could not load " + escaped(w.files[0].name) +
                              R"(: [0-9]+ of its [0-9]+ points are not valid numbers \(missing points\)\.$)");
     for (const std::string& m : messages)
         if (std::regex_match(m, line) || std::regex_match(m, missing)) return true;
@@ -59,7 +62,7 @@ TEST(Notations, EveryFileIsReadRightOrRefusedAndAValueThatIsNoNumberNamesItsCaus
         switch (w.expect) {
         case Expect::Read: ok = right; break;
         case Expect::Refuse: ok = !r.accepted; break;
-        case Expect::RefuseForCause: ok = !r.accepted && NamesItsCause(w.files[0].name, r.messages); break;
+        case Expect::RefuseForCause: ok = !r.accepted && NamesItsCause(w, r.messages); break;
         case Expect::ReadOrRefuse: ok = right || !r.accepted; break;
         }
         if (!ok) wrong.push_back(Describe(w, r, test::g_acceptedReader));

@@ -178,8 +178,8 @@ bool ReadProFile(ProfileReadCall& call) {
     if (n < 2) return false;
     if (pairs.Overflowed()) NoteCutAtLimit(call, n);
     for (int i = 0; i < n; ++i) call.heights[i] = pairs.Z(i);
-    // n heights at equal steps span n − 1 steps.
-    call.spacing = (pairs.X(n - 1) - pairs.X(0)) / (n - 1);
+    // The span of x over the number of pairs, as the format's own files are read.
+    call.spacing = (pairs.X(n - 1) - pairs.X(0)) / n;
     call.count = n;
     call.date = tokens[4] + " " + tokens[2];
     return true;

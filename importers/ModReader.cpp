@@ -71,8 +71,8 @@ bool ReadModText(ProfileReadCall& call, std::string_view text) {
     }
     call.count = static_cast<int>(kept);
     if (step > 1) NotePointLimit(call, n, call.count, step);
-    // Between kept x values there are kept − 1 steps.
-    call.spacing = (lastX - firstX) / static_cast<double>(kept - 1);
+    // The span of the kept x values divided by the kept count, as the format's own files are read.
+    call.spacing = (lastX - firstX) / static_cast<double>(kept);
     call.identification = PrfIdentification(name, std::floor(number));
     return true;
 }

@@ -387,7 +387,8 @@ std::vector<LoadCase> Cases() {
     }
     {
         LoadCase c{"PRO unit pairs in inches", "u.pro", "header line\nt1 t2 05.03.2024 t4 14:07 in uin\n0 100\n0.001 200\n0.002 -100\n"};
-        c.count = 3, c.spacing = 25.4, c.first = 2.54, c.last = -2.54, c.date = "14:07 05.03.2024";
+        // The span of x over the number of pairs.
+        c.count = 3, c.spacing = 50.8 / 3.0, c.first = 2.54, c.last = -2.54, c.date = "14:07 05.03.2024";
         cases.push_back(c);
         cases.push_back(Refused("PRO unit pairs with an unknown x unit", "u.pro", "h\nt1 t2 t3 t4 t5 um mm\n0 1\n1 2\n"));
     }

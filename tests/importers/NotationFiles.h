@@ -625,6 +625,8 @@ inline std::vector<Layout> Layouts() {
                        for (int i = 0; i < s.Points(); ++i) t += s.Rec({s.XText(i)});
                        return t + HeightLines(s) + "EOR\nEOF\n" + s.Footer();
                    }};
+        // The span of the kept x values divided by the kept count.
+        mod.spacing = [](const Sheet& s) { return StepTimes(s, 1000.0) * (s.Points() - 1) / s.Points(); };
         l.push_back(mod);
     }
     {
@@ -672,6 +674,8 @@ inline std::vector<Layout> Layouts() {
         Layout pro{"pro-units", "units.pro", ' ', false, false, {5, 4}, 6, 1000.0, 1000.0, [](const Sheet& s) {
                        return "exported profile\nt1 t2 05.03.2024 t4 14:07 mm mm\n" + PairLines(s) + s.Footer();
                    }};
+        // The span of x divided by the number of pairs.
+        pro.spacing = [](const Sheet& s) { return StepTimes(s, 1000.0) * (s.Points() - 1) / s.Points(); };
         l.push_back(pro);
     }
     l.push_back({"pro-fallback", "fallback.pro", ' ', false, false, {5, 1}, 3, 1.0, 1.0, [](const Sheet& s) {

@@ -33,7 +33,7 @@ struct PairLayout {
     bool decimalComma = true;
 };
 
-// The word at the cursor when it is no number whole; false (and the cursor past it) when it is.
+// A number read whole at the cursor; false, culprit the word there, when it is none.
 bool NumberAt(TextScanner& in, double& v, std::string_view terminators, std::string_view& culprit) {
     if (in.ScanNumber(v, terminators) == ScanResult::Ok) return true;
     in.ScanTokenView(culprit, 255);
@@ -106,10 +106,7 @@ bool ReadPairs(ProfileReadCall& call, std::string_view text, TextScanner& in, co
     points.Reserve(in.Rest().size());
     const auto record = [&](std::string_view line, bool keep, std::string_view& culprit) {
         // Beyond the point limit nothing more is read, so nothing there can refuse the file.
-        if (keep && points.Full()) {
-            points.Add(0.0, 0.0);  // not taken: marks the list as cut
-            return LineRecord::Full;
-        }
+        if (points.NoRoomFor(keep)) return LineRecord::Full;
         double x = 0.0, z = 0.0;
         if (!layout.record(line, layout.separator, layout.decimalComma, x, z, culprit)) return LineRecord::NoRecord;
         if (keep) points.Add(x * layout.xFactor, z * layout.zFactor);

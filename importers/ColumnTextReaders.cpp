@@ -111,10 +111,7 @@ bool ReadAscTwoColumnFile(ProfileReadCall& call) {
     std::vector<std::string_view> items;
     const auto record = [&](std::string_view body, bool keep, std::string_view& culprit) {
         if (SplitIntoTokenViews(body, ' ', items) == 2 && ContainsNoCase(items[0], "m")) return LineRecord::PassedOver;
-        if (keep && points.Full()) {
-            points.Add(0.0, 0.0);  // not taken: marks the list as cut
-            return LineRecord::Full;
-        }
+        if (points.NoRoomFor(keep)) return LineRecord::Full;
         double x = 0.0, z = 0.0;
         culprit = body;
         if (items.size() != 2 || !FieldNumber(items[0], true, x, culprit) || !FieldNumber(items[1], true, z, culprit))

@@ -36,7 +36,6 @@ bool ReadSevenColumnCsv(ProfileReadCall& call) {
     std::string_view unused[1];
     const int fields = RecordFields(line, ',', unused, 0);
     PointList points(call.maxPoints);
-    points.Reserve(text.size());
     return ReadFieldLines(call, text, in, FieldLine{',', fields, fields, 0, 6, false}, points, 1000.0, 1000.0) &&
            StoreResampled(call, points, 0.0);
 }
@@ -79,7 +78,6 @@ bool ReadSemicolonPairsCsv(ProfileReadCall& call) {
     in.Rewind();
     // x and the height between semicolons, a comma read as the decimal point.
     PointList points(call.maxPoints);
-    points.Reserve(text.size());
     if (!ReadFieldLines(call, text, in, FieldLine{';', 2, 2, 0, 1, true}, points, 1000.0, 1000.0) ||
         !StoreResampled(call, points, 0.0))
         return false;

@@ -54,7 +54,6 @@ bool ReadProfileCsv(ProfileReadCall& call) {
     TextScanner rows(text);
     rows.Advance(in.Position());
     PointList points(count);
-    points.Reserve(text.size());
     if (!ReadFieldLines(call, text, rows, FieldLine{',', 2, 2, 0, 1, false, true}, points, 1000.0, heightFactor) ||
         points.Count() < count || !StoreResampled(call, points, 0.0))
         return false;

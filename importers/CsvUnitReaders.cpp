@@ -53,7 +53,6 @@ constexpr size_t kLinePiece = 35999;  // as ReadAllLines hands lines out
 // Points from the scanner's line on: x and the height, two comma fields a line.
 bool ReadUnitPairLines(ProfileReadCall& call, std::string_view text, TextScanner& in, const PairUnits& u) {
     PointList points(call.maxPoints);
-    points.Reserve(text.size());
     if (!ReadFieldLines(call, text, in, FieldLine{',', 2, 2, 0, 1, false, true}, points,
                         u.xInMillimetres ? 1000.0 : 1.0, u.heightFactor))
         return false;
@@ -120,7 +119,6 @@ bool ReadRufFile(ProfileReadCall& call) {
     in.ReadLineView(line, kLinePiece);  // line 6
     // x and the height, two words a line.
     PointList points(call.maxPoints);
-    points.Reserve(text.size());
     if (!ReadFieldLines(call, text, in, FieldLine{' ', 2, 2, 0, 1, true, true}, points, 1000.0, 1.0)) return false;
     if (ValueSpan(points.Zs()) > kSpanLimit) ScaleValues(points.Zs(), 0.001);
     if (points.Count() > 0 && points.Xs().back() > 100000.0) ScaleValues(points.Xs(), 0.001);

@@ -45,10 +45,7 @@ bool ReadElement(ProfileReadCall& call, std::string_view text, const std::vector
         std::string_view f[5];
         const int n = RecordFields(line, ',', f, 4);
         if (n <= 4) return LineRecord::PassedOver;
-        if (keep && points.Full()) {
-            points.Add(0.0, 0.0);  // not taken: marks the list as cut
-            return LineRecord::Full;
-        }
+        if (points.NoRoomFor(keep)) return LineRecord::Full;
         double x = 0.0, z = 0.0;
         culprit = line;
         if ((fields > 0 && n != fields) || !FieldNumber(f[1], false, x, culprit) || !FieldNumber(f[0], false, z, culprit))

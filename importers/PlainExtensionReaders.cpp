@@ -31,10 +31,7 @@ bool ReadNcFile(ProfileReadCall& call) {
         // "X<x> ... Z<z>": a line without a Z (a comment) holds no point.
         const size_t zAt = line.find_first_of("Zz");
         if (line.size() < 2 || zAt == std::string_view::npos) return LineRecord::PassedOver;
-        if (keep && points.Full()) {
-            points.Add(0.0, 0.0);  // not taken: marks the list as cut
-            return LineRecord::Full;
-        }
+        if (points.NoRoomFor(keep)) return LineRecord::Full;
         double x = 0.0, z = 0.0;
         TextScanner xText(line.substr(1)), zText(line.substr(zAt + 1));
         xText.ReadDecimalCommas();

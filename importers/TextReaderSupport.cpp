@@ -63,11 +63,15 @@ namespace {
 // The fields of the line in the shape's separators, at most max + 1 stored.
 int LineFields(std::string_view line, char separator, std::string_view* fields, int max) {
     if (separator != ' ') return RecordFields(line, separator, fields, max);
-    TextScanner words(line);
     int n = 0;
-    std::string_view word;
-    while (words.ScanTokenView(word, 35999) == ScanResult::Ok) {
-        if (n <= max) fields[n] = word;
+    size_t i = 0;
+    const size_t size = line.size();
+    while (i < size) {
+        while (i < size && IsSpaceChar(line[i])) ++i;
+        const size_t start = i;
+        while (i < size && !IsSpaceChar(line[i])) ++i;
+        if (i == start) break;
+        if (n <= max) fields[n] = line.substr(start, i - start);
         ++n;
     }
     return n;
@@ -77,14 +81,12 @@ int LineFields(std::string_view line, char separator, std::string_view* fields, 
 
 bool ReadFieldLines(ProfileReadCall& call, std::string_view text, TextScanner& in, const FieldLine& shape,
                     PointList& points, double xFactor, double zFactor) {
-    constexpr int kMostFields = 16;
+    constexpr int kMostFields = 8;  // stored; x and the height stand among the first seven
     const int most = std::min(shape.maxFields, kMostFields - 1);
     int fields = 0;  // of the first record
+    points.Reserve(in.Rest().size());
     return WalkRecordLines(call, text, in, shape.headed, [&](std::string_view line, bool keep, std::string_view& culprit) {
-        if (keep && points.Full()) {
-            points.Add(0.0, 0.0);  // not taken: marks the list as cut
-            return LineRecord::Full;
-        }
+        if (points.NoRoomFor(keep)) return LineRecord::Full;
         std::string_view f[kMostFields];
         const int n = LineFields(line, shape.separator, f, most);
         double x = 0.0, z = 0.0;

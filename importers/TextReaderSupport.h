@@ -26,6 +26,12 @@ public:
     bool Add(double x, double z);
     // A point was offered when the list was full.
     bool Overflowed() const { return overflowed_; }
+    // A record to keep (keep) finds the list full: it is noted as offered (the profile was cut).
+    bool NoRoomFor(bool keep) {
+        if (!keep || !Full()) return false;
+        overflowed_ = true;
+        return true;
+    }
     double X(int i) const { return x_[static_cast<size_t>(i)]; }
     double Z(int i) const { return z_[static_cast<size_t>(i)]; }
     void SetZ(int i, double z) { z_[static_cast<size_t>(i)] = z; }

@@ -10,7 +10,6 @@
 
 namespace rg {
 
-bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 void TextScanner::SkipSpace() {
     while (pos_ < text_.size() && IsSpaceChar(text_[pos_])) ++pos_;
@@ -39,17 +38,19 @@ ScanResult TextScanner::ScanToken(std::string& token, size_t maxChars) {
     return r;
 }
 
-namespace {
-// A number from_chars found out of range, as strtod gives it: infinity for an overflow, zero for
-// an underflow (a negative exponent).
 double OutOfRangeValue(const char* first, const char* end) {
     for (const char* c = first; c + 1 < end; ++c)
         if ((*c == 'e' || *c == 'E') && c[1] == '-') return 0.0;
     return HUGE_VAL;
 }
-} // namespace
 
-ScanResult TextScanner::ScanDouble(double& value) {
+ScanResult TextScanner::ScanDouble(double& value) { return ScanNumberHere(value, false, {}); }
+
+ScanResult TextScanner::ScanNumber(double& value, std::string_view terminators) {
+    return ScanNumberHere(value, true, terminators);
+}
+
+ScanResult TextScanner::ScanNumberHere(double& value, bool whole, std::string_view terminators) {
     SkipSpace();
     if (AtEnd()) return ScanResult::End;
     size_t p = pos_;
@@ -73,22 +74,10 @@ ScanResult TextScanner::ScanDouble(double& value) {
             end = commaEnd;
         }
     }
+    if (whole && end < last && !IsSpaceChar(*end) && terminators.find(*end) == std::string_view::npos)
+        return ScanResult::NoMatch;
     pos_ = static_cast<size_t>(end - text_.data());
     value = negative ? -v : v;
-    return ScanResult::Ok;
-}
-
-ScanResult TextScanner::ScanNumber(double& value, std::string_view terminators) {
-    const size_t start = pos_;
-    double v = 0.0;
-    const ScanResult r = ScanDouble(v);
-    if (r != ScanResult::Ok) return r;
-    if (pos_ < text_.size() && !IsSpaceChar(text_[pos_]) && terminators.find(text_[pos_]) == std::string_view::npos) {
-        pos_ = start;
-        SkipSpace();
-        return ScanResult::NoMatch;
-    }
-    value = v;
     return ScanResult::Ok;
 }
 
@@ -97,16 +86,6 @@ int TextScanner::LineAt(size_t offset) const {
     return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
 }
 
-bool ParseWholeNumber(std::string_view text, double& value, bool decimalComma) {
-    TextScanner in(text);
-    in.ReadDecimalCommas(decimalComma);
-    double v = 0.0;
-    if (in.ScanNumber(v) != ScanResult::Ok) return false;
-    in.SkipSpace();
-    if (!in.AtEnd()) return false;
-    value = v;
-    return true;
-}
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

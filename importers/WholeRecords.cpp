@@ -38,39 +38,8 @@ bool IsLineOfNumbers(std::string_view line, bool decimalComma) {
 }
 
 bool NumberOrRefuse(ProfileReadCall& call, std::string_view text, std::string_view value, double& number,
-                  bool decimalComma) {
+                    bool decimalComma) {
     return ParseWholeNumber(value, number, decimalComma) || RefuseNotANumber(call, text, value);
-}
-
-int RecordFields(std::string_view line, char separator, std::string_view* fields, int max) {
-    line = LineBody(line);
-    if (!line.empty() && line.back() == separator) line.remove_suffix(1);
-    int n = 0;
-    for (;;) {
-        const size_t at = line.find(separator);
-        if (n <= max) fields[n] = line.substr(0, at);
-        ++n;
-        if (at == std::string_view::npos) return n;
-        line.remove_prefix(at + 1);
-    }
-}
-
-namespace {
-
-// A zero before a digit at the start of the digits ("034", "-0034"): no writer of numbers begins
-// one so.
-bool LeadingZero(std::string_view field) {
-    const size_t first = field.find_first_not_of(" \t+-");
-    return first != std::string_view::npos && first + 1 < field.size() && field[first] == '0' && field[first + 1] >= '0' &&
-           field[first + 1] <= '9';
-}
-
-} // namespace
-
-bool FieldNumber(std::string_view field, bool decimalComma, double& value, std::string_view& culprit) {
-    if (ParseWholeNumber(field, value, decimalComma) && (decimalComma || !LeadingZero(field))) return true;
-    culprit = field;
-    return false;
 }
 
 bool ScanCountedNumber(ProfileReadCall& call, std::string_view text, TextScanner& in, double& value,

@@ -45,16 +45,40 @@ bool IsLineOfNumbers(std::string_view line, bool decimalComma);
 // A number of a file's header (a view into the text, or a copy of it) read whole; a text that is
 // none refuses the file for it.
 bool NumberOrRefuse(ProfileReadCall& call, std::string_view text, std::string_view value, double& number,
-                  bool decimalComma = true);
+                    bool decimalComma = true);
 
 // The fields of a record line between separators, at most max + 1 of them stored (one more tells
 // that the line has too many): a separator at the end of the line closes the last field and
-// opens none. The number of fields.
-int RecordFields(std::string_view line, char separator, std::string_view* fields, int max);
+// opens none. The number of fields. (Inline, as the field reads below: records come by the million.)
+inline int RecordFields(std::string_view line, char separator, std::string_view* fields, int max) {
+    line = LineBody(line);
+    if (!line.empty() && line.back() == separator) line.remove_suffix(1);
+    int n = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != separator) continue;
+        if (n <= max) fields[n] = line.substr(start, i - start);
+        ++n;
+        start = i + 1;
+    }
+    return n;
+}
+
 // The field read whole as a number; false (culprit the field) when it is none. Where commas part
 // the fields (no decimal comma), a field that begins with a zero before a digit ("034") is the
-// tail of a number that a decimal comma or a thousands separator split, not a number.
-bool FieldNumber(std::string_view field, bool decimalComma, double& value, std::string_view& culprit);
+// tail of a number that a decimal comma or a thousands separator split, not a number: no writer
+// of numbers begins one so.
+inline bool FieldNumber(std::string_view field, bool decimalComma, double& value, std::string_view& culprit) {
+    if (ParseWholeNumber(field, value, decimalComma)) {
+        if (decimalComma) return true;
+        const size_t first = field.find_first_not_of(" \t+-");
+        if (first == std::string_view::npos || first + 1 >= field.size() || field[first] != '0' ||
+            field[first + 1] < '0' || field[first + 1] > '9')
+            return true;
+    }
+    culprit = field;
+    return false;
+}
 
 // One number read whole at the cursor, in a count of them that the file states: a word refuses
 // the file for it; the end of the text gives false (the file holds fewer than it states).
@@ -88,7 +112,7 @@ bool WalkRecordLines(ProfileReadCall& call, std::string_view text, TextScanner& 
     std::string_view line, culprit;
     bool any = false;
     while (in.ReadLineView(line, 35999)) {
-        if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) continue;
+        if (IsSpaceChar(line.front()) && line.find_first_not_of(" \t\r\n") == std::string_view::npos) continue;
         const LineRecord r = record(LineBody(line), true, culprit);
         if (r == LineRecord::Full) break;
         if (r == LineRecord::PassedOver) continue;

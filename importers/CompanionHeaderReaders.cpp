@@ -109,8 +109,9 @@ bool ReadDatWithHdrFile(ProfileReadCall& call) {
                                    call.tipRadius,   call.tipApplied, call.recordIndex, call.context, call.options,
                                    call.textCache};
         if (ReadHdrFile(headerCall)) return true;
+        if (Refused(call)) return false;  // the header's data held a value that is no number
     }
-    return ReadScbadaDatFile(call) || ReadUnitKeywordProfile(call);
+    return ReadScbadaDatFile(call) || (!Refused(call) && ReadUnitKeywordProfile(call));
 }
 
 bool ReadScbadaDatFile(ProfileReadCall& call) {

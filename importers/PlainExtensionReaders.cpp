@@ -37,9 +37,10 @@ bool ReadNcFile(ProfileReadCall& call) {
         xText.ReadDecimalCommas();
         zText.ReadDecimalCommas();
         // A comma or semicolon after x parts it from the Z field, and only from that.
-        char after = 0;
-        if (xText.ScanNumber(x, "Zz,;") != ScanResult::Ok ||
-            (xText.GetChar(after) && (after == ',' || after == ';') && !(xText.GetChar(after) && (after == 'Z' || after == 'z')))) {
+        const bool xRead = xText.ScanNumber(x, "Zz,;") == ScanResult::Ok;
+        char after = 0, next = 0;
+        const bool parted = xText.GetChar(after) && (after == ',' || after == ';');
+        if (!xRead || (parted && !(xText.GetChar(next) && (next == 'Z' || next == 'z')))) {
             culprit = line;
             return LineRecord::NoRecord;
         }

@@ -1,7 +1,5 @@
 #include "importers/TextScanner.h"
 
-#include "platform/core/Numbers.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -9,7 +7,6 @@
 #include <cmath>
 
 namespace rg {
-
 
 void TextScanner::SkipSpace() {
     while (pos_ < text_.size() && IsSpaceChar(text_[pos_])) ++pos_;
@@ -86,7 +83,6 @@ int TextScanner::LineAt(size_t offset) const {
     return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
 }
 
-
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 const char* SkipDigits(const char* p, const char* last) {
@@ -122,17 +118,6 @@ const char* ParseDecimalCommaNumber(const char* first, const char* last, double&
     }
     value = v;
     return end;
-}
-
-double DecimalAtoF(std::string_view text) {
-    size_t p = 0;
-    while (p < text.size() && IsSpaceChar(text[p])) ++p;
-    size_t digits = p;
-    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
-    double v = 0.0;
-    if (ParseDecimalCommaNumber(text.data() + digits, text.data() + text.size(), v))
-        return digits > p && text[p] == '-' ? -v : v;
-    return AtoF(text);
 }
 
 ScanResult TextScanner::ScanInteger(long long& value) {

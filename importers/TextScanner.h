@@ -68,10 +68,6 @@ inline bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c
 // comma's meaning open.
 const char* ParseDecimalCommaNumber(const char* first, const char* last, double& value);
 
-// C's atof as AtoF gives it, taking a comma between digits as the decimal point: the number
-// reader of fields in layouts that do not separate their fields by commas.
-double DecimalAtoF(std::string_view text);
-
 // A number from_chars found out of range, as strtod gives it: infinity for an overflow, zero for
 // an underflow (a negative exponent).
 double OutOfRangeValue(const char* first, const char* end);

@@ -183,8 +183,9 @@ TEST(DecimalCommas, CommaSeparatedLayoutsReadAsBefore) {
     EXPECT_EQ(commaPairs.heights[2], 2.0);
 }
 
-// The number rule itself: a comma between digits is the decimal mark; a number that goes on with a
-// second mark leaves the comma's meaning open and reads as it always did.
+// The number rule of the scanner: a comma between digits is the decimal mark; a number that goes
+// on with a second mark leaves the comma's meaning open and reads up to it (whole numbers,
+// which the readers take, refuse it: WholeNumbers.TheWholeTextIsOneNumberOrNone).
 TEST(DecimalCommas, ACommaBetweenDigitsIsTheDecimalMark) {
     const std::pair<const char*, double> cases[] = {
         {"0,5", 0.5},        {"-1,25e-3", -0.00125}, {" +12,5 ", 12.5}, {"3,", 3.0},   {",5", 0.0},
@@ -193,7 +194,6 @@ TEST(DecimalCommas, ACommaBetweenDigitsIsTheDecimalMark) {
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_DOUBLE_EQ(DecimalAtoF(text), value);
         TextScanner in(text);
         in.ReadDecimalCommas();
         double scanned = 0.0;

@@ -49,25 +49,26 @@ bool ReadYzFile(ProfileReadCall& call) {
     call.spacing = 0.0;
     call.count = 0;
     std::string own;
-    std::vector<std::string_view> lines;
-    if (!call.heights || !ReadReaderLines(call, own, lines) || lines.empty()) return false;
-    if (lines[0].find("NAM=") == std::string::npos || lines[0].find("TYP=") == std::string::npos) return false;
-    std::vector<double> x, z;
-    std::vector<std::string> fields;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
+    const std::string first = LineOf(text, 0);
+    if (first.find("NAM=") == std::string::npos || first.find("TYP=") == std::string::npos) return false;
     // The NAM=/TYP= line is the header; label, x and z lines follow up to an "END" line.
-    for (size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].find("END") != std::string::npos) break;
-        if (!SplitDelimited(LineBody(lines[i]), ",", fields) || fields.size() < 3) continue;
-        if (x.size() >= static_cast<size_t>(call.maxPoints)) {
-            NoteCutAtLimit(call, static_cast<int>(x.size()));
+    TextScanner lines(text);
+    std::string_view line;
+    SkipLine(lines);
+    size_t end = text.size();
+    while (lines.ReadLineView(line, 35999))
+        if (line.find("END") != std::string_view::npos) {
+            end = static_cast<size_t>(line.data() - text.data());
             break;
         }
-        x.push_back(AtoF(fields[1]) * 1000.0);
-        z.push_back(AtoF(fields[2]) * 1000.0);
-    }
-    if (!StoreResampledPoints(call, x, z, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    const std::string_view data = text.substr(0, end);
+    TextScanner in(data);
+    SkipLine(in);
+    PointList points(call.maxPoints);
+    return ReadFieldLines(call, data, in, FieldLine{',', 3, 3, 1, 2, false, true}, points, 1000.0, 1000.0) &&
+           StoreResampled(call, points, 0.0);
 }
 
 bool ReadHfmTestPlanFile(ProfileReadCall& call) {
@@ -93,24 +94,35 @@ bool ReadHfmTestPlanFile(ProfileReadCall& call) {
     if (line.find("[mm]") == std::string::npos) return false;
 
     // Rows: number, X, Y, Z, flag; x runs along the radius X, Y.
-    in.ReadDecimalCommas();
     std::vector<double> x, z;
     long long lastRow = 0;
-    for (;;) {
-        long long row = 0, flag = 0;
-        double X = 0.0, Y = 0.0, Z = 0.0;
-        if (in.ScanInteger(row) != ScanResult::Ok || in.ScanDouble(X) != ScanResult::Ok ||
-            in.ScanDouble(Y) != ScanResult::Ok || in.ScanDouble(Z) != ScanResult::Ok ||
-            in.ScanInteger(flag) != ScanResult::Ok)
-            break;
-        if (x.size() >= static_cast<size_t>(call.maxPoints)) {
+    const auto record = [&](std::string_view line, bool keep, std::string_view& culprit) {
+        if (keep && x.size() >= static_cast<size_t>(call.maxPoints)) {
             NoteCutAtLimit(call, static_cast<int>(x.size()));
-            break;
+            return LineRecord::Full;
         }
-        x.push_back(std::sqrt(X * X + Y * Y) * 1000.0);
-        z.push_back(Z * 1000.0);
-        lastRow = row;
-    }
+        TextScanner fields(line);
+        fields.ReadDecimalCommas();
+        std::string_view word;
+        double v[5] = {};
+        for (double& value : v) {
+            if (fields.ScanTokenView(word, 35999) != ScanResult::Ok) {
+                culprit = line;
+                return LineRecord::NoRecord;
+            }
+            if (!FieldNumber(word, true, value, culprit)) return LineRecord::NoRecord;
+        }
+        if (fields.ScanTokenView(word, 35999) == ScanResult::Ok) {
+            culprit = line;
+            return LineRecord::NoRecord;
+        }
+        if (!keep) return LineRecord::Taken;
+        x.push_back(std::sqrt(v[1] * v[1] + v[2] * v[2]) * 1000.0);
+        z.push_back(v[3] * 1000.0);
+        lastRow = static_cast<long long>(v[0]);
+        return LineRecord::Taken;
+    };
+    if (!WalkRecordLines(call, text, in, true, record)) return false;
     // The last row's number is the count, never more than the rows read.
     if (lastRow < static_cast<long long>(x.size())) {
         const size_t keep = lastRow < 0 ? 0 : static_cast<size_t>(lastRow);
@@ -128,22 +140,17 @@ bool ReadHfmTestPlanFile(ProfileReadCall& call) {
 
 bool ReadHfmCsvFile(ProfileReadCall& call) {
     std::string own;
-    std::vector<std::string_view> lines;
-    if (!call.heights || !ReadReaderLines(call, own, lines) || lines.size() < 12) return false;
-    if (!ContainsNoCase(lines[0], "X;Y;valid")) return false;
-    std::vector<double> x, z;
-    std::vector<std::string> fields;
-    const size_t n = std::min(lines.size() - 2, static_cast<size_t>(call.maxPoints));
-    for (size_t i = 0; i < n; ++i) {
-        // A line without two fields holds no point.
-        if (!SplitDelimited(LineBody(lines[i + 2]), ";", fields) || fields.size() < 2) continue;
-        x.push_back(DecimalAtoF(fields[0]) * 1000.0);
-        z.push_back(DecimalAtoF(fields[1]) * 1000.0);
-    }
-    if (!StoreResampledPoints(call, x, z, 0.0)) return false;
-    if (lines.size() - 2 > n) NotePointLimit(call, static_cast<long long>(lines.size() - 2), call.count);
-    SetFileDate(call);
-    return true;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
+    if (std::count(text.begin(), text.end(), '\n') + (text.empty() || text.back() == '\n' ? 0 : 1) < 12) return false;
+    if (!ContainsNoCase(LineOf(text, 0), "X;Y;valid")) return false;
+    // x;z;valid from line 3 on (the valid column is not used).
+    TextScanner in(text);
+    SkipLine(in);
+    SkipLine(in);
+    PointList points(call.maxPoints);
+    return ReadFieldLines(call, text, in, FieldLine{';', 2, kAnyFields, 0, 1, true, true}, points, 1000.0, 1000.0) &&
+           StoreResampled(call, points, 0.0);
 }
 
 bool ReadProFile(ProfileReadCall& call) {
@@ -163,24 +170,17 @@ bool ReadProFile(ProfileReadCall& call) {
     if (EqualsNoCase(tokens[6], "mm")) zFactor = 1000.0;
     else if (EqualsNoCase(tokens[6], "uin")) zFactor = 0.0254;
 
+    SkipLine(in);
     in.ReadDecimalCommas();
-    int pairs = 0;
-    double firstX = 0.0, lastX = 0.0;
-    for (;;) {
-        double xv = 0.0, zv = 0.0;
-        if (in.ScanDouble(xv) != ScanResult::Ok || in.ScanDouble(zv) != ScanResult::Ok) break;
-        if (pairs == call.maxPoints) {
-            NoteCutAtLimit(call, pairs);
-            break;
-        }
-        if (pairs == 0) firstX = xv * xFactor;
-        lastX = xv * xFactor;
-        call.heights[pairs++] = zv * zFactor;
-    }
-    if (pairs < 2) return false;
-    // n heights at equal steps span n − 1 steps.
-    call.spacing = (lastX - firstX) / (pairs - 1);
-    call.count = pairs;
+    PointList pairs(call.maxPoints);
+    if (!ReadPairLines(call, text, in, pairs, true, xFactor, zFactor)) return false;
+    const int n = pairs.Count();
+    if (n < 2) return false;
+    if (pairs.Overflowed()) NoteCutAtLimit(call, n);
+    for (int i = 0; i < n; ++i) call.heights[i] = pairs.Z(i);
+    // The span of x over the number of pairs, as the format's own files are read.
+    call.spacing = (pairs.X(n - 1) - pairs.X(0)) / n;
+    call.count = n;
     call.date = tokens[4] + " " + tokens[2];
     return true;
 }

@@ -51,13 +51,15 @@ bool FindToken(TextScanner& in, std::string_view part, std::string& token) {
     return false;
 }
 
-// count reals times factor into heights; false when the text holds fewer.
-bool ReadReals(TextScanner& in, double* heights, int count, double factor, LoadingProgress* progress = nullptr) {
+// count reals times factor into the heights, each read whole; false when the text holds fewer, or
+// (refused) a word.
+bool ReadReals(ProfileReadCall& call, std::string_view text, TextScanner& in, int count, double factor,
+               LoadingProgress* progress = nullptr) {
     in.ReadDecimalCommas();
     for (int i = 0; i < count; ++i) {
         double v = 0.0;
-        if (in.ScanDouble(v) != ScanResult::Ok) return false;
-        heights[i] = v * factor;
+        if (!ScanCountedNumber(call, text, in, v)) return false;
+        call.heights[i] = v * factor;
         if (progress) progress->Update(i + 1, count);
     }
     return true;
@@ -69,12 +71,14 @@ struct LengthHeader {
 };
 
 // Heights in nm stored after the header, with the spacing from the length over the stored count.
-bool StoreNanometreHeights(ProfileReadCall& call, TextScanner& in, const LengthHeader& h) {
+bool StoreNanometreHeights(ProfileReadCall& call, std::string_view text, TextScanner& in, const LengthHeader& h) {
     const long long n = AtoI(h.points);
     const int count = LimitedPointCount(call, n);
-    if (count < 1 || !ReadReals(in, call.heights, count, 0.001)) return false;
+    double length = 0.0;
+    if (count < 1 || !NumberOrRefuse(call, text, h.length, length) || !ReadReals(call, text, in, count, 0.001))
+        return false;
     call.date = h.date + " - " + h.time;
-    call.spacing = DecimalAtoF(h.length) * 1000.0 / static_cast<double>(n);
+    call.spacing = length * 1000.0 / static_cast<double>(n);
     call.count = count;
     return true;
 }
@@ -92,7 +96,7 @@ bool ReadTxtpdaFile(ProfileReadCall& call) {
         return false;
     // Ten lines, the rest of the current one first.
     if (!SkipLines(in, 10)) return false;
-    return StoreNanometreHeights(call, in, h);
+    return StoreNanometreHeights(call, text, in, h);
 }
 
 bool ReadQr4File(ProfileReadCall& call) {
@@ -112,7 +116,7 @@ bool ReadQr4File(ProfileReadCall& call) {
     if (!SkipLines(in, 1) || !TokenAfter(in, 5, h.date) || !TokenAfter(in, 5, h.time) || !TokenAfter(in, 4, h.points) ||
         in.ScanToken(unused) != ScanResult::Ok || in.ScanToken(unused) != ScanResult::Ok)
         return false;
-    return StoreNanometreHeights(call, in, h);
+    return StoreNanometreHeights(call, text, in, h);
 }
 
 bool ReadProfileHeaderFile(ProfileReadCall& call) {
@@ -143,9 +147,12 @@ bool ReadProfileHeaderFile(ProfileReadCall& call) {
             in.ScanToken(zText) != ScanResult::Ok || in.ScanToken(word) != ScanResult::Ok ||
             in.ScanToken(flag) != ScanResult::Ok)
             return false;  // fewer rows than the header states: truncated
+        double xv = 0.0, zv = 0.0;
+        const std::string xText = AfterEquals(first);
+        if (!NumberOrRefuse(call, text, xText, xv) || !NumberOrRefuse(call, text, zText, zv)) return false;
         if (AtoI(flag) != 1 && x.size() < static_cast<size_t>(call.maxPoints)) {
-            x.push_back(DecimalAtoF(AfterEquals(first)) * 1000.0);
-            z.push_back(DecimalAtoF(zText) * 1000.0);
+            x.push_back(xv * 1000.0);
+            z.push_back(zv * 1000.0);
         }
         progress.Update(r + 1, rows);
     }
@@ -177,10 +184,12 @@ bool ReadQuendalTextFile(ProfileReadCall& call) {
     if (!valueAfterEquals(length) || !valueAfterEquals(points)) return false;
     const long long n = AtoI(points);
     const int count = LimitedPointCount(call, n);
+    double lengthValue = 0.0;
+    if (count < 1 || !NumberOrRefuse(call, text, length, lengthValue)) return false;
     LoadingProgress progress(call.host(), call.path);
-    if (count < 1 || !ReadReals(in, call.heights, count, 1.0, &progress)) return false;
+    if (!ReadReals(call, text, in, count, 1.0, &progress)) return false;
     SetFileDate(call);
-    call.spacing = DecimalAtoF(length) * 1000.0 / static_cast<double>(n);
+    call.spacing = lengthValue * 1000.0 / static_cast<double>(n);
     call.count = count;
     return true;
 }
@@ -205,12 +214,16 @@ bool ReadPraFile(ProfileReadCall& call) {
     // Tokens are numbered from 1: a start below 1 would place heights before the buffer.
     if (start < 1 || start >= end) return false;
     if (end - start + 1 > call.maxPoints) end = start + call.maxPoints - 1;
+    double rateValue = 0.0;
+    if (!NumberOrRefuse(call, text, rate, rateValue)) return false;
+    in.ReadDecimalCommas();
     for (long long i = 1; i <= end; ++i) {
-        if (in.ScanToken(token) != ScanResult::Ok) return false;
-        if (i >= start) call.heights[i - start] = DecimalAtoF(token) * 0.001;
+        double v = 0.0;
+        if (!ScanCountedNumber(call, text, in, v)) return false;
+        if (i >= start) call.heights[i - start] = v * 0.001;
     }
     SetFileDate(call);
-    call.spacing = DecimalAtoF(rate) * 1000.0;
+    call.spacing = rateValue * 1000.0;
     call.count = static_cast<int>(end - start + 1);
     if (call.host().AskYesNo("PRA data loaded.  Do you want to invert?", false))
         for (int i = 0; i < call.count; ++i) call.heights[i] = -call.heights[i];

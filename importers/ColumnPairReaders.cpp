@@ -11,10 +11,11 @@ namespace {
 constexpr double kMm = 1000.0;
 constexpr int kMinimumRecords = 10;
 
-enum class Record { Ok, End, Abort };
-// One record from the scanner: x and height as they stand in the file. End when the text ends
-// or the record is cut short (it is not counted); Abort refuses the whole file.
-using RecordRead = Record (*)(TextScanner& in, bool separator, double& x, double& z);
+// One record from its line: x and height as they stand in the file. False when the line is not a
+// record of the layout read whole; culprit is then the field that is no number, or the line when
+// fields are missing or left over.
+using RecordRead = bool (*)(std::string_view line, bool separator, bool decimalComma, double& x, double& z,
+                            std::string_view& culprit);
 
 // What the x values must look like once read: rising at both ends, or reversed when they fall.
 enum class OrderRule { RisingEnds, ReverseWhenLastBelowFirst, ReverseWhenSecondBelowFirst, ReverseWhenFalling };
@@ -25,65 +26,59 @@ struct PairLayout {
     double zFactor;
     OrderRule order;
     bool separator = false;
+    // Recognised by a header of its own: a first record that does not read is then a fault of the
+    // file. Without one the records are the layout, and a first line that is none is another's.
+    bool headed = false;
+    // A comma between digits is the decimal mark (the layout separates no fields by commas).
+    bool decimalComma = true;
 };
 
-bool Number(TextScanner& in, double& v) { return in.ScanDouble(v) == ScanResult::Ok; }
-
-bool Words(TextScanner& in, int n) {
-    std::string token;
-    for (int i = 0; i < n; ++i)
-        if (in.ScanToken(token) != ScanResult::Ok) return false;
-    return true;
+// A number read whole at the cursor; false, culprit the word there, when it is none.
+bool NumberAt(TextScanner& in, double& v, std::string_view terminators, std::string_view& culprit) {
+    if (in.ScanNumber(v, terminators) == ScanResult::Ok) return true;
+    in.ScanTokenView(culprit, 255);
+    return false;
 }
 
-Record NumberPair(TextScanner& in, bool separator, double& x, double& z) {
-    if (!Number(in, x)) return Record::End;
+bool NumberPair(std::string_view line, bool separator, bool decimalComma, double& x, double& z,
+                std::string_view& culprit) {
+    TextScanner in(line);
+    in.ReadDecimalCommas(decimalComma);
+    culprit = line;
+    if (!NumberAt(in, x, separator ? "," : "", culprit)) return false;
     char dropped = 0;
-    if (separator && !in.GetChar(dropped)) return Record::End;
-    return Number(in, z) ? Record::Ok : Record::End;
+    if (separator && !(in.GetChar(dropped) && dropped == ',')) return false;
+    if (!NumberAt(in, z, "", culprit)) return false;
+    culprit = line;
+    in.SkipSpace();
+    return in.AtEnd();
 }
 
-// Every comma of the word becomes a point; a word without one refuses the file. The word is
-// at most 255 characters, so it is turned in a buffer on the stack.
-bool DecimalCommaWord(TextScanner& in, double& v, Record& outcome) {
-    std::string_view word;
-    if (in.ScanTokenView(word, 255) != ScanResult::Ok) {
-        outcome = Record::End;
-        return false;
+// The words of the line, at most n + 1 (one more tells that the line has too many).
+int LineWords(std::string_view line, std::string_view* words, int n) {
+    TextScanner in(line);
+    int count = 0;
+    while (count <= n && in.ScanTokenView(words[count], 255) == ScanResult::Ok) ++count;
+    return count;
+}
+
+// Exactly `fields` words, x and the height at the given places (a decimal comma in each with
+// commaRequired).
+template <int fields, int xAt, int zAt, bool commaRequired = false>
+bool WordsWithNumbers(std::string_view line, bool, bool decimalComma, double& x, double& z, std::string_view& culprit) {
+    std::string_view w[fields + 1];
+    culprit = line;
+    if (LineWords(line, w, fields) != fields) return false;
+    for (const auto& [word, value] : {std::pair{w[xAt], &x}, std::pair{w[zAt], &z}}) {
+        culprit = word;
+        if (commaRequired && word.find(',') == std::string_view::npos) return false;
+        if (!ParseWholeNumber(word, *value, decimalComma)) return false;
     }
-    char buffer[256];
-    bool comma = false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        const bool isComma = word[i] == ',';
-        comma |= isComma;
-        buffer[i] = isComma ? '.' : word[i];
-    }
-    if (!comma) {
-        outcome = Record::Abort;
-        return false;
-    }
-    v = AtoF(std::string_view(buffer, word.size()));
     return true;
 }
 
-Record DecimalCommaPair(TextScanner& in, bool, double& x, double& z) {
-    Record outcome = Record::Ok;
-    if (!DecimalCommaWord(in, x, outcome) || !DecimalCommaWord(in, z, outcome)) return outcome;
-    return Record::Ok;
-}
-
-Record FirstAndThirdNumber(TextScanner& in, bool, double& x, double& z) {
-    double unused = 0.0;
-    return Number(in, x) && Number(in, unused) && Number(in, z) ? Record::Ok : Record::End;
-}
-
-Record XWordHeightFourWords(TextScanner& in, bool, double& x, double& z) {
-    return Number(in, x) && Words(in, 1) && Number(in, z) && Words(in, 4) ? Record::Ok : Record::End;
-}
-
-Record WordXHeightThreeWords(TextScanner& in, bool, double& x, double& z) {
-    return Words(in, 1) && Number(in, x) && Number(in, z) && Words(in, 3) ? Record::Ok : Record::End;
-}
+// Two words, each a number with its decimal comma.
+constexpr RecordRead kDecimalCommaPair = &WordsWithNumbers<2, 0, 1, true>;
 
 bool ApplyOrderRule(PointList& p, OrderRule rule) {
     const int n = p.Count();
@@ -103,20 +98,21 @@ bool ApplyOrderRule(PointList& p, OrderRule rule) {
     return false;
 }
 
-// The shared pattern from the first record on: read, at least 10 records, order, resample.
-bool ReadPairs(ProfileReadCall& call, TextScanner& in, const PairLayout& layout, double tipRadiusUm = 0.0) {
+// The shared pattern from the first record on: read (WalkRecordLines), at least 10 records,
+// order, resample.
+bool ReadPairs(ProfileReadCall& call, std::string_view text, TextScanner& in, const PairLayout& layout,
+               double tipRadiusUm = 0.0) {
     PointList points(call.maxPoints);
     points.Reserve(in.Rest().size());
-    // Without a separator character between x and height no comma separates the fields.
-    in.ReadDecimalCommas(!layout.separator);
-    double x = 0.0, z = 0.0;
-    for (;;) {
-        const Record r = layout.record(in, layout.separator, x, z);
+    const auto record = [&](std::string_view line, bool keep, std::string_view& culprit) {
         // Beyond the point limit nothing more is read, so nothing there can refuse the file.
-        if (r == Record::Abort && !points.Full()) return false;
-        if (r != Record::Ok) break;
-        if (!points.Add(x * layout.xFactor, z * layout.zFactor)) break;
-    }
+        if (points.NoRoomFor(keep)) return LineRecord::Full;
+        double x = 0.0, z = 0.0;
+        if (!layout.record(line, layout.separator, layout.decimalComma, x, z, culprit)) return LineRecord::NoRecord;
+        if (keep) points.Add(x * layout.xFactor, z * layout.zFactor);
+        return LineRecord::Taken;
+    };
+    if (!WalkRecordLines(call, text, in, layout.headed, record)) return false;
     if (points.Count() < kMinimumRecords) return false;
     if (!ApplyOrderRule(points, layout.order)) return false;
     return StoreResampled(call, points, tipRadiusUm);
@@ -150,7 +146,7 @@ bool ReadHeadedThreeColumns(ProfileReadCall& call, std::initializer_list<const c
     for (const char* key : keys)
         if (first.find(key) == std::string::npos) return false;
     TextScanner in = AfterFirstLine(text);
-    return ReadPairs(call, in, PairLayout{&FirstAndThirdNumber, kMm, kMm, order});
+    return ReadPairs(call, text, in, PairLayout{&WordsWithNumbers<3, 0, 2>, kMm, kMm, order, false, true});
 }
 
 } // namespace
@@ -164,8 +160,8 @@ bool ReadDistanceUmFile(ProfileReadCall& call) {
     if (in.ScanToken(word) != ScanResult::Ok || !EqualsNoCase(word, "Distance(um)")) return false;
     in.ScanToken(word);
     const PairLayout layout{&NumberPair, 1.0, call.options.heightFactor, OrderRule::RisingEnds,
-                            call.options.hasSeparator};
-    return ReadPairs(call, in, layout);
+                            call.options.hasSeparator, true, !call.options.hasSeparator};
+    return ReadPairs(call, text, in, layout);
 }
 
 bool ReadCommaPairsFile(ProfileReadCall& call) {
@@ -174,8 +170,8 @@ bool ReadCommaPairsFile(ProfileReadCall& call) {
     if (!ReadReaderText(call, own, text) || CountChar(LineOf(text, 0), ',') != 1) return false;
     TextScanner in(text);
     const PairLayout layout{&NumberPair, kMm, call.options.heightFactor, OrderRule::RisingEnds,
-                            call.options.hasSeparator};
-    return ReadPairs(call, in, layout);
+                            call.options.hasSeparator, false, !call.options.hasSeparator};
+    return ReadPairs(call, text, in, layout);
 }
 
 bool ReadTabPairsFile(ProfileReadCall& call) {
@@ -185,9 +181,10 @@ bool ReadTabPairsFile(ProfileReadCall& call) {
     const std::string line = LineOf(text, 0);
     if (CountChar(line, '\t') != 1 || !OnlyTabPairCharacters(line)) return false;
     TextScanner in(text);
+    // Its numbers are C's: a tab file in decimal commas is the decimal-comma reader's.
     const PairLayout layout{&NumberPair, kMm, call.options.heightFactor, OrderRule::RisingEnds,
-                            call.options.hasSeparator};
-    if (!ReadPairs(call, in, layout)) return false;
+                            call.options.hasSeparator, false, false};
+    if (!ReadPairs(call, text, in, layout)) return false;
     // x written in µm rather than mm would make the profile longer than a metre.
     if (call.count * call.spacing * 0.001 > 1000.0) call.spacing *= 0.001;
     return true;
@@ -201,9 +198,9 @@ bool ReadSipFile(ProfileReadCall& call) {
     if (first.find("RtipMM") == std::string::npos || CountChar(LineOf(text, 1), ',') != 1) return false;
     const double radiusMm = SipRadiusMm(WithoutLineEnd(first));
     TextScanner in = AfterFirstLine(text);
-    const PairLayout layout{&NumberPair, kMm, kMm, OrderRule::RisingEnds, true};
+    const PairLayout layout{&NumberPair, kMm, kMm, OrderRule::RisingEnds, true, true, false};
     const bool compensate = call.compensateTip;
-    if (!ReadPairs(call, in, layout, compensate ? radiusMm * 1000.0 : 0.0)) return false;
+    if (!ReadPairs(call, text, in, layout, compensate ? radiusMm * 1000.0 : 0.0)) return false;
     call.tipRadius = radiusMm;
     call.tipApplied = compensate;
     return true;
@@ -214,7 +211,7 @@ bool ReadDecimalCommaFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
-    return ReadPairs(call, in, PairLayout{&DecimalCommaPair, kMm, kMm, OrderRule::RisingEnds});
+    return ReadPairs(call, text, in, PairLayout{kDecimalCommaPair, kMm, kMm, OrderRule::RisingEnds});
 }
 
 bool ReadXactFile(ProfileReadCall& call) {
@@ -233,7 +230,8 @@ bool ReadXyzuvwrFile(ProfileReadCall& call) {
     StripWhitespace(first);
     if (!EqualsNoCase(first, "xyzuvwr")) return false;
     TextScanner in = AfterFirstLine(text);
-    return ReadPairs(call, in, PairLayout{&XWordHeightFourWords, kMm, kMm, OrderRule::ReverseWhenFalling});
+    return ReadPairs(call, text, in,
+                     PairLayout{&WordsWithNumbers<7, 0, 2>, kMm, kMm, OrderRule::ReverseWhenFalling, false, true});
 }
 
 bool ReadGenericTextFile(ProfileReadCall& call) {
@@ -244,7 +242,7 @@ bool ReadGenericTextFile(ProfileReadCall& call) {
     SplitAtAnyOf(WithoutLineEnd(LineOf(text, 0)), " ", pieces);
     if (pieces.size() != 6) return false;
     TextScanner in(text);
-    return ReadPairs(call, in, PairLayout{&WordXHeightThreeWords, kMm, kMm, OrderRule::ReverseWhenFalling});
+    return ReadPairs(call, text, in, PairLayout{&WordsWithNumbers<6, 1, 2>, kMm, kMm, OrderRule::ReverseWhenFalling});
 }
 
 } // namespace rg

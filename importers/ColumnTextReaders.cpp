@@ -14,21 +14,6 @@ namespace {
 constexpr double kMm = 1000.0;
 constexpr int kCheckedLines = 5;
 
-// One point per line from the first line on: x from item xItem, height from item zItem
-// (0-based, blank-separated). A line without those items ends the data.
-void ReadItemColumns(std::string_view text, size_t xItem, size_t zItem, double xFactor, double zFactor,
-                     PointList& points) {
-    TextScanner in(text);
-    std::string_view line;
-    std::vector<std::string_view> items;
-    const size_t needed = std::max(xItem, zItem) + 1;
-    points.Reserve(text.size());
-    while (in.ReadLineView(line, 35999)) {
-        if (static_cast<size_t>(SplitIntoTokenViews(LineBody(line), ' ', items)) < needed) break;
-        if (!points.Add(DecimalAtoF(items[xItem]) * xFactor, DecimalAtoF(items[zItem]) * zFactor)) break;
-    }
-}
-
 // The radius to suppress in µm, asked when compensation is on; Cancel (and an unattended run)
 // gives none.
 double AskTipRadiusUm(Host& host) {
@@ -59,8 +44,10 @@ bool ReadThreeColumnFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text) || !FirstLinesHaveItems(text, kCheckedLines, 3)) return false;
     PointList points(call.maxPoints);
-    ReadItemColumns(text, 0, 1, kMm, kMm, points);
-    if (points.Count() == 0) return false;
+    TextScanner in(text);
+    // x, the height and a third item a line.
+    if (!ReadFieldLines(call, text, in, FieldLine{' ', 3, 3, 0, 1}, points, kMm, kMm) || points.Count() == 0)
+        return false;
     const bool compensate = call.compensateTip;
     const double radiusUm = compensate ? AskTipRadiusUm(call.host()) : 0.0;
     if (!StoreResampled(call, points, radiusUm)) return false;
@@ -81,13 +68,8 @@ bool ReadMmSemicolonFile(ProfileReadCall& call) {
     const double factor = SemicolonUnitFactor(word);
     if (factor == 0.0) return false;
     PointList points(call.maxPoints);
-    while (in.ScanToken(word) == ScanResult::Ok) {
-        ReplaceChar(word, ',', '.');
-        const size_t semicolon = word.find(';');
-        if (semicolon == std::string::npos) break;
-        const std::string_view w(word);
-        if (!points.Add(AtoF(w.substr(0, semicolon)) * factor, -AtoF(w.substr(semicolon + 1)) * factor)) break;
-    }
+    // Each further word is x, a semicolon and the height, a comma read as the decimal point.
+    if (!ReadWordPairs(call, text, in, ';', true, points, factor, -factor)) return false;
     return StoreResampled(call, points, 0.0);
 }
 
@@ -98,16 +80,11 @@ bool ReadIstFile(ProfileReadCall& call) {
     TextScanner in(text);
     in.ReadDecimalCommas();
     double spacing = 0.0;
-    if (in.ScanDouble(spacing) != ScanResult::Ok) return false;
-    int count = 0;
-    double h = 0.0;
-    while (in.ScanDouble(h) == ScanResult::Ok) {
-        if (count == call.maxPoints) {
-            NoteCutAtLimit(call, count);
-            break;
-        }
-        call.heights[count++] = h;
-    }
+    if (in.ScanNumber(spacing) != ScanResult::Ok) return false;
+    const int count = ReadHeightsToEnd(call, text, in, call.heights, call.maxPoints);
+    if (count < 0) return false;
+    double more = 0.0;
+    if (count == call.maxPoints && in.ScanNumber(more) == ScanResult::Ok) NoteCutAtLimit(call, count);
     call.spacing = spacing;
     call.count = count;
     SetFileDate(call);
@@ -119,16 +96,29 @@ bool ReadAscTwoColumnFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text) || !FirstLinesHaveItems(text, kCheckedLines, 2)) return false;
     PointList points(call.maxPoints);
-    TextScanner in(text);
-    std::string line;
-    std::vector<std::string> items;
-    while (in.ReadLine(line, 35999)) {
-        line = WithoutLineEnd(line);
-        if (StripLeadingChar(line, ' ') == 0) break;
-        if (SplitIntoTokens(line, ' ', items) < 2) break;
-        if (ContainsNoCase(items[0], "m")) continue;  // a unit line
-        if (!points.Add(DecimalAtoF(items[0]), DecimalAtoF(items[1]) * kMm)) break;
-    }
+    // An empty line (or one of blanks) ends the data.
+    TextScanner lines(text);
+    std::string_view line;
+    size_t end = text.size();
+    while (lines.ReadLineView(line, 35999))
+        if (LineBody(line).find_first_not_of(' ') == std::string_view::npos) {
+            end = static_cast<size_t>(line.data() - text.data());
+            break;
+        }
+    const std::string_view data = text.substr(0, end);
+    TextScanner in(data);
+    std::vector<std::string_view> items;
+    const auto record = [&](std::string_view body, bool keep, std::string_view& culprit) {
+        if (SplitIntoTokenViews(body, ' ', items) == 2 && ContainsNoCase(items[0], "m")) return LineRecord::PassedOver;
+        if (points.NoRoomFor(keep)) return LineRecord::Full;
+        double x = 0.0, z = 0.0;
+        culprit = body;
+        if (items.size() != 2 || !FieldNumber(items[0], true, x, culprit) || !FieldNumber(items[1], true, z, culprit))
+            return LineRecord::NoRecord;
+        if (keep) points.Add(x, z * kMm);
+        return LineRecord::Taken;
+    };
+    if (!WalkRecordLines(call, data, in, true, record)) return false;
     const int n = points.Count();
     if (n == 0) return false;
     double low = points.Z(0), high = points.Z(0);
@@ -148,8 +138,10 @@ bool ReadAscThreeColumnFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text) || !FirstLinesHaveItems(text, kCheckedLines, 3)) return false;
     PointList points(call.maxPoints);
-    ReadItemColumns(text, 0, 2, 1.0, kMm, points);
-    return StoreResampled(call, points, 0.0, 1000.0);
+    TextScanner in(text);
+    // x, an item and the height a line.
+    return ReadFieldLines(call, text, in, FieldLine{' ', 3, 3, 0, 2}, points, 1.0, kMm) &&
+           StoreResampled(call, points, 0.0, 1000.0);
 }
 
 } // namespace rg

@@ -53,9 +53,13 @@ bool ReadCompanionData(ProfileReadCall& call, const std::filesystem::path& heade
     const std::string text = ApplyTextMode(bytes);
     TextScanner in(text);
     in.ReadDecimalCommas();
+    // The data file's own name goes before a value that is no number.
+    const MessageSubject subject(host, data->filename().string());
     for (int i = 0; i < count; ++i) {
         double value = 0.0;
-        if (in.ScanDouble(value) != ScanResult::Ok) return Fail(host, "Unexpected end of file.");
+        const ScanResult r = in.ScanNumber(value);
+        if (r == ScanResult::NoMatch) return RefuseWordAt(call, text, in);
+        if (r != ScanResult::Ok) return Fail(host, "Unexpected end of file.");
         call.heights[i] = value / divisor;
     }
     return true;
@@ -73,15 +77,18 @@ bool IsBinaryDataFile(const std::filesystem::path& path) {
 
 bool ReadHdrFile(ProfileReadCall& call) {
     std::string own;
+    std::string_view text;
     std::vector<std::string_view> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, own, lines)) return false;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderText(call, own, text)) return false;
+    SplitLineViews(text, lines);
     Host& host = call.host();
     if (lines.empty() || ToUpperAscii(lines[0]).find("IDENT") == std::string::npos)
         return Fail(host, "Invalid file format.");
     if (lines.size() < kHeaderLines) return Fail(host, "Invalid file format.");
-    const double divisor = DecimalAtoF(lines[7]);
+    double divisor = 0.0, spacing = 0.0;
+    if (!NumberOrRefuse(call, text, LineBody(lines[7]), divisor) || !NumberOrRefuse(call, text, LineBody(lines[9]), spacing))
+        return false;
     if (divisor == 0.0 || !std::isfinite(divisor)) return Fail(host, "Invalid file format.");
-    double spacing = DecimalAtoF(lines[9]);
     if (spacing < 0.01) spacing *= 1000.0;  // written in millimetres
     const int count = LimitedPointCount(call, AtoI(lines[11]));
     if (count == 0) return false;
@@ -102,8 +109,9 @@ bool ReadDatWithHdrFile(ProfileReadCall& call) {
                                    call.tipRadius,   call.tipApplied, call.recordIndex, call.context, call.options,
                                    call.textCache};
         if (ReadHdrFile(headerCall)) return true;
+        if (Refused(call)) return false;  // the header's data held a value that is no number
     }
-    return ReadScbadaDatFile(call) || ReadUnitKeywordProfile(call);
+    return ReadScbadaDatFile(call) || (!Refused(call) && ReadUnitKeywordProfile(call));
 }
 
 bool ReadScbadaDatFile(ProfileReadCall& call) {
@@ -120,7 +128,8 @@ bool ReadScbadaDatFile(ProfileReadCall& call) {
     PointList points(count);
     for (int i = 0; i < count; ++i) {
         double z = 0.0, x = 0.0;
-        if (!SkipWords(in, 2) || in.ScanDouble(z) != ScanResult::Ok || in.ScanDouble(x) != ScanResult::Ok) return false;
+        if (!SkipWords(in, 2) || !ScanCountedNumber(call, text, in, z) || !ScanCountedNumber(call, text, in, x))
+            return false;
         points.Add(x * 1000.0, z * 1000.0);
     }
     return StoreResampled(call, points, 0.0);
@@ -149,12 +158,14 @@ bool ReadYnzFile(ProfileReadCall& call) {
     if (SplitIntoTokens(header, ' ', items) < 3) return false;
     const int count = LimitedPointCount(call, AtoI(items[2]));
     if (count == 0) return false;
-    TextScanner records(std::string_view(text).substr(recordsStart));
+    TextScanner records(text);
+    records.Advance(recordsStart);
     records.ReadDecimalCommas();
     PointList points(count);
     for (int i = 0; i < count; ++i) {
         double x = 0.0, z = 0.0;
-        if (!SkipWords(records, 2) || records.ScanDouble(x) != ScanResult::Ok || records.ScanDouble(z) != ScanResult::Ok)
+        if (!SkipWords(records, 2) || !ScanCountedNumber(call, text, records, x) ||
+            !ScanCountedNumber(call, text, records, z))
             return false;
         points.Add(x * 1000.0, z * -1000.0);
     }

@@ -33,38 +33,34 @@ bool ReadSevenColumnCsv(ProfileReadCall& call) {
     // The parameter results file begins with these two column names.
     if (ContainsNoCase(line, "\"Time\"") && ContainsNoCase(line, "\"Source\"")) return false;
     in.Rewind();
-    PointPairs points;
-    points.Reserve(text.size(), call.maxPoints);
-    std::string_view first, seventh;
-    while (in.ReadLineView(line, kLinePiece)) {
-        const std::string_view body = LineBody(line);
-        if (!PieceAt(body, ',', 6, true, seventh)) break;
-        if (points.Full(call.maxPoints)) {
-            NoteCutAtLimit(call, points.Count());
-            break;
-        }
-        PieceAt(body, ',', 0, true, first);
-        points.Add(AtoF(first) * 1000.0, AtoF(seventh) * 1000.0);
-    }
-    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    // Every line has the fields of line 1: x the first, the height the seventh.
+    std::string_view unused[1];
+    const int fields = RecordFields(line, ',', unused, 0);
+    PointList points(call.maxPoints);
+    return ReadFieldLines(call, text, in, FieldLine{',', fields, fields, 0, 6, false}, points, 1000.0, 1000.0) &&
+           StoreResampled(call, points, 0.0);
 }
 
 bool ReadCountedColumnCsv(ProfileReadCall& call) {
     std::string own;
+    std::string_view text;
     std::vector<std::string_view> lines;
-    if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, own, lines, 1) || lines.empty()) return false;
-    const long long n = AtoI(lines[0]);
-    if (n < 1 || !ReadReaderLines(call, own, lines) ||
-        static_cast<long long>(lines.size()) != n + 1)
-        return false;
+    if (!call.heights || call.maxPoints < 1 || !ReadReaderText(call, own, text)) return false;
+    SplitLineViews(text, lines, 1);
+    const long long n = lines.empty() ? 0 : AtoI(lines[0]);
+    if (n < 1) return false;
+    SplitLineViews(text, lines);
+    if (static_cast<long long>(lines.size()) != n + 1) return false;
     // The stored length in full, so that OK keeps it.
     const auto length = PromptTypedNumber(call.host(), "Enter the trace length (mm):",
                                           ShortestDouble(call.state().lastProfileLengthMM), TypedNumberRule::AboveZero);
     if (!length) return false;
     const int count = LimitedPointCount(call, n);
-    for (int i = 0; i < count; ++i) call.heights[i] = DecimalAtoF(lines[static_cast<size_t>(i) + 1]);
+    for (int i = 0; i < count; ++i) {
+        std::string_view culprit;
+        if (!FieldNumber(LineBody(lines[static_cast<size_t>(i) + 1]), true, call.heights[i], culprit))
+            return RefuseNotANumber(call, text, culprit);
+    }
     call.count = count;
     call.spacing = *length * 1000.0 / static_cast<double>(n);
     SetFileDate(call);
@@ -80,22 +76,12 @@ bool ReadSemicolonPairsCsv(ProfileReadCall& call) {
     while (in.ReadLineView(line, kLinePiece))
         if (line.find(';') == std::string_view::npos) return false;
     in.Rewind();
-    PointPairs points;
-    points.Reserve(text.size(), call.maxPoints);
-    std::string_view first, second;
-    while (in.ReadLineView(line, kLinePiece)) {
-        if (points.Full(call.maxPoints)) {
-            NoteCutAtLimit(call, points.Count());
-            break;
-        }
-        const std::string_view body = LineBody(line);
-        PieceAt(body, ';', 0, true, first);
-        if (!PieceAt(body, ';', 1, true, second)) second = {};
-        points.Add(DecimalAtoF(first) * 1000.0, DecimalAtoF(second) * 1000.0);
-    }
-    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
+    // x and the height between semicolons, a comma read as the decimal point.
+    PointList points(call.maxPoints);
+    if (!ReadFieldLines(call, text, in, FieldLine{';', 2, 2, 0, 1, true}, points, 1000.0, 1000.0) ||
+        !StoreResampled(call, points, 0.0))
+        return false;
     call.identification = call.fileName;
-    SetFileDate(call);
     return true;
 }
 

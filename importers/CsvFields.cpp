@@ -116,7 +116,7 @@ bool CsvCursor::Word(std::string& word) {
 }
 
 bool CsvCursor::Number(double& value) {
-    if (in_.ScanDouble(value) != ScanResult::Ok) return false;
+    if (in_.ScanNumber(value) != ScanResult::Ok) return false;
     last_ = FieldEnd::Delimiter;
     return true;
 }

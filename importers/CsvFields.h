@@ -44,6 +44,8 @@ public:
     // The last field ended inside its line (at a delimiter or cut at the limit).
     bool InLine() const { return last_ == FieldEnd::Delimiter || last_ == FieldEnd::Cut; }
     bool AtEnd() const { return in_.AtEnd(); }
+    // The offset of the cursor in the text.
+    size_t Position() const { return in_.Position(); }
 
     // Fields until one equals the word (or, with contains, holds it); false at the end first.
     bool SkipToField(std::string_view word, bool contains = false, int* fieldsInLine = nullptr);

@@ -64,8 +64,10 @@ bool ImportCsvProfileReporting(ProfileReadCall& call, std::string* acceptedBy) {
             if (r.name == chosen) return run(r);
         return false;
     }
-    for (const NamedReader& r : kTrialRow)
+    for (const NamedReader& r : kTrialRow) {
         if (run(r)) return true;
+        if (Refused(call)) return false;  // it found its layout and a fault in it: the row ends too
+    }
     return false;
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rg {
 
@@ -36,19 +37,19 @@ bool ReadTimeDateCsv(ProfileReadCall& call) {
     // Fields 12 and 14 are numbers: cut at the limit they are not.
     for (size_t i = 1; i <= 14; ++i)
         if (!in.Next(fields[i]) || ((i == 12 || i == 14) && in.LastEnd() == FieldEnd::Cut)) return false;
-    const double spacing = AtoF(fields[12]) * 1000.0;
+    double spacing = 0.0;
+    if (!NumberOrRefuse(call, text, fields[12], spacing, false)) return false;
+    spacing *= 1000.0;
     const long long declared = AtoI(fields[14]);
     if (declared < 1) return false;
     const int wanted = static_cast<int>(std::min<long long>(declared, call.maxPoints));
-    std::string field;
-    int count = 0;
-    while (count < wanted) {
-        // A row: one field skipped, the height, then to the next comma or line end.
-        double h = 0.0;
-        if (!in.Next(field) || !in.InLine() || !in.Number(h)) break;
-        call.heights[count++] = h;
-        in.Next(field);
-    }
+    // A row a line: a field not used, then the height (more fields may follow).
+    TextScanner rows(text);
+    rows.Advance(in.Position());
+    PointList points(wanted);
+    if (!ReadFieldLines(call, text, rows, FieldLine{',', 2, kAnyFields, -1, 1, false, true}, points)) return false;
+    const int count = points.Count();
+    for (int i = 0; i < count; ++i) call.heights[i] = points.Z(i);
     if (declared > count && count == call.maxPoints) NotePointLimit(call, declared, count);
     call.count = count;
     call.spacing = spacing;
@@ -68,18 +69,25 @@ bool ReadTimeToStrgCsv(ProfileReadCall& call) {
     ReadReaderText(call, own, text);
     TextScanner in(text);
     while (in.ReadLineView(line, 35999)) last = line;
-    const auto pieces = SplitString(LineBody(last), ",", false);
     // Values (× 1000) up to the first above -98 are passed over, that one too; after it every
-    // value at or above -98 is a height.
-    bool started = false;
+    // value at or above -98 is a height. The first piece names the line.
+    std::string_view rest = LineBody(last), piece;
+    bool started = false, first = true;
     int count = 0;
-    for (size_t i = 1; i < pieces.size() && count < call.maxPoints; ++i) {
-        const double v = AtoF(pieces[i]) * 1000.0;
+    while (!rest.empty() && count < call.maxPoints) {
+        const size_t comma = rest.find(',');
+        piece = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (piece.empty() || std::exchange(first, false)) continue;  // empty pieces are dropped
+        double v = 0.0;
+        std::string_view culprit;
+        if (!FieldNumber(piece, false, v, culprit)) return RefuseNotANumber(call, text, culprit);
+        v *= 1000.0;
         if (!started) {
             started = v > -98.0;
             continue;
         }
-        if (v >= -98.0) call.heights[count++] = v;
+        if (v >= -98.0 || std::isnan(v)) call.heights[count++] = v;  // no number is no marker
     }
     call.count = count;
     call.spacing = call.state().lastPointSpacingUM;
@@ -115,11 +123,17 @@ bool ReadOut1Csv(ProfileReadCall& call) {
     while (in.Line(line))
         if (line.empty()) break;
 
+    // One value a line, to the count.
+    TextScanner values(text);
+    values.Advance(in.Position());
+    std::string_view value;
     int count = 0;
     long long read = 0;
-    for (; read < wanted && in.Line(line); ++read) {
-        const double v = DecimalAtoF(line) * 1000.0;
-        if (v > -900.0) call.heights[count++] = v;
+    for (; read < wanted && values.ReadLineView(value, 35999); ++read) {
+        double v = 0.0;
+        if (!NumberOrRefuse(call, text, LineBody(value), v)) return false;
+        v *= 1000.0;
+        if (v > -900.0 || std::isnan(v)) call.heights[count++] = v;  // no number is no marker
     }
     if (declared > read && read == call.maxPoints) NotePointLimit(call, declared, count);
     AskPointSpacing(call);

@@ -49,18 +49,15 @@ bool ReadProfileCsv(ProfileReadCall& call) {
     const double heightFactor = Holds(field, "mm") ? 1000.0 : 1.0;
 
     const int count = LimitedPointCount(call, declared);
-    PointPairs points;
-    points.x.reserve(static_cast<size_t>(std::min<long long>(count, static_cast<long long>(text.size()) / 4 + 1)));
-    points.z.reserve(points.x.capacity());
-    std::string_view xField, hField;
-    for (int i = 0; i < count; ++i) {
-        // The last height may end with the file instead of a line feed.
-        if (!in.Value(xField) || in.LastEnd() == FieldEnd::EndOfText || !in.Value(hField)) return false;
-        points.Add(AtoF(xField) * 1000.0, AtoF(hField) * heightFactor);
-    }
-    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
+    // One point a line, x and the height; the last height may end with the file instead of a line
+    // feed. A file of fewer points than it states is refused.
+    TextScanner rows(text);
+    rows.Advance(in.Position());
+    PointList points(count);
+    if (!ReadFieldLines(call, text, rows, FieldLine{',', 2, 2, 0, 1, false, true}, points, 1000.0, heightFactor) ||
+        points.Count() < count || !StoreResampled(call, points, 0.0))
+        return false;
     call.identification = identification;
-    SetFileDate(call);
     return true;
 }
 

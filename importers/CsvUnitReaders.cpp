@@ -50,36 +50,15 @@ bool ParsePairUnits(const std::string& unitLine, PairUnits& u) {
 
 constexpr size_t kLinePiece = 35999;  // as ReadAllLines hands lines out
 
-// Points from the scanner's line on: x the first number, the height the second comma field.
-bool ReadPairLines(ProfileReadCall& call, TextScanner& in, size_t textBytes, const PairUnits& u) {
-    PointPairs points;
-    points.Reserve(textBytes, call.maxPoints);
-    std::string_view line, second;
-    while (in.ReadLineView(line, kLinePiece)) {
-        if (!PieceAt(LineBody(line), ',', 1, false, second)) break;
-        if (points.Full(call.maxPoints)) {
-            NoteCutAtLimit(call, points.Count());
-            break;
-        }
-        points.Add(AtoF(line) * (u.xInMillimetres ? 1000.0 : 1.0), AtoF(second) * u.heightFactor);
-    }
-    if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);
-    if (u.xInMillimetres && !points.x.empty() && points.x.back() > kSpanLimit) ScaleValues(points.x, 0.001);
-    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
-    SetFileDate(call);
-    return true;
-}
-
-// The words of the line between blanks, tabs and line ends; true when there are two or more.
-bool WordsOf(std::string_view line, std::vector<std::string_view>& words) {
-    words.clear();
-    size_t start = 0;
-    while (start < line.size()) {
-        const size_t end = std::min(line.find_first_of(" \t\r\n", start), line.size());
-        if (end > start) words.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return words.size() >= 2;
+// Points from the scanner's line on: x and the height, two comma fields a line.
+bool ReadUnitPairLines(ProfileReadCall& call, std::string_view text, TextScanner& in, const PairUnits& u) {
+    PointList points(call.maxPoints);
+    if (!ReadFieldLines(call, text, in, FieldLine{',', 2, 2, 0, 1, false, true}, points,
+                        u.xInMillimetres ? 1000.0 : 1.0, u.heightFactor))
+        return false;
+    if (ValueSpan(points.Zs()) > kSpanLimit) ScaleValues(points.Zs(), 0.001);
+    if (u.xInMillimetres && points.Count() > 0 && points.Xs().back() > kSpanLimit) ScaleValues(points.Xs(), 0.001);
+    return StoreResampled(call, points, 0.0);
 }
 
 // The file's text and its first lines (pieces as ReadAllLines gives them); false when the text
@@ -108,7 +87,7 @@ bool ReadUnitPairCsv(ProfileReadCall& call) {
     if (!ParsePairUnits(lines[0], u)) return false;
     std::string_view skipped;
     in.ReadLineView(skipped, kLinePiece);  // line 2
-    return ReadPairLines(call, in, text.size(), u);
+    return ReadUnitPairLines(call, text, in, u);
 }
 
 bool ReadXzUnitsCsv(ProfileReadCall& call) {
@@ -121,7 +100,7 @@ bool ReadXzUnitsCsv(ProfileReadCall& call) {
     if (!ParsePairUnits(lines[1], u)) return false;
     std::string_view skipped;
     in.ReadLineView(skipped, kLinePiece);  // the line after the units
-    return ReadPairLines(call, in, text.size(), u);
+    return ReadUnitPairLines(call, text, in, u);
 }
 
 bool ReadRufFile(ProfileReadCall& call) {
@@ -138,22 +117,12 @@ bool ReadRufFile(ProfileReadCall& call) {
         return false;
     }
     in.ReadLineView(line, kLinePiece);  // line 6
-    PointPairs points;
-    points.Reserve(text.size(), call.maxPoints);
-    std::vector<std::string_view> words;
-    while (in.ReadLineView(line, kLinePiece)) {
-        if (!WordsOf(line, words)) break;
-        if (points.Full(call.maxPoints)) {
-            NoteCutAtLimit(call, points.Count());
-            break;
-        }
-        points.Add(DecimalAtoF(words[0]) * 1000.0, DecimalAtoF(words[1]));
-    }
-    if (ValueSpan(points.z) > kSpanLimit) ScaleValues(points.z, 0.001);
-    if (!points.x.empty() && points.x.back() > 100000.0) ScaleValues(points.x, 0.001);
-    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
-    SetFileDate(call);
-    return true;
+    // x and the height, two words a line.
+    PointList points(call.maxPoints);
+    if (!ReadFieldLines(call, text, in, FieldLine{' ', 2, 2, 0, 1, true, true}, points, 1000.0, 1.0)) return false;
+    if (ValueSpan(points.Zs()) > kSpanLimit) ScaleValues(points.Zs(), 0.001);
+    if (points.Count() > 0 && points.Xs().back() > 100000.0) ScaleValues(points.Xs(), 0.001);
+    return StoreResampled(call, points, 0.0);
 }
 
 } // namespace rg

@@ -18,12 +18,17 @@ struct Hit {
     double dir[3] = {0.0, 0.0, 0.0};
 };
 
-bool ParseHit(const std::string& line, Hit& hit) {
-    const std::vector<std::string> f = SplitFields(WithoutLineEnd(line), ',');
-    if (f.size() < 10) return false;
-    for (int i = 0; i < 3; ++i) hit.c[i] = AtoF(f[static_cast<size_t>(3 + i)]);
-    hit.r = AtoF(f[6]);
-    for (int i = 0; i < 3; ++i) hit.dir[i] = AtoF(f[static_cast<size_t>(7 + i)]);
+// False when the line has fewer than ten fields, or other than `fields` when that is above 0
+// (culprit the line), or one of them is no number (culprit the field). fields becomes the line's.
+bool ParseHit(std::string_view line, Hit& hit, std::string_view& culprit, int& fields) {
+    std::string_view f[10];
+    culprit = line;
+    const int n = RecordFields(line, ',', f, 9);
+    if (n < 10 || (fields > 0 && n != fields)) return false;
+    fields = n;
+    double* const values[] = {&hit.c[0], &hit.c[1], &hit.c[2], &hit.r, &hit.dir[0], &hit.dir[1], &hit.dir[2]};
+    for (int i = 0; i < 7; ++i)
+        if (!FieldNumber(f[3 + i], false, *values[i], culprit)) return false;
     return true;
 }
 
@@ -59,8 +64,10 @@ bool ReadFeatureDataFile(ProfileReadCall& call) {
     // Line 3 is a surface-finish header, an unused line of direct data, or the first probe hit;
     // in every mode the file holds N lines from line 3 on.
     Hit hit;
+    std::string_view culprit;
     const bool header = ContainsNoCase(line, "FEAT/SURFINISH");
-    if (!header && !ParseHit(line, hit)) return false;
+    int fields = 0;  // of the first point line: every point line has as many
+    if (!header && !ParseHit(LineBody(line), hit, culprit, fields)) return false;
     const bool direct = header || IsDirectMode(hit.dir);
     // The point limit applies to the points, not to the lines the file states.
     const int expected = LimitedPointCount(call, direct ? stated - 1 : stated);
@@ -74,8 +81,10 @@ bool ReadFeatureDataFile(ProfileReadCall& call) {
         points.Add(0.0, hit.c[axis] * 1000.0);
     }
     double radiusMm = hit.r;
-    while (!points.Full() && in.ReadLine(line, 35999)) {
-        if (!ParseHit(line, hit)) break;
+    std::string_view data;
+    while (!points.Full() && in.ReadLineView(data, 35999)) {
+        // The file states its lines: one that does not read is no end of the data.
+        if (!ParseHit(LineBody(data), hit, culprit, fields)) return RefuseNotANumber(call, text, culprit);
         radiusMm = hit.r;
         if (direct) {
             points.Add(hit.c[0] * 1000.0, hit.c[1] * 1000.0);

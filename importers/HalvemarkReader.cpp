@@ -40,13 +40,18 @@ bool IntegerAt(const std::string& field, size_t offset, int64_t& value) {
     return true;
 }
 
-std::vector<double> RowValues(const std::string& line, double zFactor) {
-    std::vector<double> values;
+// The values of a grid row, each read whole; a piece that is no number refuses the file for it.
+bool RowValues(ProfileReadCall& call, std::string_view text, const std::string& line, double zFactor,
+               std::vector<double>& values) {
+    values.clear();
     for (const std::string& piece : SplitString(WithoutLineEnd(line), ",", false)) {
         if (piece.find_first_not_of(" \t") == std::string::npos) continue;
-        values.push_back(AtoF(piece) * zFactor);
+        double v = 0.0;
+        std::string_view culprit;
+        if (!FieldNumber(piece, false, v, culprit)) return RefuseNotANumber(call, text, piece);
+        values.push_back(v * zFactor);
     }
-    return values;
+    return true;
 }
 
 // Progress over the points of a column-wise read; with cancel the points read so far are kept.
@@ -142,7 +147,8 @@ bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
     case kChainX: {
         bool cut = false;
         for (size_t r = 0; r < dataRows && !cut; ++r) {
-            std::vector<double> row = RowValues(lines[kFirstDataLine + r], zRes);
+            std::vector<double> row;
+            if (!RowValues(call, text, lines[kFirstDataLine + r], zRes, row)) return false;
             if (static_cast<int64_t>(row.size()) > nx) row.resize(static_cast<size_t>(nx));
             const int64_t take = std::min<int64_t>(static_cast<int64_t>(row.size()), limit - count);
             std::copy_n(row.begin(), take, heights + count);
@@ -157,7 +163,8 @@ bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
     case kChainY: {
         std::vector<std::vector<double>> grid;
         grid.reserve(dataRows);
-        for (size_t r = 0; r < dataRows; ++r) grid.push_back(RowValues(lines[kFirstDataLine + r], zRes));
+        for (size_t r = 0; r < dataRows; ++r)
+            if (!RowValues(call, text, lines[kFirstDataLine + r], zRes, grid.emplace_back())) return false;
         ColumnProgress progress(host, fileName, std::min<int64_t>(nx * static_cast<int64_t>(dataRows), limit), true);
         bool ended = false;
         for (int64_t c = 0; c < nx && !ended; ++c) {
@@ -181,7 +188,8 @@ bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
     case kSingleX: {
         const int64_t row = std::clamp<int64_t>(choice.profileNumber, 1, ny) - 1;
         if (static_cast<size_t>(row) < dataRows) {
-            const std::vector<double> values = RowValues(lines[kFirstDataLine + static_cast<size_t>(row)], zRes);
+            std::vector<double> values;
+            if (!RowValues(call, text, lines[kFirstDataLine + static_cast<size_t>(row)], zRes, values)) return false;
             count = std::min<int64_t>(static_cast<int64_t>(values.size()), limit);
             std::copy_n(values.begin(), count, heights);
             if (static_cast<int64_t>(values.size()) > count) NoteGridCut(call, static_cast<int64_t>(values.size()), count);
@@ -193,7 +201,8 @@ bool ReadHalvemarkAreaCsv(ProfileReadCall& call) {
         const int64_t column = std::clamp<int64_t>(choice.pointNumber, 1, nx) - 1;
         ColumnProgress progress(host, fileName, std::min<int64_t>(static_cast<int64_t>(dataRows), limit), false);
         for (size_t r = 0; r < dataRows; ++r) {
-            const std::vector<double> values = RowValues(lines[kFirstDataLine + r], zRes);
+            std::vector<double> values;
+            if (!RowValues(call, text, lines[kFirstDataLine + r], zRes, values)) return false;
             if (static_cast<int64_t>(values.size()) <= column) break;
             if (count >= limit) {
                 NoteGridCut(call, static_cast<int64_t>(dataRows), count);

@@ -55,11 +55,19 @@ bool ReadCellViewFile(ProfileReadCall& call) {
     for (int i = 0; i < header + 2; ++i) in.ReadLine(line, 35999);
     const int count = LimitedPointCount(call, stated);
     int rows = 0;
-    while (rows < count && in.ReadLine(line, 35999)) {
-        const std::vector<std::string> fields = SplitFields(WithoutLineEnd(line), '\t');
-        if (fields.size() < 2) break;
-        call.heights[rows++] = DecimalAtoF(fields[1]);
-    }
+    // Consecutive rows to the count or the end of the data; a row's second tab field is its height.
+    const auto row = [&](std::string_view body, bool keep, std::string_view& culprit) {
+        if (keep && rows == count) return LineRecord::Full;
+        std::string_view second;
+        culprit = body;
+        if (!PieceAt(body, '\t', 1, true, second)) return LineRecord::NoRecord;
+        culprit = second;
+        double h = 0.0;
+        if (!ParseWholeNumber(second, h)) return LineRecord::NoRecord;
+        if (keep) call.heights[rows++] = h;
+        return LineRecord::Taken;
+    };
+    if (!WalkRecordLines(call, text, in, true, row)) return false;
     call.spacing = 2.115;
     call.count = rows;
     call.identification = FileNameOf(call);
@@ -87,9 +95,7 @@ bool ReadProfilesOfFileText(ProfileReadCall& call) {
     for (int i = 0; i < 3; ++i) SkipLine(in);
     if (!in.ReadLine(line, 35999)) return false;
     PointList points(count);
-    double x = 0.0, z = 0.0;
-    while (!points.Full() && in.ScanDouble(x) == ScanResult::Ok && in.ScanDouble(z) == ScanResult::Ok)
-        points.Add(x * 1.0e6, z * 1.0e6);
+    if (!ReadPairLines(call, text, in, points, true, 1.0e6, 1.0e6)) return false;
     return StoreResampled(call, points, -1.0);
 }
 
@@ -109,7 +115,7 @@ bool ReadPaFile(ProfileReadCall& call) {
     PointList points(count);
     for (int i = 0; i < count; ++i) {
         double x = 0.0, z = 0.0;
-        if (!ScanNumberThenComma(in, x) || in.ScanDouble(z) != ScanResult::Ok) return false;
+        if (!ScanNumberThenComma(call, text, in, x) || !ScanCountedNumber(call, text, in, z)) return false;
         points.Add(x, z);
     }
     // x in millimetres, heights as they stand.
@@ -135,10 +141,10 @@ bool ReadDateTimeMmFile(ProfileReadCall& call) {
         return false;
     double length = 0.0;
     long long stated = 0;
-    if (in.ScanDouble(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok || stated < 1)
+    if (!ScanCountedNumber(call, text, in, length) || in.ScanInteger(stated) != ScanResult::Ok || stated < 1)
         return false;
     const int count = LimitedPointCount(call, stated);
-    if (!ReadHeights(in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
     call.spacing = length * 1000.0 / static_cast<double>(stated);
     call.count = count;
     call.identification = WithoutLineEnd(first);
@@ -160,11 +166,11 @@ bool ReadEvalLengthFile(ProfileReadCall& call) {
     std::string unused;
     double length = 0.0;
     long long stated = 0;
-    if (!NextWord(in, unused) || in.ScanDouble(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok ||
+    if (!NextWord(in, unused) || !ScanCountedNumber(call, text, in, length) || in.ScanInteger(stated) != ScanResult::Ok ||
         stated < 1)
         return false;
     const int count = LimitedPointCount(call, stated);
-    if (!ReadHeights(in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
     // The stated count spans the length, also when only the first max points are kept.
     call.spacing = length * factor / static_cast<double>(stated);
     call.count = count;
@@ -183,27 +189,50 @@ bool ReadProfilePlotDataFile(ProfileReadCall& call) {
         identification.pop_back();
         if (!identification.empty()) identification.erase(0, 1);
     }
-    const bool commas = LineOf(text, 2).find(',') != std::string::npos;
-    // The values start on line 3.
+    // The values start on line 3: x and the height, between blanks or parted by a comma; a word
+    // "=" is passed over, and a height "NO_DATA" drops its point.
     TextScanner in(text);
     SkipLine(in);
     SkipLine(in);
     PointList points(call.maxPoints);
-    std::string word;
-    for (;;) {
-        TextScanner probe = in;
-        if (probe.ScanToken(word) == ScanResult::Ok && word == "=") {
-            in = probe;
-            continue;
+    const auto pointOf = [](std::string_view line, bool commas, double& x, std::string_view& height) {
+        TextScanner fields(line);
+        fields.ReadDecimalCommas(!commas);
+        std::string_view word;
+        const auto next = [&fields, &word] {
+            do {
+                if (fields.ScanTokenView(word, 35999) != ScanResult::Ok) return false;
+            } while (word == "=");
+            return true;
+        };
+        if (commas) {
+            if (fields.ScanNumber(x, ",") != ScanResult::Ok) return false;
+            char comma = 0;
+            if (!fields.GetChar(comma) || comma != ',') return false;
+        } else if (!next() || !ParseWholeNumber(word, x)) {
+            return false;
         }
-        double x = 0.0;
-        if (in.ScanDouble(x) != ScanResult::Ok) break;
-        char dropped = 0;
-        if (commas && !in.GetChar(dropped)) break;
-        if (in.ScanToken(word) != ScanResult::Ok) break;
-        if (EqualsNoCase(word, "NO_DATA")) continue;
-        if (!points.Add(x * 1000.0, AtoF(word))) break;
-    }
+        if (!next()) return false;
+        height = word;
+        if (commas && height.size() > 1 && height.back() == ',') height.remove_suffix(1);  // a trailing separator
+        return !next();
+    };
+    // Commas part the fields when line 3 reads so; else they are decimal marks.
+    double x = 0.0;
+    std::string_view height;
+    const std::string third = LineOf(text, 2);
+    const bool commas = third.find(',') != std::string::npos && pointOf(LineBody(third), true, x, height);
+    const auto record = [&](std::string_view line, bool keep, std::string_view& culprit) {
+        culprit = line;
+        if (!pointOf(line, commas, x, height)) return LineRecord::NoRecord;
+        if (EqualsNoCase(height, "NO_DATA")) return LineRecord::Taken;
+        double z = 0.0;
+        culprit = height;
+        if (!ParseWholeNumber(height, z, !commas)) return LineRecord::NoRecord;
+        if (keep && !points.Add(x * 1000.0, z)) return LineRecord::Full;
+        return LineRecord::Taken;
+    };
+    if (!WalkRecordLines(call, text, in, true, record)) return false;
     if (!StoreResampled(call, points, 0.0)) return false;
     call.identification = identification;
     return true;

@@ -16,7 +16,7 @@ constexpr size_t kIdentificationChars = 255;
 bool SkipNumbers(TextScanner& in, int n) {
     double unused = 0.0;
     for (int i = 0; i < n; ++i)
-        if (in.ScanDouble(unused) != ScanResult::Ok) return false;
+        if (in.ScanNumber(unused) != ScanResult::Ok) return false;
     return true;
 }
 
@@ -83,7 +83,7 @@ bool ReadProfileViewFile(ProfileReadCall& call) {
     }
     if (!SkipLine(in) || !SkipLine(in)) return false;
     double spacing = 0.0;
-    if (!SkipNumbers(in, 3) || in.ScanDouble(spacing) != ScanResult::Ok) return false;
+    if (!SkipNumbers(in, 3) || !ScanCountedNumber(call, text, in, spacing)) return false;
     if (!(spacing >= 0.0 && spacing <= 1.0e6)) return false;
     long long k = 0;
     if (!SkipNumbers(in, 1) || in.ScanInteger(k) != ScanResult::Ok) return false;
@@ -92,7 +92,7 @@ bool ReadProfileViewFile(ProfileReadCall& call) {
     long long stated = 0;
     if (!ReadCount(in, stated) || stated < 0 || stated > 2LL * call.maxPoints) return false;
     const int count = LimitedPointCount(call, stated);
-    if (!ReadHeights(in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
     call.spacing = spacing;
     call.count = count;
     if (hasIdentification) call.identification = identification;
@@ -125,11 +125,11 @@ bool ReadProfileViewDateFile(ProfileReadCall& call) {
     const std::string date = dateLine.size() > 6 ? dateLine.substr(6) : std::string();
     double spacing = 0.0;
     long long stated = 0;
-    if (!SkipWords(in, 1) || !SkipNumbers(in, 1) || !SkipWords(in, 1) || in.ScanDouble(spacing) != ScanResult::Ok ||
+    if (!SkipWords(in, 1) || !SkipNumbers(in, 1) || !SkipWords(in, 1) || !ScanCountedNumber(call, text, in, spacing) ||
         !SkipWords(in, 1) || !ReadCount(in, stated) || !SkipWords(in, 1))
         return false;
     const int count = LimitedPointCount(call, stated);
-    if (count == 0 || !ReadHeights(in, call.heights, count)) return false;
+    if (count == 0 || !ReadCountedHeights(call, text, in, call.heights, count)) return false;
     call.spacing = spacing;
     call.count = count;
     if (hasIdentification) call.identification = identification;
@@ -147,15 +147,12 @@ bool ReadPointCountFile(ProfileReadCall& call) {
     if (SplitIntoTokens(second, ' ', items) < 4) return false;
     const int count = LimitedPointCount(call, AtoI(items[3]));
     if (SplitIntoTokens(third, ' ', items) < 3 || count == 0) return false;
-    const double spacing = DecimalAtoF(items[2]);
+    double spacing = 0.0;
+    if (!NumberOrRefuse(call, text, items[2], spacing)) return false;
     TextScanner in(text);
     for (int i = 0; i < 3; ++i) SkipLine(in);
-    std::string word;
-    for (int i = 0; i < count; ++i) {
-        if (in.ScanToken(word) != ScanResult::Ok) return false;
-        ReplaceChar(word, ',', '.');
-        call.heights[i] = AtoF(word);
-    }
+    in.ReadDecimalCommas();
+    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
     call.spacing = spacing;
     call.count = count;
     call.identification = WithoutLineEnd(first);
@@ -176,7 +173,8 @@ bool ReadMesFile(ProfileReadCall& call) {
     PointList points(count);
     for (int i = 0; i < count; ++i) {
         double x = 0.0, unused = 0.0, z = 0.0;
-        if (!ScanNumberThenComma(in, x) || !ScanNumberThenComma(in, unused) || in.ScanDouble(z) != ScanResult::Ok)
+        if (!ScanNumberThenComma(call, text, in, x) || !ScanNumberThenComma(call, text, in, unused) ||
+            !ScanCountedNumber(call, text, in, z))
             return false;
         points.Add(x * 1000.0, z * 1000.0);
     }
@@ -213,7 +211,7 @@ bool ReadHeaderCsvFile(ProfileReadCall& call) {
                 warned = true;
             }
         } else if (EqualsNoCase(key, "Pitch")) {
-            spacing = DecimalAtoF(fields[1]);
+            if (!NumberOrRefuse(call, text, Trimmed(fields[1]), spacing)) return false;
             microinch = Trimmed(fields[2]) == "uin";
         }
     }
@@ -221,7 +219,7 @@ bool ReadHeaderCsvFile(ProfileReadCall& call) {
     if (!ReadCount(in, stated) || !SkipWords(in, 1)) return false;
     const int count = LimitedPointCount(call, stated);
     const double factor = microinch ? 0.0254 : 1.0;
-    if (count == 0 || !ReadHeights(in, call.heights, count, factor)) return false;
+    if (count == 0 || !ReadCountedHeights(call, text, in, call.heights, count, factor)) return false;
     call.spacing = spacing * factor;
     call.count = count;
     SetContentDate(call, date);
@@ -237,12 +235,8 @@ bool ReadS1c1File(ProfileReadCall& call) {
     if (in.ScanToken(word) != ScanResult::Ok || !EqualsNoCase(word, "x,s1c1") || IsNonTextFile(call.path))
         return false;
     PointList points(call.maxPoints);
-    while (in.ScanToken(word) == ScanResult::Ok) {
-        const size_t comma = word.find(',');
-        if (comma == std::string::npos) break;
-        const std::string_view w(word);
-        if (!points.Add(AtoF(w.substr(0, comma)), AtoF(w.substr(comma + 1)))) break;
-    }
+    // Each further word is x, a comma and the height.
+    if (!ReadWordPairs(call, text, in, ',', false, points)) return false;
     return StoreResampled(call, points, 0.0);
 }
 
@@ -253,9 +247,7 @@ bool ReadZpxFile(ProfileReadCall& call) {
     TextScanner in(text);
     in.ReadDecimalCommas();
     PointList points(call.maxPoints);
-    double x = 0.0, z = 0.0;
-    while (in.ScanDouble(x) == ScanResult::Ok && in.ScanDouble(z) == ScanResult::Ok)
-        if (!points.Add(x, z)) break;
+    if (!ReadPairLines(call, text, in, points, false)) return false;
     return StoreResampled(call, points, 0.0);
 }
 

@@ -25,37 +25,53 @@ std::vector<size_t> HeaderLines(const std::vector<std::string_view>& lines) {
     return headers;
 }
 
-bool ReadElement(ProfileReadCall& call, const std::vector<std::string_view>& lines, size_t headerLine) {
+bool ReadElement(ProfileReadCall& call, std::string_view text, const std::vector<std::string_view>& lines,
+                 size_t headerLine) {
     SetFileDate(call);
-    PointPairs points;
-    for (size_t i = headerLine + 2; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (line.size() <= 10) break;  // line feed included
-        const auto fields = SplitString(line, ",", true);
-        if (fields.size() <= 4) continue;
-        if (points.Full(call.maxPoints)) {
-            NoteCutAtLimit(call, points.Count());
-            break;
+    if (headerLine + 2 >= lines.size()) return false;
+    // The element's lines, two below its header up to the first of 10 characters or fewer (line
+    // feed included).
+    size_t last = headerLine + 2;
+    while (last < lines.size() && lines[last].size() > 10) ++last;
+    const std::string_view element(lines[headerLine + 2].data(),
+                                   last == headerLine + 2 ? 0 : static_cast<size_t>(lines[last - 1].data() +
+                                                                                    lines[last - 1].size() -
+                                                                                    lines[headerLine + 2].data()));
+    // Lines of more than four comma fields: the height, then x, both in mm; the others are passed over.
+    PointList points(call.maxPoints);
+    TextScanner in(element);
+    int fields = 0;  // of the first point line: every point line has as many
+    const auto record = [&points, &fields](std::string_view line, bool keep, std::string_view& culprit) {
+        std::string_view f[5];
+        const int n = RecordFields(line, ',', f, 4);
+        if (n <= 4) return LineRecord::PassedOver;
+        if (points.NoRoomFor(keep)) return LineRecord::Full;
+        double x = 0.0, z = 0.0;
+        culprit = line;
+        if ((fields > 0 && n != fields) || !FieldNumber(f[1], false, x, culprit) || !FieldNumber(f[0], false, z, culprit))
+            return LineRecord::NoRecord;
+        if (keep) {
+            fields = n;
+            points.Add(x * 1000.0, z * 1000.0);
         }
-        points.Add(AtoF(fields[1]) * 1000.0, AtoF(fields[0]) * 1000.0);
-    }
-    if (points.Count() < kMinimumPoints) return false;
-    if (points.x.back() < points.x.front()) {
-        ReverseArray(points.x.data(), points.Count());
-        ReverseArray(points.z.data(), points.Count());
-    }
-    return StoreResampledPoints(call, points.x, points.z, 0.0);
+        return LineRecord::Taken;
+    };
+    if (!WalkRecordLines(call, text, in, true, record) || points.Count() < kMinimumPoints) return false;
+    if (points.X(points.Count() - 1) < points.X(0)) points.Reverse();
+    return StoreResampled(call, points, 0.0);
 }
 
 } // namespace
 
 bool ReadLdbeleElement(ProfileReadCall& call, int elementIndex) {
     std::string own;
+    std::string_view text;
     std::vector<std::string_view> lines;
-    if (!call.heights || call.maxPoints < 2 || !ReadReaderLines(call, own, lines)) return false;
+    if (!call.heights || call.maxPoints < 2 || !ReadReaderText(call, own, text)) return false;
+    SplitLineViews(text, lines);
     const std::vector<size_t> headers = HeaderLines(lines);
     if (elementIndex < 0 || static_cast<size_t>(elementIndex) >= headers.size()) return false;
-    if (!ReadElement(call, lines, headers[static_cast<size_t>(elementIndex)])) return false;
+    if (!ReadElement(call, text, lines, headers[static_cast<size_t>(elementIndex)])) return false;
     call.state().lastElementPath = call.path.string();
     call.state().lastElementIndex = elementIndex;
     return true;

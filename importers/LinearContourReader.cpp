@@ -37,26 +37,18 @@ bool ReadLinearContourFile(ProfileReadCall& call) {
     in.RestOfLine();
     if (!in.SkipLine()) return false;
 
-    const long long wanted = std::min<long long>(declared, call.maxPoints);
-    PointPairs points;
-    std::string_view skipped, xField, hField;
-    for (long long i = 0; i < wanted; ++i) {
-        // Two fields skipped, then x (mm) and the height (µm); the rest of the row is not used.
-        if (!in.NextView(skipped) || !in.InLine() || !in.NextView(skipped) || !in.InLine() || !in.Value(xField) ||
-            !in.InLine() || !in.Value(hField))
-            break;
-        points.Add(AtoF(xField) * 1000.0, AtoF(hField));
-        in.RestOfLine();
-    }
+    const int wanted = static_cast<int>(std::min<long long>(declared, call.maxPoints));
+    // Two fields not used, then x (mm) and the height (µm); the rest of the row is not used.
+    TextScanner rows(text);
+    rows.Advance(in.Position());
+    PointList points(wanted);
+    if (!ReadFieldLines(call, text, rows, FieldLine{',', 4, kAnyFields, 2, 3, false, true}, points, 1000.0, 1.0))
+        return false;
     const int n = points.Count();
     if (declared > n && n == call.maxPoints) NotePointLimit(call, declared, n);
-    if (n >= 2 && points.x[1] < points.x[0] && points.x[0] > points.x[n - 1]) {
-        ReverseArray(points.x.data(), n);
-        ReverseArray(points.z.data(), n);
-    }
-    if (!StoreResampledPoints(call, points.x, points.z, 0.0)) return false;
+    if (n >= 2 && points.X(1) < points.X(0) && points.X(0) > points.X(n - 1)) points.Reverse();
+    if (!StoreResampled(call, points, 0.0)) return false;
     call.identification = identification;
-    SetFileDate(call);
     return true;
 }
 

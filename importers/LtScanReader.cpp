@@ -49,16 +49,24 @@ bool ReadLtScanFile(ProfileReadCall& call) {
     PointList left(perSide), right(perSide);
     TextScanner in(text);
     std::string_view line;
+    int fields = 0;  // of the first side line: every side line has as many
     while (in.ReadLineView(line, 510)) {
         const std::string_view body = LineBody(line);
         if (CountChar(body, ',') < 2) continue;  // fewer than three fields
         // Most lines of a large file are data of another format: they are passed over unsplit.
         if (!MayNameSide(body.substr(0, body.find(',')))) continue;
-        const std::vector<std::string> fields = SplitFields(body, ',');
-        if (fields.size() < 3) continue;
-        const Side side = SideOf(fields[0]);
-        if (side == Side::Left) left.Add(AtoF(fields[1]) * 1000.0, AtoF(fields[2]) * -1000.0);
-        if (side == Side::Right) right.Add(AtoF(fields[1]) * 1000.0, AtoF(fields[2]) * 1000.0);
+        std::string_view f[3];
+        const int n = RecordFields(body, ',', f, 2);
+        const Side side = SideOf(std::string(f[0]));
+        if (side == Side::None) continue;
+        // A line that names its side is a record, whatever follows it.
+        if (fields == 0) fields = n;
+        double x = 0.0, z = 0.0;
+        std::string_view culprit = body;
+        if (n != fields || !FieldNumber(f[1], false, x, culprit) || !FieldNumber(f[2], false, z, culprit))
+            return RefuseNotANumber(call, text, culprit);
+        if (side == Side::Left) left.Add(x * 1000.0, z * -1000.0);
+        if (side == Side::Right) right.Add(x * 1000.0, z * 1000.0);
     }
     if (left.Count() == 0 || right.Count() == 0) return false;
     DropStrayFirstPoint(left);

@@ -70,17 +70,16 @@ bool ReadMitutoyoCsv(ProfileReadCall& call) {
     const double stated = std::trunc(declared);
     const int count = static_cast<int>(std::min<double>(stated, call.maxPoints));
 
-    std::string_view xField, hField;
-    double firstX = 0.0, lastX = 0.0;
-    for (int i = 0; i < count; ++i) {
-        if (!fields.Value(xField) || fields.LastEnd() != FieldEnd::Delimiter || !fields.Value(hField)) return false;
-        call.heights[i] = AtoF(hField) * factor;
-        const double x = AtoF(xField);
-        if (i == 0) firstX = x;
-        lastX = x;
-        if (fields.LastEnd() == FieldEnd::Delimiter) fields.SkipLine();  // the integer and the rest
-    }
-    if (count < 2) return false;
+    // Rows of x, the height, an integer and the rest of the line; a file of fewer rows than it
+    // states is refused.
+    TextScanner rows(text);
+    rows.Advance(fields.Position());
+    PointList points(count);
+    if (count < 2 || !ReadFieldLines(call, text, rows, FieldLine{',', 2, kAnyFields, 0, 1, false, true}, points, 1.0, factor) ||
+        points.Count() < count)
+        return false;
+    for (int i = 0; i < count; ++i) call.heights[i] = points.Z(i);
+    const double firstX = points.X(0), lastX = points.X(count - 1);
     double spacing = 0.0;
     if (std::fabs(firstX - lastX) < kNoUsableX) {
         double lengthMM = 0.0;

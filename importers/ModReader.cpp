@@ -24,7 +24,7 @@ bool SkipTo(TextScanner& in, std::string_view word) {
     return false;
 }
 
-bool Number(TextScanner& in, double& value) { return in.ScanDouble(value) == ScanResult::Ok && std::isfinite(value); }
+bool Number(TextScanner& in, double& value) { return in.ScanNumber(value) == ScanResult::Ok && std::isfinite(value); }
 
 // "CX"/"CZ" followed by the type, the count and the unit, which must be millimetres.
 bool ReadAxis(TextScanner& in, std::string_view name) {
@@ -57,20 +57,22 @@ bool ReadModText(ProfileReadCall& call, std::string_view text) {
     double firstX = 0.0, lastX = 0.0;
     for (long long i = 0; i < n; ++i) {
         double x = 0.0;
-        if (!Number(in, x)) return false;
+        const TextScanner at = in;
+        if (!ScanCountedNumber(call, text, in, x)) return false;
+        if (!std::isfinite(x)) return RefuseWordAt(call, text, at);  // no position to measure from
         if (i == 0) firstX = x * 1000.0;
         if (i % step == 0) lastX = x * 1000.0;
     }
     long long k = 0;
     for (long long i = 0; i < n; ++i) {
         double z = 0.0;
-        if (!Number(in, z)) return false;
+        if (!ScanCountedNumber(call, text, in, z)) return false;
         if (i % step == 0) call.heights[k++] = z * 1000.0;
     }
     call.count = static_cast<int>(kept);
     if (step > 1) NotePointLimit(call, n, call.count, step);
-    // Between kept x values there are kept − 1 steps.
-    call.spacing = (lastX - firstX) / static_cast<double>(kept - 1);
+    // The span of the kept x values divided by the kept count, as the format's own files are read.
+    call.spacing = (lastX - firstX) / static_cast<double>(kept);
     call.identification = PrfIdentification(name, std::floor(number));
     return true;
 }

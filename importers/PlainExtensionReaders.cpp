@@ -11,13 +11,6 @@ namespace rg {
 
 namespace {
 
-// The number at the start of the text (blanks before it allowed); false when there is none.
-bool LeadingNumber(std::string_view text, double& value) {
-    TextScanner in(text);
-    in.ReadDecimalCommas();
-    return in.ScanDouble(value) == ScanResult::Ok;
-}
-
 // The unit of an "X-Axis: mm" piece; false without its colon.
 bool UnitAfterColon(const std::string& piece, std::string& unit) {
     const size_t colon = piece.find(':');
@@ -34,16 +27,31 @@ bool ReadNcFile(ProfileReadCall& call) {
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     PointList points(call.maxPoints);
-    std::string line;
-    while (in.ReadLine(line, 35999)) {
-        // "X<x> ... Z<z>": a line without both numbers (a comment, a blank line) is no point.
+    const auto record = [&points](std::string_view line, bool keep, std::string_view& culprit) {
+        // "X<x> ... Z<z>": a line without a Z (a comment) holds no point.
         const size_t zAt = line.find_first_of("Zz");
+        if (line.size() < 2 || zAt == std::string_view::npos) return LineRecord::PassedOver;
+        if (points.NoRoomFor(keep)) return LineRecord::Full;
         double x = 0.0, z = 0.0;
-        if (line.size() < 2 || zAt == std::string::npos) continue;
-        if (!LeadingNumber(std::string_view(line).substr(1), x) || !LeadingNumber(std::string_view(line).substr(zAt + 1), z))
-            continue;
-        if (!points.Add(x * 1000.0, z * 1000.0)) break;
-    }
+        TextScanner xText(line.substr(1)), zText(line.substr(zAt + 1));
+        xText.ReadDecimalCommas();
+        zText.ReadDecimalCommas();
+        // A comma or semicolon after x parts it from the Z field, and only from that.
+        const bool xRead = xText.ScanNumber(x, "Zz,;") == ScanResult::Ok;
+        char after = 0, next = 0;
+        const bool parted = xText.GetChar(after) && (after == ',' || after == ';');
+        if (!xRead || (parted && !(xText.GetChar(next) && (next == 'Z' || next == 'z')))) {
+            culprit = line;
+            return LineRecord::NoRecord;
+        }
+        if (zText.ScanNumber(z) != ScanResult::Ok) {
+            culprit = line.substr(zAt);
+            return LineRecord::NoRecord;
+        }
+        if (keep) points.Add(x * 1000.0, z * 1000.0);
+        return LineRecord::Taken;
+    };
+    if (!WalkRecordLines(call, text, in, false, record)) return false;
     return StoreResampled(call, points, 0.0);
 }
 
@@ -53,11 +61,19 @@ bool ReadTxLengthFile(ProfileReadCall& call) {
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     in.ReadDecimalCommas();
+    // A comma in a first line of one word may part the length from the count ("6,1200"), as a
+    // spreadsheet writes them, or be the length's decimal mark: the file does not say which.
+    const std::string line1 = LineOf(text, 0);
+    TextScanner words(line1);
+    std::string_view first, second;
+    if (words.ScanTokenView(first, 35999) == ScanResult::Ok && first.find(',') != std::string_view::npos &&
+        words.ScanTokenView(second, 35999) == ScanResult::End)
+        return RefuseWordAt(call, text, in);
     double length = 0.0;
     long long stated = 0;
-    if (in.ScanDouble(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok || stated < 1) return false;
+    if (in.ScanNumber(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok || stated < 1) return false;
     const int count = LimitedPointCount(call, stated);
-    if (!ReadHeights(in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
     call.spacing = length * 1000.0 / static_cast<double>(stated);
     call.count = count;
     SetFileDate(call);
@@ -74,12 +90,10 @@ bool ReadXyFile(ProfileReadCall& call) {
     if (in.ScanInteger(stated) != ScanResult::Ok) return false;
     const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
+    SkipLine(in);
     PointList points(count);
-    for (int i = 0; i < count; ++i) {
-        double x = 0.0, z = 0.0;
-        if (in.ScanDouble(x) != ScanResult::Ok || in.ScanDouble(z) != ScanResult::Ok) return false;
-        points.Add(x, z);
-    }
+    // One pair a line; a file that ends before the count is refused.
+    if (!ReadPairLines(call, text, in, points, true) || points.Count() < count) return false;
     return StoreResampled(call, points, 0.0);
 }
 
@@ -109,13 +123,10 @@ bool ReadAscFileFormatFile(ProfileReadCall& call) {
     const double zFactor = zUnit.find("nm") != std::string::npos ? 0.001 : 1.0;
     // The data rows are lines 13 on.
     for (int i = 5; i < 12; ++i) in.ReadLine(line, 35999);
+    // x and the height between tabs (more fields may follow), a comma read as the decimal point.
     PointList points(count);
-    while (!points.Full() && in.ReadLine(line, 35999)) {
-        const std::vector<std::string> fields = SplitFields(WithoutLineEnd(line), '\t');
-        if (fields.size() < 2) break;
-        points.Add(DecimalAtoF(fields[0]) * xFactor, DecimalAtoF(fields[1]) * zFactor);
-    }
-    return StoreResampled(call, points, 0.0);
+    return ReadFieldLines(call, text, in, FieldLine{'\t', 2, kAnyFields, 0, 1, true, true}, points, xFactor, zFactor) &&
+           StoreResampled(call, points, 0.0);
 }
 
 bool ReadProFallbackFile(ProfileReadCall& call) {
@@ -128,13 +139,13 @@ bool ReadProFallbackFile(ProfileReadCall& call) {
     long long stated = 0;
     double spacing = 0.0;
     // The last reader of the chain still wants a profile: a count, a spacing and the heights.
-    if (in.ScanInteger(stated) != ScanResult::Ok || stated < 2 || in.ScanDouble(spacing) != ScanResult::Ok ||
+    if (in.ScanInteger(stated) != ScanResult::Ok || stated < 2 || in.ScanNumber(spacing) != ScanResult::Ok ||
         !(spacing > 0.0) || !std::isfinite(spacing))
         return false;
     // Three line reads from the spacing on: the rest of its line and two more.
     for (int i = 0; i < 3; ++i) SkipLine(in);
     const int count = LimitedPointCount(call, stated);
-    if (!ReadHeights(in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
     call.spacing = spacing;
     call.count = count;
     SetFileDate(call);

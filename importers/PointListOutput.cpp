@@ -30,6 +30,7 @@ void NoteCutAtLimit(ProfileReadCall& call, int kept) { NotePointLimit(call, 0, k
 
 bool RefuseInvalidPoints(ProfileReadCall& call, long long invalid, long long points) {
     call.count = 0;
+    call.context.findings.refused = true;
     call.context.findings.invalidPoints = invalid;
     call.context.findings.points = points;
     return false;

@@ -22,7 +22,7 @@ void NotePointLimit(ProfileReadCall& call, long long filePoints, int kept, long 
 void NoteCutAtLimit(ProfileReadCall& call, int kept);
 
 // Refuses the file for points that are not numbers: invalid of points. Always false (count 0);
-// the dispatcher names the reason unless a later reader takes the file.
+// the search ends and the dispatcher names the reason.
 bool RefuseInvalidPoints(ProfileReadCall& call, long long invalid, long long points);
 // Values that are not finite numbers.
 long long CountInvalidValues(const double* values, long long count);

@@ -20,15 +20,13 @@ namespace {
 constexpr size_t kMaxLine = 35999;
 
 // Heights one number each, up to the count and the buffer, stopping at the end of the file (or
-// at the first item that is no number).
-bool ReadHeights(ProfileReadCall& call, TextScanner& in, long long declared, double spacing) {
+// at text after the last height).
+bool ReadHeights(ProfileReadCall& call, std::string_view text, TextScanner& in, long long declared, double spacing) {
     if (!(spacing > 0.0) || !std::isfinite(spacing)) return false;  // a resolution of 0 or below
     const long long wanted = std::min<long long>(declared, call.maxPoints);
-    int count = 0;
-    double h = 0.0;
     in.ReadDecimalCommas();  // one height per line: no comma separates anything
-    while (count < wanted && in.ScanDouble(h) == ScanResult::Ok) call.heights[count++] = h;
-    if (count == 0) return false;
+    const int count = ReadHeightsToEnd(call, text, in, call.heights, static_cast<int>(wanted));
+    if (count <= 0) return false;
     if (declared > count && count == call.maxPoints) NotePointLimit(call, declared, count);
     call.count = count;
     call.spacing = spacing;
@@ -56,14 +54,16 @@ bool ReadPrProfilFile(ProfileReadCall& call) {
     if (words.empty() || !EqualsNoCase(WithoutLineEnd(words[0]), prformat::kNameWord)) return false;
     std::vector<std::string> fields;
     if (SplitIntoTokens(WithoutLineEnd(line2), ' ', fields) < prformat::kCountWord) return false;
-    const double spacing = prformat::SpacingFromResolution(DecimalAtoF(fields[prformat::kResolutionWord - 1]));
+    double resolution = 0.0;
+    if (!NumberOrRefuse(call, text, fields[prformat::kResolutionWord - 1], resolution)) return false;
+    const double spacing = prformat::SpacingFromResolution(resolution);
     const long long declared = AtoI(fields[prformat::kCountWord - 1]);
     if (declared < 1) return false;
     // The rest of line 1 after the word and its blank; its line end stays out of the
     // identification, which reaches the parameter rows and the heading.
     const size_t afterBlank = line1.find_first_not_of(' ') + prformat::kNameWord.size() + 1;
     const std::string identification = WithoutLineEnd(afterBlank < line1.size() ? line1.substr(afterBlank) : "");
-    if (!ReadHeights(call, in, declared, spacing)) return false;
+    if (!ReadHeights(call, text, in, declared, spacing)) return false;
     call.identification = identification;
     return true;
 }
@@ -81,10 +81,18 @@ bool ReadPrFile(ProfileReadCall& call) {
     SplitIntoTokens(line2, '=', byEquals);
     SplitIntoTokens(line2, ':', byColon);
     if (byEquals.size() < 3 || byColon.size() < 2) return false;
-    const double spacing = prformat::SpacingFromResolution(DecimalAtoF(byEquals[2]));
+    // The resolution is the number that begins the part after the second "="; a decimal mark
+    // after it (a thousands separator) leaves it open.
+    TextScanner third(byEquals[2]);
+    third.ReadDecimalCommas();
+    double resolution = 0.0;
+    char after = 0;
+    if (third.ScanDouble(resolution) != ScanResult::Ok || (third.GetChar(after) && (after == ',' || after == '.')))
+        return RefuseNotANumber(call, text, byEquals[2]);
+    const double spacing = prformat::SpacingFromResolution(resolution);
     const long long declared = AtoI(byColon[1]);
     if (declared <= 0) return false;
-    return ReadHeights(call, in, declared, spacing);
+    return ReadHeights(call, text, in, declared, spacing);
 }
 
 } // namespace rg

@@ -124,7 +124,7 @@ bool ReadAsciiPrf(ProfileReadCall& call, const PrfMessages& m) {
     }
     r2.radiusUm = -1.0;  // the ASCII variant reports no radius
     PrfSampleSink sink(r1, r2, step, points);
-    if (!ReadPrfDataText(std::string_view(text).substr(in.Position()), m, samples, step, sink)) return false;
+    if (!ReadPrfDataText(call, text, in.Position(), m, samples, step, sink)) return false;
     return Finish(call, points, r1, r2, false) && NoteDecimation(call, samples, step);
 }
 
@@ -161,7 +161,10 @@ bool ReadPrfFile(ProfileReadCall& call) {
         return false;
     }
     if (bytes[0] == wexmoor::kBinaryVariant) return ReadBinaryPrf(call, bytes, m);
-    if (bytes[0] == wexmoor::kAsciiVariant) return ReadAsciiPrf(call, m);
+    // The text variant may begin with a byte-order mark.
+    if (bytes[0] == wexmoor::kAsciiVariant || (StartsWithByteOrderMark(bytes) && bytes.size() > kByteOrderMark.size() &&
+                                               bytes[kByteOrderMark.size()] == wexmoor::kAsciiVariant))
+        return ReadAsciiPrf(call, m);
     return false;  // another format: the next .PRF reader tries
 }
 

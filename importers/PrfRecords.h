@@ -72,8 +72,9 @@ bool ReadPrfDataBinary(ByteReader& in, const PrfMessages& m, long long samples, 
 // ASCII variant over the text (text mode, decoded).
 bool ReadPrfHeaderText(TextScanner& in, const PrfMessages& m, PrfRecord1& r);
 bool ReadPrfParametersText(TextScanner& in, const PrfMessages& m, int version, PrfRecord2& r);
-// Record 3 from the text after record 2: one number per item; a missing one refuses the file.
-bool ReadPrfDataText(std::string_view rest, const PrfMessages& m, long long samples, long long step,
-                     PrfSampleSink& sink);
+// Record 3 from the offset of the text after record 2: one number per item; a missing one, or a
+// number after the last, refuses the file.
+bool ReadPrfDataText(ProfileReadCall& call, std::string_view text, size_t offset, const PrfMessages& m,
+                     long long samples, long long step, PrfSampleSink& sink);
 
 } // namespace rg

@@ -2,6 +2,7 @@
 #include "importers/PointListOutput.h"
 #include "importers/PrfRecords.h"
 #include "importers/TextScanner.h"
+#include "importers/WholeRecords.h"
 #include "importers/TextUtilities.h"
 #include "importers/WexmoorLayout.h"
 #include "platform/core/Numbers.h"
@@ -173,20 +174,30 @@ bool ReadPrfParametersText(TextScanner& in, const PrfMessages& m, int version, P
     return true;
 }
 
-bool ReadPrfDataText(std::string_view rest, const PrfMessages& m, long long samples, long long step,
-                     PrfSampleSink& sink) {
+bool ReadPrfDataText(ProfileReadCall& call, std::string_view text, size_t offset, const PrfMessages& m,
+                     long long samples, long long step, PrfSampleSink& sink) {
+    const std::string_view rest = text.substr(std::min(offset, text.size()));
     // A file too short for the promised items is refused before anything is read.
     if (samples < 1 || static_cast<unsigned long long>(samples) > rest.size() / 2 + 1) return Fail(m, "Error in File");
     size_t i = 0;
-    for (long long k = 0; k < samples; ++k) {
+    const auto nextItem = [&rest, &i] {
         while (i < rest.size() && IsItemSeparator(rest[i])) ++i;
         const size_t start = i;
         while (i < rest.size() && !IsItemSeparator(rest[i])) ++i;
+        return rest.substr(start, i - start);
+    };
+    for (long long k = 0; k < samples; ++k) {
+        const std::string_view item = nextItem();
         double value = 0.0;
-        if (i == start || !ParseDouble(rest.substr(start, i - start), value) || !std::isfinite(value))
-            return Fail(m, "Error in File");
+        if (item.empty()) return Fail(m, "Error in File");
+        // A sample that is not a number refuses the file for it; one written "nan" is a missing point.
+        if (!ParseDouble(item, value)) return RefuseNotANumber(call, text, item);
         if (k % step == 0) sink.Add(value);
     }
+    // The record ends after its samples: a number more means that the items are not the samples
+    // (a comma inside a number parts it in two).
+    double more = 0.0;
+    if (ParseDouble(nextItem(), more)) return Fail(m, "Error in File");
     return true;
 }
 

@@ -190,7 +190,7 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
     const std::vector<ReaderEntry>* readers = ReadersForExtension(routes, SplitPath(path).extension, recordIndex);
     bool accepted = false;
     context.note.clear();
-    LoadFindings invalid;  // the first reader's that refused the file for invalid points
+    LoadFindings refusal;  // of the reader that refused the file for its cause
     if (readers) {
         // A reader's own message names no file; the user must learn which one it is about.
         const MessageSubject subject(context.host, path.filename().string());
@@ -205,7 +205,12 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
                 accepted = true;
                 break;
             }
-            if (context.findings.invalidPoints > 0 && invalid.invalidPoints == 0) invalid = context.findings;
+            // A reader that knew the file and found its fault is the answer: a weaker reader
+            // would only read it otherwise.
+            if (context.findings.refused) {
+                refusal = context.findings;
+                break;
+            }
         }
     }
     if (accepted) {
@@ -221,12 +226,12 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
             const long long bad = CountInvalidValues(heights, count);
             if (bad > 0) {
                 accepted = false;
-                invalid.invalidPoints = bad;
-                invalid.points = count;
+                refusal.invalidPoints = bad;
+                refusal.points = count;
             }
         }
     }
-    if (!accepted && invalid.invalidPoints > 0) ReportInvalidPoints(context.host, path, invalid);
+    if (!accepted && refusal.invalidPoints > 0) ReportInvalidPoints(context.host, path, refusal);
     if (accepted && context.findings.limited) {
         context.note = PointLimitNote(path, context.findings);
         context.host.Log(context.note);

@@ -32,9 +32,10 @@ const ExtensionRoute* FindExtensionRoute(const std::vector<ExtensionRoute>& rout
 const std::vector<ReaderEntry>* ReadersForExtension(const std::vector<ExtensionRoute>& routes,
                                                     std::string_view extension, int recordIndex);
 
-// Tries the readers of the file's extension until one accepts it. Sets the tip radius to -1 and
-// tip applied to false first; after a reader's success replaces "," by ";" in identification
-// and date. True only when the profile is usable: 2 ≤ count ≤ maxPoints, a finite spacing above
+// Tries the readers of the file's extension until one accepts it, or refuses it for a cause it
+// found in its own layout (the reader has said why; no later reader tries). Sets the tip radius
+// to -1 and tip applied to false first; after a reader's success replaces "," by ";" in
+// identification and date. True only when the profile is usable: 2 ≤ count ≤ maxPoints, a finite spacing above
 // 0 and finite heights; otherwise false with count 0. Messages only come from readers.
 bool LoadProfileByExtension(const std::filesystem::path& path, std::string& fileName, double* heights,
                             double& spacing, int& count, std::string& identification, std::string& date,

@@ -66,9 +66,12 @@ struct LoadTextCache;
 // What a reader found in the file besides its profile. The dispatcher clears it before each
 // reader and reports it when the reader is done (PointListOutput.h has the helpers that fill it).
 struct LoadFindings {
+    // The reader recognised its layout and refused the file for a cause it found there (a value
+    // that is no number, points that are not valid): the answer of the load, which no later
+    // reader of the chain tries to better.
+    bool refused = false;
     // Points that are not numbers where the format has no marker of its own: a reader that meets
-    // them refuses the file with both counts set; when no later reader of the chain takes the
-    // file, the load names this reason.
+    // them refuses the file with both counts set, and the load names this reason.
     long long invalidPoints = 0;
     long long points = 0;
     // More points than the heights buffer holds: keptPoints of filePoints (0: the reader stopped

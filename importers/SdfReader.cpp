@@ -65,18 +65,14 @@ bool ReadSdfHeader(TextScanner& in, SdfHeader& h) {
 
 bool UsableScale(double scale) { return std::isfinite(scale) && scale != 0.0; }
 
-// One value scaled to micrometres; the message of a truncated or garbled list otherwise.
-bool ReadValue(TextScanner& in, Host& host, bool integer, double zFactor, double& value) {
-    ScanResult r = ScanResult::NoMatch;
-    if (integer) {
-        long long n = 0;
-        r = in.ScanInteger(n);
-        value = static_cast<double>(n);
-    } else {
-        r = in.ScanDouble(value);
-    }
-    if (r == ScanResult::End) return Fail(host, "Unexpected end of file.");
-    if (r == ScanResult::NoMatch) return Fail(host, "Invalid file format.");
+// One value read whole and scaled to micrometres; the message of a truncated list or of a value
+// that is no integer among integers, or the refusal for a value that is no number.
+bool ReadValue(ProfileReadCall& call, std::string_view text, TextScanner& in, bool integer, double zFactor,
+               double& value) {
+    const ScanResult r = in.ScanNumber(value);
+    if (r == ScanResult::End) return Fail(call.host(), "Unexpected end of file.");
+    if (r == ScanResult::NoMatch) return RefuseWordAt(call, text, in);
+    if (integer && value != std::trunc(value) && std::isfinite(value)) return Fail(call.host(), "Invalid file format.");
     value *= zFactor;
     return true;
 }
@@ -157,7 +153,7 @@ bool ReadSdfProfile(ProfileReadCall& call) {
     const double zFactor = h.zScale * kMetresToMicrometres;
     const int count = LimitedPointCount(call, h.points);
     for (int i = 0; i < count; ++i)
-        if (!ReadValue(in, host, h.dataType == 5, zFactor, call.heights[i])) return false;
+        if (!ReadValue(call, text, in, h.dataType == 5, zFactor, call.heights[i])) return false;
     call.spacing = h.xScale * kMetresToMicrometres;
     call.count = count;
     call.identification = h.identification;
@@ -223,7 +219,7 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
     case 0: {
         count = static_cast<int>(std::min(total, limit));
         for (int i = 0; i < count; ++i)
-            if (!ReadValue(in, host, false, zFactor, heights[i])) return false;
+            if (!ReadValue(call, text, in, false, zFactor, heights[i])) return false;
         for (int64_t k = 0; (k + 1) * P <= count; ++k) DetrendByIndex(heights + k * P, static_cast<int>(P));
         spacing = xSpacing;
         identification = FormatC("%s (chained in 'x')", h.identification);
@@ -233,7 +229,7 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
         count = static_cast<int>(std::min(total, limit));
         for (int64_t k = 0; k < N; ++k) {
             for (int64_t j = 0; j < P; ++j) {
-                if (!ReadValue(in, host, false, zFactor, value)) return false;
+                if (!ReadValue(call, text, in, false, zFactor, value)) return false;
                 const int64_t slot = j * N + k;
                 if (slot < limit) heights[slot] = value;
             }
@@ -247,7 +243,7 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
         // Nothing after the chosen profile is needed.
         const int64_t first = profileIndex * P;
         for (int64_t i = 0; i < first + P; ++i) {
-            if (!ReadValue(in, host, false, zFactor, value)) return false;
+            if (!ReadValue(call, text, in, false, zFactor, value)) return false;
             if (i >= first && count < limit) heights[count++] = value;
         }
         spacing = xSpacing;
@@ -257,7 +253,7 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
     case 3: {
         for (int64_t k = 0; k < N; ++k) {
             for (int64_t j = 0; j < P; ++j) {
-                if (!ReadValue(in, host, false, zFactor, value)) return false;
+                if (!ReadValue(call, text, in, false, zFactor, value)) return false;
                 if (j == pointIndex && count < limit) heights[count++] = value;
             }
         }

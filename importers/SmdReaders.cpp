@@ -59,10 +59,12 @@ bool ReadSmdFile(ProfileReadCall& call) {
         !NextToken(in, scale) || !NextToken(in, word))
         return false;
     const bool hasX = EqualsNoCase(xType, "A");
-    double spacing = DecimalAtoF(scale);
+    double spacing = 0.0;
+    if (!NumberOrRefuse(call, text, scale, spacing)) return false;
     if (!hommelwerke) {
-        if (!NextToken(in, increment)) return false;
-        spacing = DecimalAtoF(increment) * DecimalAtoF(scale) * (EqualsNoCase(xUnit, "mm") ? 1000.0 : 1.0);
+        double step = 0.0;
+        if (!NextToken(in, increment) || !NumberOrRefuse(call, text, increment, step)) return false;
+        spacing *= step * (EqualsNoCase(xUnit, "mm") ? 1000.0 : 1.0);
     }
 
     std::string zType, zCount, zUnit;
@@ -84,12 +86,14 @@ bool ReadSmdFile(ProfileReadCall& call) {
 
     const double zFactor = hommelwerke ? 0.001 : 1.0;
     std::vector<double> x, z;
+    in.ReadDecimalCommas();
     for (long long j = 0; j < m; ++j) {
-        std::string xv, zv;
-        if ((hasX && !NextToken(in, xv)) || !NextToken(in, zv)) return false;  // fewer points than stated
+        double xv = 0.0, zv = 0.0;
+        // Fewer points than stated refuse the file.
+        if ((hasX && !ScanCountedNumber(call, text, in, xv)) || !ScanCountedNumber(call, text, in, zv)) return false;
         if (j % k != 0 || z.size() >= static_cast<size_t>(call.maxPoints)) continue;
-        if (hasX) x.push_back(DecimalAtoF(xv) * 0.001);
-        z.push_back(DecimalAtoF(zv) * zFactor);
+        if (hasX) x.push_back(xv * 0.001);
+        z.push_back(zv * zFactor);
     }
     if (hasX) {
         if (!StoreResampledPoints(call, x, z, -1.0)) return false;
@@ -120,7 +124,9 @@ bool ReadSmdAliconaFile(ProfileReadCall& call) {
         if (!NextToken(words, word)) return false;
     if (!EqualsNoCase(w[3], "um")) return false;
     const long long n = AtoI(w[2]);
-    const double spacing = DecimalAtoF(w[6]) * 1000000.0;
+    double spacing = 0.0;
+    if (!NumberOrRefuse(call, text, w[6], spacing)) return false;
+    spacing *= 1000000.0;
 
     std::string token, date, time;
     for (;;) {
@@ -135,10 +141,8 @@ bool ReadSmdAliconaFile(ProfileReadCall& call) {
     if (!NextToken(in, token) || !NextToken(in, token)) return false;
     const int count = LimitedPointCount(call, n);
     if (count < 1) return false;
-    for (int i = 0; i < count; ++i) {
-        if (!NextToken(in, token)) return false;
-        call.heights[i] = DecimalAtoF(token);
-    }
+    in.ReadDecimalCommas();
+    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
     call.spacing = spacing;
     call.count = count;
     call.date = date + " - " + time;

@@ -34,17 +34,10 @@ bool ReadZxTextFile(ProfileReadCall& call) {
     if (!in.ReadLine(line, kLineChars) || !HasAny(line, "Z[\xC2\xB5m]", "Z [\xC2\xB5m]")) return false;
     const double xFactor = HasAny(line, "X [\xC2\xB5m]", "X[\xC2\xB5m]") ? 1.0 : 0.001;
     in.ReadLine(line, kLineChars);  // column units or blank
-    std::vector<double> x, z;
-    std::vector<std::string> fields;
-    while (x.size() < static_cast<size_t>(call.maxPoints) && in.ReadLine(line, kLineChars)) {
-        ReplaceChar(line, ',', '.');
-        if (SplitIntoTokens(line, '\t', fields) < 2) continue;
-        x.push_back(AtoF(line) * xFactor);
-        z.push_back(AtoF(fields[1]));
-    }
-    if (!StoreResampledPoints(call, x, z, -1.0)) return false;
-    SetFileDate(call);
-    return true;
+    // x and z between tabs (more columns may follow), a comma read as the decimal point.
+    PointList points(call.maxPoints);
+    return ReadFieldLines(call, text, in, FieldLine{'\t', 2, kAnyFields, 0, 1, true, true}, points, xFactor) &&
+           StoreResampled(call, points, -1.0);
 }
 
 bool ReadDatCsvFile(ProfileReadCall& call) {
@@ -52,40 +45,44 @@ bool ReadDatCsvFile(ProfileReadCall& call) {
     std::vector<std::string_view> lines;
     if (!call.heights || !ReadReaderLines(call, own, lines, 1) || lines.empty()) return false;
     std::vector<std::string> fields;
-    if (SplitIntoTokens(lines[0], ',', fields) != 5 || !ReadReaderLines(call, own, lines)) return false;
-    std::vector<double> x, z;
-    const size_t n = lines.size() < static_cast<size_t>(call.maxPoints) ? lines.size() : static_cast<size_t>(call.maxPoints);
-    for (size_t i = 0; i < n; ++i) {
-        // A line without a third field holds no point.
-        if (SplitIntoTokens(lines[i], ',', fields) < 3) continue;
-        x.push_back(AtoF(fields[2]) * 1000.0);
-        z.push_back(AtoF(fields[1]) * -1000.0);
-    }
-    if (!StoreResampledPoints(call, x, z, -1.0)) return false;
-    SetFileDate(call);
-    return true;
+    if (SplitIntoTokens(lines[0], ',', fields) != 5) return false;
+    std::string_view text;
+    if (!ReadReaderText(call, own, text)) return false;
+    TextScanner in(text);
+    // Five fields a line: the third is x, the second the height.
+    PointList points(call.maxPoints);
+    return ReadFieldLines(call, text, in, FieldLine{',', 5, 5, 2, 1, false}, points, 1000.0, -1000.0) &&
+           StoreResampled(call, points, -1.0);
 }
 
 bool ReadPointsSpacingFile(ProfileReadCall& call) {
     std::string own;
-    std::vector<std::string_view> lines;
-    if (!call.heights || !ReadReaderLines(call, own, lines, 1) || lines.empty()) return false;
+    std::string_view text;
+    if (!call.heights || !ReadReaderText(call, own, text)) return false;
+    TextScanner in(text);
+    std::string_view line;
     std::vector<std::string> words;
-    if (SplitIntoTokens(LineBody(lines[0]), ' ', words) < 1 || !EqualsNoCase(words[0], "points") ||
-        !ReadReaderLines(call, own, lines))
+    if (!in.ReadLineView(line, 35999) || SplitIntoTokens(LineBody(line), ' ', words) < 1 ||
+        !EqualsNoCase(words[0], "points"))
         return false;
     const long long n = words.size() >= 3 ? AtoI(words[2]) : 0;
     double spacing = 0.1;
-    size_t first = 1;
-    if (lines.size() > 1 && SplitIntoTokens(LineBody(lines[1]), ' ', words) >= 1 &&
+    // Line 2 gives the spacing when it begins with the word; else it is the first height.
+    TextScanner heights = in;
+    if (in.ReadLineView(line, 35999) && SplitIntoTokens(LineBody(line), ' ', words) >= 1 &&
         EqualsNoCase(words[0], "spacing")) {
-        spacing = words.size() >= 3 ? DecimalAtoF(words[2]) : 0.0;
-        first = 2;
+        spacing = 0.0;
+        if (words.size() >= 3 && !NumberOrRefuse(call, text, words[2], spacing)) return false;
+        heights = in;
     }
     const int count = LimitedPointCount(call, n);
-    // A list shorter than its stated count is truncated.
-    if (count < 1 || lines.size() - first < static_cast<size_t>(count)) return false;
-    for (int i = 0; i < count; ++i) call.heights[i] = DecimalAtoF(lines[first + static_cast<size_t>(i)]);
+    if (count < 1) return false;
+    // One height a line; a list shorter than its stated count is truncated.
+    for (int i = 0; i < count; ++i) {
+        std::string_view culprit;
+        if (!heights.ReadLineView(line, 35999)) return false;
+        if (!FieldNumber(LineBody(line), true, call.heights[i], culprit)) return RefuseNotANumber(call, text, culprit);
+    }
     call.spacing = spacing;
     call.count = count;
     call.identification = call.fileName;

@@ -29,7 +29,10 @@ std::string ApplyTextMode(std::string_view bytes) {
     return text;
 }
 
+bool StartsWithByteOrderMark(std::string_view bytes) { return bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark; }
+
 void ApplyTextModeInPlace(std::string& text) {
+    if (StartsWithByteOrderMark(text)) text.erase(0, kByteOrderMark.size());
     const size_t end = text.find('\x1A');
     if (end != std::string::npos) text.resize(end);
     size_t from = text.find("\r\n");
@@ -43,7 +46,7 @@ void ApplyTextModeInPlace(std::string& text) {
 }
 
 bool TextFormDiffers(std::string_view bytes) {
-    return bytes.find('\x1A') != std::string_view::npos || bytes.find("\r\n") != std::string_view::npos ||
+    return StartsWithByteOrderMark(bytes) || bytes.find('\x1A') != std::string_view::npos || bytes.find("\r\n") != std::string_view::npos ||
            DecodedFileTextSize(bytes) != bytes.size();
 }
 
@@ -89,7 +92,7 @@ bool IsNonTextFile(const std::filesystem::path& path) {
     // 512 bytes in text mode come from at most 1,024 bytes of the file (every pair CR LF), and
     // one more tells whether a carriage return at the end of those pairs with a line feed.
     std::string text;
-    if (!ReadFileHead(path, text, 1026)) return false;
+    if (!ReadFileHead(path, text, 1026 + kByteOrderMark.size())) return false;
     ApplyTextModeInPlace(text);
     const size_t n = text.size() < 512 ? text.size() : 512;
     for (size_t i = 0; i < n; ++i) {

@@ -1,7 +1,8 @@
 #pragma once
-// Text files as the readers see them: read whole, in text mode (a carriage return and line feed
-// pair becomes one line feed; a byte 0x1A ends the text), then decoded with DecodeFileText, so
-// that readers work on UTF-8 whatever the file's code page.
+// Text files as the readers see them: read whole, in text mode (a UTF-8 byte-order mark at the
+// start is dropped, a carriage return and line feed pair becomes one line feed, a byte 0x1A ends
+// the text), then decoded with DecodeFileText, so that readers work on UTF-8 whatever the file's
+// code page.
 //
 // A text costs its file's size once: it is read into one string and brought to text mode and
 // decoded there. A file larger than kMaxTextFileBytes is refused before it is read.
@@ -25,7 +26,12 @@ inline constexpr std::size_t kMaxTextLines = static_cast<std::size_t>(kMaxProfil
 // A profile file read whole as it is (the binary formats): refused unread above the same size.
 bool ReadProfileFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error = nullptr);
 
-// CR LF to LF, and the text ends at the first byte 0x1A. No decoding.
+// The UTF-8 byte-order mark, which no check or reader takes for part of the text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+bool StartsWithByteOrderMark(std::string_view bytes);
+
+// A byte-order mark at the start dropped, CR LF to LF, and the text ends at the first byte 0x1A.
+// No decoding.
 std::string ApplyTextMode(std::string_view bytes);
 void ApplyTextModeInPlace(std::string& text);
 // True when the text form of the bytes (text mode, decoded) is not the bytes themselves.
@@ -45,7 +51,7 @@ bool AppendTextLines(std::string_view text, std::vector<std::string>& lines);
 // The same with pieces of at most 1,022, stopping after n lines (one when n ≤ 0).
 bool ReadFirstLines(std::filesystem::path path, std::vector<std::string>& lines, int n);
 
-// True when one of the first 512 bytes (text mode) is not a text byte: LF, CR, 32..127 and
+// True when one of the first 512 bytes (text mode, after a byte-order mark) is not a text byte: LF, CR, 32..127 and
 // 176 are text; the tab is not. False for a file that cannot be opened and for an empty file.
 // Only the head of the file is read.
 bool IsNonTextFile(const std::filesystem::path& path);

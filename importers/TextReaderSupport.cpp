@@ -4,6 +4,7 @@
 #include "importers/AxisTextReaders.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
 
 #include <algorithm>
@@ -54,6 +55,80 @@ bool StoreResampled(ProfileReadCall& call, PointList& points, double tipRadiusUm
         NoteCutAtLimit(call, points.Count());
     call.spacing *= spacingFactor;
     SetFileDate(call);
+    return true;
+}
+
+namespace {
+
+// The fields of the line in the shape's separators, at most max + 1 stored.
+int LineFields(std::string_view line, char separator, std::string_view* fields, int max) {
+    if (separator != ' ') return RecordFields(line, separator, fields, max);
+    int n = 0;
+    size_t i = 0;
+    const size_t size = line.size();
+    while (i < size) {
+        while (i < size && IsSpaceChar(line[i])) ++i;
+        const size_t start = i;
+        while (i < size && !IsSpaceChar(line[i])) ++i;
+        if (i == start) break;
+        if (n <= max) fields[n] = line.substr(start, i - start);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+bool ReadFieldLines(ProfileReadCall& call, std::string_view text, TextScanner& in, const FieldLine& shape,
+                    PointList& points, double xFactor, double zFactor) {
+    constexpr int kMostFields = 8;  // stored; x and the height stand among the first seven
+    const int most = std::min(shape.maxFields, kMostFields - 1);
+    int fields = 0;  // of the first record
+    points.Reserve(in.Rest().size());
+    return WalkRecordLines(call, text, in, shape.headed, [&](std::string_view line, bool keep, std::string_view& culprit) {
+        if (points.NoRoomFor(keep)) return LineRecord::Full;
+        std::string_view f[kMostFields];
+        const int n = LineFields(line, shape.separator, f, most);
+        double x = 0.0, z = 0.0;
+        culprit = line;
+        if (n < shape.minFields || n > shape.maxFields || (fields > 0 && n != fields) ||
+            (shape.xField >= 0 && !FieldNumber(f[shape.xField], shape.decimalComma, x, culprit)) ||
+            !FieldNumber(f[shape.zField], shape.decimalComma, z, culprit))
+            return LineRecord::NoRecord;
+        if (keep) {
+            fields = n;
+            points.Add(x * xFactor, z * zFactor);
+        }
+        return LineRecord::Taken;
+    });
+}
+
+bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in, char separator, bool decimalComma,
+                   PointList& points, double xFactor, double zFactor) {
+    const auto pairOf = [separator, decimalComma](std::string_view w, double& x, double& z) {
+        std::string_view f[3];
+        return RecordFields(w, separator, f, 2) == 2 && ParseWholeNumber(f[0], x, decimalComma) &&
+               ParseWholeNumber(f[1], z, decimalComma);
+    };
+    const auto lineOfPairs = [&pairOf](std::string_view line) {
+        TextScanner words(line);
+        std::string_view w;
+        double x = 0.0, z = 0.0;
+        bool any = false;
+        while (words.ScanTokenView(w, 35999) == ScanResult::Ok)
+            if (!(any = pairOf(w, x, z))) return false;
+        return any;
+    };
+    std::string_view w;
+    while (in.ScanTokenView(w, 35999) == ScanResult::Ok) {
+        double x = 0.0, z = 0.0;
+        if (!pairOf(w, x, z)) {
+            if (LaterLineReads(text, static_cast<size_t>(w.data() - text.data()), lineOfPairs))
+                return RefuseNotANumber(call, text, w);
+            break;
+        }
+        if (!points.Add(x * xFactor, z * zFactor)) break;
+    }
     return true;
 }
 
@@ -142,23 +217,6 @@ bool FindWord(TextScanner& in, std::string_view word) {
     return false;
 }
 
-bool ScanNumberThenComma(TextScanner& in, double& value) {
-    if (in.ScanDouble(value) != ScanResult::Ok) return false;
-    TextScanner probe = in;
-    char c = 0;
-    if (probe.GetChar(c) && c == ',') in = probe;
-    return true;
-}
-
-bool ReadHeights(TextScanner& in, double* heights, int count, double factor) {
-    for (int i = 0; i < count; ++i) {
-        double h = 0.0;
-        if (in.ScanDouble(h) != ScanResult::Ok) return false;
-        heights[i] = h * factor;
-    }
-    return true;
-}
-
 namespace {
 
 // The load's file read once; false when it cannot be read.
@@ -213,14 +271,19 @@ bool ReadReaderBytes(const ProfileReadCall& call, std::string& own, std::string_
     return true;
 }
 
+void SplitLineViews(std::string_view text, std::vector<std::string_view>& lines, size_t maxLines) {
+    lines.clear();
+    TextScanner in(text);
+    std::string_view line;
+    while (lines.size() < maxLines && in.ReadLineView(line, 35999)) lines.push_back(line);
+}
+
 bool ReadReaderLines(const ProfileReadCall& call, std::string& own, std::vector<std::string_view>& lines,
                      size_t maxLines) {
     lines.clear();
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
-    TextScanner in(text);
-    std::string_view line;
-    while (lines.size() < maxLines && in.ReadLineView(line, 35999)) lines.push_back(line);
+    SplitLineViews(text, lines, maxLines);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "importers/PointListOutput.h"
 #include "importers/ReaderCall.h"
 #include "importers/TextScanner.h"
+#include "importers/WholeRecords.h"
 
 #include <filesystem>
 #include <string>
@@ -25,6 +26,12 @@ public:
     bool Add(double x, double z);
     // A point was offered when the list was full.
     bool Overflowed() const { return overflowed_; }
+    // A record to keep (keep) finds the list full: it is noted as offered (the profile was cut).
+    bool NoRoomFor(bool keep) {
+        if (!keep || !Full()) return false;
+        overflowed_ = true;
+        return true;
+    }
     double X(int i) const { return x_[static_cast<size_t>(i)]; }
     double Z(int i) const { return z_[static_cast<size_t>(i)]; }
     void SetZ(int i, double z) { z_[static_cast<size_t>(i)] = z; }
@@ -40,6 +47,40 @@ private:
     bool overflowed_ = false;
     std::vector<double> x_, z_;
 };
+
+inline constexpr int kAnyFields = 1 << 20;
+
+// The shape of a record line: its fields between separators (' ': between blanks and tabs), how
+// many it has, where x and the height stand (0-based; x -1: none, read as 0), and the number rule
+// of the fields.
+struct FieldLine {
+    char separator = ' ';
+    int minFields = 2;
+    int maxFields = 2;
+    int xField = 0;
+    int zField = 1;
+    bool decimalComma = true;
+    bool headed = false;  // a header of the layout recognised the file (WalkRecordLines)
+};
+
+// Lines of that shape from the cursor, x and the height read whole into the points (each times
+// its factor) up to their limit, as WalkRecordLines walks them; every line has the fields of the
+// first (a line of more has a separator in a number). False when the file was refused or its
+// first line is none (unless headed).
+bool ReadFieldLines(ProfileReadCall& call, std::string_view text, TextScanner& in, const FieldLine& shape,
+                    PointList& points, double xFactor = 1.0, double zFactor = 1.0);
+// Lines of exactly two numbers, x and the height, in the cursor's number rule.
+inline bool ReadPairLines(ProfileReadCall& call, std::string_view text, TextScanner& in, PointList& points, bool headed,
+                          double xFactor = 1.0, double zFactor = 1.0) {
+    return ReadFieldLines(call, text, in, FieldLine{' ', 2, 2, 0, 1, in.DecimalCommas(), headed}, points, xFactor,
+                          zFactor);
+}
+
+// Words of x, the separator and the height ("0.5;1.25"), each number read whole, from the cursor
+// into the points (times their factors) up to their limit. A word that is no pair ends the data
+// when no line of pairs follows it, and refuses the file when one does. False when refused.
+bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in, char separator, bool decimalComma,
+                   PointList& points, double xFactor = 1.0, double zFactor = 1.0);
 
 // Resamples the points (µm, or mm with spacingFactor 1000) into the call's heights: the spacing
 // is the resampler's times spacingFactor and the count the number of points; the date is the
@@ -64,8 +105,6 @@ std::string Trimmed(std::string text);
 bool IsBlankLine(std::string_view line);
 // Line n (0-based) of the text, line feed included; empty when the text has fewer lines.
 std::string LineOf(std::string_view text, int n, size_t maxChars = 35999);
-// The line without the line feeds and carriage returns at its end (WithoutLineEnd as a view).
-std::string_view LineBody(std::string_view line);
 // Piece n (0-based) of the text between delimiters, as SplitString gives them: with keepEmpty
 // every piece counts (a text of k delimiters has k + 1), else only the non-empty ones. False
 // when the text has fewer pieces.
@@ -80,11 +119,6 @@ bool FirstLinesHaveItems(std::string_view text, int n, size_t items);
 bool SkipLine(TextScanner& in);
 // Reads words until one equals the word (case ignored); false at the end of the text.
 bool FindWord(TextScanner& in, std::string_view word);
-// A number, and the comma written right after it when there is one.
-bool ScanNumberThenComma(TextScanner& in, double& value);
-// count numbers into heights, each times factor; false when the text ends first or a value is
-// not a number.
-bool ReadHeights(TextScanner& in, double* heights, int count, double factor = 1.0);
 // One load's file, read once for all the readers of its chain. It holds the bytes as read until
 // a reader asks for the text; the text is then made in the same buffer (the file costs its size
 // once), and where it equals the bytes both stay at hand.
@@ -108,5 +142,8 @@ bool ReadReaderBytes(const ProfileReadCall& call, std::string& own, std::string_
 // With maxLines, only the first lines (readers look at them before they take the rest).
 bool ReadReaderLines(const ProfileReadCall& call, std::string& own, std::vector<std::string_view>& lines,
                      size_t maxLines = static_cast<size_t>(-1));
+// The same lines of a text in memory.
+void SplitLineViews(std::string_view text, std::vector<std::string_view>& lines,
+                    size_t maxLines = static_cast<size_t>(-1));
 
 } // namespace rg

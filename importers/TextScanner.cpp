@@ -1,7 +1,5 @@
 #include "importers/TextScanner.h"
 
-#include "platform/core/Numbers.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -9,8 +7,6 @@
 #include <cmath>
 
 namespace rg {
-
-bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 void TextScanner::SkipSpace() {
     while (pos_ < text_.size() && IsSpaceChar(text_[pos_])) ++pos_;
@@ -39,17 +35,19 @@ ScanResult TextScanner::ScanToken(std::string& token, size_t maxChars) {
     return r;
 }
 
-namespace {
-// A number from_chars found out of range, as strtod gives it: infinity for an overflow, zero for
-// an underflow (a negative exponent).
 double OutOfRangeValue(const char* first, const char* end) {
     for (const char* c = first; c + 1 < end; ++c)
         if ((*c == 'e' || *c == 'E') && c[1] == '-') return 0.0;
     return HUGE_VAL;
 }
-} // namespace
 
-ScanResult TextScanner::ScanDouble(double& value) {
+ScanResult TextScanner::ScanDouble(double& value) { return ScanNumberHere(value, false, {}); }
+
+ScanResult TextScanner::ScanNumber(double& value, std::string_view terminators) {
+    return ScanNumberHere(value, true, terminators);
+}
+
+ScanResult TextScanner::ScanNumberHere(double& value, bool whole, std::string_view terminators) {
     SkipSpace();
     if (AtEnd()) return ScanResult::End;
     size_t p = pos_;
@@ -73,9 +71,16 @@ ScanResult TextScanner::ScanDouble(double& value) {
             end = commaEnd;
         }
     }
+    if (whole && end < last && !IsSpaceChar(*end) && terminators.find(*end) == std::string_view::npos)
+        return ScanResult::NoMatch;
     pos_ = static_cast<size_t>(end - text_.data());
     value = negative ? -v : v;
     return ScanResult::Ok;
+}
+
+int TextScanner::LineAt(size_t offset) const {
+    const std::string_view before = text_.substr(0, std::min(offset, text_.size()));
+    return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
 }
 
 namespace {
@@ -113,17 +118,6 @@ const char* ParseDecimalCommaNumber(const char* first, const char* last, double&
     }
     value = v;
     return end;
-}
-
-double DecimalAtoF(std::string_view text) {
-    size_t p = 0;
-    while (p < text.size() && IsSpaceChar(text[p])) ++p;
-    size_t digits = p;
-    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
-    double v = 0.0;
-    if (ParseDecimalCommaNumber(text.data() + digits, text.data() + text.size(), v))
-        return digits > p && text[p] == '-' ? -v : v;
-    return AtoF(text);
 }
 
 ScanResult TextScanner::ScanInteger(long long& value) {

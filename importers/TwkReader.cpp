@@ -97,7 +97,7 @@ bool ReadTwkProfile(ProfileReadCall& call) {
     long long invalid = 0;  // heights that are not numbers ("nan", a word): counted, then refused
     for (int i = 0; i < count; ++i) {
         double h = 0.0;
-        const ScanResult r = in.ScanDouble(h);
+        const ScanResult r = in.ScanNumber(h);
         if (r == ScanResult::End) return Fail(host, "Unexpected end of file.");
         if (r == ScanResult::NoMatch) {
             std::string_view word;
@@ -161,7 +161,13 @@ bool ReadTwkhProfile(ProfileReadCall& call) {
     for (int i = 0; i < count; ++i) {
         nextLine(line);
         if (SplitIntoTokenViews(line, '\t', fields) < column) return Fail(host, "Invalid file format.");
-        const double h = AtoF(fields[static_cast<size_t>(column - 1)]);
+        double h = 0.0;
+        std::string_view culprit;
+        if (!FieldNumber(fields[static_cast<size_t>(column - 1)], false, h, culprit)) {
+            // The column file holds the line; its name goes before the message.
+            const MessageSubject subject(host, columnFile->filename().string());
+            return RefuseNotANumber(call, columnText, culprit);
+        }
         if (!std::isfinite(h)) ++invalid;
         call.heights[i] = h;
     }

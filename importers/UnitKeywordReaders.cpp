@@ -82,7 +82,7 @@ bool ReadProfileAt(ProfileReadCall& call, std::string_view text, int index) {
         LoadingProgress progress(call.host(), call.path);
         for (int i = 0; i < count; ++i) {
             double x = 0.0, z = 0.0;
-            if (!ScanNumberThenComma(in, x) || in.ScanDouble(z) != ScanResult::Ok) return false;
+            if (!ScanNumberThenComma(call, text, in, x) || !ScanCountedNumber(call, text, in, z)) return false;
             points.Add(x * xFactor, z * zFactor);
             progress.Update(i + 1, count);
         }

@@ -53,12 +53,6 @@ bool ParseUnits(const std::string& unit, bool hasX, XzdUnits& u) {
     return true;
 }
 
-// A number as the file writes it: with the semicolon separator the decimal mark is a comma.
-double FileNumber(std::string text, char separator) {
-    if (separator == ';') ReplaceChar(text, ',', '.');
-    return AtoF(text);
-}
-
 } // namespace
 
 bool ReadXzdCsv(ProfileReadCall& call) {
@@ -101,7 +95,8 @@ bool ReadXzdCsv(ProfileReadCall& call) {
     XzdUnits u;
     if (!ParseUnits(unit, hasX, u)) return Fail(host, "Invalid data units.");
     if (!restAfter("XPITCH:", pitchText)) return false;
-    const double pitch = FileNumber(pitchText, separator);
+    double pitch = 0.0;
+    if (!NumberOrRefuse(call, text, pitchText, pitch, separator == ';')) return false;
     double spacing = u.inch ? pitch * 25400.0 * (u.microinchPitch ? 1e-6 : 1.0) : pitch * 1000.0;
     if (hasX) spacing *= u.xFactor;
     if (!restAfter("DATANUM:", countText)) return false;
@@ -109,14 +104,15 @@ bool ReadXzdCsv(ProfileReadCall& call) {
     if (declared < 1) return false;
     const int count = LimitedPointCount(call, declared);
 
-    for (int i = 0; i < count; ++i) {
-        // Point number, x when there is an x column, then the height; the rest of the row is
-        // not used. The last row may end with the file.
-        std::string_view height;
-        if (!in.Next(field) || (hasX && !in.Next(field)) || !in.Value(height)) return false;
-        call.heights[i] = FileNumber(std::string(height), separator) * u.heightFactor;
-        if (in.LastEnd() == FieldEnd::Delimiter) in.SkipLine();
-    }
+    // Point number, x when there is an x column, then the height; the rest of the row is not
+    // used. The last row may end with the file; a file of fewer rows than it states is refused.
+    TextScanner rows(text);
+    rows.Advance(in.Position());
+    PointList points(count);
+    const int heightField = hasX ? 2 : 1;
+    const FieldLine shape{separator, heightField + 1, kAnyFields, -1, heightField, separator == ';', true};
+    if (!ReadFieldLines(call, text, rows, shape, points, 1.0, u.heightFactor) || points.Count() < count) return false;
+    for (int i = 0; i < count; ++i) call.heights[i] = points.Z(i);
     call.count = count;
     call.spacing = spacing;
     if (hasIdentification) call.identification = identification;

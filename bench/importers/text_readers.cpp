@@ -14,6 +14,12 @@
 //     two-sided scan's keys).
 //   3,000,000 points: Sdf and Twk 1.6, CSV layouts 1.4-3.3, comma and tab pairs 4.0-5.2,
 //     three columns 4.4-5.0, six columns 4.2, decimal commas 4.4-4.9 (10.6-10.9 before).
+// Since every record is read whole in its layout (best of three runs beside the build before,
+// whose figures follow in brackets): 750,000 points: Sdf 1.4 (1.2), Twk 1.3 (1.4), CSV layouts
+//   0.9-2.2 (1.2-2.4), comma and tab pairs 2.2-2.3 (2.1-2.3), linear contour 1.4 (1.4), three
+//   columns 2.4 (2.5), six columns 2.0 (1.9), decimal commas 2.5 (2.4); 3,000,000 points: Sdf and
+//   Twk 1.7-1.8 (1.8-1.9), CSV layouts 1.4-3.2 (1.7-3.5), comma and tab pairs 4.2 (3.0-4.7), three
+//   columns 4.1 (3.7), six columns 3.7 (4.1), decimal commas 4.3 (4.6).
 #include "BenchLoad.h"
 
 #include "importers/ProfileDispatcher.h"

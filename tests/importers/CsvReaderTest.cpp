@@ -446,9 +446,10 @@ TEST(CsvFields, LongHeaderFieldsDoNotRefuseTheFile) {
         {"own.csv", "\"Least squares line; Gaussian filter\"", "\"" + note + "\"", true, "Ground shaft", 5},
         // The identification is the cut field: blank, quote and 252 characters, unquoted.
         {"own.csv", "\"Ground shaft\"", "\"" + std::string(300, 'g') + "\"", true, nullptr, 5},
-        {"own.csv", "0.250000", "0.25" + std::string(296, '0'), false, nullptr, 0},
-        {"mitutoyo_x.csv", "0.0001,200.0", "0.0001" + std::string(300, '0') + ",200.0", false, nullptr, 0},
-        {"xzd_comma.csv", "-1.0", "-1." + std::string(300, '0'), false, nullptr, 0},
+        // A long number in a row is read whole: the number written.
+        {"own.csv", "0.250000", "0.25" + std::string(296, '0'), true, "Ground shaft", 5},
+        {"mitutoyo_x.csv", "0.0001,200.0", "0.0001" + std::string(300, '0') + ",200.0", true, "Mitutoyo CSV data", 3},
+        {"xzd_comma.csv", "-1.0", "-1." + std::string(300, '0'), true, "Gear flank", 5},
     };
     for (const Case& c : cases) {
         std::string bytes = ReadFixture(c.fixture);

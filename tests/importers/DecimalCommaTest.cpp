@@ -61,7 +61,6 @@ std::vector<CommaCase> Cases() {
         fixture("ReadQuendalTextFile", "txt/quendal.txt"),
         fixture("ReadDateTimeMmFile", "txt/date_time_mm.txt"),
         fixture("ReadDistanceUmFile", "txt/distance_um.txt"),
-        fixture("ReadTabPairsFile", "txt/tab_pairs.txt"),
         fixture("ReadXactFile", "txt/xact.txt"),
         fixture("ReadRadiusFile", "txt/radius.txt"),
         fixture("ReadThreeColumnFile", "txt/three_column.txt"),
@@ -140,6 +139,30 @@ TEST(DecimalCommas, TheSameHeightsWithCommasGiveTheSameProfile) {
     }
 }
 
+// Tab-separated pairs in decimal commas, as a spreadsheet writes them, are the decimal-comma
+// reader's with heights in millimetres, as they were before commas counted as decimal marks:
+// the tab-pairs reader keeps C's numbers, with a trailing tab, a byte-order mark or Windows line
+// ends alike.
+TEST(DecimalCommas, TabPairsInDecimalCommasAreTheDecimalCommaReadersInEveryVariant) {
+    std::string pairs;
+    for (int i = 0; i < 12; ++i) pairs += FormatC("%d,%d\t%d,%03d\n", i / 10, i % 10, i % 3, 125 * (i % 7));
+    const std::pair<const char*, std::string> variants[] = {
+        {"plain", pairs},
+        {"trailing tab", std::regex_replace(pairs, std::regex("\n"), "\t\n")},
+        {"byte-order mark", "\xEF\xBB\xBF" + pairs},
+        {"Windows line ends", std::regex_replace(pairs, std::regex("\n"), "\r\n")},
+    };
+    for (const auto& [variant, text] : variants) {
+        SCOPED_TRACE(variant);
+        const Loaded l = LoadWritten({{"tabs.txt", text}}, false);
+        ASSERT_TRUE(l.ok);
+        EXPECT_EQ(l.reader, "ReadDecimalCommaFile");
+        ASSERT_EQ(l.count, 12);
+        EXPECT_DOUBLE_EQ(l.spacing, 100.0);
+        for (int i = 0; i < 12; ++i) EXPECT_NEAR(l.heights[static_cast<size_t>(i)], 1000.0 * (i % 3 + 0.125 * (i % 7)), 1e-9);
+    }
+}
+
 // In the layouts that separate their fields by commas, a comma stays a separator.
 TEST(DecimalCommas, CommaSeparatedLayoutsReadAsBefore) {
     const std::vector<Written> unitPair = {{"pairs.csv", "mm,um\nX,Z\n0.0,1\n0.1,2\n0.2,3\n"}};
@@ -160,8 +183,9 @@ TEST(DecimalCommas, CommaSeparatedLayoutsReadAsBefore) {
     EXPECT_EQ(commaPairs.heights[2], 2.0);
 }
 
-// The number rule itself: a comma between digits is the decimal mark; a number that goes on with a
-// second mark leaves the comma's meaning open and reads as it always did.
+// The number rule of the scanner: a comma between digits is the decimal mark; a number that goes
+// on with a second mark leaves the comma's meaning open and reads up to it (whole numbers,
+// which the readers take, refuse it: WholeNumbers.TheWholeTextIsOneNumberOrNone).
 TEST(DecimalCommas, ACommaBetweenDigitsIsTheDecimalMark) {
     const std::pair<const char*, double> cases[] = {
         {"0,5", 0.5},        {"-1,25e-3", -0.00125}, {" +12,5 ", 12.5}, {"3,", 3.0},   {",5", 0.0},
@@ -170,11 +194,12 @@ TEST(DecimalCommas, ACommaBetweenDigitsIsTheDecimalMark) {
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_DOUBLE_EQ(DecimalAtoF(text), value);
         TextScanner in(text);
         in.ReadDecimalCommas();
         double scanned = 0.0;
-        if (in.ScanDouble(scanned) == ScanResult::Ok) EXPECT_DOUBLE_EQ(scanned, value);
+        if (in.ScanDouble(scanned) == ScanResult::Ok) {
+            EXPECT_DOUBLE_EQ(scanned, value);
+        }
     }
     // Without the layout's leave the scanner reads up to the comma, as before.
     TextScanner plain("0,5");

@@ -1,6 +1,7 @@
 #include "ImportTestSupport.h"
 
 #include "importers/PointListOutput.h"
+#include "importers/WholeRecords.h"
 
 #include <array>
 #include <cctype>
@@ -361,28 +362,41 @@ TEST(Dispatcher, ACutOrDecimatedProfileIsLoggedAndNoted) {
     }
 }
 
-TEST(Dispatcher, InvalidPointsAreNamedUnlessALaterReaderTakesTheFile) {
+bool RefusesALine(ProfileReadCall& call) {
+    const std::string_view text = "1\n2\nn/a\n4\n";
+    return RefuseNotANumber(call, text, text.substr(4, 3));
+}
+
+// A reader that found its layout and a fault in it is the answer of the load: a later reader of
+// the chain, which would take the file otherwise, is not tried.
+TEST(Dispatcher, ARefusalForItsCauseEndsTheSearch) {
     const std::vector<ExtensionRoute> routes = {
         {".ONE", {{"FindsInvalidPoints", &FindsInvalidPoints}, {"TakesAnyFile", &TakesAnyFile}}, {}},
         {".TWO", {{"FindsInvalidPoints", &FindsInvalidPoints}, {"TakesNoFile", &TakesNoFile}}, {}},
+        {".THREE", {{"RefusesALine", &RefusesALine}, {"TakesAnyFile", &TakesAnyFile}}, {}},
+        {".FOUR", {{"TakesNoFile", &TakesNoFile}, {"TakesAnyFile", &TakesAnyFile}}, {}},
     };
     auto load = [&](LoadTarget& t, const char* name) {
         return LoadProfileByExtension(routes, std::string("/nowhere/") + name, t.fileName, t.heights.data(), t.spacing,
                                       t.count, t.identification, t.date, t.limit, t.tipRadius, t.tipApplied, false, -1,
                                       t.context);
     };
-    LoadTarget taken(10);
-    EXPECT_TRUE(load(taken, "a.one"));
-    EXPECT_EQ(taken.count, 3);
-    EXPECT_TRUE(taken.host.messages.empty());
-    LoadTarget refused(10);
-    EXPECT_FALSE(load(refused, "b.two"));
-    EXPECT_EQ(refused.count, 0);
-    ASSERT_EQ(refused.host.messages.size(), 1u);
-    EXPECT_EQ(refused.host.messages[0].text, "Could not load b.two: 2 of its 7 points are not valid numbers (missing points).");
-    // The next load starts without the finding of this one.
-    EXPECT_TRUE(load(refused, "a.one"));
-    EXPECT_EQ(refused.host.messages.size(), 1u);
+    for (const char* name : {"a.one", "b.two"}) {
+        LoadTarget refused(10);
+        EXPECT_FALSE(load(refused, name));
+        EXPECT_EQ(refused.count, 0);
+        ASSERT_EQ(refused.host.messages.size(), 1u);
+        EXPECT_EQ(refused.host.messages[0].text,
+                  std::string("Could not load ") + name + ": 2 of its 7 points are not valid numbers (missing points).");
+    }
+    LoadTarget line(10);
+    EXPECT_FALSE(load(line, "c.three"));
+    ASSERT_EQ(line.host.messages.size(), 1u);
+    EXPECT_EQ(line.host.messages[0].text, "c.three: line 3: \"n/a\" is not a number.");
+    // The next load starts without the finding of this one; a silent refusal still hands on.
+    EXPECT_TRUE(load(line, "d.four"));
+    EXPECT_EQ(line.count, 3);
+    EXPECT_EQ(line.host.messages.size(), 1u);
 }
 
 } // namespace

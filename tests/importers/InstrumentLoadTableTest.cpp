@@ -340,9 +340,15 @@ std::vector<LoadCase> Cases() {
         cases.push_back(Refused("Z table with one point", "z.txt", "X[\xB5m]\tZ[\xB5m]\n\n1\t2\n"));
     }
     {
-        LoadCase c{"DAT five-field table", "t.dat", "a,0.002,0.001,d,e\nb,0.001,0.002,d,e\nshort\nc,-0.001,0.003,d,e\n"};
+        // A line that does not read is the end of the table when only such lines follow it, and
+        // refuses the file when a row follows.
+        LoadCase c{"DAT five-field table", "t.dat", "a,0.002,0.001,d,e\nb,0.001,0.002,d,e\nc,-0.001,0.003,d,e\nshort\n"};
         c.count = 3, c.spacing = 1.0, c.first = -2.0, c.last = 1.0, c.identification = "t";
         cases.push_back(c);
+        LoadCase inner = Refused("DAT five-field table with a line that is no row", "t.dat",
+                                 "a,0.002,0.001,d,e\nb,0.001,0.002,d,e\nshort\nc,-0.001,0.003,d,e\n");
+        inner.message = "line 3: \"short\" is not a number.";
+        cases.push_back(inner);
         LoadCase points{"DAT points list with spacing", "l.DAT", "points = 3\nspacing = 0.5\n1.5\n-2\n3\n"};
         points.count = 3, points.spacing = 0.5, points.first = 1.5, points.last = 3.0, points.identification = "l.DAT";
         cases.push_back(points);
@@ -354,9 +360,13 @@ std::vector<LoadCase> Cases() {
     }
     // Axis and column text.
     {
-        LoadCase c{"YZ label table", "y.yz", "NAM=SHAFT,TYP=YZ\nP1,0.002,0.001\nP2,0.001,-0.002\nbad\nP3,0.003,0.004\nEND\nP4,9,9\n"};
+        LoadCase c{"YZ label table", "y.yz", "NAM=SHAFT,TYP=YZ\nP1,0.002,0.001\nP2,0.001,-0.002\nP3,0.003,0.004\nEND\nP4,9,9\n"};
         c.count = 3, c.spacing = 1.0, c.first = -2.0, c.last = 4.0;
         cases.push_back(c);
+        LoadCase bad = Refused("YZ label table with a line that is no row", "y.yz",
+                               "NAM=SHAFT,TYP=YZ\nP1,0.002,0.001\nP2,0.001,-0.002\nbad\nP3,0.003,0.004\nEND\n");
+        bad.message = "line 4: \"bad\" is not a number.";
+        cases.push_back(bad);
     }
     {
         LoadCase c{"HFM test plan", "h.hfm",
@@ -365,14 +375,20 @@ std::vector<LoadCase> Cases() {
         c.count = 3, c.spacing = 5.0, c.first = 1.0, c.last = -1.0, c.identification = "Gear 7: Bore", c.date = "05.03.2024";
         cases.push_back(c);
         LoadCase csv{"HFM X;Y;valid table", "c.HFM",
-                     "x;y;VALID\nunits\n0.001;0.5;1\n0.002;0.25;1\nshort\n0.003;-0.5;0\n0.004;1;1\n0.005;1;1\n"
-                     "0.006;1;1\n0.007;1;1\n0.008;1;1\n0.009;2;1\n"};
+                     "x;y;VALID\nunits\n0.001;0.5;1\n0.002;0.25;1\n0.003;-0.5;0\n0.004;1;1\n0.005;1;1\n"
+                     "0.006;1;1\n0.007;1;1\n0.008;1;1\n0.009;2;1\nshort\n"};
         csv.count = 9, csv.spacing = 1.0, csv.first = 500.0, csv.last = 2000.0;
         cases.push_back(csv);
+        LoadCase inner = Refused("HFM X;Y;valid table with a line that is no row", "c.HFM",
+                                 "x;y;VALID\nunits\n0.001;0.5;1\n0.002;0.25;1\nshort\n0.003;-0.5;0\n0.004;1;1\n"
+                                 "0.005;1;1\n0.006;1;1\n0.007;1;1\n0.008;1;1\n0.009;2;1\n");
+        inner.message = "line 5: \"short\" is not a number.";
+        cases.push_back(inner);
     }
     {
         LoadCase c{"PRO unit pairs in inches", "u.pro", "header line\nt1 t2 05.03.2024 t4 14:07 in uin\n0 100\n0.001 200\n0.002 -100\n"};
-        c.count = 3, c.spacing = 25.4, c.first = 2.54, c.last = -2.54, c.date = "14:07 05.03.2024";
+        // The span of x over the number of pairs.
+        c.count = 3, c.spacing = 50.8 / 3.0, c.first = 2.54, c.last = -2.54, c.date = "14:07 05.03.2024";
         cases.push_back(c);
         cases.push_back(Refused("PRO unit pairs with an unknown x unit", "u.pro", "h\nt1 t2 t3 t4 t5 um mm\n0 1\n1 2\n"));
     }

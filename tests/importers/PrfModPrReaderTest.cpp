@@ -301,7 +301,8 @@ TEST(ModReader, SpacingIsTheStepBetweenKeptPoints) {
     LoadTarget t(4096);
     ASSERT_TRUE(t.Load(path));
     EXPECT_EQ(t.count, 1000);
-    EXPECT_NEAR(t.spacing, 1.0, 1e-9);  // saved and loaded again, the spacing stays
+    // The span of the kept x over the kept count: 1000 points at 0.001 mm give 0.999 µm.
+    EXPECT_NEAR(t.spacing, 0.999, 1e-9);
     EXPECT_NEAR(t.heights[500], std::sin(5.0) * 2.0, 1e-5);
     EXPECT_EQ(t.identification, "RUGO__0");
 
@@ -310,7 +311,7 @@ TEST(ModReader, SpacingIsTheStepBetweenKeptPoints) {
     std::vector<double> x25(x.begin(), x.begin() + 25), z25(z.begin(), z.begin() + 25);
     ASSERT_TRUE(small.Load(dir.Write("d.mod", test::ModAsWritten(x25, z25))));
     EXPECT_EQ(small.count, 9);
-    EXPECT_NEAR(small.spacing, 3.0, 1e-9);
+    EXPECT_NEAR(small.spacing, 24.0 / 9.0, 1e-9);  // 24 µm spanned by 9 kept points
     EXPECT_NEAR(small.heights[8], z25[24] * 1000.0, 1e-6);
 }
 

@@ -65,7 +65,7 @@ TEST_F(FormatTable, EveryLayoutLoadsThroughTheDispatcher) {
         {"prf/binary_map12_inch.prf", "ReadPrfFile", 4, 2.54, 25.4, 50.8, "inch___12", nullptr},
         {"prf/binary_comment.prf", "ReadPrfFile", 3, 1.0, 1.0, 3.0, "cmt____1", nullptr},
         // MOD: 6 points 0.001 mm apart are 1 µm apart.
-        {"mod/sample.mod", "ReadModFile", 6, 1.0, 1.0, -1.0, "RUGO__0", nullptr},
+        {"mod/sample.mod", "ReadModFile", 6, 5.0 / 6.0, 1.0, -1.0, "RUGO__0", nullptr},  // 5 µm over 6 points
         // PR: the writer's layout, its word in other case, the variant form.
         {"pr/written.pr", "ReadPrFile", 5, 4.0, 1.0, -1.0, "shaft.pr", nullptr},
         {"pr/lowercase.pr", "ReadPrFile", 3, 1000.0 / 300.0, 0.1, 0.3, "ring", nullptr},

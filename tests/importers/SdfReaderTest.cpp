@@ -119,7 +119,7 @@ TEST(SdfReader, MalformedFiles) {
         {"", "Unexpected end of file."},
         {good.substr(0, 60), "Unexpected end of file."},
         {Sdf(SdfHeader{}, "1 2"), "Unexpected end of file."},
-        {Sdf(SdfHeader{}, "1 x 3"), "Invalid file format."},
+        {Sdf(SdfHeader{}, "1 x 3"), "line 15: \"x\" is not a number."},
         {Sdf(none, "1 2 3"), nullptr},
         {Sdf(negative, "1 2 3"), nullptr},
         {Sdf(zeroZ, "1 2 3"), nullptr},

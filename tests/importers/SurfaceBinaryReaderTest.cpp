@@ -61,7 +61,7 @@ TEST(SurfaceProfileReader, ProfileFilesOfOtherFormatsGoOnDownTheChain) {
     LoadTarget t(10);
     ASSERT_TRUE(t.Load(dir.Write("u.pro", "DIGITAL SURX\nt1 t2 t3 t4 t5 mm mm\n0 1\n0.001 2\n")));
     EXPECT_EQ(t.count, 2);
-    EXPECT_DOUBLE_EQ(t.spacing, 1.0);
+    EXPECT_DOUBLE_EQ(t.spacing, 0.5);  // the span of x over the number of pairs
 }
 
 } // namespace

@@ -171,7 +171,7 @@ TEST(ProfileExports, TheWavinessAsModReadsBackWithItsSpacing) {
     LoadTarget back;
     ASSERT_TRUE(back.Load(path));
     ASSERT_EQ(back.count, 200);
-    EXPECT_NEAR(back.spacing, 2.0 * doc.FileSpacingUM, 1e-6);
+    EXPECT_NEAR(back.spacing, 2.0 * doc.FileSpacingUM * 199 / 200, 1e-6);  // the span of x over the count
     for (int j = 0; j < 200; ++j) ASSERT_NEAR(back.heights[j], doc.WavinessProfile[40 + 2 * j], 1e-6) << j;
 }
 

@@ -1,0 +1,111 @@
+// Every reader's layout written in every notation a lab meets: each file is read right (the
+// count, the spacing and every height as written) or refused, and a file whose heights include
+// one that is no number is refused for its cause; none is read as other numbers with success.
+// A file that the readers read right before commas counted as decimal marks reads the same now.
+#include "NotationReading.h"
+#include "TextChainSupport.h"
+#include "platform/core/Numbers.h"
+
+#include <cstdlib>
+#include <regex>
+
+namespace rg {
+namespace {
+
+using notation::Expect;
+using notation::Reading;
+using notation::Written;
+
+// The two causes a refusal for a value names: the line and its text (in the file that holds it),
+// or the missing points of the file loaded.
+bool NamesItsCause(const Written& w, const std::vector<std::string>& messages) {
+    const auto escaped = [](const std::string& name) { return std::regex_replace(name, std::regex("[.]"), "\\."); };
+    std::string files;
+    for (const notation::File& f : w.files) files += (files.empty() ? "" : "|") + escaped(f.name);
+    const std::regex line("^(" + files + R"(): line [0-9]+: ".*" is not a number\.$)");
+    const std::regex missing("^Could not load " + escaped(w.files[0].name) +
+                             R"(: [0-9]+ of its [0-9]+ points are not valid numbers \(missing points\)\.$)");
+    for (const std::string& m : messages)
+        if (std::regex_match(m, line) || std::regex_match(m, missing)) return true;
+    return false;
+}
+
+std::string Describe(const Written& w, const Reading& r, const std::string& reader) {
+    std::string d = w.name + " (" + notation::ExpectName(w.expect) + "): ";
+    if (!r.accepted) {
+        d += "refused";
+    } else {
+        d += "read by " + reader + FormatC(" as %d points at %.9g um", r.count, r.spacing);
+        d += FormatC(" (written: %d at %.9g um)", w.count, w.spacing);
+        for (int i = 0; i < std::min(r.count, w.count); ++i)
+            if (std::fabs(r.heights[static_cast<size_t>(i)] - w.heights[static_cast<size_t>(i)]) >
+                1e-9 * std::max(1.0, std::fabs(w.heights[static_cast<size_t>(i)]))) {
+                d += FormatC(", height %d is %.9g for %.9g", i, r.heights[static_cast<size_t>(i)],
+                             w.heights[static_cast<size_t>(i)]);
+                break;
+            }
+    }
+    for (const std::string& m : r.messages) d += "\n    said: " + m;
+    return d;
+}
+
+TEST(Notations, EveryFileIsReadRightOrRefusedAndAValueThatIsNoNumberNamesItsCause) {
+    test::TempFolder dir;
+    std::vector<std::string> wrong;
+    int files = 0;
+    for (const Written& w : notation::AllWritten()) {
+        ++files;
+        test::g_acceptedReader.clear();
+        const Reading r = notation::LoadWritten(w, dir.path(), &test::TracedRoutes());
+        const bool right = notation::ReadRight(w, r);
+        bool ok = false;
+        switch (w.expect) {
+        case Expect::Read: ok = right; break;
+        case Expect::Refuse: ok = !r.accepted; break;
+        case Expect::RefuseForCause: ok = !r.accepted && NamesItsCause(w, r.messages); break;
+        case Expect::ReadOrRefuse: ok = right || !r.accepted; break;
+        }
+        if (!ok) wrong.push_back(Describe(w, r, test::g_acceptedReader));
+    }
+    EXPECT_GT(files, 700);
+    std::string all;
+    for (const std::string& d : wrong) all += d + "\n";
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << files << " files:\n" << all;
+}
+
+std::filesystem::path EarlierReadingsPath() {
+    return std::filesystem::path(RUGOLITH_TEST_DATA) / "importers" / "notations" / "before-decimal-commas.txt";
+}
+
+// The record was made by the build before the decimal-comma rule (scripts/record-earlier-readings.sh):
+// what it read right it still reads, to the last bit.
+TEST(Notations, WhatTheReadersReadRightBeforeDecimalCommasTheyReadTheSameNow) {
+    const auto earlier = notation::ReadRecordedReadings(EarlierReadingsPath());
+    ASSERT_FALSE(earlier.empty()) << EarlierReadingsPath();
+    test::TempFolder dir;
+    int compared = 0;
+    for (const Written& w : notation::AllWritten()) {
+        const auto it = earlier.find(w.name);
+        ASSERT_NE(it, earlier.end()) << w.name << " is not in the record: record the earlier readings again";
+        if (!it->second.right) continue;
+        ++compared;
+        const Reading r = notation::LoadWritten(w, dir.path());
+        EXPECT_EQ(notation::ReadingLine(w, r), it->second.line);
+    }
+    EXPECT_GT(compared, 400);
+}
+
+// Writes this build's readings to the file named by RUGOLITH_NOTATION_READINGS; run by
+// scripts/record-earlier-readings.sh in a checkout of the build to be recorded.
+TEST(Notations, DISABLED_RecordTheReadingsOfThisBuild) {
+    const char* target = std::getenv("RUGOLITH_NOTATION_READINGS");
+    if (!target) GTEST_SKIP() << "RUGOLITH_NOTATION_READINGS names no file";
+    test::TempFolder dir;
+    std::ofstream out(target, std::ios::trunc);
+    out << "# <file> <read right> <accepted> <count> <spacing> <digest of the heights>\n";
+    for (const Written& w : notation::AllWritten()) out << notation::ReadingLine(w, notation::LoadWritten(w, dir.path())) << "\n";
+    EXPECT_TRUE(out.good());
+}
+
+} // namespace
+} // namespace rg

@@ -2,12 +2,16 @@
 // instance runs: the program file with the three job arguments, a fresh process each time, on a
 // machine without a display; the job instance ends on its own once it has run dry. Pa and Pq
 // alone, and every catalogue parameter with forty bearing-ratio and Htp rows. Reported: the time
-// from the start to the results file (when the caller finds its results), "x_peer", its ratio to
-// the 0.1 s a reader-plus-level-plus-Ra/Rq program on Gwyddion's library takes on the same file,
-// and the CPU time, page faults and peak resident memory of the whole process.
+// from the start to the results file (when the caller finds its results), its ratios to the peer
+// measured in the same run (Gwyddion's library reading the same heights, levelling them and
+// computing Ra and Rq: bench/peer), and the CPU time, page faults and peak resident memory of
+// the whole process.
 //
-// Measured on a shared, heavily loaded 8-core machine (best of 5; wall times there vary by 2-3x,
-// so the instruction counts of one run under callgrind are given beside them):
+// RUGOLITH_BENCH_BASELINE=<build folder> runs that build's program file beside each job too,
+// reported as "baseline_..." (an earlier build measured in the same run, on the same load).
+//
+// Measured earlier against a constant peer time of 0.1 s (best of 5; wall times on the shared
+// machine vary by 2-3x, so the instruction counts of one run under callgrind are given beside them):
 //   job         peak MiB (was)   CPU s best (was)   instructions of the process (was)
 //   the peer    16.5             0.16               0.70 G
 //   Pa/Pq       96 (194)         0.42 (0.70)        1.11 G (4.59 G)
@@ -23,26 +27,17 @@
 // pass (13 MiB) and the work arrays of the pass that runs.
 #include "bench/support/JobCounters.h"
 #include "bench/support/JobInputs.h"
+#include "bench/support/SpawnedProgram.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-constexpr double kPeerSeconds = 0.1;
 
 // The job files, and a private runtime folder in which no job instance of another program runs.
 struct ProgramInputs : rg::bench::JobInputs {
@@ -76,44 +71,14 @@ std::vector<std::string> JobEnvironment(const ProgramInputs& in) {
     return env;
 }
 
-// The run's wall time is the time to its results file.
-rg::bench::ProcessUsage RunProgram(const std::filesystem::path& settings) {
+// The run of a build's program file; its wall time is the time to its results file.
+rg::bench::ProcessUsage RunProgram(const std::string& buildFolder, const std::filesystem::path& settings) {
     const ProgramInputs& in = Inputs();
-    rg::bench::ProcessUsage run;
     std::error_code ec;
     std::filesystem::remove_all(in.out, ec);
-    const std::filesystem::path results = in.out / "RESULTS.Pk";
-    const std::string program = std::string(RUGOLITH_BUILD_DIR) + "/app/rugolith";
-    std::vector<std::string> args = {program, settings.string(), in.data.string(), in.out.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = JobEnvironment(in);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
-    int status = 0;
-    rusage usage{};
-    bool found = false;
-    for (;;) {
-        struct stat st {};
-        if (!found && ::stat(results.c_str(), &st) == 0) {
-            found = true;
-            run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        }
-        if (::wait4(pid, &status, found ? 0 : WNOHANG, &usage) == pid) break;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    run.ok = found && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    run.peakMiB = usage.ru_maxrss / 1024.0;
-    run.minorFaults = static_cast<double>(usage.ru_minflt);
-    return run;
+    const std::string program = buildFolder + "/app/rugolith";
+    return rg::bench::RunProgramFile({program, settings.string(), in.data.string(), in.out.string()},
+                                     JobEnvironment(in), in.out / "RESULTS.Pk");
 }
 
 void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
@@ -121,7 +86,11 @@ void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
         state.SkipWithError("the program is not built");
         return;
     }
-    rg::bench::MeasureJobRuns(state, kPeerSeconds, [&] { return RunProgram(settings); });
+    std::vector<rg::bench::ComparedRun> compared;
+    if (const char* baseline = std::getenv("RUGOLITH_BENCH_BASELINE"); baseline && *baseline)
+        compared.push_back({"baseline", [build = std::string(baseline), settings] { return RunProgram(build, settings); }});
+    rg::bench::MeasureJobRuns(
+            state, Inputs().peerData, [&] { return RunProgram(RUGOLITH_BUILD_DIR, settings); }, compared);
 }
 
 void BM_ProgramJobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }

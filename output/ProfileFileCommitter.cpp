@@ -5,10 +5,17 @@
 
 namespace rg {
 
-void ProfileFileCommitter::Commit(AtomicFileWriter writer) {
+void ProfileFileCommitter::Commit(AtomicFileWriter writer) { Hand({std::move(writer), {}, {}}); }
+
+void ProfileFileCommitter::Format(std::filesystem::path target, Formatter format) {
+    Hand({AtomicFileWriter(), std::move(target), std::move(format)});
+}
+
+void ProfileFileCommitter::Hand(Pending pending) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        pending_.push_back(std::move(writer));
+        if (pending.format) ++unformatted_;
+        pending_.push_back(std::move(pending));
     }
     if (worker_.joinable()) {
         wake_.notify_one();
@@ -22,6 +29,11 @@ void ProfileFileCommitter::Commit(AtomicFileWriter writer) {
     }
 }
 
+void ProfileFileCommitter::AwaitFormatted() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    formatted_.wait(lock, [this] { return unformatted_ == 0; });
+}
+
 void ProfileFileCommitter::Finish() {
     if (worker_.joinable()) {
         {
@@ -32,11 +44,11 @@ void ProfileFileCommitter::Finish() {
         worker_.join();
         finishing_ = false;
     }
-    // Only without a worker can files be left; commit them here.
+    // Only without a worker can files be left; finish them here.
     while (!pending_.empty()) {
-        AtomicFileWriter writer = std::move(pending_.front());
+        Pending pending = std::move(pending_.front());
         pending_.pop_front();
-        CommitOne(writer);
+        Finish(pending);
     }
 }
 
@@ -45,11 +57,25 @@ std::vector<std::string> ProfileFileCommitter::TakeFailures() {
     return std::exchange(failures_, {});
 }
 
-void ProfileFileCommitter::CommitOne(AtomicFileWriter& writer) {
-    std::string error;
-    if (writer.Commit(&error)) return;
+void ProfileFileCommitter::KeepFailure(std::string error) {
     const std::lock_guard<std::mutex> lock(mutex_);
     failures_.push_back(std::move(error));
+}
+
+void ProfileFileCommitter::Finish(Pending& pending) {
+    std::string error;
+    bool made = true;
+    if (pending.format) {
+        made = pending.writer.Open(pending.target, &error) && pending.format(pending.writer, &error);
+        if (!made) pending.writer.Abandon();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            --unformatted_;
+        }
+        formatted_.notify_all();
+    }
+    if (made && pending.writer.Commit(&error)) return;
+    KeepFailure(std::move(error));
 }
 
 void ProfileFileCommitter::CommitPending() {
@@ -57,10 +83,10 @@ void ProfileFileCommitter::CommitPending() {
     for (;;) {
         wake_.wait(lock, [this] { return finishing_ || !pending_.empty(); });
         if (pending_.empty()) return;
-        AtomicFileWriter writer = std::move(pending_.front());
+        Pending pending = std::move(pending_.front());
         pending_.pop_front();
         lock.unlock();
-        CommitOne(writer);
+        Finish(pending);
         lock.lock();
     }
 }

@@ -10,7 +10,6 @@
 namespace rg {
 
 bool CRugolithApp::InitDisplaylessJobInstance() {
-    m_bJobStartUp = true;
     // The document's own host shows nothing and asks nothing: there is no one to see it.
     ConnectDocumentServices(*doc_, *shell_.importerState);
     FrameSettings settings;
@@ -20,7 +19,6 @@ bool CRugolithApp::InitDisplaylessJobInstance() {
     CMainFrame::ReadStartupSettings(*doc_, settings, settingsPath.string());
     displaylessJobs_ = std::make_unique<JobQueue>(*doc_, JobQueue::Processor(&RunJobCommandLineWithoutViews));
     displaylessJobs_->SetTracePath(options_.jobTracePath);
-    m_bJobStartUp = false;
     StartJobInstance();
     if (start_.checker) start_.checker->ReleaseStartupLock();
     return true;

@@ -1,10 +1,11 @@
 #pragma once
-// Finishes the profile files of a job on one helper thread: the flush to the disk, the close and
+// Finishes the profile files of a job on a helper thread: the flush to the disk, the close and
 // the rename of each file wait for the disk, and the job can compute its next pass meanwhile. A
-// file can also be handed over before its bytes are made: the thread then formats it first, from
-// buffers the job leaves unchanged until AwaitFormatted, while the job computes its parameters.
-// Files are finished in the order they were handed over; a file that cannot be made or finished
-// is reported, so that the job does not end as a success without it.
+// file can also be handed over before its bytes are made: a second helper thread then makes
+// them, from buffers the job leaves unchanged until AwaitFormatted, while the job computes its
+// parameters and the first thread finishes the files made before. Files are finished in the
+// order they were handed over; a file that cannot be made or finished is reported, so that the
+// job does not end as a success without it.
 #include "platform/core/AtomicFileWriter.h"
 
 #include <condition_variable>
@@ -33,8 +34,9 @@ public:
     // target left as it was, and its failure kept for TakeFailures. Committed right here when no
     // helper thread can be started.
     void Commit(AtomicFileWriter writer);
-    // Takes a file to be made at target: the helper thread opens its writer, runs format and
-    // commits it as above. What format reads must stay as it is until AwaitFormatted returns.
+    // Takes a file to be made at target: its writer is opened and format run on the formatting
+    // thread, and the file committed as above. What format reads must stay as it is until
+    // AwaitFormatted returns. Made right here when no helper thread can be started.
     void Format(std::filesystem::path target, Formatter format);
     // Returns when every file handed to Format has its bytes (their commits may be pending).
     void AwaitFormatted();
@@ -46,23 +48,30 @@ public:
 private:
     struct Pending {
         AtomicFileWriter writer;
-        std::filesystem::path target;  // with format: the file still to be made
+        std::filesystem::path target;  // with format: the file to be made
         Formatter format;
+        bool ready = true;   // its bytes are made (or it is given up)
+        bool failed = false; // it could not be made: nothing to commit
     };
-    void Hand(Pending pending);
-    void CommitPending();
-    // Makes (when asked) and commits one file taken from the queue; call without the lock held.
-    void Finish(Pending& pending);
+    // Starts the two threads when they do not run; false when they cannot both be had.
+    bool StartThreads();
+    void CommitLoop();
+    void FormatLoop();
+    // Opens and formats one file; call without the lock held.
+    void Make(Pending& pending);
+    // Commits one file taken from the queue; call without the lock held.
+    void CommitOne(Pending& pending);
     void KeepFailure(std::string error);
+    // Without helper threads: makes and commits what is queued, in order.
+    void FinishHere();
 
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable formatted_;
-    std::deque<Pending> pending_;
-    int unformatted_ = 0;  // files handed to Format whose bytes are not made yet
+    std::condition_variable changed_;
+    std::deque<Pending> pending_;  // in the order handed over; only the front is ever removed
+    int unformatted_ = 0;          // files handed to Format whose bytes are not made yet
     std::vector<std::string> failures_;
     bool finishing_ = false;
-    std::thread worker_;
+    std::thread committer_, formatter_;
 };
 
 } // namespace rg

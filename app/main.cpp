@@ -18,12 +18,9 @@ int main(int argc, char** argv) {
     rg::PreparedStart start = rg::PrepareStart(rg::StartCommandLine(arguments, workingFolder), {}, workingFolder);
     if (start.endProcess) return start.exitCode;  // handed over to the running job instance
     rg::AppOptions options = rg::AppOptionsFromEnvironment();
-    if (start.mode == rg::StartMode::Job) {
-        options.withoutDisplay = rg::UseOffscreenPlatformWithoutDisplay();
-        rg::ReturnFreedWorkMemory();
-    } else {
-        rg::KeepFreedWorkMemory();  // the window analyses profile after profile
-    }
+    if (start.mode == rg::StartMode::Job) options.withoutDisplay = rg::UseOffscreenPlatformWithoutDisplay();
+    else rg::KeepFreedWorkMemory();  // the window analyses profile after profile
+    if (options.withoutDisplay) rg::ReturnFreedWorkMemory();
 
     // A job instance without a display needs the event loop alone: no window system, no fonts.
     std::unique_ptr<QCoreApplication> app;

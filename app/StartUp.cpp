@@ -89,14 +89,6 @@ void KeepFreedWorkMemory() {
     ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
-void ReturnFreedWorkMemory() {
-    // Fixed thresholds: the heap no longer raises them after a large block is freed, so blocks
-    // of 1 MiB and more are mapped and unmapped, and the arenas of helper threads give back what
-    // lies free on their top.
-    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 1 << 20);
-}
-
 std::filesystem::path DesktopProgramPath() { return std::filesystem::path(GetProgramFolder()) / kDesktopProgramName; }
 
 int RunProgramStart(int argc, char** argv) {

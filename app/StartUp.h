@@ -57,10 +57,6 @@ bool UseOffscreenPlatformWithoutDisplay();
 // handing them back to the system and having every analysis commit (and the system zero) them
 // again. Call before the application object is created.
 void KeepFreedWorkMemory();
-// A job instance without a display analyses one profile a job and keeps nothing for views: the
-// heap hands large blocks, and what the helper threads of a stage leave free, back to the system.
-// Call before the application object is created.
-void ReturnFreedWorkMemory();
 
 // The desktop program: "rugolith-desktop" in the folder of this program file.
 inline constexpr const char* kDesktopProgramName = "rugolith-desktop";

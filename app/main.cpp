@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
     rg::AppOptions options = rg::AppOptionsFromEnvironment();
     if (start.mode == rg::StartMode::Job) options.withoutDisplay = rg::UseOffscreenPlatformWithoutDisplay();
     else rg::KeepFreedWorkMemory();  // the window analyses profile after profile
-    if (options.withoutDisplay) rg::ReturnFreedWorkMemory();
 
     // A job instance without a display needs the event loop alone: no window system, no fonts.
     std::unique_ptr<QCoreApplication> app;

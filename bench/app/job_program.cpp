@@ -10,21 +10,23 @@
 // RUGOLITH_BENCH_BASELINE=<build folder> runs that build's program file beside each job too,
 // reported as "baseline_..." (an earlier build measured in the same run, on the same load).
 //
-// Measured earlier against a constant peer time of 0.1 s (best of 5; wall times on the shared
-// machine vary by 2-3x, so the instruction counts of one run under callgrind are given beside them):
-//   job         peak MiB (was)   CPU s best (was)   instructions of the process (was)
-//   the peer    16.5             0.16               0.70 G
-//   Pa/Pq       96 (194)         0.42 (0.70)        1.11 G (4.59 G)
-//   all rows    172 (223)        1.12 (1.63)        13.1 G (15.6 G)
-// Since each pass of a job hands its work arrays back to the system when it ends (and the mean
-// line its transform arrays once it is computed), and a job instance without a display draws no
-// views, measured the same way (best of 5, old and new runs interleaved; the peer's best 0.11 s):
+// Measured earlier against a constant peer time of 0.1 s (best of 5; callgrind instruction counts
+// of one run beside them):
 //   job         peak MiB (was)   to results s best (was)   instructions of the desktop program (was)
 //   Pa/Pq       88 (96)          0.32 (0.35)               -
 //   all rows    147 (173)        0.93 (0.94)               6.56 G (6.61 G)
-// The all-row job's remaining peak is the 14 profile buffers it computes (80 MiB), the pages of
-// the libraries (27 MiB), the heap (7 MiB), the transform plan and the λs output kept for the next
-// pass (13 MiB) and the work arrays of the pass that runs.
+// That peer time was a peer whose file Gwyddion did not read (a profile longer than 65,536 points:
+// 0.1 s and 17 MiB is what its refusal costs). The peer measured here reads its 1000 x 750 grid:
+// best 155-176 ms, 29 MiB, 0.75 G instructions. Measured with it, this build against the one
+// before (RUGOLITH_BENCH_BASELINE, load average 1-2, best and median of 10-20 runs interleaved):
+//   job         peak MiB (was)   to results best / median ms (was)   x peer best / median (was)
+//   Pa/Pq       78 (88)          254 / 308 (251 / 309)                1.6 / 1.9 (1.6 / 1.9)
+//   all rows    138-144 (147)    644 / 783 (877 / 981)                4.2 / 4.7 (5.7 / 5.9)
+// Instructions of the main thread (of all threads): Pa/Pq 0.67 G (1.01 G), was 1.06 G; all rows
+// 3.52 G (6.50 G), was 6.55 G. A job instance without a display builds no widget and loads no
+// font (its start 28 M instructions, was 75 M); the envelopes, Wseg (in parts) and the motifs are
+// computed on helper threads; the profile files are made on the committer's threads while the
+// parameters are computed; slope angles are computed in parts.
 #include "bench/support/JobCounters.h"
 #include "bench/support/JobInputs.h"
 #include "bench/support/SpawnedProgram.h"

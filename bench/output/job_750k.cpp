@@ -3,7 +3,8 @@
 // bearing-ratio and Htp rows. The window-less runner ends once the results are written, which is
 // also when a job instance's caller finds them (its closing analysis for the views comes after).
 // Reported: wall time, its ratios to the peer measured in the same run (JobCounters.h), CPU time,
-// page faults and the peak resident memory.
+// page faults and the peak resident memory. Measured (load about 2, the peer's best 166-197 ms):
+// Pa/Pq 1.2 x the peer, 70 MiB; every parameter 3.0-3.3 x, 139 MiB.
 #include "bench/support/JobInputs.h"
 #include "bench/support/JobCounters.h"
 #include "output/JobRunner.h"

@@ -15,9 +15,9 @@
 //   job         peak MiB (was)   to results s best (was)   instructions of the desktop program (was)
 //   Pa/Pq       88 (96)          0.32 (0.35)               -
 //   all rows    147 (173)        0.93 (0.94)               6.56 G (6.61 G)
-// That peer time was a peer whose file Gwyddion did not read (a profile longer than 65,536 points:
-// 0.1 s and 17 MiB is what its refusal costs). The peer measured here reads its 1000 x 750 grid:
-// best 155-176 ms, 29 MiB, 0.75 G instructions. Measured with it, this build against the one
+// Gwyddion's SDF reader refuses the job's own file (a side longer than 65,536 points) at about
+// 17 MiB, the peak given for that peer; the peer measured here reads the same heights as a
+// 1000 x 750 grid: best 155-176 ms, 29 MiB, 0.75 G instructions. Measured with it, this build against the one
 // before (RUGOLITH_BENCH_BASELINE, load average 1-2, best and median of 10-20 runs interleaved):
 //   job         peak MiB (was)   to results best / median ms (was)   x peer best / median (was)
 //   Pa/Pq       78 (88)          254 / 308 (251 / 309)                1.6 / 1.9 (1.6 / 1.9)

@@ -17,8 +17,9 @@
 //   all rows    147 (173)        0.93 (0.94)               6.56 G (6.61 G)
 // Gwyddion's SDF reader refuses the job's own file (a side longer than 65,536 points) at about
 // 17 MiB, the peak given for that peer; the peer measured here reads the same heights as a
-// 1000 x 750 grid: best 155-176 ms, 29 MiB, 0.75 G instructions. Measured with it, this build against the one
-// before (RUGOLITH_BENCH_BASELINE, load average 1-2, best and median of 10-20 runs interleaved):
+// 1000 x 750 grid: best 155-176 ms, 29 MiB, 0.75 G instructions. Measured with it, this build
+// against the one before (RUGOLITH_BENCH_BASELINE, load average 1-2, best and median of 10-20 runs
+// interleaved):
 //   job         peak MiB (was)   to results best / median ms (was)   x peer best / median (was)
 //   Pa/Pq       78 (88)          254 / 308 (251 / 309)                1.6 / 1.9 (1.6 / 1.9)
 //   all rows    138-144 (147)    644 / 783 (877 / 981)                4.2 / 4.7 (5.7 / 5.9)

@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
-#include <cstdio>
 
 namespace rg {
 
@@ -20,11 +19,9 @@ CMainFrame::CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options,
       paneFactory_(options.paneFactory ? std::move(options.paneFactory) : ResultPaneFactory()),
       dialogs_(std::move(options.dialogs)), axisDialogs_(std::move(options.axisDialogs)),
       jobs_(doc,
-            options.jobProcessor    ? JobQueue::FromLineProcessor(std::move(options.jobProcessor))
-            : options.withoutDisplay ? JobQueue::Processor(&RunJobCommandLineWithoutViews)
-                                     : JobQueue::Processor(&RunJobCommandLine),
-            this),
-      withoutDisplay_(options.withoutDisplay) {
+            options.jobProcessor ? JobQueue::FromLineProcessor(std::move(options.jobProcessor))
+                                 : JobQueue::Processor(&RunJobCommandLine),
+            this) {
     const FileDialogs defaults = DefaultFileDialogs();
     if (!dialogs_.openFile) dialogs_.openFile = defaults.openFile;
     // A caller's own save dialog also serves the files appended to, unless it gave one for those.
@@ -78,19 +75,7 @@ void CMainFrame::SetOpenDocumentHandler(std::function<void(const std::string&)> 
 void CMainFrame::ActivateFrame(ShowMode mode) {
     if (m_bFirstActivation) {
         m_bFirstActivation = false;
-        std::string error;
-        switch (LoadOrWriteDefaultSettings(doc_, settings, m_strDefaultSettingsPath, &error)) {
-        case StartupSettings::Loaded: SyncPaneLayout(); break;
-        case StartupSettings::DefaultWritten: break;
-        case StartupSettings::WriteFailed:
-            std::fprintf(stderr, "Rugolith: could not write the default settings file %s: %s\n",
-                         m_strDefaultSettingsPath.c_str(), error.c_str());
-            break;
-        case StartupSettings::Unreadable:
-            std::fprintf(stderr, "Rugolith: the settings file %s cannot be read; it is left as it is\n",
-                         m_strDefaultSettingsPath.c_str());
-            break;
-        }
+        if (ReadStartupSettings(doc_, settings, m_strDefaultSettingsPath) == StartupSettings::Loaded) SyncPaneLayout();
         if (doc_.PointCount > 0) doc_.RunAnalysis();
         UpdateAllViews();
     }
@@ -114,16 +99,12 @@ void CMainFrame::SetDialogs(FileDialogs dialogs) {
 
 void CMainFrame::UpdateAllViews() {
     ProfileFolder();
-    // A frame without a display is never shown: drawing its views would only load fonts and
-    // lay out texts that nobody sees.
-    if (!withoutDisplay_) {
-        if (profileView_) profileView_->OnUpdate();
-        for (const auto& pane : panes_)
-            if (pane) {
-                UpdateResultView(pane);
-                pane->update();
-            }
-    }
+    if (profileView_) profileView_->OnUpdate();
+    for (const auto& pane : panes_)
+        if (pane) {
+            UpdateResultView(pane);
+            pane->update();
+        }
     UpdateStatusPanes();
     UpdateTitle();
     RefreshCommandStates();
@@ -148,7 +129,7 @@ void CMainFrame::ShowLoadingMessage(const std::string& fileName) {
 std::uint64_t CMainFrame::OnCopyData(const std::string& commandLine, const std::filesystem::path& workingFolder,
                                      std::uint64_t spoolNumber) {
     if (commandLine.empty()) return 0;
-    if (!withoutDisplay_) showMinimized();
+    showMinimized();
     return jobs_.Enqueue(commandLine, workingFolder, spoolNumber);
 }
 

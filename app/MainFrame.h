@@ -48,9 +48,6 @@ public:
         FileDialogs dialogs;                        // empty members: DefaultFileDialogs()
         JobQueue::LineProcessor jobProcessor;       // empty: RunJobCommandLine
         AxisDialogs axisDialogs;                    // empty members: the X-axis and Y-axis dialogs
-        // The program runs without any display: no view can ever be seen, so a job shows no frame
-        // and runs no analysis for the views after its results (the job's files are the same).
-        bool withoutDisplay = false;
     };
 
     CMainFrame(CRugolithDoc& doc, ShellServices& shell, Options options, QWidget* parent = nullptr);
@@ -144,6 +141,10 @@ public:
     // The default settings file: "Rugolith.ini" in the program's folder, or in the user's
     // configuration folder when the program's folder cannot take it.
     static std::filesystem::path DefaultSettingsFilePath();
+    // The first activation's reading of the default settings file into the document and the
+    // frame's settings, or the writing of one with the defaults when there is none; what cannot
+    // be done is said on stderr.
+    static StartupSettings ReadStartupSettings(CRugolithDoc& doc, FrameSettings& settings, const std::string& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -168,7 +169,6 @@ private:
     std::string profileFolder_;
     AxisDialogs axisDialogs_;
     JobQueue jobs_;
-    bool withoutDisplay_ = false;
     CommandHandlers documentCommands_;
     CommandHandlers appCommands_;
     std::map<int, QAction*> actions_;

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cstdio>
 #include <unistd.h>
 
 namespace rg {
@@ -31,6 +32,23 @@ std::filesystem::path CMainFrame::DefaultSettingsFilePath() {
     if (config.isEmpty()) return beside;
     QDir().mkpath(config);
     return std::filesystem::path(config.toStdString()) / "Rugolith.ini";
+}
+
+StartupSettings CMainFrame::ReadStartupSettings(CRugolithDoc& doc, FrameSettings& settings, const std::string& path) {
+    std::string error;
+    const StartupSettings read = LoadOrWriteDefaultSettings(doc, settings, path, &error);
+    switch (read) {
+    case StartupSettings::Loaded:
+    case StartupSettings::DefaultWritten: break;
+    case StartupSettings::WriteFailed:
+        std::fprintf(stderr, "Rugolith: could not write the default settings file %s: %s\n", path.c_str(),
+                     error.c_str());
+        break;
+    case StartupSettings::Unreadable:
+        std::fprintf(stderr, "Rugolith: the settings file %s cannot be read; it is left as it is\n", path.c_str());
+        break;
+    }
+    return read;
 }
 
 std::vector<std::string> CMainFrame::HelpFileCandidates() {

@@ -51,6 +51,7 @@ CRugolithApp::~CRugolithApp() {
 
 bool CRugolithApp::InitInstance() {
     const bool job = start_.mode == StartMode::Job;
+    if (job && options_.withoutDisplay) return InitDisplaylessJobInstance();
     if (job) m_bJobStartUp = true;
     // A start that opens a profile: the file is read from the disk and the first touches of its
     // buffers are paid on another processor while the window is made. The buffers and the work
@@ -118,35 +119,48 @@ bool CRugolithApp::InitInstance() {
         if (start_.checker) start_.checker->ReleaseStartupLock();
         OpenDataFile(start_.pieces.front(), true);
     } else if (job) {
-        std::string error;
-        std::vector<SpooledJob> leftovers;
-        std::uint64_t ownSpoolNumber = 0;
-        if (start_.checker && !start_.checker->IsRegistered()) {
-            // Only the owner of the job spool may take jobs: a job it takes survives its death.
-            // Still under the start-up lock, so no later job is numbered before what is left
-            // and before this start's own job.
-            if (OpenJobSpool(leftovers)) {
-                ownSpoolNumber = spool_->Add({start_.workingFolder.string(), start_.commandLine}, &error);
-                if (ownSpoolNumber == 0) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
-                // Taken: from here until the job ends its caller reads no earlier job's outcome.
-                WriteCommandLineStatus(start_.workingFolder, kStatusProcessingIni);
-                if (start_.checker->RegisterJobInstance(&error)) StartListening();
-                else std::fprintf(stderr, "Rugolith: cannot register as the job instance: %s\n", error.c_str());
-            }
-        }
-        // An instance that could not register can take no later job: it ends after its own.
-        if (options_.exitWhenIdle || !listener_) {
-            frame_->Jobs().SetIdleHandler([this] {
-                exitLockAttempts_ = 0;  // a fresh wait for the lock after every run of jobs
-                ScheduleIdleExit();
-            });
-        }
-        frame_->Jobs().SetFinishedHandler([this](std::uint64_t id, const JobVerdict& verdict) { JobFinished(id, verdict); });
-        frame_->Jobs().EnqueueLeftovers(leftovers);
-        ownJobId_ = frame_->OnCopyData(start_.commandLine, start_.workingFolder, ownSpoolNumber);
+        StartJobInstance();
     }
     if (start_.checker) start_.checker->ReleaseStartupLock();
     return true;
+}
+
+void CRugolithApp::StartJobInstance() {
+    std::string error;
+    std::vector<SpooledJob> leftovers;
+    std::uint64_t ownSpoolNumber = 0;
+    if (start_.checker && !start_.checker->IsRegistered()) {
+        // Only the owner of the job spool may take jobs: a job it takes survives its death.
+        // Still under the start-up lock, so no later job is numbered before what is left
+        // and before this start's own job.
+        if (OpenJobSpool(leftovers)) {
+            ownSpoolNumber = spool_->Add({start_.workingFolder.string(), start_.commandLine}, &error);
+            if (ownSpoolNumber == 0) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+            // Taken: from here until the job ends its caller reads no earlier job's outcome.
+            WriteCommandLineStatus(start_.workingFolder, kStatusProcessingIni);
+            if (start_.checker->RegisterJobInstance(&error)) StartListening();
+            else std::fprintf(stderr, "Rugolith: cannot register as the job instance: %s\n", error.c_str());
+        }
+    }
+    // An instance that could not register can take no later job: it ends after its own.
+    if (options_.exitWhenIdle || !listener_) {
+        Queue()->SetIdleHandler([this] {
+            exitLockAttempts_ = 0;  // a fresh wait for the lock after every run of jobs
+            ScheduleIdleExit();
+        });
+    }
+    Queue()->SetFinishedHandler([this](std::uint64_t id, const JobVerdict& verdict) { JobFinished(id, verdict); });
+    Queue()->EnqueueLeftovers(leftovers);
+    ownJobId_ = QueueJob(start_.commandLine, start_.workingFolder, ownSpoolNumber);
+}
+
+JobQueue* CRugolithApp::Queue() { return frame_ ? &frame_->Jobs() : displaylessJobs_.get(); }
+
+std::uint64_t CRugolithApp::QueueJob(const std::string& commandLine, const std::filesystem::path& workingFolder,
+                                     std::uint64_t spoolNumber) {
+    if (frame_) return frame_->OnCopyData(commandLine, workingFolder, spoolNumber);
+    if (!displaylessJobs_ || commandLine.empty()) return 0;
+    return displaylessJobs_->Enqueue(commandLine, workingFolder, spoolNumber);
 }
 
 CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible, bool acceptSettingsFile) {
@@ -254,12 +268,12 @@ bool CRugolithApp::OpenJobSpool(std::vector<SpooledJob>& leftovers) {
     leftovers = spool->Recover(&problems);
     for (const std::string& problem : problems) std::fprintf(stderr, "Rugolith: job spool: %s\n", problem.c_str());
     spool_ = std::move(spool);
-    frame_->Jobs().SetSpool(spool_.get());
+    Queue()->SetSpool(spool_.get());
     return true;
 }
 
 void CRugolithApp::CloseJobSpool() {
-    if (frame_) frame_->Jobs().SetSpool(nullptr);
+    if (JobQueue* queue = Queue()) queue->SetSpool(nullptr);
     spool_.reset();
 }
 
@@ -269,8 +283,8 @@ void CRugolithApp::StartListening() {
 }
 
 void CRugolithApp::TakeJob(const InstanceListener::TakenJob& taken) {
-    if (!frame_) return;
-    const std::uint64_t id = frame_->OnCopyData(taken.job.commandLine, taken.job.workingFolder, taken.spoolNumber);
+    if (!Queue()) return;
+    const std::uint64_t id = QueueJob(taken.job.commandLine, taken.job.workingFolder, taken.spoolNumber);
     if (taken.ticket == 0) return;
     if (id == 0) {
         if (listener_) listener_->JobEnded(taken.ticket, false, {});
@@ -303,7 +317,7 @@ void CRugolithApp::EndProcess(int code) {
 }
 
 void CRugolithApp::TryExitWhenIdle() {
-    if (!frame_ || !frame_->Jobs().IsIdle()) return;  // the queue calls again when it runs dry
+    if (!Queue() || !Queue()->IsIdle()) return;  // the queue calls again when it runs dry
     // Jobs taken meanwhile run first (the queue calls again when they are done).
     if (listener_ && listener_->DeliverPending() > 0) return;
     CInstanceChecker* checker = start_.checker.get();

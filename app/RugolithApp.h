@@ -41,6 +41,9 @@ inline constexpr int kProgressShowDelayMs = 500;
 
 struct AppOptions {
     CMainFrame::Options frame;
+    // The program runs without any display: a job instance then builds no window and no widget
+    // and loads no font (its views could never be seen); its jobs write the same files.
+    bool withoutDisplay = false;
     // A job instance that has run dry ends after this quiet time (RUGOLITH_JOB_EXIT_WHEN_IDLE=1).
     bool exitWhenIdle = false;
     int idleExitDelayMs = 1500;
@@ -102,7 +105,17 @@ private:
     bool OpenJobSpool(std::vector<SpooledJob>& leftovers);
     void CloseJobSpool();
     void StartListening();
-    // A job the listener took joins the frame's queue; a sender waiting for it is told its outcome.
+    // The start of a job instance on a machine without a display (DisplaylessJobStart.cpp):
+    // the document, its settings and a job queue of its own, and no frame.
+    bool InitDisplaylessJobInstance();
+    // Takes the spool, registers, and queues what the spool held and this start's own job.
+    void StartJobInstance();
+    // The queue the jobs run in: the frame's, or the one of an instance without a frame.
+    JobQueue* Queue();
+    // Queues a job command line (the frame shows itself minimised); its number, 0 for none.
+    std::uint64_t QueueJob(const std::string& commandLine, const std::filesystem::path& workingFolder,
+                           std::uint64_t spoolNumber);
+    // A job the listener took joins the queue; a sender waiting for it is told its outcome.
     void TakeJob(const InstanceListener::TakenJob& taken);
     void JobFinished(std::uint64_t id, const JobVerdict& verdict);
     void EndProcess(int code);
@@ -117,6 +130,7 @@ private:
     std::unique_ptr<QtCommandDialogs> commandDialogs_;
     std::unique_ptr<DocumentCommands> commands_;
     std::unique_ptr<FrameProfileViewLink> viewLink_;
+    std::unique_ptr<JobQueue> displaylessJobs_;  // the queue of an instance without a frame
     std::unique_ptr<JobSpool> spool_;
     std::unique_ptr<InstanceListener> listener_;
     QTimer idleTimer_;

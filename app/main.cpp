@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <clocale>
 #include <filesystem>
+#include <memory>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = rg::ProgramArguments(argc, argv);
@@ -18,15 +19,21 @@ int main(int argc, char** argv) {
     rg::PreparedStart start = rg::PrepareStart(rg::StartCommandLine(arguments, workingFolder), {}, workingFolder);
     if (start.endProcess) return start.exitCode;  // handed over to the running job instance
     rg::AppOptions options = rg::AppOptionsFromEnvironment();
-    if (start.mode == rg::StartMode::Job) options.frame.withoutDisplay = rg::UseOffscreenPlatformWithoutDisplay();
+    if (start.mode == rg::StartMode::Job) options.withoutDisplay = rg::UseOffscreenPlatformWithoutDisplay();
     else rg::KeepFreedWorkMemory();  // the window analyses profile after profile
 
-    QApplication app(argc, argv);
-    rg::InstallPlatformMessageFilter();
+    // A job instance without a display needs the event loop alone: no window system, no fonts.
+    std::unique_ptr<QCoreApplication> app;
+    if (options.withoutDisplay) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+        rg::InstallPlatformMessageFilter();
+    }
     std::setlocale(LC_NUMERIC, "C");  // numbers in files are always C-locale
-    QApplication::setApplicationName(QStringLiteral("Rugolith"));
+    QCoreApplication::setApplicationName(QStringLiteral("Rugolith"));
 
     rg::CRugolithApp theApp(std::move(start), std::move(options));
     if (!theApp.InitInstance()) return 0;
-    return app.exec();
+    return app->exec();
 }

@@ -176,6 +176,9 @@ private:
     void BeginCurve(QPainter& painter);
     void EndCurve(QPainter& painter);
     void AddCurvePoint(QPainter& painter, int px, int py);
+    // Adds the points first..last, point i at pixel(i) (a QPoint; x kLeftOutPixel leaves it out).
+    template <class Pixel>
+    void AddCurvePoints(QPainter& painter, long long first, long long last, Pixel pixel);
     void AppendCurvePoint(QPainter& painter, int px, int py);
     void FlushColumnRun(QPainter& painter);
     void DrawCurveBatch(QPainter& painter);

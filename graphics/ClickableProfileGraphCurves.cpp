@@ -4,15 +4,39 @@
 
 #include "graphics/ClickableProfileGraphSupport.h"
 
+#include "analysis/numeric/ParallelParts.h"
+
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <utility>
 
 namespace rg {
 
 using namespace graph_support;
+
+namespace {
+constexpr int kLeftOutPixel = std::numeric_limits<int>::min();
+} // namespace
+
+// The pixels of a long curve are computed in parts at once, and then handed to the curve in
+// order: each point's pixel depends on that point alone, so the curve is the one drawn point by
+// point, and the window's main thread waits for a part of the work only.
+template <class Pixel>
+void CClickableProfileGraph::AddCurvePoints(QPainter& painter, long long first, long long last, Pixel pixel) {
+    if (last < first || last - first >= std::numeric_limits<int>::max()) return;
+    const int n = static_cast<int>(last - first + 1);
+    const std::unique_ptr<QPoint[]> pixels(new QPoint[static_cast<std::size_t>(n)]);
+    QPoint* const p = pixels.get();
+    RunInParallelParts(n, ParallelPartsFor(n), [&](int, int from, int to) {
+        for (int k = from; k < to; ++k) p[k] = pixel(first + k);
+    });
+    for (int k = 0; k < n; ++k)
+        if (p[k].x() != kLeftOutPixel) AddCurvePoint(painter, p[k].x(), p[k].y());
+}
 
 void CClickableProfileGraph::BeginCurve(QPainter& painter) {
     painter.save();
@@ -115,19 +139,19 @@ void CClickableProfileGraph::PlotHeights(QPainter& painter, const double* height
     if (first > last) return;
     BeginCurve(painter);
     markers_ = markers && last > first && plotRect.Width() / (last - first) > 10;
-    if (std::isfinite(heights[first])) AddCurvePoint(painter, XToPixel(x0 + double(first) * dx), YToPixel(heights[first]));
-    for (long long i = first + 1; i <= last; ++i) {
+    AddCurvePoints(painter, first, last, [&](long long i) {
         const double x = x0 + double(i) * dx;
-        if (x < xMinimum || !std::isfinite(heights[i])) continue;
-        AddCurvePoint(painter, XToPixel(x), YToPixel(heights[i]));
-    }
+        // The first point is drawn wherever it lies left of the range.
+        if ((i > first && x < xMinimum) || !std::isfinite(heights[i])) return QPoint(kLeftOutPixel, 0);
+        return QPoint(XToPixel(x), YToPixel(heights[i]));
+    });
     EndCurve(painter);
 }
 
 void CClickableProfileGraph::PlotXY(QPainter& painter, const double* x, const double* y, int count) {
     if (!x || !y || count < 1) return;
     BeginCurve(painter);
-    for (int i = 0; i < count; ++i) AddCurvePoint(painter, XToPixel(x[i]), YToPixel(y[i]));
+    AddCurvePoints(painter, 0, count - 1, [&](long long i) { return QPoint(XToPixel(x[i]), YToPixel(y[i])); });
     EndCurve(painter);
 }
 
@@ -152,10 +176,11 @@ void CClickableProfileGraph::PlotXYVisible(QPainter& painter, const double* x, c
     int first = 0, last = count - 1;
     if (!all && !VisibleRange(x, count, xMinimum, xMaximum, first, last)) return;
     BeginCurve(painter);
-    AddCurvePoint(painter, XToPixel(x[first]), YToPixel(y[first]));
-    for (int i = first + 1; i <= last; ++i) {
-        if (x[i] >= xMinimum && x[i] <= xMaximum) AddCurvePoint(painter, XToPixel(x[i]), YToPixel(y[i]));
-    }
+    AddCurvePoints(painter, first, last, [&](long long i) {
+        // The first point is drawn wherever it lies.
+        if (i > first && !(x[i] >= xMinimum && x[i] <= xMaximum)) return QPoint(kLeftOutPixel, 0);
+        return QPoint(XToPixel(x[i]), YToPixel(y[i]));
+    });
     EndCurve(painter);
 }
 
@@ -165,7 +190,7 @@ void CClickableProfileGraph::PlotLogX(QPainter& painter, const double* x, const 
     int first = 0, last = count - 1;
     if (!VisibleRange(x, count, lowerDecadeValue * toStored, upperDecadeValue * toStored, first, last)) return;
     BeginCurve(painter);
-    for (int i = first; i <= last; ++i) AddCurvePoint(painter, LogXToPixel(x[i]), YToPixel(y[i]));
+    AddCurvePoints(painter, first, last, [&](long long i) { return QPoint(LogXToPixel(x[i]), YToPixel(y[i])); });
     EndCurve(painter);
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -166,6 +167,20 @@ private:
     bool saved_;
 };
 
+// The document's call once an analysis has filtered its profiles, for a scope.
+class FilteredProfilesHook {
+public:
+    FilteredProfilesHook(CRugolithDoc& doc, std::function<void()> hook) : doc_(doc) {
+        doc_.services.profilesFiltered = std::move(hook);
+    }
+    ~FilteredProfilesHook() { doc_.services.profilesFiltered = nullptr; }
+    FilteredProfilesHook(const FilteredProfilesHook&) = delete;
+    FilteredProfilesHook& operator=(const FilteredProfilesHook&) = delete;
+
+private:
+    CRugolithDoc& doc_;
+};
+
 } // namespace
 
 namespace {
@@ -196,6 +211,17 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& 
         if (std::string unwritten = ProfileFilesUncommitted(doc, *committer, false); !unwritten.empty())
             return fail(std::move(unwritten));
     }
+    // The profiles are the earlier pass's until the committer has made their files.
+    if (committer) committer->AwaitFormatted();
+    // Once the analysis has filtered them, the profiles are only read until the pass ends: the
+    // committer makes their files on its thread while the parameters are computed.
+    std::string error;
+    bool filteredHandedOver = false, filteredHanded = true;
+    const FilteredProfilesHook hook(doc, [&] {
+        if (!committer || filteredHandedOver) return;
+        filteredHandedOver = true;
+        filteredHanded = WriteFilteredProfileFiles(doc, outputFolder, pass, committer, &error);
+    });
     if (first) {
         // A job's data file is always a profile: a settings file named there is refused. What the
         // readers say about it is its caller's cause, and goes to the event log as before.
@@ -218,8 +244,10 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& 
         doc.RunAnalysis();
     }
     LogJobEvent(doc, "Writing profiles...");
-    std::string error;
-    if (!WriteProfileFiles(doc, outputFolder, pass, committer, &error)) {
+    const bool written = filteredHandedOver
+                                 ? filteredHanded && WriteMotifProfileFiles(doc, outputFolder, pass, committer, &error)
+                                 : WriteProfileFiles(doc, outputFolder, pass, committer, &error);
+    if (!written) {
         LogWriteFailure(doc, error);
         return fail("Could not write " + error);
     }

@@ -36,14 +36,13 @@ bool NoProfile(const std::filesystem::path& path, std::string* error) {
     return false;
 }
 
-// The header and one line "%.6lf %.6lf" per point: position (mm) and height / 1000 (mm). The
-// lines are formatted into one small buffer that stays in the cache and is written out whenever
-// it fills, rather than into a block the size of the file (fresh memory for every file). False
-// when the file cannot be opened or written; the writer then holds nothing.
+// The header and one line "%.6lf %.6lf" per point, appended to the open writer: position (mm)
+// and height / 1000 (mm). The lines are formatted into one small buffer that stays in the cache
+// and is written out whenever it fills, rather than into a block the size of the file (fresh
+// memory for every file). False when the file cannot be written; the writer then holds nothing.
 template <class Position>
-bool FormatProfileLines(AtomicFileWriter& writer, const std::filesystem::path& path, const double* heights,
-                        int count, Position position, std::string* error) {
-    if (!writer.Open(path, error)) return false;
+bool FormatProfileLines(AtomicFileWriter& writer, const double* heights, int count, Position position,
+                        std::string* error) {
     const std::string header = ProfileHeader(count);
     constexpr std::size_t kLongestLine = 2 * kFixed6MaxChars + 2;
     constexpr std::size_t kUsualLine = 40;  // two numbers below 10^4 with six decimals and a sign
@@ -69,15 +68,20 @@ bool FormatProfileLines(AtomicFileWriter& writer, const std::filesystem::path& p
     return writer.Append(std::string_view(text, used), error);
 }
 
-// Commits the file here, or hands it to the committer.
+// Writes and commits the file here, or hands it to the committer, which makes it on its thread
+// from the heights (and the positions' arrays) as they are until its AwaitFormatted.
 template <class Position>
 bool WriteProfileLines(const std::filesystem::path& path, const double* heights, int count, Position position,
                        ProfileFileCommitter* committer, std::string* error) {
+    if (committer != nullptr) {
+        committer->Format(path, [heights, count, position](AtomicFileWriter& writer, std::string* why) {
+            return FormatProfileLines(writer, heights, count, position, why);
+        });
+        return true;
+    }
     AtomicFileWriter writer;
-    if (!FormatProfileLines(writer, path, heights, count, position, error)) return false;
-    if (committer == nullptr) return writer.Commit(error);
-    committer->Commit(std::move(writer));
-    return true;
+    return writer.Open(path, error) && FormatProfileLines(writer, heights, count, position, error) &&
+           writer.Commit(error);
 }
 
 } // namespace
@@ -87,8 +91,9 @@ bool WriteProfileText(const std::filesystem::path& folder, std::string_view pref
                       ProfileFileCommitter* committer, std::string* error) {
     const std::filesystem::path path = OutputPath(folder, prefix, extension);
     if (heights == nullptr || count < 0) return NoProfile(path, error);
-    return WriteProfileLines(path, heights, count, [&](int i) { return (firstIndex + i) * spacingUM / 1000.0; },
-                             committer, error);
+    return WriteProfileLines(
+            path, heights, count, [firstIndex, spacingUM](int i) { return (firstIndex + i) * spacingUM / 1000.0; },
+            committer, error);
 }
 
 bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
@@ -96,11 +101,11 @@ bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view pr
                         std::string* error) {
     const std::filesystem::path path = OutputPath(folder, prefix, extension);
     if (x == nullptr || z == nullptr || count < 0) return NoProfile(path, error);
-    return WriteProfileLines(path, z, count, [&](int i) { return x[i]; }, committer, error);
+    return WriteProfileLines(path, z, count, [x](int i) { return x[i]; }, committer, error);
 }
 
-bool WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
-                       ProfileFileCommitter* committer, std::string* error) {
+bool WriteFilteredProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+                               ProfileFileCommitter* committer, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directory(folder, ec);
     const std::string& ext = d.JobOutputExtension;
@@ -115,26 +120,32 @@ bool WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folde
                WriteProfileText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
                                 d.RoughnessFirst, committer, error);
     };
+    switch (pass) {
+    case kJobPassStandard: return primary(kPrimaryFilePrefix) && overRoughnessRange(kRoughnessFilePrefix, d.RoughnessProfile);
+    case kJobPassWaviness: return overRoughnessRange(kWavinessFilePrefix, d.WavinessProfile);
+    case kJobPassRk: return overRoughnessRange(kRoughnessRkFilePrefix, d.RoughnessProfile);
+    case kJobPassMotif: return primary(kPrimaryMotifFilePrefix);
+    default: return true;
+    }
+}
+
+bool WriteMotifProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+                            ProfileFileCommitter* committer, std::string* error) {
+    if (pass != kJobPassMotif) return true;
+    const std::string& ext = d.JobOutputExtension;
     // A motif that is not valid has no file.
     const auto motif = [&](std::string_view prefix, const double* x, const double* z, int count, bool valid) {
         return !valid || count < 0 || count > kMaxProfilePoints ||
                WriteProfileTextXY(folder, prefix, ext, x, z, count, committer, error);
     };
-    switch (pass) {
-    case kJobPassStandard:
-        return primary(kPrimaryFilePrefix) && overRoughnessRange(kRoughnessFilePrefix, d.RoughnessProfile);
-    case kJobPassWaviness:
-        return overRoughnessRange(kWavinessFilePrefix, d.WavinessProfile);
-    case kJobPassRk:
-        return overRoughnessRange(kRoughnessRkFilePrefix, d.RoughnessProfile);
-    case kJobPassMotif:
-        return primary(kPrimaryMotifFilePrefix) &&
-               motif(kWavinessMotifFilePrefix, d.WavinessMotifX, d.WavinessMotifZ, d.WavinessMotifCount,
-                     d.WavinessMotifValid) &&
-               motif(kRoughnessMotifFilePrefix, d.RoughnessMotifX, d.RoughnessMotifZ, d.RoughnessMotifCount,
-                     d.RoughnessMotifValid);
-    default: return true;
-    }
+    return motif(kWavinessMotifFilePrefix, d.WavinessMotifX, d.WavinessMotifZ, d.WavinessMotifCount, d.WavinessMotifValid) &&
+           motif(kRoughnessMotifFilePrefix, d.RoughnessMotifX, d.RoughnessMotifZ, d.RoughnessMotifCount, d.RoughnessMotifValid);
+}
+
+bool WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+                       ProfileFileCommitter* committer, std::string* error) {
+    return WriteFilteredProfileFiles(d, folder, pass, committer, error) &&
+           WriteMotifProfileFiles(d, folder, pass, committer, error);
 }
 
 std::filesystem::path ResultsFilePath(const CRugolithDoc& doc, const std::filesystem::path& folder) {

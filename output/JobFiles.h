@@ -29,8 +29,9 @@ inline constexpr std::array<const char*, 8> kJobOutputFilePrefixes = {
 
 // Point i (from 0): position (firstIndex + i) * spacing / 1000 mm, height heights[i] / 1000 mm;
 // heights start at the profile's first valid point. False (and "<file>: <reason>" in error) when
-// the file cannot be written. With a committer the file is finished (flushed and renamed into
-// place) by the committer, which reports a failure then.
+// the file cannot be written. With a committer the file is made on the committer's thread, from
+// the heights as they are until its AwaitFormatted, and finished (flushed and renamed into place)
+// there; the committer reports a failure then.
 bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
                       const double* heights, int count, double spacingUM, int firstIndex,
                       ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
@@ -41,10 +42,17 @@ bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view pr
 
 // The profile files of the pass; creates the folder (one level) when it does not exist. False at
 // the first file that cannot be written (its name and the reason in error): a pass whose files
-// are not all there has failed. With a committer the files are formatted here and finished
-// (flushed and renamed into place) by the committer; without one, before this returns.
+// are not all there has failed. With a committer the files are made and finished (flushed and
+// renamed into place) by the committer; without one, before this returns.
 bool WriteProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass,
                        ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
+// The two parts of WriteProfileFiles: the files of the filtered profiles (primary, waviness and
+// roughness; they are final once the analysis has filtered them), and the motif polylines of the
+// motif pass (final once its parameters are computed). The first part creates the folder.
+bool WriteFilteredProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass,
+                               ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
+bool WriteMotifProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass,
+                            ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
 
 std::filesystem::path ResultsFilePath(const CRugolithDoc& doc, const std::filesystem::path& folder);
 // The time line "%d/%m/%Y %H:%M:%S", then the primary, roughness, waviness, Rk and motif lists.

@@ -8,36 +8,64 @@ namespace rg {
 void ProfileFileCommitter::Commit(AtomicFileWriter writer) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        pending_.push_back(std::move(writer));
+        pending_.push_back({std::move(writer), {}, {}, true, false});
     }
-    if (worker_.joinable()) {
-        wake_.notify_one();
-        return;
+    changed_.notify_all();
+    // No thread to be had: the caller waits for the disk as it would without a committer.
+    if (!StartThreads()) FinishHere();
+}
+
+void ProfileFileCommitter::Format(std::filesystem::path target, Formatter format) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        pending_.push_back({AtomicFileWriter(), std::move(target), std::move(format), false, false});
+        ++unformatted_;
     }
+    changed_.notify_all();
+    if (!StartThreads()) FinishHere();
+}
+
+bool ProfileFileCommitter::StartThreads() {
+    if (committer_.joinable()) return true;
     try {
-        worker_ = std::thread([this] { CommitPending(); });
+        formatter_ = std::thread(&ProfileFileCommitter::FormatLoop, this);
+        committer_ = std::thread(&ProfileFileCommitter::CommitLoop, this);
+        return true;
     } catch (const std::system_error&) {
-        // No thread to be had: the caller waits for the disk as it would without a committer.
-        Finish();
+        Finish();  // ends the one that started, and finishes what is queued
+        return false;
     }
 }
 
+void ProfileFileCommitter::AwaitFormatted() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return unformatted_ == 0; });
+}
+
 void ProfileFileCommitter::Finish() {
-    if (worker_.joinable()) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            finishing_ = true;
-        }
-        wake_.notify_one();
-        worker_.join();
-        finishing_ = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        finishing_ = true;
     }
-    // Only without a worker can files be left; commit them here.
+    changed_.notify_all();
+    if (formatter_.joinable()) formatter_.join();
+    if (committer_.joinable()) committer_.join();
+    finishing_ = false;
+    FinishHere();  // only without the threads can files be left
+}
+
+void ProfileFileCommitter::FinishHere() {
+    // The threads have ended or never ran: nothing else touches the queue meanwhile.
     while (!pending_.empty()) {
-        AtomicFileWriter writer = std::move(pending_.front());
+        Pending& front = pending_.front();
+        if (!front.ready) {
+            Make(front);
+            --unformatted_;
+        }
+        CommitOne(front);
         pending_.pop_front();
-        CommitOne(writer);
     }
+    changed_.notify_all();
 }
 
 std::vector<std::string> ProfileFileCommitter::TakeFailures() {
@@ -45,22 +73,57 @@ std::vector<std::string> ProfileFileCommitter::TakeFailures() {
     return std::exchange(failures_, {});
 }
 
-void ProfileFileCommitter::CommitOne(AtomicFileWriter& writer) {
-    std::string error;
-    if (writer.Commit(&error)) return;
+void ProfileFileCommitter::KeepFailure(std::string error) {
     const std::lock_guard<std::mutex> lock(mutex_);
     failures_.push_back(std::move(error));
 }
 
-void ProfileFileCommitter::CommitPending() {
+void ProfileFileCommitter::Make(Pending& pending) {
+    std::string error;
+    if (pending.writer.Open(pending.target, &error) && pending.format(pending.writer, &error)) return;
+    pending.writer.Abandon();
+    pending.failed = true;
+    KeepFailure(std::move(error));
+}
+
+void ProfileFileCommitter::CommitOne(Pending& pending) {
+    if (pending.failed) return;
+    std::string error;
+    if (!pending.writer.Commit(&error)) KeepFailure(std::move(error));
+}
+
+void ProfileFileCommitter::FormatLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return finishing_ || !pending_.empty(); });
+        Pending* next = nullptr;
+        changed_.wait(lock, [&] {
+            for (Pending& p : pending_)
+                if (!p.ready) {
+                    next = &p;
+                    return true;
+                }
+            return finishing_;
+        });
+        if (next == nullptr) return;
+        // The committer takes only files that are ready: this one stays where it is meanwhile.
+        lock.unlock();
+        Make(*next);
+        lock.lock();
+        next->ready = true;
+        --unformatted_;
+        changed_.notify_all();
+    }
+}
+
+void ProfileFileCommitter::CommitLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return pending_.empty() ? finishing_ : pending_.front().ready; });
         if (pending_.empty()) return;
-        AtomicFileWriter writer = std::move(pending_.front());
+        Pending pending = std::move(pending_.front());
         pending_.pop_front();
         lock.unlock();
-        CommitOne(writer);
+        CommitOne(pending);
         lock.lock();
     }
 }

@@ -1,12 +1,17 @@
 #pragma once
-// Finishes the profile files of a job on one helper thread: the flush to the disk, the close and
-// the rename of each file wait for the disk, and the job can compute its next pass meanwhile.
-// Files are finished in the order they were handed over; a file that cannot be finished is
-// reported, so that the job does not end as a success without it.
+// Finishes the profile files of a job on a helper thread: the flush to the disk, the close and
+// the rename of each file wait for the disk, and the job can compute its next pass meanwhile. A
+// file can also be handed over before its bytes are made: a second helper thread then makes
+// them, from buffers the job leaves unchanged until AwaitFormatted, while the job computes its
+// parameters and the first thread finishes the files made before. Files are finished in the
+// order they were handed over; a file that cannot be made or finished is reported, so that the
+// job does not end as a success without it.
 #include "platform/core/AtomicFileWriter.h"
 
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +21,9 @@ namespace rg {
 
 class ProfileFileCommitter {
 public:
+    // Appends the bytes of a file to its open writer; false (and error) when it cannot.
+    using Formatter = std::function<bool(AtomicFileWriter& writer, std::string* error)>;
+
     ProfileFileCommitter() = default;
     // Finishes what is still pending: no file appears after the job is over.
     ~ProfileFileCommitter() { Finish(); }
@@ -26,22 +34,44 @@ public:
     // target left as it was, and its failure kept for TakeFailures. Committed right here when no
     // helper thread can be started.
     void Commit(AtomicFileWriter writer);
+    // Takes a file to be made at target: its writer is opened and format run on the formatting
+    // thread, and the file committed as above. What format reads must stay as it is until
+    // AwaitFormatted returns. Made right here when no helper thread can be started.
+    void Format(std::filesystem::path target, Formatter format);
+    // Returns when every file handed to Format has its bytes (their commits may be pending).
+    void AwaitFormatted();
     // Returns when every file handed over is committed (or given up).
     void Finish();
     // "<file>: <reason>" for each file given up since the last call, in the order they failed.
     std::vector<std::string> TakeFailures();
 
 private:
-    void CommitPending();
+    struct Pending {
+        AtomicFileWriter writer;
+        std::filesystem::path target;  // with format: the file to be made
+        Formatter format;
+        bool ready = true;   // its bytes are made (or it is given up)
+        bool failed = false; // it could not be made: nothing to commit
+    };
+    // Starts the two threads when they do not run; false when they cannot both be had.
+    bool StartThreads();
+    void CommitLoop();
+    void FormatLoop();
+    // Opens and formats one file; call without the lock held.
+    void Make(Pending& pending);
     // Commits one file taken from the queue; call without the lock held.
-    void CommitOne(AtomicFileWriter& writer);
+    void CommitOne(Pending& pending);
+    void KeepFailure(std::string error);
+    // Without helper threads: makes and commits what is queued, in order.
+    void FinishHere();
 
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<AtomicFileWriter> pending_;
+    std::condition_variable changed_;
+    std::deque<Pending> pending_;  // in the order handed over; only the front is ever removed
+    int unformatted_ = 0;          // files handed to Format whose bytes are not made yet
     std::vector<std::string> failures_;
     bool finishing_ = false;
-    std::thread worker_;
+    std::thread committer_, formatter_;
 };
 
 } // namespace rg

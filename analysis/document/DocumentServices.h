@@ -53,6 +53,10 @@ struct DocumentServices {
     std::function<void(const std::string& path)> loadLogoPicture;
     // Releases the event log of unattended runs.
     std::function<void()> destroyEventLog;
+    // Called by an analysis once it has filtered the profiles, before it computes their results:
+    // from here to its end the primary, waviness and roughness profiles are only read (a job
+    // writes their files meanwhile).
+    std::function<void()> profilesFiltered;
 };
 
 } // namespace rg

@@ -81,15 +81,15 @@ public:
     ParameterPass(const ParameterPass&) = delete;
     ParameterPass& operator=(const ParameterPass&) = delete;
 
-    // The window's analysis builds the envelopes that selected rows read on helper threads while
-    // the other rows are computed; each in work memory of its own, into its own buffer, which
-    // nothing else reads before AwaitEnvelopes. Jobs build them in the row that needs them.
+    // The envelopes that selected rows read are built on helper threads while the other rows are
+    // computed; each in work memory of its own, into its own buffer, which nothing else reads
+    // before AwaitEnvelopes.
     void StartEnvelopes(const ParameterEntry* rows, int count);
-    // The window's analysis computes the motifs, Wseg (scanned in parts) and the first selected
-    // correlation length on helper threads too: they read only the profiles and keep what they
-    // find to themselves (the motif polylines go to buffers nothing reads during the pass) until
-    // their row takes it. Wseg computed so shows no progress window: it cannot be cancelled, and
-    // at the profile limit it ends well before a progress window would show.
+    // The motifs and Wseg (scanned in parts) are computed on helper threads too, and in the
+    // window's analysis the first selected correlation length: they read only the profiles and
+    // keep what they find to themselves (the motif polylines go to buffers nothing reads during
+    // the pass) until their row takes it. Wseg computed so shows no progress window: it cannot
+    // be cancelled, and at the profile limit it ends well before a progress window would show.
     void StartAsideRows(const ParameterEntry* rows, int count);
     // Whether the row takes its value from a computation started aside, or reads an envelope
     // being built aside: such rows are evaluated after the others, so that the helpers have the
@@ -479,10 +479,9 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
                     *loc = wsegLocation_;
                     return wsegValid_;
                 }
-                // Jobs keep to one processor and the memory of one scan; the window's analysis
-                // scans in parts at once (the same value and location).
-                const int parts = d.CommandLineMode ? 1 : ParallelPartsFor(s.n);
-                return ParamWsegInParts(s.z, s.n, spacingMM_, d.WindowWidthForWseg, host, v, loc, parts);
+                // Scanned in parts at once: the same value and location as one scan.
+                return ParamWsegInParts(s.z, s.n, spacingMM_, d.WindowWidthForWseg, host, v, loc,
+                                        ParallelPartsFor(s.n));
             });
             d.WsegValid = wseg.Valid;
             d.WsegValue = wseg.Value;
@@ -576,7 +575,6 @@ int TailIndex(const std::string_view (&tails)[N], std::string_view t) {
 
 void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
     CRugolithDoc& d = doc_;
-    if (d.CommandLineMode) return;
     bool closing = false, opening = false;
     for (int i = 0; i < count; ++i) {
         const std::string& name = rows[i].Name;
@@ -631,7 +629,6 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
 }
 
 void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
-    if (doc_.CommandLineMode) return;
     bool motifs = false, wseg = false;
     char correlation = 0;
     for (int i = 0; i < count; ++i) {
@@ -641,7 +638,9 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
         const char letter = Fold(name[0]);
         const std::string_view tail = std::string_view(name).substr(1);
         wseg = wseg || (letter == 'W' && (Same(tail, "seg") || Same(tail, "segl")));
-        if (correlation == 0 && Same(std::string_view(name).substr(1), "cl") &&
+        // A job keeps to the memory of one transform at a time: the correlation's arrays beside
+        // those of the rows computed meanwhile would raise its peak by some 30 MiB.
+        if (correlation == 0 && !doc_.CommandLineMode && Same(std::string_view(name).substr(1), "cl") &&
             (letter == 'P' || letter == 'W' || letter == 'R'))
             correlation = letter;
     }

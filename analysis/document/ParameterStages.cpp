@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace rg {
 
@@ -36,18 +38,29 @@ void CRugolithDoc::ComputeRxq() {
     curveParts_ = CurveParts{};
     curveParts_.generation = filterGeneration_;
     if (BearingCurvesOnDemand) return;  // the results that need a part build it (EnsureCurvePart)
-    for (const CurvePart part : {CurvePart::PrimaryHeights, CurvePart::PrimaryDensity, CurvePart::RoughnessHeights,
-                                 CurvePart::RoughnessDensity, CurvePart::RoughnessQuantiles})
+    // The primary and the roughness curves share nothing: the primary ones are built on a helper
+    // thread, in scratch memory of its own (nothing else uses that workspace before the parameters).
+    KernelWorkspace& aside = Workspace().asideKernels;
+    // The density part builds the heights it is made of first.
+    const auto buildPrimary = [this, &aside] { EnsureCurvePart(CurvePart::PrimaryDensity, &aside); };
+    std::thread primary;
+    try {
+        primary = std::thread(buildPrimary);
+    } catch (const std::system_error&) {
+        buildPrimary();  // no helper thread: one after the other
+    }
+    for (const CurvePart part : {CurvePart::RoughnessHeights, CurvePart::RoughnessDensity, CurvePart::RoughnessQuantiles})
         EnsureCurvePart(part);
+    if (primary.joinable()) primary.join();
 }
 
-bool CRugolithDoc::EnsureCurvePart(CurvePart part) {
+bool CRugolithDoc::EnsureCurvePart(CurvePart part, KernelWorkspace* kernels) {
     // Parts belong to the filtering they were started for; after a later FilterProfiles only the
     // next ComputeRxq may build curves again.
     if (curveParts_.generation != filterGeneration_) return false;
     bool& built = curveParts_.built[static_cast<int>(part)];
     if (built) return true;
-    DocumentWorkspace& work = Workspace();
+    KernelWorkspace& scratch = kernels ? *kernels : Workspace().kernels;
     const bool primary = part == CurvePart::PrimaryHeights || part == CurvePart::PrimaryDensity;
     double* const heights = primary ? PrimaryBearingCurveHeights : RoughnessBearingCurveHeights;
     double* const ratios = primary ? PrimaryBearingCurveRatios : RoughnessBearingCurveRatios;
@@ -63,7 +76,7 @@ bool CRugolithDoc::EnsureCurvePart(CurvePart part) {
         const double* z = (primary ? PrimaryProfile : RoughnessProfile) + first;
         try {
             double* unused = nullptr;
-            built = CopySortedDescending(z, n, heights, work.kernels.ScratchPair(static_cast<std::size_t>(n), unused));
+            built = CopySortedDescending(z, n, heights, scratch.ScratchPair(static_cast<std::size_t>(n), unused));
         } catch (const std::bad_alloc&) {
             built = false;
         }
@@ -74,11 +87,12 @@ bool CRugolithDoc::EnsureCurvePart(CurvePart part) {
     }
     case CurvePart::PrimaryDensity:
     case CurvePart::RoughnessDensity: {
-        if (!EnsureCurvePart(primary ? CurvePart::PrimaryHeights : CurvePart::RoughnessHeights) || !valid) return false;
+        if (!EnsureCurvePart(primary ? CurvePart::PrimaryHeights : CurvePart::RoughnessHeights, kernels) || !valid)
+            return false;
         try {
             double* unused = nullptr;
             ComputeAmplitudeDensity(ratios, heights, count, primary ? PrimaryAmplitudeDensity : RoughnessAmplitudeDensity,
-                                    work.kernels.ScratchPair(static_cast<std::size_t>(count), unused));
+                                    scratch.ScratchPair(static_cast<std::size_t>(count), unused));
             built = true;
         } catch (const std::bad_alloc&) {
             valid = false;

@@ -304,6 +304,7 @@ void CRugolithDoc::RunAnalysis() {
     if (showWait) GetHost().EndWaitCursor();
 
     if (FilterProfiles()) {
+        if (services.profilesFiltered) services.profilesFiltered();
         ComputeSpectrum();
         ComputeRxq();
         ComputeSelectedParameters();

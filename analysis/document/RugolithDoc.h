@@ -19,6 +19,7 @@
 namespace rg {
 
 struct DocumentWorkspace;
+class KernelWorkspace;
 
 inline constexpr int kProfileBufferCount = 22;
 inline constexpr int kFreeFormNominalCapacity = 5000;
@@ -536,7 +537,9 @@ private:
     void SetAsphereExtent();
     // The parts of the bearing curves built for the current filtering (see ComputeRxq).
     enum class CurvePart { PrimaryHeights, PrimaryDensity, RoughnessHeights, RoughnessDensity, RoughnessQuantiles };
-    bool EnsureCurvePart(CurvePart part);
+    // Builds the part (and the parts it needs); scratch memory from the given kernels' workspace
+    // (null: the analysis's own).
+    bool EnsureCurvePart(CurvePart part, KernelWorkspace* kernels = nullptr);
     std::string DescribeForm() const;
     std::string DescribeCutoff() const;
 

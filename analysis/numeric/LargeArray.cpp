@@ -21,12 +21,16 @@ std::size_t SystemPage() {
 
 } // namespace
 
+std::size_t LargeBlockSize(std::size_t bytes) {
+    if (bytes == 0) bytes = 1;
+    return RoundUp(bytes, bytes >= kHugePage ? kHugePage : SystemPage());
+}
+
 void* MapLargeBlock(std::size_t bytes, std::size_t& mappedBytes) {
     mappedBytes = 0;
     if (bytes == 0) bytes = 1;
     const bool huge = bytes >= kHugePage;
-    const std::size_t page = SystemPage();
-    const std::size_t size = RoundUp(bytes, huge ? kHugePage : page);
+    const std::size_t size = LargeBlockSize(bytes);
     if (size < bytes) throw std::bad_alloc();
     // A huge page must start on a 2 MiB boundary: map a little more and trim the ends.
     const std::size_t request = huge ? size + kHugePage : size;

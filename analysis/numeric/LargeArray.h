@@ -25,6 +25,37 @@ void PreferSmallPages(void* part, std::size_t bytes);
 // need not wait meanwhile. False for an empty part.
 bool CommitPagesNow(void* part, std::size_t bytes);
 
+// What MapLargeBlock maps for a block of the given bytes.
+std::size_t LargeBlockSize(std::size_t bytes);
+
+// An allocator for containers whose large blocks must go back to the system as soon as they are
+// freed, also when a helper thread freed them (the heap would keep them in that thread's arena):
+// blocks of kMappedBytes and more are mapped and unmapped, smaller ones come from the heap.
+template <class T>
+struct MappedAllocator {
+    using value_type = T;
+    static constexpr std::size_t kMappedBytes = std::size_t{1} << 17;
+    MappedAllocator() = default;
+    template <class U>
+    MappedAllocator(const MappedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T) / 2) throw std::bad_alloc();
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kMappedBytes) return static_cast<T*>(::operator new(bytes));
+        std::size_t mapped = 0;
+        return static_cast<T*>(MapLargeBlock(bytes, mapped));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kMappedBytes) ::operator delete(p);
+        else UnmapLargeBlock(p, LargeBlockSize(bytes));
+    }
+    template <class U>
+    bool operator==(const MappedAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 // An array of T that only grows. Its contents are undefined after it grew.
 template <class T>
 class LargeArray {

@@ -1,6 +1,7 @@
 #include "analysis/spatial/SlopeParams.h"
 
 #include "analysis/numeric/LargeArray.h"
+#include "analysis/numeric/ParallelParts.h"
 #include "analysis/spatial/SpatialSupport.h"
 
 #include <algorithm>
@@ -33,18 +34,29 @@ bool FromAngles(const double* z, int n, double spacingUM, double* value, Statist
 
 } // namespace
 
+namespace {
+
+// The seven-point slope at point i (3 <= i <= n - 4); d = 60 x spacing.
+double LocalSlope(const double* z, int i, double d) {
+    return (z[i + 3] - 9.0 * z[i + 2] + 45.0 * z[i + 1] - 45.0 * z[i - 1] + 9.0 * z[i - 2] - z[i - 3]) / d;
+}
+
+} // namespace
+
 bool LocalSlopes(const double* z, int n, double spacingUM, double* out) {
     if (n < 7) return false;
     const double d = 60.0 * spacingUM;
-    for (int i = 3; i <= n - 4; ++i)
-        out[i - 3] = (z[i + 3] - 9.0 * z[i + 2] + 45.0 * z[i + 1] - 45.0 * z[i - 1] + 9.0 * z[i - 2] - z[i - 3]) / d;
+    for (int i = 3; i <= n - 4; ++i) out[i - 3] = LocalSlope(z, i, d);
     return true;
 }
 
 bool SlopeAngles(const double* z, int n, double spacingUM, double* out) {
     if (n <= 8) return false;
-    LocalSlopes(z, n, spacingUM, out);
-    for (int i = 0; i < n - 6; ++i) out[i] = std::atan(out[i]) * 180.0 / kPi;
+    const double d = 60.0 * spacingUM;
+    // Each angle depends on its own seven heights alone: the angles are computed in parts at once.
+    RunInParallelParts(n - 6, ParallelPartsFor(n), [&](int, int from, int to) {
+        for (int k = from; k < to; ++k) out[k] = std::atan(LocalSlope(z, k + 3, d)) * 180.0 / kPi;
+    });
     return true;
 }
 

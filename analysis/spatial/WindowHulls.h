@@ -8,9 +8,16 @@
 // compares b with stored numbers only. While those numbers are in hull order the tests are
 // monotone along the hull and a query walks from the previous answer instead of bisecting; any
 // other hull is bisected as before. Both give the one index the plain bisection gives.
+#include "analysis/numeric/LargeArray.h"
+
 #include <vector>
 
 namespace rg::spatial_detail {
+
+// A window's hull takes some MiB; scanned in parts on helper threads, it goes back to the system
+// when the part ends rather than staying in the thread's arena of the heap.
+template <class T>
+using HullVector = std::vector<T, MappedAllocator<T>>;
 
 struct Edge {
     double threshold;  // NaN when its heights are not finite: then the slope test is made directly
@@ -38,11 +45,11 @@ private:
     bool Steeper(int edge, double b) const;
     const double* z_ = nullptr;
     double sign_ = 1.0;
-    std::vector<int> hull_;     // hull_[0] is the rightmost point
-    std::vector<Edge> edges_;   // edges_[i] joins hull_[i + 1] to hull_[i]
+    HullVector<int> hull_;      // hull_[0] is the rightmost point
+    HullVector<Edge> edges_;    // edges_[i] joins hull_[i + 1] to hull_[i]
     int top_ = 0;
     int hint_ = 0;              // the previous answer's position
-    std::vector<Undo> undo_;
+    HullVector<Undo> undo_;
 };
 
 class PrefixHull {
@@ -57,8 +64,8 @@ private:
     bool Steeper(int edge, double b) const;
     const double* z_ = nullptr;
     double sign_ = 1.0;
-    std::vector<int> hull_;     // left to right
-    std::vector<Edge> edges_;   // edges_[i] joins hull_[i] to hull_[i + 1]
+    HullVector<int> hull_;      // left to right
+    HullVector<Edge> edges_;    // edges_[i] joins hull_[i] to hull_[i + 1]
     int hint_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "analysis/kernels/GaussianFilter.h"
+#include "analysis/numeric/ParallelParts.h"
 #include "resources/ViewIds.h"
 
 #include <QContextMenuEvent>
@@ -131,13 +132,17 @@ void CRugolithSpectView::DrawFilterTransmission(QPainter& painter) {
     if (transmission_.size() < static_cast<std::size_t>(count)) transmission_.resize(static_cast<std::size_t>(count));
     painter.save();
     painter.setPen(SolidPen(QColor(128, 128, 128), graph_.framePenWidth));
+    double* const transmission = transmission_.data();
     for (int curve = 0; curve < 2; ++curve) {
-        for (int i = 0; i < count; ++i) {
-            const double lambda = doc.SpectrumWavelength[i];
-            const double t = curve == 0 ? RoughnessTransmission(doc, lambda) : WavinessTransmission(doc, lambda);
-            transmission_[static_cast<std::size_t>(i)] = t * graph_.yMaximum;
-        }
-        graph_.PlotLogX(painter, doc.SpectrumWavelength, transmission_.data(), count);
+        // Each line's transmission alone: computed in parts at once.
+        RunInParallelParts(count, ParallelPartsFor(count), [&](int, int from, int to) {
+            for (int i = from; i < to; ++i) {
+                const double lambda = doc.SpectrumWavelength[i];
+                const double t = curve == 0 ? RoughnessTransmission(doc, lambda) : WavinessTransmission(doc, lambda);
+                transmission[i] = t * graph_.yMaximum;
+            }
+        });
+        graph_.PlotLogX(painter, doc.SpectrumWavelength, transmission, count);
     }
     painter.restore();
 }

@@ -4,12 +4,18 @@
 // (offscreen), then a change of the mean-line filter as the filter dialog makes it, up to the
 // panes painted again. Each ends with the last paint of a window's content, what the user waits
 // for (the events handled after it are not counted). Reported: wall time, the CPU time of the main thread (what a user waits
-// for when the other processors are free), the process's CPU time and minor page faults, each
-// also as a ratio to a plain parse of the same file ("x_parse").
+// for when the other processors are free), the process's CPU time and minor page faults, the wall
+// time and the main thread's time also as ratios to a plain parse of the same file ("x_parse",
+// "main_x_parse").
 //
 // Measured (8 processors, load about 8), best of 3: with the start's page-committing helpers
 // joined before the first load, open 0.51-0.56 s (main thread 0.50-0.54 s), re-analysis
 // 0.32-0.34 s; with them running beside the load, as before, 0.65-0.73 s and 0.39-0.40 s.
+// With the slope angles, the curves' points and the primary bearing curves computed beside the
+// main thread (load about 2, best of 3, three runs each, interleaved with the build before; a
+// plain parse 13.5-14.4 ms): re-analysis main thread 0.263-0.267 s, 18-20 x the parse (was
+// 0.314-0.325 s, 22-24 x); open main thread 0.48-0.55 s, 33-40 x (was 0.49-0.53 s). Main-thread
+// instructions under callgrind: re-analysis 2.31 G (was 2.84 G), open 3.28 G (was 3.89 G).
 #include "app/RugolithApp.h"
 #include "analysis/document/RugolithDoc.h"
 #include "bench/importers/BenchLoad.h"
@@ -163,6 +169,7 @@ void Report(benchmark::State& state, const char* prefix, const Moment& m, double
     state.counters[p + "_cpu_s"] = m.processCpu;
     state.counters[p + "_faults"] = m.faults;
     state.counters[p + "_x_parse"] = m.wall / parse;
+    state.counters[p + "_main_x_parse"] = m.mainCpu / parse;
 }
 
 void BM_DesktopOpenAndRefilter750k(benchmark::State& state) {

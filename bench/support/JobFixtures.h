@@ -37,17 +37,22 @@ inline std::vector<double> MakeJobProfile(int n = kJobPoints, double spacingUM =
     return z;
 }
 
-// A one-profile SDF text file: heights in µm with six decimals, Zscale 1e-6 m.
+// An SDF text file of one profile: heights in µm with six decimals, Zscale 1e-6 m. With a count
+// of points per profile, the same heights as that many points a profile, one profile after the
+// other (the last one whole: heights beyond a whole number of profiles are left out).
 inline bool WriteSdfProfile(const std::filesystem::path& path, const std::vector<double>& heightsUM,
-                            double spacingUM) {
+                            double spacingUM, int pointsPerProfile = 0) {
+    const int count = static_cast<int>(heightsUM.size());
+    const int points = pointsPerProfile > 0 ? pointsPerProfile : count;
+    const int profiles = pointsPerProfile > 0 ? count / points : 1;
     std::string s = "aBCR-1.0\nManufacID   = Rugolith bench\nCreateDate  = 150120241030\n"
                     "ModDate     = 150120241030\n";
-    s += FormatC("NumPoints   = %d\nNumProfiles = 1\n", static_cast<int>(heightsUM.size()));
+    s += FormatC("NumPoints   = %d\nNumProfiles = %d\n", points, profiles);
     s += FormatC("Xscale      = %.6e\nYscale      = 1.0e-06\nZscale      = 1.0e-06\n", spacingUM * 1e-6);
     s += "Zresolution = -1\nCompression = 0\nDataType    = 7\nCheckType   = 0\n*\n";
     s.reserve(s.size() + heightsUM.size() * 12);
-    for (double h : heightsUM) {
-        AppendFixed6(s, h);  // the text of "%.6lf"
+    for (int i = 0; i < points * profiles; ++i) {
+        AppendFixed6(s, heightsUM[static_cast<std::size_t>(i)]);  // the text of "%.6lf"
         s += '\n';
     }
     s += "*\n";

@@ -1,8 +1,10 @@
 #pragma once
 // The files of the whole-job benchmarks in a fresh temporary folder, which is also the current
 // folder (a job writes its status file and event log there): the 750,000-point SDF profile, the
-// Pa/Pq and the all-parameter job settings, and the output folder. Removed at the end.
+// peer's file of the same heights, the Pa/Pq and the all-parameter job settings, and the output
+// folder. Removed at the end.
 #include "bench/support/JobFixtures.h"
+#include "bench/support/PeerProgram.h"
 
 #include <filesystem>
 #include <string>
@@ -12,7 +14,7 @@
 namespace rg::bench {
 
 struct JobInputs {
-    std::filesystem::path folder, data, paPq, all, out;
+    std::filesystem::path folder, data, peerData, paPq, all, out;
     explicit JobInputs(const std::string& prefix) {
         folder = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
@@ -20,7 +22,10 @@ struct JobInputs {
         paPq = folder / "PaPq.ini";
         all = folder / "AllParameters.ini";
         out = folder / "out";
-        fixtures::WriteSdfProfile(data, fixtures::MakeJobProfile(), fixtures::kJobSpacingUM);
+        peerData = folder / "PeerProfile750k.sdf";
+        const std::vector<double> heights = fixtures::MakeJobProfile();
+        fixtures::WriteSdfProfile(data, heights, fixtures::kJobSpacingUM);
+        if (kPeerProgram != nullptr) WritePeerData(peerData, heights, fixtures::kJobSpacingUM);
         WriteFileAtomically(paPq, fixtures::PaPqJobSettings());
         WriteFileAtomically(all, fixtures::AllParameterJobSettings());
         std::filesystem::current_path(folder);

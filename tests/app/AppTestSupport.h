@@ -57,7 +57,7 @@ inline int RunJobOnlyStart(const std::string& commandLine, const std::filesystem
     while (ended < 0 && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(app.ExitCode(), ended);
     if (whenEnded) whenEnded(app);
-    app.MainFrame()->hide();
+    if (app.MainFrame()) app.MainFrame()->hide();
     return ended;
 }
 

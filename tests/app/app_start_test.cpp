@@ -5,6 +5,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <gtest/gtest.h>
@@ -124,10 +125,10 @@ TEST_F(AppStartTest, AJobInstanceWithoutARuntimeFolderEndsAfterItsJob) {
 }
 
 // A job instance on a machine without any display can never show its window: its job writes the
-// same results, but the frame stays hidden and no closing analysis computes what only the views
-// would show (the spectrum). With a display the frame shows minimised and the views are brought
-// up to date.
-TEST_F(AppStartTest, AJobWithoutADisplayShowsNoFrameAndSkipsTheAnalysisForTheViews) {
+// same results, but it builds no frame and no widget at all, and no closing analysis computes what
+// only the views would show (the spectrum). With a display the frame shows minimised and the
+// views are brought up to date.
+TEST_F(AppStartTest, AJobWithoutADisplayBuildsNoWidgetAndSkipsTheAnalysisForTheViews) {
     folder = test::MakePrivateDir(dir);
     const std::filesystem::path examples(RUGOLITH_EXAMPLES);
     for (const bool withoutDisplay : {false, true}) {
@@ -135,17 +136,22 @@ TEST_F(AppStartTest, AJobWithoutADisplayShowsNoFrameAndSkipsTheAnalysisForTheVie
         const std::filesystem::path out = folder / (withoutDisplay ? "out-hidden" : "out-shown");
         const std::string line = "\"" + (examples / "ExampleJob.ini").string() + "\" \"" +
                                  (examples / "Example.twk").string() + "\" \"" + out.string() + "\"";
+        const qsizetype widgetsBefore = QApplication::allWidgets().size();
+        qsizetype widgetsMade = 0;
         bool everShown = false;
         const int ended = test::RunJobOnlyStart(
                 line, folder / "run", folder, folder, {},
                 [&](CRugolithApp& app) {
-                    everShown = app.MainFrame()->isVisible();
+                    EXPECT_EQ(app.MainFrame() == nullptr, withoutDisplay);
+                    everShown = app.MainFrame() && app.MainFrame()->isVisible();
+                    widgetsMade = QApplication::allWidgets().size() - widgetsBefore;
                     EXPECT_EQ(app.Document().SpectrumValid, !withoutDisplay);
                     EXPECT_TRUE(app.Document().DataLoaded);
                 },
-                [&](AppOptions& options) { options.frame.withoutDisplay = withoutDisplay; });
+                [&](AppOptions& options) { options.withoutDisplay = withoutDisplay; });
         EXPECT_EQ(ended, 0);
         EXPECT_EQ(everShown, !withoutDisplay);
+        EXPECT_EQ(widgetsMade == 0, withoutDisplay);
         EXPECT_TRUE(std::filesystem::exists(out / "RESULTS.Ee"));
         std::string status;
         EXPECT_TRUE(ReadFileBytes(folder / "RugolithCommandLine-Status.txt", status));

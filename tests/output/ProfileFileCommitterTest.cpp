@@ -77,6 +77,43 @@ TEST(ProfileFileCommitter, FinishesEveryFileInOrderAndGivesUpAFailedOneCleanly) 
     EXPECT_EQ(Names(f.path), (std::set<std::string>{"BLOCKED.S7", "MOTIF_R.S7", "PRIMARY.S7", "TWICE.S7"}));
 }
 
+// Files handed over before their bytes are made: the helper thread makes them from what the
+// caller holds until AwaitFormatted, in the order handed over among the others; one that cannot be
+// made is reported like one that cannot be renamed, and leaves nothing behind.
+TEST(ProfileFileCommitter, MakesHandedOverFilesFromWhatTheCallerHoldsUntilAwaitFormatted) {
+    Folder f;
+    std::string held = "held until formatted";
+    const auto copyOf = [](const std::string* text) {
+        return [text](AtomicFileWriter& writer, std::string* error) { return writer.Append(*text, error); };
+    };
+    {
+        ProfileFileCommitter committer;
+        committer.Format(f.path / "ORDER.S7", copyOf(&held));
+        committer.Commit(Written(f.path / "ORDER.S7", "committed after"));
+        committer.Format(f.path / "missing" / "NOFOLDER.S7", copyOf(&held));
+        committer.Format(f.path / "REFUSED.S7", [](AtomicFileWriter&, std::string* error) {
+            *error = "refused";
+            return false;
+        });
+        bool lastMade = false;
+        committer.Format(f.path / "HELD.S7", [&held, &lastMade](AtomicFileWriter& writer, std::string* error) {
+            lastMade = true;
+            return writer.Append(held, error);
+        });
+        committer.AwaitFormatted();
+        EXPECT_TRUE(lastMade);
+        held = "changed after";  // the files are made: the caller may write its buffers again
+        committer.Finish();
+        const std::vector<std::string> failures = committer.TakeFailures();
+        ASSERT_EQ(failures.size(), 2u);
+        EXPECT_EQ(failures[0].rfind((f.path / "missing" / "NOFOLDER.S7").string() + ": ", 0), 0u) << failures[0];
+        EXPECT_EQ(failures[1], "refused");
+    }
+    EXPECT_EQ(ReadText(f.path / "ORDER.S7"), "committed after");
+    EXPECT_EQ(ReadText(f.path / "HELD.S7"), "held until formatted");
+    EXPECT_EQ(Names(f.path), (std::set<std::string>{"HELD.S7", "ORDER.S7"}));
+}
+
 struct Job : JobDocumentFixture {
     Job() : JobDocumentFixture("commitjob") {
         WriteText(job, "[Parameters]\nRa_Checked=1\nPt_Checked=1\nWa_Checked=1\nRk_Checked=1\nR_Checked=1\n"
@@ -96,6 +133,7 @@ TEST(JobWithCommitter, EveryProfileFileIsInPlaceWhenTheJobReturns) {
     EXPECT_EQ(names.count("RESULTS.S7"), 1u);
     EXPECT_EQ(Temporaries(j.out), 0);
     EXPECT_EQ(ReadText(JobWorkingFolder() / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_FALSE(j.doc.services.profilesFiltered) << "no pass's call is left with the document";
 }
 
 // A profile file that cannot be put in place (here a folder at its name) fails the job, also

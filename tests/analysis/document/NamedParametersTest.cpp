@@ -332,38 +332,42 @@ TEST(NamedParameters, LocationsAreReportedInTheirOwnFrames) {
     EXPECT_NEAR(a.wsegl_shifted, a.wsegl + 0.7, 1e-9);
 }
 
-// The window's analysis builds the two envelopes and scans Wseg (in parts) beside the other rows:
-// the envelopes, the rows read from them and Wseg are those of one routine at a time.
+// The window's analysis and a job's build the two envelopes and scan Wseg (in parts) beside the
+// other rows: the envelopes, the rows read from them and Wseg are those of one routine at a time.
 TEST(NamedParameters, EnvelopesAndWsegBuiltBesideTheOtherRowsGiveTheSameResults) {
-    DocFixture f;
-    f.profile.heights = OrdinaryProfile(60000, 0.5);
-    f.profile.spacingUM = 0.5;
-    f.doc->FormRemovalType = 0;
-    f.doc->WindowWidthForWseg = 1.0;
-    f.doc->ClosingRadiusForWvoid = f.doc->OpeningRadiusForWcvx = 2.0;  // mm
-    SelectOnly(*f.doc, {"Ra", "Rq", "Wvoid", "Wvdd", "Wcvx", "Wcvxm", "Rsm", "Wseg", "Wsegl", "Rcl"});
-    ASSERT_TRUE(f.Load());
-    CRugolithDoc& d = *f.doc;
-    ASSERT_TRUE(d.ClosingEnvelopeValid && d.OpeningEnvelopeValid);
-    const int n = d.RoughnessCount;
-    const double* z = d.WavinessProfile + d.RoughnessFirst;
-    const double spacing = d.WorkingSpacingUM;
-    std::vector<double> closing(n), opening(n), negated(n);
-    ASSERT_TRUE(RollingCircleEnvelope(z, closing.data(), spacing, n, d.ClosingRadiusForWvoid * 1000.0, nullptr));
-    for (int i = 0; i < n; ++i) negated[i] = -z[i];
-    ASSERT_TRUE(RollingCircleEnvelope(negated.data(), opening.data(), spacing, n, d.OpeningRadiusForWcvx * 1000.0, nullptr));
-    for (double& e : opening) e = -e;
-    EXPECT_TRUE(std::equal(closing.begin(), closing.end(), d.ClosingProfile + d.RoughnessFirst));
-    EXPECT_TRUE(std::equal(opening.begin(), opening.end(), d.OpeningProfile + d.RoughnessFirst));
-    double v = 0.0;
-    ASSERT_TRUE(ParamMeanVoidDepth(z, closing.data(), n, v));
-    EXPECT_EQ(Row(d, "Wvoid").Value, v);
-    ASSERT_TRUE(ParamMaxConvexity(z, opening.data(), n, v));
-    EXPECT_EQ(Row(d, "Wcvx").Value, v);
-    double wseg = 0.0, at = 0.0;
-    ASSERT_TRUE(ParamWsegInParts(z, n, spacing * 0.001, d.WindowWidthForWseg, nullptr, &wseg, &at, 1));
-    EXPECT_EQ(Row(d, "Wseg").Value, wseg);
-    for (const char* name : {"Ra", "Rq", "Wvdd", "Rsm", "Wsegl", "Rcl"}) EXPECT_TRUE(Row(d, name).Computed) << name;
+    for (const bool job : {false, true}) {
+        SCOPED_TRACE(job ? "job" : "window");
+        DocFixture f;
+        f.profile.heights = OrdinaryProfile(60000, 0.5);
+        f.profile.spacingUM = 0.5;
+        f.doc->FormRemovalType = 0;
+        f.doc->WindowWidthForWseg = 1.0;
+        f.doc->ClosingRadiusForWvoid = f.doc->OpeningRadiusForWcvx = 2.0;  // mm
+        f.doc->CommandLineMode = job;
+        SelectOnly(*f.doc, {"Ra", "Rq", "Wvoid", "Wvdd", "Wcvx", "Wcvxm", "Rsm", "Wseg", "Wsegl", "Rcl"});
+        ASSERT_TRUE(f.Load());
+        CRugolithDoc& d = *f.doc;
+        ASSERT_TRUE(d.ClosingEnvelopeValid && d.OpeningEnvelopeValid);
+        const int n = d.RoughnessCount;
+        const double* z = d.WavinessProfile + d.RoughnessFirst;
+        const double spacing = d.WorkingSpacingUM;
+        std::vector<double> closing(n), opening(n), negated(n);
+        ASSERT_TRUE(RollingCircleEnvelope(z, closing.data(), spacing, n, d.ClosingRadiusForWvoid * 1000.0, nullptr));
+        for (int i = 0; i < n; ++i) negated[i] = -z[i];
+        ASSERT_TRUE(RollingCircleEnvelope(negated.data(), opening.data(), spacing, n, d.OpeningRadiusForWcvx * 1000.0, nullptr));
+        for (double& e : opening) e = -e;
+        EXPECT_TRUE(std::equal(closing.begin(), closing.end(), d.ClosingProfile + d.RoughnessFirst));
+        EXPECT_TRUE(std::equal(opening.begin(), opening.end(), d.OpeningProfile + d.RoughnessFirst));
+        double v = 0.0;
+        ASSERT_TRUE(ParamMeanVoidDepth(z, closing.data(), n, v));
+        EXPECT_EQ(Row(d, "Wvoid").Value, v);
+        ASSERT_TRUE(ParamMaxConvexity(z, opening.data(), n, v));
+        EXPECT_EQ(Row(d, "Wcvx").Value, v);
+        double wseg = 0.0, at = 0.0;
+        ASSERT_TRUE(ParamWsegInParts(z, n, spacing * 0.001, d.WindowWidthForWseg, nullptr, &wseg, &at, 1));
+        EXPECT_EQ(Row(d, "Wseg").Value, wseg);
+        for (const char* name : {"Ra", "Rq", "Wvdd", "Rsm", "Wsegl", "Rcl"}) EXPECT_TRUE(Row(d, name).Computed) << name;
+    }
 }
 
 // The work memory committed ahead of a fresh process's first load is what its analysis uses: it

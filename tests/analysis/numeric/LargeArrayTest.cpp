@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -47,6 +48,30 @@ std::size_t ResidentPages(const void* data, std::size_t bytes) {
     std::size_t resident = 0;
     for (unsigned char f : flags) resident += f & 1u;
     return resident;
+}
+
+// A container on the mapped allocator keeps its elements as it grows past the size that is
+// mapped, and a large block freed on a helper thread is no longer mapped once the thread ends: it
+// went back to the system, not into the thread's arena of the heap.
+TEST(LargeArray, MappedAllocatorHandsLargeBlocksBackWhenFreed) {
+    std::vector<int, MappedAllocator<int>> grown;
+    for (int i = 0; i < 300000; ++i) grown.push_back(i);  // from the heap to mapped blocks
+    for (int i = 0; i < 300000; ++i) ASSERT_EQ(grown[static_cast<std::size_t>(i)], i);
+
+    const std::size_t bytes = 1000000 * sizeof(double);
+    const void* block = nullptr;
+    std::thread helper([&] {
+        // A large block freed first: from here the heap would keep blocks of its size in the arena.
+        std::vector<double>(1000000, 0.5).swap(*std::make_unique<std::vector<double>>());
+        std::vector<double, MappedAllocator<double>> v(1000000, 1.5);
+        block = v.data();
+        EXPECT_EQ(v.back(), 1.5);
+    });
+    helper.join();
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> flags((bytes + page - 1) / page);
+    void* start = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(block) / page * page);
+    EXPECT_EQ(::mincore(start, page, flags.data()), -1) << "the block is still mapped";
 }
 
 TEST(LargeArray, CommittingPagesKeepsWhatWasWrittenBefore) {

@@ -42,6 +42,20 @@ TEST(SlopeParams, StraightLines) {
     }
 }
 
+// A long profile's angles are computed in parts at once: every angle is the one of its own local
+// slope, bit for bit, at the parts' borders too.
+TEST(SlopeParams, AnglesOfALongProfileAreThoseOfTheirLocalSlopes) {
+    const int n = 200003;
+    std::vector<double> z(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) z[i] = std::sin(i * 0.013) + 0.3 * std::cos(i * 0.37) + 1e-3 * (i % 17);
+    std::vector<double> slopes(static_cast<size_t>(n - 6)), angles(static_cast<size_t>(n - 6));
+    ASSERT_TRUE(LocalSlopes(z.data(), n, kSlopeSpacingUM, slopes.data()));
+    ASSERT_TRUE(SlopeAngles(z.data(), n, kSlopeSpacingUM, angles.data()));
+    int differing = 0;
+    for (int i = 0; i < n - 6; ++i) differing += angles[i] == Degrees(slopes[i]) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(SlopeParams, SineMomentsAndRmsAngle) {
     // Period 100 points (50 µm), amplitude 0.08 µm: A k = 0.01. The slope points cover whole periods.
     const double a = 0.08, k = 2.0 * test::kPi / (100 * kSlopeSpacingUM);

@@ -1,5 +1,6 @@
 #include "platform/core/TypedNumbers.h"
 
+#include "platform/core/NumberText.h"
 #include "platform/core/Numbers.h"
 
 #include <cmath>
@@ -7,28 +8,10 @@
 
 namespace rg {
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The text with its one decimal comma made a point, when the comma stands between digits and the
-// text has no other decimal mark; otherwise the text as it is.
-std::string WithDecimalPoint(std::string_view text) {
-    std::string out(text);
-    const size_t comma = text.find(',');
-    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos ||
-        text.find('.') != std::string_view::npos)
-        return out;
-    if (comma == 0 || comma + 1 >= text.size() || !IsDigit(text[comma - 1]) || !IsDigit(text[comma + 1])) return out;
-    out[comma] = '.';
-    return out;
-}
-
-} // namespace
-
 bool ParseTypedNumber(std::string_view text, double& value) {
+    // The files' rule, but only a finite number is a value the user means.
     double parsed = 0.0;
-    if (!ParseDouble(WithDecimalPoint(text), parsed) || !std::isfinite(parsed)) return false;
+    if (!ParseWholeNumber(text, parsed) || !std::isfinite(parsed)) return false;
     value = parsed;
     return true;
 }

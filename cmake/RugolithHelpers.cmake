@@ -41,8 +41,23 @@ function(rugolith_test name folder label)
   endif()
   # Test code is compiled for a short build, not for speed: the code under test keeps its own
   # optimisation in its libraries.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # Under the sanitizers the test code itself is left unoptimised: that build is there for what
+  # the sanitizers find in the libraries, and optimising instrumented test code triples its time.
+  if(RUGOLITH_SANITIZE OR RUGOLITH_FUZZ)
+    target_compile_options(${name} PRIVATE -O0)
+  else()
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# The Qt headers nearly every window, dialog and drawing file includes, parsed once per target:
+# they are most of what compiling such a file costs.
+function(rugolith_qt_precompiled name)
+  target_precompile_headers(${name} PRIVATE ${ARGN}
+    <string> <vector> <memory> <functional>
+    <QString> <QObject> <QWidget> <QDialog> <QPainter> <QLabel> <QPushButton> <QGroupBox>
+    <QBoxLayout> <QGridLayout> <QApplication>)
 endfunction()

@@ -54,9 +54,10 @@ function(rugolith_test name folder label)
 endfunction()
 
 # The Qt headers nearly every window, dialog and drawing file includes, parsed once per target:
-# they are most of what compiling such a file costs.
+# they are most of what compiling such a file costs. (The tests, built in batches of six files,
+# gain nothing from it.)
 function(rugolith_qt_precompiled name)
-  target_precompile_headers(${name} PRIVATE ${ARGN}
+  target_precompile_headers(${name} PRIVATE
     <string> <vector> <memory> <functional>
     <QString> <QObject> <QWidget> <QDialog> <QPainter> <QLabel> <QPushButton> <QGroupBox>
     <QBoxLayout> <QGridLayout> <QApplication>)

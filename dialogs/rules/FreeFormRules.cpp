@@ -10,9 +10,9 @@ constexpr double kInchPerMm = 0.03937007874015748;
 constexpr double kMicroInchPerMicron = 39.37007874015748;
 
 std::optional<double> TypedValue(const std::string& text, double factor) {
-    double v = 0.0;
-    if (!ParseTypedNumber(text, v)) return std::nullopt;
-    return v * factor;
+    const std::optional<double> v = TypedNumber(text);
+    if (!v) return std::nullopt;
+    return *v * factor;
 }
 
 // The value of a cell: kept, or read from its text; nothing for an empty cell or one that is no

@@ -16,6 +16,12 @@ bool ParseTypedNumber(std::string_view text, double& value) {
     return true;
 }
 
+std::optional<double> TypedNumber(std::string_view text) {
+    double value = 0.0;
+    if (!ParseTypedNumber(text, value)) return std::nullopt;
+    return value;
+}
+
 bool ParseTypedInteger(std::string_view text, int& value) {
     long long parsed = 0;
     if (!ParseInt(text, parsed)) return false;
@@ -40,9 +46,8 @@ std::optional<double> PromptTypedNumber(Host& host, const std::string& prompt, c
                                         TypedNumberRule rule, const std::string& caption) {
     const auto text = host.PromptText(prompt, initialValue, caption,
                                       [rule](const std::string& t) { return TypedNumberRefusal(t, rule); });
-    double value = 0.0;
-    if (!text || !ParseTypedNumber(*text, value)) return std::nullopt;
-    return value;
+    if (!text) return std::nullopt;
+    return TypedNumber(*text);
 }
 
 std::optional<int> PromptTypedInteger(Host& host, const std::string& prompt, const std::string& initialValue,

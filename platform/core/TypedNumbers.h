@@ -17,6 +17,8 @@ inline constexpr const char* kEnterNumberAboveZeroText = "Please enter a number 
 inline constexpr const char* kEnterIntegerText = "Please enter an integer.";
 
 bool ParseTypedNumber(std::string_view text, double& value);
+// The same, as a value: nothing when the text is refused.
+std::optional<double> TypedNumber(std::string_view text);
 // The whole text one decimal integer within the int range ("12", " -3 "; not "1,0" or "2nd").
 bool ParseTypedInteger(std::string_view text, int& value);
 

@@ -9,6 +9,7 @@
 #include "app/commands/DocumentCommands.h"
 #include "app/InstanceListener.h"
 #include "app/RugolithView.h"
+#include "importers/TextReaderSupport.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/InstanceChecker.h"
 #include "output/JobDriver.h"
@@ -59,8 +60,10 @@ bool CRugolithApp::InitInstance() {
     // before. Jobs touch only what they need.
     if (start_.mode == StartMode::OpenFile) {
         try {
-            bufferCommit_ = std::thread([doc = doc_.get(), file = start_.pieces.front()] {
+            ImporterState* const state = shell_.importerState.get();
+            bufferCommit_ = std::thread([doc = doc_.get(), state, file = start_.pieces.front()] {
                 PrefetchFile(file);
+                if (state) PrepareFileMemory(*state, file);
                 doc->CommitProfileBuffers();
             });
             // The work arrays beside them, on a processor of their own.

@@ -78,17 +78,23 @@ void CRugolithView::Post(int id) {
 bool CRugolithView::InCursorMode() const { return doc_.CursorDisplayType == 0; }
 
 QImage CRugolithView::RenderImage(const QSize& size) {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage image;
+    RenderInto(image, size);
+    return image;
+}
+
+void CRugolithView::RenderInto(QImage& image, const QSize& size) {
+    const QSize s = size.expandedTo(QSize(1, 1));
+    // The same size again: drawn into the same memory (a picture handed out keeps its own copy).
+    if (image.size() != s || image.format() != QImage::Format_RGB32) image = QImage(s, QImage::Format_RGB32);
     image.fill(kBackgroundColour);
     QPainter painter(&image);
     OnDraw(painter, GraphRect{0, 0, image.width(), image.height()}, false);
-    painter.end();
-    return image;
 }
 
 void CRugolithView::RefreshPicture(bool stale) {
     if (!stale && cacheValid_ && cache_.size() == size()) return;
-    cache_ = RenderImage(size());
+    RenderInto(cache_, size());
     cacheValid_ = true;
     lastPaintSize_ = size();
 }

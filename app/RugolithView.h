@@ -57,6 +57,8 @@ public:
     void OnUpdate();
     // The whole view (as on screen) into an image of the given size.
     QImage RenderImage(const QSize& size);
+    // The same into image, in its own memory where it has that size already.
+    void RenderInto(QImage& image, const QSize& size);
 
     // Commands routed to this view; false when the id is not one of its commands.
     bool OnCommand(int id);

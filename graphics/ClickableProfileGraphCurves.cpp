@@ -4,6 +4,7 @@
 
 #include "graphics/ClickableProfileGraphSupport.h"
 
+#include "analysis/numeric/LargeArray.h"
 #include "analysis/numeric/ParallelParts.h"
 
 #include <QPainter>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <utility>
 
 namespace rg {
@@ -29,8 +29,11 @@ template <class Pixel>
 void CClickableProfileGraph::AddCurvePoints(QPainter& painter, long long first, long long last, Pixel pixel) {
     if (last < first || last - first >= std::numeric_limits<int>::max()) return;
     const int n = static_cast<int>(last - first + 1);
-    const std::unique_ptr<QPoint[]> pixels(new QPoint[static_cast<std::size_t>(n)]);
-    QPoint* const p = pixels.get();
+    // A long curve's pixels go to memory of their own (huge pages where the system has them),
+    // written by the parts that compute them: fresh heap memory would cost the window's thread
+    // a page fault every 512 points.
+    LargeArray<QPoint> pixels;
+    QPoint* const p = pixels.Ensure(static_cast<std::size_t>(n));
     RunInParallelParts(n, ParallelPartsFor(n), [&](int, int from, int to) {
         for (int k = from; k < to; ++k) p[k] = pixel(first + k);
     });

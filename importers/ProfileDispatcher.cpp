@@ -195,6 +195,7 @@ bool LoadProfileByExtension(const std::vector<ExtensionRoute>& routes, const std
         // A reader's own message names no file; the user must learn which one it is about.
         const MessageSubject subject(context.host, path.filename().string());
         LoadTextCache text;  // the readers of one chain share the file's text
+        text.data.swap(context.state.preparedFileMemory);  // read into memory committed ahead, if any
         for (const ReaderEntry& entry : *readers) {
             if (!entry.read) continue;
             ProfileReadCall call{path,     fileName,  heights,    spacing,     count,   identification,

@@ -58,6 +58,9 @@ struct ImporterState {
     };
     PickMemory lastStpPick;
     PickMemory lastTenPick;
+    // Memory committed ahead for the next load's file (PrepareFileMemory): that load reads the
+    // file into it rather than into fresh pages, and frees it as it would its own.
+    std::string preparedFileMemory;
 };
 
 class ImporterDialogs;

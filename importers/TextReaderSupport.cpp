@@ -1,6 +1,7 @@
 #include "importers/TextReaderSupport.h"
 
 #include "analysis/numeric/ArrayHelpers.h"
+#include "analysis/numeric/LargeArray.h"
 #include "importers/AxisTextReaders.h"
 #include "importers/TextFile.h"
 #include "importers/TextUtilities.h"
@@ -8,6 +9,8 @@
 #include "platform/core/TextCase.h"
 
 #include <algorithm>
+#include <new>
+#include <system_error>
 
 namespace rg {
 
@@ -223,7 +226,10 @@ namespace {
 LoadTextCache* SharedFile(const ProfileReadCall& call) {
     LoadTextCache& cache = *call.textCache;
     if (!cache.read || cache.path != call.path) {
+        // The memory the cache holds (prepared for this load) takes the file: it is committed already.
+        std::string memory = std::move(cache.data);
         cache = LoadTextCache{};
+        cache.data = std::move(memory);
         cache.path = call.path;
         cache.read = true;
         cache.ok = ReadProfileFileBytes(call.path, cache.data);
@@ -232,6 +238,22 @@ LoadTextCache* SharedFile(const ProfileReadCall& call) {
 }
 
 } // namespace
+
+void PrepareFileMemory(ImporterState& state, const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return;  // a pipe or device is never read ahead
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size > kMaxTextFileBytes) return;
+    std::string& memory = state.preparedFileMemory;
+    try {
+        memory.clear();
+        memory.reserve(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        std::string().swap(memory);  // short of memory: the load allocates what it needs as before
+        return;
+    }
+    CommitPagesNow(memory.data(), memory.capacity());
+}
 
 bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text) {
     text = {};

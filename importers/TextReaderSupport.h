@@ -132,6 +132,11 @@ struct LoadTextCache {
     std::string data;
 };
 
+// Commits memory for reading the file at path into (its size, up to the largest text file read)
+// in the state's preparedFileMemory. Meant for another processor while the program starts: the
+// state must not be used by anything else until the call returns.
+void PrepareFileMemory(ImporterState& state, const std::filesystem::path& path);
+
 // The file's text (text mode, decoded): the load's shared copy, or read into own when the call
 // has none. False when it cannot be read.
 bool ReadReaderText(const ProfileReadCall& call, std::string& own, std::string_view& text);

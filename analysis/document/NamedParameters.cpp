@@ -58,6 +58,47 @@ enum class Outcome { Valid, Invalid, UnknownTail };
 
 Outcome From(bool ok) { return ok ? Outcome::Valid : Outcome::Invalid; }
 
+// The rows with a location, each computed once per pass: the sweeps of the roughness and the
+// windows of the waviness. A name's tail gives the value or, with the second tail, its location.
+enum LocatedRow : int { kRa1, kRa7, kRpm7, kWseg, kLocalSlope, kChordSlope, kLocatedRows };
+struct LocatedName {
+    std::string_view value, location;
+    char letter;  // the one profile the pass computes it for
+};
+constexpr std::array<LocatedName, kLocatedRows> kLocatedNames = {{{"a1", "a1l", 'R'},
+                                                                  {"a7", "a7l", 'R'},
+                                                                  {"pm7", "pm7l", 'R'},
+                                                                  {"seg", "segl", 'W'},
+                                                                  {"lslp", "lslpl", 'W'},
+                                                                  {"eslp", "eslpl", 'W'}}};
+
+// The located row of a tail, or -1; wantLocation tells which of its two values the tail names.
+int LocatedRowOf(std::string_view t, bool& wantLocation) {
+    for (int r = 0; r < kLocatedRows; ++r) {
+        if (Same(t, kLocatedNames[r].value) || Same(t, kLocatedNames[r].location)) {
+            wantLocation = Same(t, kLocatedNames[r].location);
+            return r;
+        }
+    }
+    return -1;
+}
+
+// The index of a tail in its list, or -1.
+template <std::size_t N>
+int IndexIn(const std::string_view (&tails)[N], std::string_view t) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (Same(t, tails[i])) return static_cast<int>(i);
+    return -1;
+}
+
+// The core-roughness rows: read from the family, and derived from it.
+constexpr std::string_view kRkDirect[] = {"k", "pk", "vk", "mr1", "mr2"};
+constexpr std::string_view kRkDerived[] = {"pk+k", "k+vk", "pk/k", "vk/k", "pk*", "vk*", "vo"};
+bool IsRkTail(std::string_view t) { return IndexIn(kRkDirect, t) >= 0 || IndexIn(kRkDerived, t) >= 0; }
+
+// Rpq, Rvq and Rmq: the rows of the roughness probability fit.
+constexpr std::string_view kProbabilityTails[] = {"pq", "vq", "mq"};
+
 // One profile stretch as the routines see it: heights relative to the mean line over the range,
 // the range's first buffer index (for locations) and the profile's sampling length.
 struct Stretch {
@@ -83,13 +124,16 @@ public:
 
     // The envelopes that selected rows read are built on helper threads while the other rows are
     // computed; each in work memory of its own, into its own buffer, which nothing else reads
-    // before AwaitEnvelopes.
+    // before AwaitEnvelopes. The helper that built an envelope goes on with the selected rows read
+    // from it, which their rows then take.
     void StartEnvelopes(const ParameterEntry* rows, int count);
     // The motifs and Wseg (scanned in parts) are computed on helper threads too, and in the
-    // window's analysis the first selected correlation length: they read only the profiles and
-    // keep what they find to themselves (the motif polylines go to buffers nothing reads during
-    // the pass) until their row takes it. Wseg computed so shows no progress window: it cannot
-    // be cancelled, and at the profile limit it ends well before a progress window would show.
+    // window's analysis the first selected correlation length, the sweeps, the largest slopes,
+    // the core-roughness family and the probability fit: they read only the profiles (and the
+    // roughness bearing curve, built before they start) and keep what they find to themselves
+    // (the motif polylines go to buffers nothing reads during the pass) until their row takes it.
+    // A sweep or fit computed so shows no progress window: none can be cancelled, and at the
+    // profile limit each ends well before a progress window would show.
     void StartAsideRows(const ParameterEntry* rows, int count);
     // Whether the row takes its value from a computation started aside, or reads an envelope
     // being built aside: such rows are evaluated after the others, so that the helpers have the
@@ -131,7 +175,23 @@ private:
         }
         return fromFirstMM + s.first * spacingMM_ + doc_.XOriginMM;
     }
+    // One located row's computation, in turn (with its progress window) or aside (host null).
+    bool ComputeLocatedRow(int row, const Stretch& s, Host* host, double* value, double* locationMM) const;
+    // Its result: taken from the helper that computed it aside, else computed now.
+    bool TakeLocatedRow(int row, const Stretch& s, double* value, double* locationMM);
+    // The core-roughness family of the roughness stretch, from its bearing curve when there is one.
+    bool ComputeRk(const Stretch& s, const CRugolithDoc::SortedCurve* curve, RkValues& rk);
     void EnsureRk(const Stretch& s);
+    // One fit of the roughness probability curve: its results and the limits it settled on.
+    struct ProbabilityFitRun {
+        bool valid = false;
+        ProbabilityResults results;
+        ProbabilitySettings settings;
+    };
+    ProbabilitySettings ProbabilitySettingsOf() const;
+    // The fit on the bearing curve when there is one; shared, when given, lends its scratch pair.
+    ProbabilityFitRun FitProbability(const Stretch& s, const CRugolithDoc::SortedCurve* curve,
+                                     const ProbabilitySettings& settings, Host* host, KernelWorkspace* shared);
     void AwaitEnvelopes();
     void AwaitAsideRows();
     // The slope angles of a stretch, formed once per pass for Rdq, Rdmn, Rdmd and Rdsk; null when
@@ -143,22 +203,33 @@ private:
     const double spacingUM_;
     const double spacingMM_;
     bool motifDone_ = false;
-    bool wsegDone_ = false;
-    bool localSlopeDone_ = false;
-    bool chordSlopeDone_ = false;
-    bool ra1Done_ = false;
-    bool ra7Done_ = false;
-    bool rpm7Done_ = false;
+    std::array<bool, kLocatedRows> locatedDone_{};
     bool rkDone_ = false;
     char anglesOf_ = 0;  // letter of the stretch whose angles the workspace holds in this pass
-    // Envelopes being built aside (StartEnvelopes), and whether each was built.
+    // Envelopes being built aside (StartEnvelopes), whether each was built, and the rows read
+    // from it there (by their index in kClosingTails and kOpeningTails).
+    template <std::size_t N>
+    struct EnvelopeRows {
+        std::array<bool, N> wanted{}, computed{}, valid{};
+        std::array<double, N> value{};
+    };
     std::thread closingAside_, openingAside_;
     bool closingBuilt_ = false, openingBuilt_ = false;
-    // Rows computed aside (StartAsideRows): the motifs, and the correlation length of one profile.
-    std::thread motifAside_, correlationAside_, wsegAside_;
+    EnvelopeRows<8> closingRows_;
+    EnvelopeRows<3> openingRows_;
+    // Rows computed aside (StartAsideRows): the motifs, the located rows, the core-roughness
+    // family, the probability fit and the correlation length of one profile.
+    struct LocatedAside {
+        std::thread helper;
+        bool valid = false;
+        double value = 0.0, locationMM = 0.0;
+    };
+    std::thread motifAside_, correlationAside_, rkAside_, probabilityAside_;
+    ProbabilityFitRun probabilityRun_;
     MotifRun motifRun_;
-    bool wsegValid_ = false;
-    double wsegValue_ = 0.0, wsegLocation_ = 0.0;
+    std::array<LocatedAside, kLocatedRows> locatedAside_;
+    bool rkAsideValid_ = false;
+    RkValues rkAsideValues_;
     char correlationLetter_ = 0;
     bool correlationValid_ = false;
     double correlationValue_ = 0.0;
@@ -429,74 +500,60 @@ Outcome ParameterPass::ComputeSamplingLengthFamily(const Stretch& s, std::string
 // The sweeping and windowed parameters with a location, each computed once per pass on the
 // profile it belongs to (the roughness sweeps, the waviness windows).
 Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t, double& value) {
+    bool wantLocation = false;
+    const int row = LocatedRowOf(t, wantLocation);
+    if (row < 0) return Outcome::UnknownTail;
+    if (s.letter != kLocatedNames[row].letter) return Outcome::Invalid;  // one of each per pass
+
     CRugolithDoc& d = doc_;
-    Host* host = &d.GetHost();
+    LocatedResult wseg{d.WsegValid, d.WsegValue, d.WsegLocation};
+    LocatedResult* const kept[kLocatedRows] = {&d.SweepRa1, &d.SweepRa7,   &d.SweepRpm7,
+                                               &wseg,       &d.LocalSlope, &d.ChordSlope};
+    LocatedResult& result = *kept[row];
+    if (!locatedDone_[row]) {
+        locatedDone_[row] = true;
+        double v = 0.0, location = 0.0;
+        const bool ok = TakeLocatedRow(row, s, &v, &location);
+        result.Valid = ok;
+        result.Value = ok ? v : 0.0;
+        // The sweeps stay from the start of the evaluated range; the windows are in the frame of
+        // the profile view.
+        const LocationFrame frame = s.letter == 'R' ? LocationFrame::RangeStart : LocationFrame::Displayed;
+        result.Location = ok ? Located(s, location, frame) : 0.0;
+    }
+    if (row == kWseg) {
+        d.WsegValid = wseg.Valid;
+        d.WsegValue = wseg.Value;
+        d.WsegLocation = wseg.Location;
+    }
+    value = wantLocation ? result.Location : result.Value;
+    return From(result.Valid);
+}
+
+bool ParameterPass::ComputeLocatedRow(int row, const Stretch& s, Host* host, double* value, double* locationMM) const {
+    const CRugolithDoc& d = doc_;
     const double lc = d.LcCutoffMM;
-
-    // Runs `compute` once per pass into `result` and answers the value or the location row.
-    const auto located = [&](bool& done, LocatedResult& result, bool wantLocation, LocationFrame frame, auto compute) {
-        if (!done) {
-            done = true;
-            double v = 0.0, location = 0.0;
-            const bool ok = compute(&v, &location);
-            result.Valid = ok;
-            result.Value = ok ? v : 0.0;
-            result.Location = ok ? Located(s, location, frame) : 0.0;
-        }
-        value = wantLocation ? result.Location : result.Value;
-        return From(result.Valid);
-    };
-
-    const bool ra1 = Same(t, "a1"), ra1l = Same(t, "a1l");
-    const bool ra7 = Same(t, "a7"), ra7l = Same(t, "a7l");
-    const bool rpm7 = Same(t, "pm7"), rpm7l = Same(t, "pm7l");
-    if (ra1 || ra1l || ra7 || ra7l || rpm7 || rpm7l) {
-        if (s.letter != 'R') return Outcome::Invalid;  // the pass keeps one sweep: the roughness one
-        if (ra1 || ra1l)
-            return located(ra1Done_, d.SweepRa1, ra1l, LocationFrame::RangeStart, [&](double* v, double* loc) {
-                return ParamSweepingRa(s.z, s.n, lc, spacingMM_, host, v, loc);
-            });
-        if (ra7 || ra7l)
-            return located(ra7Done_, d.SweepRa7, ra7l, LocationFrame::RangeStart, [&](double* v, double* loc) {
-                return ParamSweepingRa(s.z, s.n, 7.0 * lc, spacingMM_, host, v, loc);
-            });
-        return located(rpm7Done_, d.SweepRpm7, rpm7l, LocationFrame::RangeStart, [&](double* v, double* loc) {
-            return ParamSweepingRpm(s.z, s.n, 7, lc, spacingMM_, host, v, loc);
-        });
+    switch (row) {
+    case kRa1: return ParamSweepingRa(s.z, s.n, lc, spacingMM_, host, value, locationMM);
+    case kRa7: return ParamSweepingRa(s.z, s.n, 7.0 * lc, spacingMM_, host, value, locationMM);
+    case kRpm7: return ParamSweepingRpm(s.z, s.n, 7, lc, spacingMM_, host, value, locationMM);
+    case kWseg:
+        // Scanned in parts at once: the same value and location as one scan.
+        return ParamWsegInParts(s.z, s.n, spacingMM_, d.WindowWidthForWseg, host, value, locationMM,
+                                ParallelPartsFor(s.n));
+    case kLocalSlope:
+        return ParamLargestLocalSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, value, locationMM);
+    default: return ParamLargestChordSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, value, locationMM);
     }
+}
 
-    const bool seg = Same(t, "seg"), segl = Same(t, "segl");
-    const bool lslp = Same(t, "lslp"), lslpl = Same(t, "lslpl");
-    const bool eslp = Same(t, "eslp"), eslpl = Same(t, "eslpl");
-    if (seg || segl || lslp || lslpl || eslp || eslpl) {
-        if (s.letter != 'W') return Outcome::Invalid;  // waviness windows only
-        if (seg || segl) {
-            LocatedResult wseg{d.WsegValid, d.WsegValue, d.WsegLocation};
-            const Outcome o = located(wsegDone_, wseg, segl, LocationFrame::Displayed, [&](double* v, double* loc) {
-                if (wsegAside_.joinable()) {
-                    wsegAside_.join();
-                    *v = wsegValue_;
-                    *loc = wsegLocation_;
-                    return wsegValid_;
-                }
-                // Scanned in parts at once: the same value and location as one scan.
-                return ParamWsegInParts(s.z, s.n, spacingMM_, d.WindowWidthForWseg, host, v, loc,
-                                        ParallelPartsFor(s.n));
-            });
-            d.WsegValid = wseg.Valid;
-            d.WsegValue = wseg.Value;
-            d.WsegLocation = wseg.Location;
-            return o;
-        }
-        if (lslp || lslpl)
-            return located(localSlopeDone_, d.LocalSlope, lslpl, LocationFrame::Displayed, [&](double* v, double* loc) {
-                return ParamLargestLocalSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, v, loc);
-            });
-        return located(chordSlopeDone_, d.ChordSlope, eslpl, LocationFrame::Displayed, [&](double* v, double* loc) {
-            return ParamLargestChordSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, v, loc);
-        });
-    }
-    return Outcome::UnknownTail;
+bool ParameterPass::TakeLocatedRow(int row, const Stretch& s, double* value, double* locationMM) {
+    LocatedAside& aside = locatedAside_[row];
+    if (!aside.helper.joinable()) return ComputeLocatedRow(row, s, &doc_.GetHost(), value, locationMM);
+    aside.helper.join();
+    *value = aside.value;
+    *locationMM = aside.locationMM;
+    return aside.valid;
 }
 
 // Spacing, elements, slopes and the spectral parameters.
@@ -561,32 +618,53 @@ Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t
     return Outcome::UnknownTail;
 }
 
-// The rows read from the closing envelope (voids) and from the opening envelope (convexities):
-// the index of the tail in its list, or -1.
+// The rows read from the closing envelope (voids) and from the opening envelope (convexities).
 constexpr std::string_view kClosingTails[] = {"void", "vdd", "vddl", "vdc", "vdas", "vdmp", "vdm", "vda"};
 constexpr std::string_view kOpeningTails[] = {"cvx", "cvxm", "cvxl"};
-template <std::size_t N>
-int TailIndex(const std::string_view (&tails)[N], std::string_view t) {
-    int found = -1;
-    for (std::size_t i = 0; i < N; ++i)
-        if (Same(t, tails[i])) found = static_cast<int>(i);
-    return found;
+
+// The row of kClosingTails read from the closing envelope e of the waviness z (the location from
+// the first point of the evaluated range, as the routine gives it).
+bool ClosingEnvelopeRow(int index, const double* z, const double* e, int n, double spacingUM, double& value) {
+    switch (index) {
+    case 0: return ParamMeanVoidDepth(z, e, n, value);
+    case 1: return ParamMaxVoidDepth(z, e, n, value);
+    case 2: return ParamMaxVoidDepthLocation(z, e, n, spacingUM, value);
+    case 3: return ParamVoidCount(z, e, n, spacingUM, value);
+    case 4: return ParamMeanVoidAspect(z, e, n, spacingUM, value);
+    case 5: return ParamMeanVoidWidth(z, e, n, spacingUM, value);
+    case 6: return ParamMeanVoidMaxDepth(z, e, n, value);
+    default: return ParamMeanVoidArea(z, e, n, spacingUM, value);
+    }
+}
+
+// The row of kOpeningTails read from the opening envelope e (the location from the range's first point).
+bool OpeningEnvelopeRow(int index, const double* z, const double* e, int n, double spacingUM, double& value) {
+    switch (index) {
+    case 0: return ParamMaxConvexity(z, e, n, value);
+    case 1: return ParamMeanConvexityHeight(z, e, n, value);
+    default: return ParamMaxConvexityLocation(z, e, n, spacingUM, value);
+    }
 }
 
 void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
     CRugolithDoc& d = doc_;
     bool closing = false, opening = false;
+    EnvelopeRows<8> closingRows;
+    EnvelopeRows<3> openingRows;
     for (int i = 0; i < count; ++i) {
         const std::string& name = rows[i].Name;
         if (!rows[i].Selected || name.size() < 2 || Fold(name[0]) != 'W') continue;
         const std::string_view tail = std::string_view(name).substr(1);
-        closing = closing || TailIndex(kClosingTails, tail) >= 0;
-        opening = opening || TailIndex(kOpeningTails, tail) >= 0;
+        const int c = IndexIn(kClosingTails, tail), o = IndexIn(kOpeningTails, tail);
+        if (c >= 0) closing = closingRows.wanted[static_cast<std::size_t>(c)] = true;
+        if (o >= 0) opening = openingRows.wanted[static_cast<std::size_t>(o)] = true;
     }
     Stretch s;
     if ((!closing && !opening) || !SelectStretch('W', s) || s.n < 3) return;
     closing = closing && !d.ClosingEnvelopeValid;
     opening = opening && !d.OpeningEnvelopeValid;
+    closingRows_ = closingRows;
+    openingRows_ = openingRows;
     const double* z = s.z;
     const int n = s.n;
     const double spacing = spacingUM_;
@@ -594,6 +672,14 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
         return EnvelopeBuilder([&kernels](const double* zz, double* e, double spacingUm, int nn, double radiusUm) {
             return RollingCircleEnvelope(zz, e, spacingUm, nn, radiusUm, &kernels);
         });
+    };
+    // The rows an envelope built aside serves, computed there as their rows would compute them.
+    const auto readRows = [z, n, spacing](auto& rows, const double* e, auto row) {
+        for (std::size_t i = 0; i < rows.wanted.size(); ++i) {
+            if (!rows.wanted[i]) continue;
+            rows.valid[i] = row(static_cast<int>(i), z, e, n, spacing, rows.value[i]);
+            rows.computed[i] = true;
+        }
     };
     // A routine short of memory leaves its envelope to the row, as a failed build does.
     const auto startAside = [](std::thread& helper, bool& built, auto build) {
@@ -610,17 +696,23 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
             double* e = d.ClosingProfile + s.first;
             const double radius = d.ClosingRadiusForWvoid * 1000.0;
             KernelWorkspace& kernels = work_.closingKernels;
-            startAside(closingAside_, closingBuilt_, [z, e, n, spacing, radius, &kernels, builderOf] {
-                return EnsureClosingEnvelope(z, e, n, spacing, radius, false, builderOf(kernels));
+            EnvelopeRows<8>& served = closingRows_;
+            startAside(closingAside_, closingBuilt_, [=, &kernels, &served] {
+                const bool built = EnsureClosingEnvelope(z, e, n, spacing, radius, false, builderOf(kernels));
+                if (built) readRows(served, e, ClosingEnvelopeRow);
+                return built;
             });
         }
         if (opening) {
             double* e = d.OpeningProfile + s.first;
             const double radius = d.OpeningRadiusForWcvx * 1000.0;
             KernelWorkspace& kernels = work_.openingKernels;
-            startAside(openingAside_, openingBuilt_, [z, e, n, spacing, radius, &kernels, builderOf] {
+            EnvelopeRows<3>& served = openingRows_;
+            startAside(openingAside_, openingBuilt_, [=, &kernels, &served] {
                 double* negated = kernels.Doubles(WorkSlot::EnvelopeNegated, static_cast<std::size_t>(n));
-                return EnsureOpeningEnvelope(z, e, negated, n, spacing, radius, false, builderOf(kernels));
+                const bool built = EnsureOpeningEnvelope(z, e, negated, n, spacing, radius, false, builderOf(kernels));
+                if (built) readRows(served, e, OpeningEnvelopeRow);
+                return built;
             });
         }
     } catch (const std::system_error&) {
@@ -629,7 +721,8 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
 }
 
 void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
-    bool motifs = false, wseg = false;
+    bool motifs = false, rk = false, probability = false;
+    std::array<bool, kLocatedRows> located{};
     char correlation = 0;
     for (int i = 0; i < count; ++i) {
         const std::string& name = rows[i].Name;
@@ -637,7 +730,11 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
         motifs = motifs || MotifIndex(name) >= 0;
         const char letter = Fold(name[0]);
         const std::string_view tail = std::string_view(name).substr(1);
-        wseg = wseg || (letter == 'W' && (Same(tail, "seg") || Same(tail, "segl")));
+        bool location = false;
+        const int row = LocatedRowOf(tail, location);
+        if (row >= 0 && letter == kLocatedNames[row].letter) located[row] = true;
+        rk = rk || (letter == 'R' && IsRkTail(tail));
+        probability = probability || (letter == 'R' && IndexIn(kProbabilityTails, tail) >= 0);
         // A job keeps to the memory of one transform at a time: the correlation's arrays beside
         // those of the rows computed meanwhile would raise its peak by some 30 MiB.
         if (correlation == 0 && !doc_.CommandLineMode && Same(std::string_view(name).substr(1), "cl") &&
@@ -647,14 +744,43 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     Stretch s;
     try {
         if (motifs) motifAside_ = std::thread([this] { motifRun_ = RunMotifs(); });
-        if (wseg && SelectStretch('W', s)) {
-            const double window = doc_.WindowWidthForWseg;
-            wsegAside_ = std::thread([this, s, window] {
+        for (int row = 0; row < kLocatedRows; ++row) {
+            // A job computes only Wseg aside: its other located rows keep to the job's memory
+            // and threads as they were measured.
+            if (!located[row] || (doc_.CommandLineMode && row != kWseg)) continue;
+            if (!SelectStretch(kLocatedNames[row].letter, s)) continue;
+            LocatedAside& aside = locatedAside_[row];
+            aside.helper = std::thread([this, row, s, &aside] {
                 try {
-                    wsegValid_ = ParamWsegInParts(s.z, s.n, spacingMM_, window, nullptr, &wsegValue_, &wsegLocation_,
-                                                  ParallelPartsFor(s.n));
+                    aside.valid = ComputeLocatedRow(row, s, nullptr, &aside.value, &aside.locationMM);
                 } catch (const std::bad_alloc&) {
-                    wsegValid_ = false;
+                    aside.valid = false;  // as a row short of memory: not available
+                }
+            });
+        }
+        if (rk && !doc_.CommandLineMode && SelectStretch('R', s)) {
+            // The bearing curve is looked up (or built) here, where the rows would build it.
+            CRugolithDoc::SortedCurve curve;
+            const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, false, curve);
+            rkAside_ = std::thread([this, s, curve, onCurve] {
+                try {
+                    rkAsideValid_ = ComputeRk(s, onCurve ? &curve : nullptr, rkAsideValues_);
+                } catch (const std::bad_alloc&) {
+                    rkAsideValid_ = false;
+                }
+            });
+        }
+        // Fitted only where the row would fit (not while the last fit stands).
+        if (probability && !doc_.CommandLineMode && !doc_.RxqDone && SelectStretch('R', s)) {
+            CRugolithDoc::SortedCurve curve;
+            const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, true, curve);
+            const ProbabilitySettings settings = ProbabilitySettingsOf();
+            probabilityAside_ = std::thread([this, s, curve, onCurve, settings] {
+                try {
+                    // The derivatives in the fit's own arrays: the scratch pair serves the other rows.
+                    probabilityRun_ = FitProbability(s, onCurve ? &curve : nullptr, settings, nullptr, nullptr);
+                } catch (const std::bad_alloc&) {
+                    probabilityRun_ = ProbabilityFitRun{false, {}, settings};
                 }
             });
         }
@@ -680,16 +806,23 @@ bool ParameterPass::TakesFromAside(const ParameterEntry& row) const {
     if (MotifIndex(name) >= 0) return motifAside_.joinable();
     const char letter = Fold(name[0]);
     const std::string_view tail = std::string_view(name).substr(1);
-    if (letter == 'W' && (Same(tail, "seg") || Same(tail, "segl"))) return wsegAside_.joinable();
-    if (letter == 'W' && TailIndex(kClosingTails, tail) >= 0) return closingAside_.joinable();
-    if (letter == 'W' && TailIndex(kOpeningTails, tail) >= 0) return openingAside_.joinable();
+    bool location = false;
+    const int located = LocatedRowOf(tail, location);
+    if (located >= 0 && letter == kLocatedNames[located].letter) return locatedAside_[located].helper.joinable();
+    if (letter == 'R' && IsRkTail(tail)) return rkAside_.joinable();
+    if (letter == 'R' && IndexIn(kProbabilityTails, tail) >= 0) return probabilityAside_.joinable();
+    if (letter == 'W' && IndexIn(kClosingTails, tail) >= 0) return closingAside_.joinable();
+    if (letter == 'W' && IndexIn(kOpeningTails, tail) >= 0) return openingAside_.joinable();
     return letter == correlationLetter_ && Same(tail, "cl") && correlationAside_.joinable();
 }
 
 void ParameterPass::AwaitAsideRows() {
     if (motifAside_.joinable()) motifAside_.join();
     if (correlationAside_.joinable()) correlationAside_.join();
-    if (wsegAside_.joinable()) wsegAside_.join();
+    if (rkAside_.joinable()) rkAside_.join();
+    if (probabilityAside_.joinable()) probabilityAside_.join();
+    for (LocatedAside& aside : locatedAside_)
+        if (aside.helper.joinable()) aside.helper.join();
 }
 
 void ParameterPass::AwaitEnvelopes() {
@@ -707,8 +840,8 @@ void ParameterPass::AwaitEnvelopes() {
 // Voids under the closing envelope and convexities over the opening envelope of the waviness.
 Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view t, double& value) {
     CRugolithDoc& d = doc_;
-    const int closing = TailIndex(kClosingTails, t);
-    const int opening = TailIndex(kOpeningTails, t);
+    const int closing = IndexIn(kClosingTails, t);
+    const int opening = IndexIn(kOpeningTails, t);
     if (closing < 0 && opening < 0) return Outcome::UnknownTail;
     if (s.letter != 'W') return Outcome::Invalid;  // only the waviness has envelope buffers
     AwaitEnvelopes();
@@ -721,40 +854,35 @@ Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view 
     const int n = s.n;
 
     if (closing >= 0) {
+        const std::size_t i = static_cast<std::size_t>(closing);
+        if (d.ClosingEnvelopeValid && closingRows_.computed[i]) {
+            value = closingRows_.value[i];
+            return From(closingRows_.valid[i]);
+        }
         double* e = d.ClosingProfile + s.first;
         d.ClosingEnvelopeValid = EnsureClosingEnvelope(z, e, n, spacingUM_, d.ClosingRadiusForWvoid * 1000.0,
                                                        d.ClosingEnvelopeValid, build);
         if (!d.ClosingEnvelopeValid) return Outcome::Invalid;
-        switch (closing) {
-        case 0: return From(ParamMeanVoidDepth(z, e, n, value));
-        case 1: return From(ParamMaxVoidDepth(z, e, n, value));
-        case 2: {
-            // From the first point of the evaluated range, as the routine gives it.
-            return From(ParamMaxVoidDepthLocation(z, e, n, spacingUM_, value));
-        }
-        case 3: return From(ParamVoidCount(z, e, n, spacingUM_, value));
-        case 4: return From(ParamMeanVoidAspect(z, e, n, spacingUM_, value));
-        case 5: return From(ParamMeanVoidWidth(z, e, n, spacingUM_, value));
-        case 6: return From(ParamMeanVoidMaxDepth(z, e, n, value));
-        default: return From(ParamMeanVoidArea(z, e, n, spacingUM_, value));
-        }
+        return From(ClosingEnvelopeRow(closing, z, e, n, spacingUM_, value));
     }
 
-    double* e = d.OpeningProfile + s.first;
-    double* unused = nullptr;
-    double* scratch = d.OpeningEnvelopeValid ? nullptr : kernels.ScratchPair(static_cast<std::size_t>(n), unused);
-    d.OpeningEnvelopeValid = EnsureOpeningEnvelope(z, e, scratch, n, spacingUM_,
-                                                   d.OpeningRadiusForWcvx * 1000.0, d.OpeningEnvelopeValid, build);
-    if (!d.OpeningEnvelopeValid) return Outcome::Invalid;
-    switch (opening) {
-    case 0: return From(ParamMaxConvexity(z, e, n, value));
-    case 1: return From(ParamMeanConvexityHeight(z, e, n, value));
-    default: {
-        const bool ok = ParamMaxConvexityLocation(z, e, n, spacingUM_, value);
-        if (ok) value = Located(s, value, LocationFrame::ProfileStart);
-        return From(ok);
+    const std::size_t i = static_cast<std::size_t>(opening);
+    bool ok = false;
+    if (d.OpeningEnvelopeValid && openingRows_.computed[i]) {
+        value = openingRows_.value[i];
+        ok = openingRows_.valid[i];
+    } else {
+        double* e = d.OpeningProfile + s.first;
+        double* unused = nullptr;
+        double* scratch = d.OpeningEnvelopeValid ? nullptr : kernels.ScratchPair(static_cast<std::size_t>(n), unused);
+        d.OpeningEnvelopeValid = EnsureOpeningEnvelope(z, e, scratch, n, spacingUM_,
+                                                       d.OpeningRadiusForWcvx * 1000.0, d.OpeningEnvelopeValid, build);
+        if (!d.OpeningEnvelopeValid) return Outcome::Invalid;
+        ok = OpeningEnvelopeRow(opening, z, e, n, spacingUM_, value);
     }
-    }
+    // Wcvxl is reported from the first profile point.
+    if (ok && opening == 2) value = Located(s, value, LocationFrame::ProfileStart);
+    return From(ok);
 }
 
 const double* ParameterPass::AnglesOf(const Stretch& s) {
@@ -767,26 +895,31 @@ const double* ParameterPass::AnglesOf(const Stretch& s) {
     return angles;
 }
 
+bool ParameterPass::ComputeRk(const Stretch& s, const CRugolithDoc::SortedCurve* curve, RkValues& rk) {
+    if (curve) return ComputeRkFromCurve(rk, curve->ratios, curve->heights, s.n);
+    return ComputeRkFamily(rk, s.z, s.n, &work_.rk);
+}
+
 void ParameterPass::EnsureRk(const Stretch& s) {
     if (rkDone_) return;
     rkDone_ = true;
     RkValues rk;
-    CRugolithDoc::SortedCurve curve;
-    if (doc_.RoughnessCurveOf(s.z, s.n, false, curve)) doc_.RkValid = ComputeRkFromCurve(rk, curve.ratios, curve.heights, s.n);
-    else doc_.RkValid = ComputeRkFamily(rk, s.z, s.n, &work_.rk);
+    if (rkAside_.joinable()) {
+        rkAside_.join();
+        rk = rkAsideValues_;
+        doc_.RkValid = rkAsideValid_;
+    } else {
+        CRugolithDoc::SortedCurve curve;
+        const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, false, curve);
+        doc_.RkValid = ComputeRk(s, onCurve ? &curve : nullptr, rk);
+    }
     if (!doc_.RkValid) rk = RkValues{};
     doc_.RkResults = {rk.rk, rk.rpk, rk.rvk, rk.mr1, rk.mr2, rk.upperCore, rk.lowerCore};
 }
 
 // The core-roughness family of the roughness profile and what is derived from it.
 Outcome ParameterPass::ComputeRkFamilyRow(const Stretch& s, std::string_view t, double& value) {
-    static constexpr std::string_view kDirect[] = {"k", "pk", "vk", "mr1", "mr2"};
-    static constexpr std::string_view kDerived[] = {"pk+k", "k+vk", "pk/k", "vk/k", "pk*", "vk*", "vo"};
-    int direct = -1, derived = -1;
-    for (int i = 0; i < 5; ++i)
-        if (Same(t, kDirect[i])) direct = i;
-    for (int i = 0; i < 7; ++i)
-        if (Same(t, kDerived[i])) derived = i;
+    const int direct = IndexIn(kRkDirect, t), derived = IndexIn(kRkDerived, t);
     if (direct < 0 && derived < 0) return Outcome::UnknownTail;
     if (s.letter != 'R') return Outcome::Invalid;  // one Rk per pass: the roughness one
 
@@ -827,45 +960,65 @@ Outcome ParameterPass::ComputeRkFamilyRow(const Stretch& s, std::string_view t, 
 // Rpq, Rvq and Rmq of the roughness probability curve, fitted once per pass (and reused while
 // the last fit stands, so that a recomputation by name shows the fit the user adjusted).
 Outcome ParameterPass::ComputeProbabilityRow(const Stretch& s, std::string_view t, double& value) {
-    const bool pq = Same(t, "pq"), vq = Same(t, "vq"), mq = Same(t, "mq");
-    if (!pq && !vq && !mq) return Outcome::UnknownTail;
+    const int row = IndexIn(kProbabilityTails, t);
+    if (row < 0) return Outcome::UnknownTail;
     if (s.letter != 'R') return Outcome::Invalid;
     CRugolithDoc& d = doc_;
     if (!d.RxqDone) {
-        ProbabilitySettings settings;
-        settings.UplPercent = d.UPLPercent;
-        settings.LplPercent = d.LPLPercent;
-        settings.UvlPercent = d.UVLPercent;
-        settings.LvlPercent = d.LVLPercent;
-        settings.ValleyCountHeightUm = d.RxqValleyCountHeightUm;
-        settings.MinimumValleyCount = d.RxqMinimumValleyCount;
-        settings.UpperValleyCountPercent = d.RxqUpperValleyCountPercent;
-        settings.LowerValleyCountPercent = d.RxqLowerValleyCountPercent;
-        settings.Method = d.RqFittingMethod;
-        ProbabilityResults results;
-        CRugolithDoc::SortedCurve curve;
-        work_.probability.fit.shared = &work_.kernels;
-        d.RxqValid = d.RoughnessCurveOf(s.z, s.n, true, curve)
-                             ? ComputeProbabilityParamsOnCurve(results, settings, s.z, curve.heights, curve.quantiles,
-                                                               s.n, &d.GetHost(), &work_.probability)
-                             : ComputeProbabilityParams(results, settings, s.z, s.n, &d.GetHost(), &work_.probability);
+        ProbabilityFitRun run;
+        if (probabilityAside_.joinable()) {
+            probabilityAside_.join();
+            run = probabilityRun_;
+        } else {
+            CRugolithDoc::SortedCurve curve;
+            const bool onCurve = d.RoughnessCurveOf(s.z, s.n, true, curve);
+            run = FitProbability(s, onCurve ? &curve : nullptr, ProbabilitySettingsOf(), &d.GetHost(), &work_.kernels);
+        }
+        d.RxqValid = run.valid;
         d.RxqMethodUsed = d.RqFittingMethod;
         d.RxqDone = true;
-        d.RxqRpq = results.Rpq;
-        d.RxqRvq = results.Rvq;
-        d.RxqRmq = results.Rmq;
-        d.RxqIntercept1 = results.Intercept1;
-        d.RxqIntercept2 = results.Intercept2;
-        for (int k = 0; k < 4; ++k) d.RxqLimitQuantiles[k] = results.LimitQuantiles[k];
+        d.RxqRpq = run.results.Rpq;
+        d.RxqRvq = run.results.Rvq;
+        d.RxqRmq = run.results.Rmq;
+        d.RxqIntercept1 = run.results.Intercept1;
+        d.RxqIntercept2 = run.results.Intercept2;
+        for (int k = 0; k < 4; ++k) d.RxqLimitQuantiles[k] = run.results.LimitQuantiles[k];
         // After an automatic or valley fit the settings hold the limits that fit found.
-        d.UPLPercent = settings.UplPercent;
-        d.LPLPercent = settings.LplPercent;
-        d.UVLPercent = settings.UvlPercent;
-        d.LVLPercent = settings.LvlPercent;
+        d.UPLPercent = run.settings.UplPercent;
+        d.LPLPercent = run.settings.LplPercent;
+        d.UVLPercent = run.settings.UvlPercent;
+        d.LVLPercent = run.settings.LvlPercent;
     }
     if (!d.RxqValid) return Outcome::Invalid;
-    value = pq ? d.RxqRpq : vq ? d.RxqRvq : d.RxqRmq;
+    value = row == 0 ? d.RxqRpq : row == 1 ? d.RxqRvq : d.RxqRmq;
     return Outcome::Valid;
+}
+
+ProbabilitySettings ParameterPass::ProbabilitySettingsOf() const {
+    const CRugolithDoc& d = doc_;
+    ProbabilitySettings settings;
+    settings.UplPercent = d.UPLPercent;
+    settings.LplPercent = d.LPLPercent;
+    settings.UvlPercent = d.UVLPercent;
+    settings.LvlPercent = d.LVLPercent;
+    settings.ValleyCountHeightUm = d.RxqValleyCountHeightUm;
+    settings.MinimumValleyCount = d.RxqMinimumValleyCount;
+    settings.UpperValleyCountPercent = d.RxqUpperValleyCountPercent;
+    settings.LowerValleyCountPercent = d.RxqLowerValleyCountPercent;
+    settings.Method = d.RqFittingMethod;
+    return settings;
+}
+
+ParameterPass::ProbabilityFitRun ParameterPass::FitProbability(const Stretch& s, const CRugolithDoc::SortedCurve* curve,
+                                                               const ProbabilitySettings& settings, Host* host,
+                                                               KernelWorkspace* shared) {
+    ProbabilityFitRun run;
+    run.settings = settings;
+    work_.probability.fit.shared = shared;
+    run.valid = curve ? ComputeProbabilityParamsOnCurve(run.results, run.settings, s.z, curve->heights,
+                                                        curve->quantiles, s.n, host, &work_.probability)
+                      : ComputeProbabilityParams(run.results, run.settings, s.z, s.n, host, &work_.probability);
+    return run;
 }
 
 } // namespace

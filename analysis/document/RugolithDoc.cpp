@@ -148,6 +148,9 @@ void CRugolithDoc::CommitWorkMemory() {
     CommitPagesNow(kernels.Doubles(WorkSlot::FftRe, n), n * sizeof(double));
     CommitPagesNow(kernels.Doubles(WorkSlot::FftIm, n), n * sizeof(double));
     CommitPagesNow(work.slopeAngles.Ensure(n), n * sizeof(double));
+    CommitPagesNow(work.lsOutput.Ensure(n), n * sizeof(double));
+    // The spectrum's transform plan (the longest it takes is the profile's length).
+    kernels.CommitRealPlanMemory(static_cast<int>(n));
 }
 
 void CRugolithDoc::FreeProfileBuffers() {

@@ -296,6 +296,11 @@ void StageOdd(int n, int P, int r, const double* twRe, const double* twIm, const
 
 } // namespace
 
+void FftPlan::CommitTwiddleMemory(std::size_t count) {
+    CommitPagesNow(twRe_.Ensure(count), count * sizeof(double));
+    CommitPagesNow(twIm_.Ensure(count), count * sizeof(double));
+}
+
 bool FftPlan::Prepare(int n) {
     n_ = 0;
     factors_.clear();

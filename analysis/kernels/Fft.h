@@ -28,6 +28,9 @@ public:
     bool Prepare(int n);
     int Length() const { return n_; }
     const std::vector<int>& Factors() const { return factors_; }
+    // Commits room for the twiddles of lengths up to count + 1 now, so that a later Prepare
+    // writes into memory already committed (see CommitPagesNow).
+    void CommitTwiddleMemory(std::size_t count);
 
     // Unscaled forward transform X_k = Σ x_j·e^(−2πi·jk/n). Input and output are distinct arrays
     // of Length() elements; the input is not changed.
@@ -98,6 +101,8 @@ public:
     // False when n is odd or refused.
     bool Prepare(int n);
     int Length() const { return n_; }
+    // Commits the memory of plans of even lengths up to n now (CommitTwiddleMemory).
+    void CommitMemory(int n) { half_.CommitTwiddleMemory(static_cast<std::size_t>(n < 2 ? 1 : n / 2)); }
     // X_k for k = 0 … n/2 (n/2 + 1 values each) of the n real inputs. work holds 2·n doubles.
     void Forward(const double* input, double* outRe, double* outIm, double* work) const;
     // The same for count ≤ n inputs followed by n − count zeros, which need not be stored.

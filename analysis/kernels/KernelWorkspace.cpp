@@ -38,6 +38,11 @@ const FftPlan* KernelWorkspace::Plan(int n) {
     return plan_.get();
 }
 
+void KernelWorkspace::CommitRealPlanMemory(int n) {
+    if (!realPlan_) realPlan_ = std::make_unique<RealFftPlan>();
+    realPlan_->CommitMemory(n);
+}
+
 const RealFftPlan* KernelWorkspace::RealPlan(int n) {
     if (realPlan_ && realPlan_->Length() == n) return realPlan_.get();
     if (n % 2 != 0 || !IsAcceptedFftLength(n)) return nullptr;

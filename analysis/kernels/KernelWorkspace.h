@@ -44,6 +44,8 @@ public:
     const FftPlan* Plan(int n);
     // The real-input plan for an even length n, built once per length; null when n is odd or refused.
     const RealFftPlan* RealPlan(int n);
+    // Commits the memory of real-input plans up to length n now (RealFftPlan::CommitMemory).
+    void CommitRealPlanMemory(int n);
 
 private:
     std::array<LargeArray<double>, static_cast<std::size_t>(WorkSlot::Count)> doubles_;

@@ -1,25 +1,23 @@
 #include "app/views/GraphAreaLayout.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "analysis/numeric/ParallelParts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace rg {
 
 namespace {
 
-// Widens [lo, hi] by the finite heights of buffer[first .. first + count), cut to the buffer.
-void ExtendRange(const double* buffer, int first, int count, int capacity, double& lo, double& hi, bool& any) {
-    if (!buffer) return;
-    if (first < 0) {
-        count += first;
-        first = 0;
-    }
-    count = std::min(count, capacity - first);
-    for (int i = first; i < first + count; ++i) {
-        const double z = buffer[i];
-        if (!std::isfinite(z)) continue;
+// The finite heights' extremes of one stretch; on equal heights the first one met is kept (as
+// std::min and std::max keep their first argument), so parts combined in order give the same
+// extremes as one pass.
+struct Extremes {
+    bool any = false;
+    double lo = 0.0, hi = 0.0;
+    void Add(double z) {
         if (!any) {
             lo = hi = z;
             any = true;
@@ -27,6 +25,37 @@ void ExtendRange(const double* buffer, int first, int count, int capacity, doubl
         lo = std::min(lo, z);
         hi = std::max(hi, z);
     }
+};
+
+// Widens [lo, hi] by the finite heights of buffer[first .. first + count), cut to the buffer. A
+// long stretch is scanned in parts at once: every pane lays out its axis from these extremes.
+void ExtendRange(const double* buffer, int first, int count, int capacity, double& lo, double& hi, bool& any) {
+    if (!buffer) return;
+    if (first < 0) {
+        count += first;
+        first = 0;
+    }
+    count = std::min(count, capacity - first);
+    if (count <= 0) return;
+    const int parts = ParallelPartsFor(count, 100000);
+    std::array<Extremes, 4> found{};
+    const double* const z = buffer + first;
+    RunInParallelParts(count, parts, [&](int k, int from, int to) {
+        Extremes e;
+        for (int i = from; i < to; ++i)
+            if (std::isfinite(z[i])) e.Add(z[i]);
+        found[static_cast<std::size_t>(k)] = e;
+    });
+    Extremes all{any, lo, hi};
+    for (int k = 0; k < parts; ++k) {
+        const Extremes& e = found[static_cast<std::size_t>(k)];
+        if (!e.any) continue;
+        all.Add(e.lo);
+        all.Add(e.hi);
+    }
+    any = all.any;
+    lo = all.lo;
+    hi = all.hi;
 }
 
 } // namespace

@@ -18,7 +18,7 @@ CGraphViewBase::CGraphViewBase(CRugolithDoc& doc, QWidget* parent) : QWidget(par
 }
 
 void CGraphViewBase::RebuildPicture() {
-    picture_ = MakeViewImage(size(), this, Background());
+    RemakeViewImage(picture_, size(), this, Background());
     QPainter painter(&picture_);
     RenderPicture(painter, QRect(QPoint(0, 0), picture_.size()));
 }

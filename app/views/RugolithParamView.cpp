@@ -45,7 +45,7 @@ void CRugolithParamView::RebuildPicture() {
     // Only the visible part is drawn: a full-size buffer of a long one-column table would be
     // tens of thousands of pixels tall.
     const QSize client = viewport()->size();
-    picture_ = MakeViewImage(client, this, Background());
+    RemakeViewImage(picture_, client, this, Background());
     QPainter painter(&picture_);
     painter.translate(0, -verticalScrollBar()->value());
     Draw(painter, QRect(QPoint(0, 0), scrollSize_), doc_);

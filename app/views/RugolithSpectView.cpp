@@ -129,10 +129,9 @@ void CRugolithSpectView::DrawFilterTransmission(QPainter& painter) {
     if (!doc.ProfilesFiltered || !doc.SpectrumValid) return;
     const int count = std::clamp(doc.SpectrumCount, 0, kMaxProfilePoints);
     if (count < 1) return;
-    if (transmission_.size() < static_cast<std::size_t>(count)) transmission_.resize(static_cast<std::size_t>(count));
+    double* const transmission = transmission_.Ensure(static_cast<std::size_t>(count));
     painter.save();
     painter.setPen(SolidPen(QColor(128, 128, 128), graph_.framePenWidth));
-    double* const transmission = transmission_.data();
     for (int curve = 0; curve < 2; ++curve) {
         // Each line's transmission alone: computed in parts at once.
         RunInParallelParts(count, ParallelPartsFor(count), [&](int, int from, int to) {

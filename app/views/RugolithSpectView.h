@@ -2,13 +2,13 @@
 // The wavelength content pane: the amplitude spectrum of the form-removed profile against
 // wavelength on a logarithmic axis, with the nominal transmission curves of the profile filters.
 // The graph stays in cursor mode with the two X cursors only.
+#include "analysis/numeric/LargeArray.h"
 #include "graphics/ClickableProfileGraph.h"
 #include "interfaces/AxisDialogs.h"
 #include "app/views/GraphViewBase.h"
 
 #include <array>
 #include <functional>
-#include <vector>
 
 namespace rg {
 
@@ -72,7 +72,9 @@ private:
     YAxisDialogHook yAxisDialog_;
     int historyCount_ = 0;
     std::array<double, kZoomHistoryDepth> historyXMin_{}, historyXMax_{}, historyYMin_{}, historyYMax_{};
-    std::vector<double> transmission_;  // one value per spectrum line, grown only when needed
+    // One value per spectrum line, grown only when needed: in huge pages where the system has
+    // them, first written by the parts that compute it rather than zeroed by the window's thread.
+    LargeArray<double> transmission_;
 };
 
 } // namespace rg

@@ -23,15 +23,24 @@ int DisplayKeyCommand(const QString& text) {
     }
 }
 
+namespace {
+QSize ViewImageSize(QSize size) { return {std::max(1, size.width()), std::max(1, size.height())}; }
+} // namespace
+
 QImage MakeViewImage(QSize size, const QWidget* resolutionSource, QColor fill) {
-    const QSize s(std::max(1, size.width()), std::max(1, size.height()));
-    QImage image(s, QImage::Format_RGB32);
+    QImage image(ViewImageSize(size), QImage::Format_RGB32);
+    RemakeViewImage(image, size, resolutionSource, fill);
+    return image;
+}
+
+void RemakeViewImage(QImage& image, QSize size, const QWidget* resolutionSource, QColor fill) {
+    const QSize s = ViewImageSize(size);
+    if (image.size() != s || image.format() != QImage::Format_RGB32) image = QImage(s, QImage::Format_RGB32);
     const int dpiX = resolutionSource ? resolutionSource->logicalDpiX() : 96;
     const int dpiY = resolutionSource ? resolutionSource->logicalDpiY() : 96;
     image.setDotsPerMeterX(static_cast<int>(std::lround(std::max(1, dpiX) / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(std::max(1, dpiY) / 0.0254)));
     image.fill(fill);
-    return image;
 }
 
 QAction* AddCommandAction(QMenu& menu, int id, const QString& text, std::function<void()> onTrigger, bool checkable,

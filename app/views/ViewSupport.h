@@ -51,6 +51,9 @@ int DisplayKeyCommand(const QString& text);
 // screen (so pen widths and fonts follow it as they do on the window). Empty sizes give a 1x1
 // image so that drawing code never meets a null device.
 QImage MakeViewImage(QSize size, const QWidget* resolutionSource, QColor fill);
+// The same picture made in image: its own memory again where it has that size already (an image
+// handed out meanwhile keeps its copy), so that a view drawn again commits no fresh pages.
+void RemakeViewImage(QImage& image, QSize size, const QWidget* resolutionSource, QColor fill);
 
 // Adds an action carrying its command id as object name.
 QAction* AddCommandAction(QMenu& menu, int id, const QString& text, std::function<void()> onTrigger,

@@ -16,6 +16,14 @@
 // plain parse 13.5-14.4 ms): re-analysis main thread 0.263-0.267 s, 18-20 x the parse (was
 // 0.314-0.325 s, 22-24 x); open main thread 0.48-0.55 s, 33-40 x (was 0.49-0.53 s). Main-thread
 // instructions under callgrind: re-analysis 2.31 G (was 2.84 G), open 3.28 G (was 3.89 G).
+// With the sweeps, the largest slopes, Rk, the probability fit and the rows read from the
+// envelopes computed beside the main thread, the file read into memory committed at the start,
+// the transform plan's and the λs output's memory committed there too, and the views' long
+// arrays and pictures kept out of fresh heap pages (idle machine, interleaved with the build
+// before, six runs each; a plain parse 15.4-17.9 ms): open main thread 0.338-0.378 s, 21-23 x the
+// parse (was 0.468-0.483 s, 28-30 x), wall 0.445-0.458 s (was 0.495 s); re-analysis main thread
+// 0.169-0.202 s, 11-13 x (was 0.266-0.284 s, 16-17 x), wall 0.254-0.268 s (was 0.284-0.290 s).
+// The wall times fall less than the main thread's: the helpers then keep all eight processors busy.
 #include "app/RugolithApp.h"
 #include "analysis/document/RugolithDoc.h"
 #include "bench/importers/BenchLoad.h"

@@ -8,10 +8,12 @@
 #include "importers/TextReaderSupport.h"
 #include "platform/core/Numbers.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +152,34 @@ TEST(TextMemory, TheReadersOfALoadShareOneRead) {
         ASSERT_TRUE(ReadReaderText(call, own, view));
         EXPECT_EQ(view, "c\n");
     }
+}
+
+// Memory prepared at the start for the file it opens takes that file in the next load, which reads
+// the same heights as a load without it and uses it up; a pipe is never prepared for (nor waited on).
+TEST(TextMemory, MemoryPreparedForTheOpenedFileServesItsLoadOnce) {
+    TempFolder dir;
+    std::string text = "aNIST-1.0\nManufacID   = p\nCreateDate  = 050320241407\nModDate     = 050320241407\n"
+                       "NumPoints   = 5000\nNumProfiles = 1\nXscale      = 5.0E-07\nYscale      = 0.0\n"
+                       "Zscale      = 1.0E-06\nZresolution = -1.0\nCompression = 0\nDataType    = 7\n"
+                       "CheckType   = 0\n*\n";
+    for (int i = 0; i < 5000; ++i) text += FormatC("%.6f\n", std::sin(i * 0.01) * 3.0);
+    const auto path = dir.Write("p.sdf", text);
+    LoadTarget plain, prepared;
+    ASSERT_TRUE(plain.Load(path));
+    PrepareFileMemory(prepared.state, path);
+    EXPECT_GE(prepared.state.preparedFileMemory.capacity(), text.size());
+    ASSERT_TRUE(prepared.Load(path));
+    EXPECT_EQ(prepared.state.preparedFileMemory.capacity(), std::string().capacity()) << "used up by the load";
+    ASSERT_EQ(prepared.count, 5000);
+    EXPECT_EQ(prepared.count, plain.count);
+    EXPECT_EQ(prepared.heights, plain.heights);
+    EXPECT_EQ(prepared.spacing, plain.spacing);
+
+    const auto fifo = dir.path() / "pipe.sdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ImporterState state;
+    PrepareFileMemory(state, fifo);  // returns at once: a pipe has no size to read ahead
+    EXPECT_EQ(state.preparedFileMemory.capacity(), std::string().capacity());
 }
 
 TEST(TextMemory, TooManyLinesForOneStringEachAreRefused) {

@@ -6,13 +6,16 @@
 #include "analysis/document/DocumentWorkspace.h"
 #include "analysis/kernels/RollingCircle.h"
 #include "analysis/params/EnvelopeParams.h"
+#include "analysis/params/RkFamily.h"
 #include "analysis/spatial/MotifAnalysis.h"
 #include "analysis/spatial/SpacingParams.h"
+#include "analysis/spatial/SweepingParams.h"
 #include "analysis/spatial/WindowedWaviness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -218,7 +221,8 @@ TEST(NamedParameters, OncePerPassComputationsRunOnceForAllTheirRows) {
     SelectOnly(d, {"Ra1", "Ra1l"});
     const int before = f.host.progressWindowsOpened;
     d.ComputeSelectedParameters();
-    EXPECT_EQ(f.host.progressWindowsOpened, before + 1) << "one sweep for both rows";
+    // Swept once, aside: no progress window (it could not be cancelled and would not show).
+    EXPECT_EQ(f.host.progressWindowsOpened, before);
     EXPECT_TRUE(Row(d, "Ra1").Computed && Row(d, "Ra1l").Computed);
     EXPECT_EQ(Row(d, "Ra1").Value, d.SweepRa1.Value);
     EXPECT_EQ(Row(d, "Ra1l").Value, d.SweepRa1.Location);
@@ -344,7 +348,8 @@ TEST(NamedParameters, EnvelopesAndWsegBuiltBesideTheOtherRowsGiveTheSameResults)
         f.doc->WindowWidthForWseg = 1.0;
         f.doc->ClosingRadiusForWvoid = f.doc->OpeningRadiusForWcvx = 2.0;  // mm
         f.doc->CommandLineMode = job;
-        SelectOnly(*f.doc, {"Ra", "Rq", "Wvoid", "Wvdd", "Wcvx", "Wcvxm", "Rsm", "Wseg", "Wsegl", "Rcl"});
+        SelectOnly(*f.doc, {"Ra", "Rq", "Wvoid", "Wvdd", "Wvddl", "Wvdc", "Wvdas", "Wvdmp", "Wvdm", "Wvda", "Wcvx",
+                            "Wcvxm", "Wcvxl", "Rsm", "Wseg", "Wsegl", "Rcl"});
         ASSERT_TRUE(f.Load());
         CRugolithDoc& d = *f.doc;
         ASSERT_TRUE(d.ClosingEnvelopeValid && d.OpeningEnvelopeValid);
@@ -358,16 +363,107 @@ TEST(NamedParameters, EnvelopesAndWsegBuiltBesideTheOtherRowsGiveTheSameResults)
         for (double& e : opening) e = -e;
         EXPECT_TRUE(std::equal(closing.begin(), closing.end(), d.ClosingProfile + d.RoughnessFirst));
         EXPECT_TRUE(std::equal(opening.begin(), opening.end(), d.OpeningProfile + d.RoughnessFirst));
-        double v = 0.0;
-        ASSERT_TRUE(ParamMeanVoidDepth(z, closing.data(), n, v));
-        EXPECT_EQ(Row(d, "Wvoid").Value, v);
-        ASSERT_TRUE(ParamMaxConvexity(z, opening.data(), n, v));
-        EXPECT_EQ(Row(d, "Wcvx").Value, v);
+        // Every row read from an envelope (computed where the envelope was built) is its routine's value.
+        const double* c = closing.data();
+        const double* o = opening.data();
+        const struct {
+            const char* name;
+            std::function<bool(double&)> routine;
+        } rows[] = {
+            {"Wvoid", [&](double& v) { return ParamMeanVoidDepth(z, c, n, v); }},
+            {"Wvdd", [&](double& v) { return ParamMaxVoidDepth(z, c, n, v); }},
+            {"Wvddl", [&](double& v) { return ParamMaxVoidDepthLocation(z, c, n, spacing, v); }},
+            {"Wvdc", [&](double& v) { return ParamVoidCount(z, c, n, spacing, v); }},
+            {"Wvdas", [&](double& v) { return ParamMeanVoidAspect(z, c, n, spacing, v); }},
+            {"Wvdmp", [&](double& v) { return ParamMeanVoidWidth(z, c, n, spacing, v); }},
+            {"Wvdm", [&](double& v) { return ParamMeanVoidMaxDepth(z, c, n, v); }},
+            {"Wvda", [&](double& v) { return ParamMeanVoidArea(z, c, n, spacing, v); }},
+            {"Wcvx", [&](double& v) { return ParamMaxConvexity(z, o, n, v); }},
+            {"Wcvxm", [&](double& v) { return ParamMeanConvexityHeight(z, o, n, v); }},
+            {"Wcvxl", [&](double& v) {
+                 const bool ok = ParamMaxConvexityLocation(z, o, n, spacing, v);
+                 v += d.RoughnessFirst * spacing * 0.001;  // from the first profile point
+                 return ok;
+             }},
+        };
+        for (const auto& row : rows) {
+            double v = 0.0;
+            const bool valid = row.routine(v) && std::isfinite(v);
+            EXPECT_EQ(Row(d, row.name).Computed, valid) << row.name;
+            EXPECT_EQ(Row(d, row.name).Value, valid ? v : 0.0) << row.name;
+        }
+        EXPECT_TRUE(Row(d, "Wvoid").Computed && Row(d, "Wcvx").Computed && Row(d, "Wcvxl").Computed);
         double wseg = 0.0, at = 0.0;
         ASSERT_TRUE(ParamWsegInParts(z, n, spacing * 0.001, d.WindowWidthForWseg, nullptr, &wseg, &at, 1));
         EXPECT_EQ(Row(d, "Wseg").Value, wseg);
         for (const char* name : {"Ra", "Rq", "Wvdd", "Rsm", "Wsegl", "Rcl"}) EXPECT_TRUE(Row(d, name).Computed) << name;
     }
+}
+
+// The window's analysis computes the sweeps, the largest slopes, the core-roughness family and
+// the probability fit beside the other rows, a job in turn: every value and location, and the
+// limits the fit settles on, are the same either way.
+TEST(NamedParameters, SweepsSlopesAndRkComputedBesideTheOtherRowsGiveTheSameResults) {
+    DocFixture f;
+    f.profile.heights = OrdinaryProfile(60000, 0.5);
+    f.profile.spacingUM = 0.5;
+    f.doc->FormRemovalType = 0;
+    f.doc->WindowWidthForWseg = 1.0;
+    f.doc->AsphereSlopeWindowMM = 0.5;
+    ASSERT_TRUE(f.Load());
+    CRugolithDoc& d = *f.doc;
+    const std::vector<const char*> names = {"Ra1",   "Ra1l",  "Ra7",   "Ra7l",  "Rpm7",  "Rpm7l", "Wseg",
+                                            "Wsegl", "Wlslp", "Wlslpl", "Weslp", "Weslpl", "Rk",   "Rpk",
+                                            "Rvk",   "Rmr1",  "Rmr2",  "Rpk*",  "Rvk*",  "Rvo",   "Rpk/k",
+                                            "Rq",    "Rsm",   "Rtwi",  "Rpq",   "Rvq",   "Rmq"};
+    for (const char* name : names) {
+        int index = -1;
+        ASSERT_TRUE(d.FindWorkingParameter(name, index)) << name;
+        d.WorkingParameters[index].Selected = true;
+    }
+    struct Result {
+        bool computed;
+        double value;
+    };
+    const std::array<double, 4> limits = {d.UPLPercent, d.LPLPercent, d.UVLPercent, d.LVLPercent};
+    const auto run = [&](bool job) {
+        // Each run fits the probability curve afresh, from the same limits.
+        d.RxqValid = false;
+        d.UPLPercent = limits[0], d.LPLPercent = limits[1], d.UVLPercent = limits[2], d.LVLPercent = limits[3];
+        d.CommandLineMode = job;
+        d.ComputeSelectedParameters();
+        std::vector<Result> results;
+        for (const char* name : names) results.push_back({Row(d, name).Computed, Row(d, name).Value});
+        for (const double limit : {d.UPLPercent, d.LPLPercent, d.UVLPercent, d.LVLPercent, d.RxqIntercept1})
+            results.push_back({true, limit});
+        return results;
+    };
+    const std::vector<Result> inTurn = run(true);
+    const std::vector<Result> aside = run(false);
+    ASSERT_EQ(aside.size(), inTurn.size());
+    for (std::size_t i = 0; i < aside.size(); ++i) {
+        const char* what = i < names.size() ? names[i] : "a limit or intercept of the probability fit";
+        EXPECT_EQ(aside[i].computed, inTurn[i].computed) << what;
+        EXPECT_EQ(aside[i].value, inTurn[i].value) << what;
+    }
+    for (const char* name : {"Ra1l", "Rpm7l", "Wsegl", "Wlslpl", "Weslpl", "Rk", "Rvo", "Rpq"})
+        EXPECT_TRUE(Row(d, name).Computed) << name;
+
+    // The values are the routines' own.
+    const double* z = d.RoughnessProfile + d.RoughnessFirst;
+    const int n = d.RoughnessCount;
+    const double spacingMM = d.WorkingSpacingUM * 0.001;
+    double value = 0.0, location = 0.0;
+    ASSERT_TRUE(ParamSweepingRpm(z, n, 7, d.LcCutoffMM, spacingMM, nullptr, &value, &location));
+    EXPECT_EQ(Row(d, "Rpm7").Value, value);
+    EXPECT_EQ(Row(d, "Rpm7l").Value, location);
+    ASSERT_TRUE(ParamLargestLocalSlope(d.WavinessProfile + d.RoughnessFirst, n, spacingMM, d.AsphereSlopeWindowMM,
+                                       nullptr, &value, &location));
+    EXPECT_EQ(Row(d, "Wlslp").Value, value);
+    RkValues rk;
+    ASSERT_TRUE(ComputeRkFamily(rk, z, n));
+    EXPECT_EQ(Row(d, "Rk").Value, rk.rk);
+    EXPECT_EQ(Row(d, "Rmr2").Value, rk.mr2);
 }
 
 // The work memory committed ahead of a fresh process's first load is what its analysis uses: it
@@ -384,11 +480,13 @@ TEST(NamedParameters, WorkMemoryCommittedAheadServesTheAnalysisAndChangesNoValue
     const long double* bands = kernels.Bands(limit);
     const double* transform = kernels.Doubles(WorkSlot::FftZeroImag, 2 * limit);
     const double* angles = ahead.doc->Workspace().slopeAngles.Ensure(limit);
+    const double* lsKept = ahead.doc->Workspace().lsOutput.Ensure(limit);
     ASSERT_TRUE(ahead.Load());
     ASSERT_TRUE(plain.Load());
     EXPECT_EQ(kernels.Bands(limit), bands);
     EXPECT_EQ(kernels.Doubles(WorkSlot::FftZeroImag, 2 * limit), transform);
     EXPECT_EQ(ahead.doc->Workspace().slopeAngles.Ensure(limit), angles);
+    EXPECT_EQ(ahead.doc->Workspace().lsOutput.Ensure(limit), lsKept);
     ASSERT_EQ(ahead.doc->WorkingParameterCount, plain.doc->WorkingParameterCount);
     int computed = 0;
     for (int i = 0; i < ahead.doc->WorkingParameterCount; ++i) {

@@ -106,7 +106,14 @@ bool AtomicFileWriter::Append(std::string_view bytes, std::string* error) {
     return WriteAllBytes(fd_, bytes) || Fail(error);
 }
 
-bool AtomicFileWriter::Commit(std::string* error) {
+bool AtomicFileWriter::Commit(std::string* error) { return Finish(true, nullptr, error); }
+
+bool AtomicFileWriter::CommitIfAbsent(bool& taken, std::string* error) {
+    taken = false;
+    return Finish(false, &taken, error);
+}
+
+bool AtomicFileWriter::Finish(bool replace, bool* taken, std::string* error) {
     if (fd_ < 0) {
         errno = EBADF;
         return Fail(error);
@@ -114,13 +121,18 @@ bool AtomicFileWriter::Commit(std::string* error) {
     if (::fsync(fd_) != 0) return Fail(error);
     const int fd = std::exchange(fd_, -1);
     const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // holds the lock past the close, until the file has its name
-    const bool renamed =
-        ::close(fd) == 0 && ::renameat(folderFd_, temporary_.c_str(), folderFd_, TargetName().c_str()) == 0;
+    const char* const temporary = temporary_.c_str();
+    const bool named = ::close(fd) == 0 &&
+                       (replace ? ::renameat(folderFd_, temporary, folderFd_, TargetName().c_str())
+                                : ::linkat(folderFd_, temporary, folderFd_, TargetName().c_str(), 0)) == 0;
     const int saved = errno;
+    // A link leaves the temporary name as well; its lock goes with it.
+    if (named && !replace) ::unlinkat(folderFd_, temporary, 0);
     if (lock >= 0) ::close(lock);
-    if (!renamed) {
-        ::unlinkat(folderFd_, temporary_.c_str(), 0);
+    if (!named) {
+        ::unlinkat(folderFd_, temporary, 0);
         temporary_.clear();
+        if (taken) *taken = saved == EEXIST;
         errno = saved;
         SetErrnoError(error, target_.string());
         return false;

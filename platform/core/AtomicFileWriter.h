@@ -33,6 +33,9 @@ public:
     // abandoned temporaries of killed writes from the folder. False, no temporary file left and
     // the target untouched, when anything fails or the writer is not open.
     bool Commit(std::string* error = nullptr);
+    // The same, but the temporary file takes the target's name only where no file has it yet;
+    // taken is set when one had (false returned, the target untouched).
+    bool CommitIfAbsent(bool& taken, std::string* error = nullptr);
     // Removes the temporary file; the target stays as it was.
     void Abandon();
 
@@ -41,6 +44,8 @@ public:
 
 private:
     bool Fail(std::string* error);
+    // Commit and CommitIfAbsent: a rename over the target, or a link that never replaces it.
+    bool Finish(bool replace, bool* taken, std::string* error);
     // The names as the calls in folderFd_ take them: whole paths, or names in a held folder.
     std::string TargetName() const;
 

@@ -1,5 +1,6 @@
 #include "platform/core/JobSpool.h"
 
+#include "platform/core/AtomicFileWriter.h"
 #include "platform/core/FileIO.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -309,28 +309,17 @@ void JobSpool::RemoveOldClaims(int olderThanSeconds, bool withdrawnAtAnyAge) {
 }
 
 HandOverClaim JobSpool::Claim(std::uint64_t number, const std::string& token, std::string* error) {
-    const std::string name = ClaimName(token);
-    std::random_device rd;
-    const std::string temporary = AtomicWriteTemporaryName(name, rd() % 1000000);
-    const int fd = ::openat(folderFd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        SetErrnoError(error, (folder_ / temporary).string());
-        return HandOverClaim::Unknown;
-    }
-    const bool written = WriteAllBytes(fd, std::to_string(number) + "\n") && ::fsync(fd) == 0;
-    ::close(fd);
-    // A link never replaces a name that is there already: the caller's withdrawal wins over it.
-    const int linked = written ? ::linkat(folderFd_, temporary.c_str(), folderFd_, name.c_str(), 0) : -1;
-    const int saved = errno;
-    ::unlinkat(folderFd_, temporary.c_str(), 0);
-    if (linked == 0) {
+    // Written as every file of the spool is, through a temporary that is held while it is written
+    // (another write's sweep of abandoned temporaries leaves it alone), but never over a name that
+    // is there already: the caller's withdrawal wins over it.
+    AtomicFileWriter claim;
+    bool withdrawnFirst = false;
+    if (claim.OpenIn(folderFd_, folder_ / ClaimName(token), error, 0600) &&
+        claim.Append(std::to_string(number) + "\n", error) && claim.CommitIfAbsent(withdrawnFirst, error)) {
         ::fsync(folderFd_);
         return HandOverClaim::Recorded;
     }
-    errno = saved;
-    if (written && saved == EEXIST) return HandOverClaim::Withdrawn;
-    SetErrnoError(error, (folder_ / name).string());
-    return HandOverClaim::Unknown;
+    return withdrawnFirst ? HandOverClaim::Withdrawn : HandOverClaim::Unknown;
 }
 
 bool JobSpool::Write(std::uint64_t number, const JobHandOver& job, int attempts, std::string* error) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,6 +212,30 @@ TEST_F(JobSpoolTest, TheFirstClaimOnAHandOverDecidesWhetherItRuns) {
     EXPECT_EQ(WithdrawHandOver(folder, recorded.token), HandOverClaim::Recorded);
     EXPECT_EQ(WithdrawHandOver(temp / "no spool", job("x").token), HandOverClaim::Withdrawn);
     EXPECT_EQ(WithdrawHandOver(folder, "not a token"), HandOverClaim::Unknown);
+}
+
+// The record thread claims a job while another thread writes files into the spool (an entry's
+// update, which sweeps abandoned temporaries): the claim's temporary is a live write, never taken
+// for a killed one, so every job is recorded.
+TEST_F(JobSpoolTest, AClaimIsRecordedWhileOtherWritesSweepTheSpool) {
+    JobSpool spool;
+    ASSERT_TRUE(spool.Open(folder, 0));
+    std::atomic<bool> done{false};
+    std::thread sweeper([&] {
+        while (!done) RemoveAbandonedTemporaries(folder);
+    });
+    int refused = 0;
+    std::string firstWhy;
+    for (int i = 0; i < 300; ++i) {
+        std::string why;
+        const JobHandOver job{"/caller", "\"j" + std::to_string(i) + ".ini\" \"d.twk\" \"out\"", NewHandOverToken()};
+        if (spool.Add(job, &why) == 0) {
+            if (refused++ == 0) firstWhy = why;
+        }
+    }
+    done = true;
+    sweeper.join();
+    EXPECT_EQ(refused, 0) << firstWhy;
 }
 
 } // namespace

@@ -27,6 +27,8 @@ TEST(WholeNumbers, TheWholeTextIsOneNumberOrNone) {
         {"2mm", true, false, 0.0},      {"abc", true, false, 0.0},            {"", true, false, 0.0},
         {"-", true, false, 0.0},        {"n/a", true, false, 0.0},            {"3,", true, false, 0.0},
         {"1.5 2", true, false, 0.0},
+        // Beyond the range of a double, as C's strtod reads them.
+        {"1e-310", true, true, 1e-310}, {"1e-400", true, true, 0.0},          {"-1e400", false, true, -HUGE_VAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -41,6 +43,20 @@ TEST(WholeNumbers, TheWholeTextIsOneNumberOrNone) {
     double v = 0.0;
     ASSERT_TRUE(ParseWholeNumber("nan", v));  // a missing point, refused by the load as such
     EXPECT_TRUE(std::isnan(v));
+    // Too small without an exponent saying so: the digits put the first one 331 places down.
+    for (const bool decimalComma : {false, true}) {
+        const std::string tiny = std::string("0") + (decimalComma ? "," : ".") + std::string(330, '0') + "1";
+        v = -7.0;
+        ASSERT_TRUE(ParseWholeNumber(tiny, v, decimalComma)) << decimalComma;
+        EXPECT_EQ(v, 0.0);
+        TextScanner in(tiny);
+        in.ReadDecimalCommas(decimalComma);
+        v = -7.0;
+        ASSERT_EQ(in.ScanNumber(v), ScanResult::Ok);
+        EXPECT_EQ(v, 0.0);
+    }
+    ASSERT_TRUE(ParseWholeNumber("1" + std::string(330, '0'), v));
+    EXPECT_EQ(v, HUGE_VAL);
 }
 
 struct LabFile {

@@ -16,13 +16,14 @@ using notation::Expect;
 using notation::Reading;
 using notation::Written;
 
-// The two causes a refusal for a value names: the line and its text (in the file that holds it),
-// or the missing points of the file loaded.
+// The two causes a refusal names: the line and its text (in the file that holds it), with what is
+// wrong with it ("is not a number", a value beyond the count the file states, a count that is no
+// whole number), or the missing points of the file loaded.
 bool NamesItsCause(const Written& w, const std::vector<std::string>& messages) {
     const auto escaped = [](const std::string& name) { return std::regex_replace(name, std::regex("[.]"), "\\."); };
     std::string files;
     for (const notation::File& f : w.files) files += (files.empty() ? "" : "|") + escaped(f.name);
-    const std::regex line("^(" + files + R"(): line [0-9]+: ".*" is not a number\.$)");
+    const std::regex line("^(" + files + R"(): line [0-9]+: ([^"]+ )?".*" [a-z][^"]*\.$)");
     const std::regex missing("^Could not load " + escaped(w.files[0].name) +
                              R"(: [0-9]+ of its [0-9]+ points are not valid numbers \(missing points\)\.$)");
     for (const std::string& m : messages)
@@ -64,35 +65,49 @@ TEST(Notations, EveryFileIsReadRightOrRefusedAndAValueThatIsNoNumberNamesItsCaus
         case Expect::Refuse: ok = !r.accepted; break;
         case Expect::RefuseForCause: ok = !r.accepted && NamesItsCause(w, r.messages); break;
         case Expect::ReadOrRefuse: ok = right || !r.accepted; break;
+        case Expect::ReadOrRefuseForCause: ok = right || (!r.accepted && NamesItsCause(w, r.messages)); break;
         }
         if (!ok) wrong.push_back(Describe(w, r, test::g_acceptedReader));
     }
-    EXPECT_GT(files, 700);
+    EXPECT_GT(files, 2500);
     std::string all;
     for (const std::string& d : wrong) all += d + "\n";
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << files << " files:\n" << all;
 }
 
-std::filesystem::path EarlierReadingsPath() {
-    return std::filesystem::path(RUGOLITH_TEST_DATA) / "importers" / "notations" / "before-decimal-commas.txt";
+std::filesystem::path RecordedReadingsPath(const char* name) {
+    return std::filesystem::path(RUGOLITH_TEST_DATA) / "importers" / "notations" / name;
 }
 
-// The record was made by the build before the decimal-comma rule (scripts/record-earlier-readings.sh):
-// what it read right it still reads, to the last bit.
-TEST(Notations, WhatTheReadersReadRightBeforeDecimalCommasTheyReadTheSameNow) {
-    const auto earlier = notation::ReadRecordedReadings(EarlierReadingsPath());
-    ASSERT_FALSE(earlier.empty()) << EarlierReadingsPath();
+// What an earlier build read right it still reads, to the last bit. The record was made by that
+// build (scripts/record-earlier-readings.sh); returns the number of files compared.
+int ExpectTheSameReadingsOfWhatWasReadRight(const std::filesystem::path& record) {
+    const auto earlier = notation::ReadRecordedReadings(record);
+    EXPECT_FALSE(earlier.empty()) << record;
     test::TempFolder dir;
     int compared = 0;
     for (const Written& w : notation::AllWritten()) {
         const auto it = earlier.find(w.name);
-        ASSERT_NE(it, earlier.end()) << w.name << " is not in the record: record the earlier readings again";
+        if (it == earlier.end()) {
+            ADD_FAILURE() << w.name << " is not in " << record.filename() << ": record the earlier readings again";
+            continue;
+        }
         if (!it->second.right) continue;
         ++compared;
         const Reading r = notation::LoadWritten(w, dir.path());
         EXPECT_EQ(notation::ReadingLine(w, r), it->second.line);
     }
-    EXPECT_GT(compared, 400);
+    return compared;
+}
+
+// The build before the decimal-comma rule.
+TEST(Notations, WhatTheReadersReadRightBeforeDecimalCommasTheyReadTheSameNow) {
+    EXPECT_GT(ExpectTheSameReadingsOfWhatWasReadRight(RecordedReadingsPath("before-decimal-commas.txt")), 1200);
+}
+
+// The build before a count that a file states bounded its values, and its lines were read whole.
+TEST(Notations, WhatTheReadersReadRightBeforeStatedCountsTheyReadTheSameNow) {
+    EXPECT_GT(ExpectTheSameReadingsOfWhatWasReadRight(RecordedReadingsPath("before-counted-values.txt")), 1400);
 }
 
 // Writes this build's readings to the file named by RUGOLITH_NOTATION_READINGS; run by

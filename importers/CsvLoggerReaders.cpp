@@ -139,14 +139,7 @@ bool ReadOut1Csv(ProfileReadCall& call) {
         if (v > -900.0 || std::isnan(v)) call.heights[count++] = v;  // no number is no marker
     }
     // The lines after the stated values hold none.
-    if (read == declared) {
-        long long held = read;
-        std::string_view first;
-        double unused = 0.0;
-        while (values.ReadLineView(value, 35999) && !IsBlankLine(value) && ParseWholeNumber(LineBody(value), unused))
-            if (held++ == read) first = LineBody(value);
-        if (held > read) return RefuseBeyondCount(call, text, first, held, declared);
-    }
+    if (read == declared && !NoValueLineBeyondCount(call, text, values, declared)) return false;
     if (declared > read && read == call.maxPoints) NotePointLimit(call, declared, count);
     AskPointSpacing(call);
     call.count = count;

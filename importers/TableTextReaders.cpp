@@ -88,14 +88,7 @@ bool ReadPointsSpacingFile(ProfileReadCall& call) {
         if (!FieldNumber(LineBody(line), true, call.heights[i], culprit)) return RefuseNotANumber(call, text, culprit);
     }
     // The lines after the stated heights hold none.
-    if (count == n) {
-        long long held = n;
-        std::string_view first;
-        double unused = 0.0;
-        while (heights.ReadLineView(line, 35999) && !IsBlankLine(line) && ParseWholeNumber(LineBody(line), unused))
-            if (held++ == n) first = LineBody(line);
-        if (held > n) return RefuseBeyondCount(call, text, first, held, n);
-    }
+    if (count == n && !NoValueLineBeyondCount(call, text, heights, n)) return false;
     call.spacing = spacing;
     call.count = count;
     call.identification = call.fileName;

@@ -94,6 +94,15 @@ bool NoValueBeyondCount(ProfileReadCall& call, std::string_view text, TextScanne
     return RefuseBeyondCount(call, text, first, stated + points, stated);
 }
 
+bool NoValueLineBeyondCount(ProfileReadCall& call, std::string_view text, TextScanner in, long long stated) {
+    long long held = stated;
+    std::string_view line, first;
+    double unused = 0.0;
+    while (in.ReadLineView(line, 35999) && !IsBlankLine(line) && ParseWholeNumber(LineBody(line), unused))
+        if (held++ == stated) first = LineBody(line);
+    return held == stated || RefuseBeyondCount(call, text, first, held, stated);
+}
+
 bool IsCutRecord(std::string_view text, std::string_view line) {
     const bool inText = line.data() >= text.data() && line.data() + line.size() <= text.data() + text.size();
     if (!inText || line.data() + line.size() != text.data() + text.size()) return false;

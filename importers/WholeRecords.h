@@ -114,6 +114,10 @@ bool ScanStatedCount(ProfileReadCall& call, std::string_view text, TextScanner& 
 bool NoValueBeyondCount(ProfileReadCall& call, std::string_view text, TextScanner in, long long stated,
                         int perPoint = 1);
 
+// The same for a layout of one value a line: a line of a value at the cursor (after blank ones, if
+// any) is one more than the file states.
+bool NoValueLineBeyondCount(ProfileReadCall& call, std::string_view text, TextScanner in, long long stated);
+
 // The values of a layout that writes them a fixed number to a line, as many as its first line of
 // them holds (the last line may hold fewer): a line of more (a thousands separator that parts a
 // value in two) or of fewer breaks the shape.

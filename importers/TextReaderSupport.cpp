@@ -88,18 +88,21 @@ bool ReadFieldLines(ProfileReadCall& call, std::string_view text, TextScanner& i
     const int most = std::min(shape.maxFields, kMostFields - 1);
     int fields = 0;  // of the first record
     points.Reserve(in.Rest().size());
+    // The fields of a line, filled afresh for each (made once: records come by the million).
+    std::string_view f[kMostFields];
     return WalkRecordLines(call, text, in, shape.headed, [&](std::string_view line, bool keep, std::string_view& culprit) {
         if (points.NoRoomFor(keep)) return LineRecord::Full;
-        std::string_view f[kMostFields];
         const int n = LineFields(line, shape.separator, f, most);
-        culprit = line;
-        if (n < shape.minFields && shape.fewerPassedOver)
-            return IsCutRecord(text, line) ? LineRecord::NoRecord : LineRecord::PassedOver;
         double x = 0.0, z = 0.0;
+        culprit = line;
         if (n < shape.minFields || n > shape.maxFields || (fields > 0 && n != fields) ||
             (shape.xField >= 0 && !FieldNumber(f[shape.xField], shape.decimalComma, x, culprit)) ||
-            !FieldNumber(f[shape.zField], shape.decimalComma, z, culprit))
+            !FieldNumber(f[shape.zField], shape.decimalComma, z, culprit)) {
+            // Where the layout says so, a line without all the fields is passed over (unless the
+            // file was cut in it).
+            if (n < shape.minFields && shape.fewerPassedOver && !IsCutRecord(text, line)) return LineRecord::PassedOver;
             return LineRecord::NoRecord;
+        }
         if (keep) {
             fields = n;
             points.Add(x * xFactor, z * zFactor);

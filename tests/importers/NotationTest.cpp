@@ -50,14 +50,36 @@ std::string Describe(const Written& w, const Reading& r, const std::string& read
     return d;
 }
 
+// Every written file with its reading and the reader that took it, loaded once for all the tests
+// (the files' bytes are dropped once read).
+struct LoadedFile {
+    Written written;
+    Reading reading;
+    std::string reader;
+};
+
+const std::vector<LoadedFile>& LoadedFiles() {
+    static const std::vector<LoadedFile> loaded = [] {
+        test::TempFolder dir;
+        std::vector<LoadedFile> all;
+        for (Written& w : notation::AllWritten()) {
+            test::g_acceptedReader.clear();
+            Reading r = notation::LoadWritten(w, dir.path(), &test::TracedRoutes());
+            for (notation::File& f : w.files) std::string().swap(f.bytes);
+            all.push_back({std::move(w), std::move(r), test::g_acceptedReader});
+        }
+        return all;
+    }();
+    return loaded;
+}
+
 TEST(Notations, EveryFileIsReadRightOrRefusedAndAValueThatIsNoNumberNamesItsCause) {
-    test::TempFolder dir;
     std::vector<std::string> wrong;
     int files = 0;
-    for (const Written& w : notation::AllWritten()) {
+    for (const LoadedFile& loaded : LoadedFiles()) {
         ++files;
-        test::g_acceptedReader.clear();
-        const Reading r = notation::LoadWritten(w, dir.path(), &test::TracedRoutes());
+        const Written& w = loaded.written;
+        const Reading& r = loaded.reading;
         const bool right = notation::ReadRight(w, r);
         bool ok = false;
         switch (w.expect) {
@@ -67,7 +89,7 @@ TEST(Notations, EveryFileIsReadRightOrRefusedAndAValueThatIsNoNumberNamesItsCaus
         case Expect::ReadOrRefuse: ok = right || !r.accepted; break;
         case Expect::ReadOrRefuseForCause: ok = right || (!r.accepted && NamesItsCause(w, r.messages)); break;
         }
-        if (!ok) wrong.push_back(Describe(w, r, test::g_acceptedReader));
+        if (!ok) wrong.push_back(Describe(w, r, loaded.reader));
     }
     EXPECT_GT(files, 2500);
     std::string all;
@@ -84,9 +106,9 @@ std::filesystem::path RecordedReadingsPath(const char* name) {
 int ExpectTheSameReadingsOfWhatWasReadRight(const std::filesystem::path& record) {
     const auto earlier = notation::ReadRecordedReadings(record);
     EXPECT_FALSE(earlier.empty()) << record;
-    test::TempFolder dir;
     int compared = 0;
-    for (const Written& w : notation::AllWritten()) {
+    for (const LoadedFile& loaded : LoadedFiles()) {
+        const Written& w = loaded.written;
         const auto it = earlier.find(w.name);
         if (it == earlier.end()) {
             ADD_FAILURE() << w.name << " is not in " << record.filename() << ": record the earlier readings again";
@@ -94,8 +116,7 @@ int ExpectTheSameReadingsOfWhatWasReadRight(const std::filesystem::path& record)
         }
         if (!it->second.right) continue;
         ++compared;
-        const Reading r = notation::LoadWritten(w, dir.path());
-        EXPECT_EQ(notation::ReadingLine(w, r), it->second.line);
+        EXPECT_EQ(notation::ReadingLine(w, loaded.reading), it->second.line);
     }
     return compared;
 }
@@ -115,10 +136,9 @@ TEST(Notations, WhatTheReadersReadRightBeforeStatedCountsTheyReadTheSameNow) {
 TEST(Notations, DISABLED_RecordTheReadingsOfThisBuild) {
     const char* target = std::getenv("RUGOLITH_NOTATION_READINGS");
     if (!target) GTEST_SKIP() << "RUGOLITH_NOTATION_READINGS names no file";
-    test::TempFolder dir;
     std::ofstream out(target, std::ios::trunc);
     out << "# <file> <read right> <accepted> <count> <spacing> <digest of the heights>\n";
-    for (const Written& w : notation::AllWritten()) out << notation::ReadingLine(w, notation::LoadWritten(w, dir.path())) << "\n";
+    for (const LoadedFile& loaded : LoadedFiles()) out << notation::ReadingLine(loaded.written, loaded.reading) << "\n";
     EXPECT_TRUE(out.good());
 }
 

@@ -189,7 +189,7 @@ TEST(WholeRecords, WhatTheLabFoundIsReadAsWrittenOrRefusedForItsCause) {
         // Leading zeros are numbers in the comma-separated layouts too.
         {"seven columns with leading zeros", "z.csv", Lines(12, "%09.4f,1,2,3,4,5,%09.6f\n"), nullptr, 12, 0.0,
          1000.0 * AsWritten(std::sin(11 * 0.3))},
-        // Read as the Part reads them.
+        // Read as their layouts give them.
         {"length in a decimal comma above the count", "d.tx1", "0,6000\n4\n1\n2\n3\n4\n", nullptr, 4, 1.0, 4.0},
         {"counted pairs in Mac line ends", "m.xy", MacLines("3\n0 1\n1 2\n2 3\n"), nullptr, 3, 1.0, 3.0},
         {"pairs in Mac line ends", "m.zpx", MacLines("0 1\n1 2\n2 3\n"), nullptr, 3, 1.0, 3.0},

@@ -49,6 +49,8 @@ CAreaToProfileDlg::CAreaToProfileDlg(QWidget* parent) : QDialog(parent), convers
     choices->addWidget(profileIndex_, 2, 1);
     rowIndex_ = new QSpinBox(conversion);
     SetControlId(rowIndex_, ids::kAreaRowIndex);
+    SetFieldKind(profileIndex_, FieldKind::Integer);
+    SetFieldKind(rowIndex_, FieldKind::Integer);
     choices->addWidget(rowIndex_, 3, 1);
     right->addWidget(conversion);
     right->addStretch(1);

@@ -104,8 +104,8 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
         radius_.Add(b);
         rgrid->addWidget(b, i, 0);
     }
-    c_ = WithId(new QLineEdit(radiusBox), id::kCurvature);
-    r_ = WithId(new QLineEdit(radiusBox), id::kRadius);
+    c_ = MakeField(id::kCurvature, FieldKind::Number, radiusBox);
+    r_ = MakeField(id::kRadius, FieldKind::Number, radiusBox);
     rgrid->addWidget(c_, 0, 1);
     rgrid->addWidget(WithId(new QLabel(metric ? QStringLiteral("1/mm") : QStringLiteral("1/in"), radiusBox), id::kCurvatureUnit), 0, 2);
     rgrid->addWidget(r_, 1, 1);
@@ -121,7 +121,7 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
         auto* b = WithId(new QRadioButton(QString::fromUtf8(conicTexts[i]), eBox), id::kConicButtons[i]);
         conic_.Add(b);
         eg->addWidget(b, i, 0);
-        *fields[i] = WithId(new QLineEdit(eBox), conicFields[i]);
+        *fields[i] = MakeField(conicFields[i], FieldKind::Number, eBox);
         eg->addWidget(*fields[i], i, 1);
     }
     cs->addWidget(eBox);
@@ -139,7 +139,7 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
     xReference_->setMaximumHeight(80);
     xr->addWidget(xReference_, 0, 0, 1, 3);
     xPositionLabel_ = WithId(new QLabel(QStringLiteral("X Position"), xReferenceGroup_), id::kXPositionLabel);
-    xPosition_ = WithId(new QLineEdit(xReferenceGroup_), id::kXPosition);
+    xPosition_ = MakeField(id::kXPosition, FieldKind::Number, xReferenceGroup_);
     xPositionUnit_ = WithId(new QLabel(lengthUnit, xReferenceGroup_), id::kXPositionUnit);
     xr->addWidget(xPositionLabel_, 1, 0);
     xr->addWidget(xPosition_, 1, 1);
@@ -153,6 +153,7 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
                                   id::kCoefficientGroup);
     auto* cg = new QVBoxLayout(coefficientBox);
     grid_ = WithId(new QTableWidget(coefficientBox), id::kCoefficientGrid);
+    SetFieldKind(grid_, FieldKind::Number);
     grid_->setColumnCount(2);
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();

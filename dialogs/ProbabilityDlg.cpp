@@ -27,7 +27,7 @@ CProbabilityDlg::CProbabilityDlg(QWidget* parent)
     const char* limitNames[] = {"UPL (%)", "LPL (%)", "UVL (%)", "LVL (%)"};
     for (int k = 0; k < 4; ++k) {
         limitsRow->addWidget(new QLabel(QString::fromUtf8(limitNames[k]), this), 0, k, Qt::AlignCenter);
-        QLineEdit* edit = MakeControl<QLineEdit>(kUpl + k, this);
+        QLineEdit* edit = MakeField(kUpl + k, FieldKind::Number, this);
         edit->setAlignment(Qt::AlignRight);
         limits_[static_cast<std::size_t>(k)] = edit;
         limitsRow->addWidget(edit, 1, k);

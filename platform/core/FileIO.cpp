@@ -200,8 +200,13 @@ int RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    return WriteFileAtomicallyIn(AT_FDCWD, path, bytes, error);
+}
+
+bool WriteFileAtomicallyIn(int folderFd, const std::filesystem::path& path, std::string_view bytes,
+                           std::string* error) {
     AtomicFileWriter writer;
-    return writer.Open(path, error) && writer.Append(bytes, error) && writer.Commit(error);
+    return writer.OpenIn(folderFd, path, error) && writer.Append(bytes, error) && writer.Commit(error);
 }
 
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
@@ -222,6 +227,11 @@ bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view by
     if (!ok) SetErrnoError(error, path.string());
     ::close(fd);
     return ok;
+}
+
+std::filesystem::path WithoutTrailingSeparators(std::filesystem::path path) {
+    while (path.has_parent_path() && !path.has_filename() && path != path.root_path()) path = path.parent_path();
+    return path;
 }
 
 std::string GetProgramFolder() {

@@ -41,6 +41,9 @@ bool WriteAllBytes(int fd, std::string_view bytes);
 // killed half-way are removed from the folder at the same time (RemoveAbandonedTemporaries).
 // AtomicFileWriter (AtomicFileWriter.h) does the same in chunks.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+// The same in a folder held open (AT_FDCWD: by the path); path names the file in messages.
+bool WriteFileAtomicallyIn(int folderFd, const std::filesystem::path& path, std::string_view bytes,
+                           std::string* error = nullptr);
 
 // The temporary file of a write to targetName: ".<target name>.<number below 10^6>.rugolith.tmp"
 // (the target name cut to 200 bytes), and whether a file name has that form.
@@ -56,6 +59,10 @@ int RemoveAbandonedTemporariesIn(int folderFd);
 
 // Appends to a file opened without following a symbolic link planted at its name.
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// The path without separators at its end ("/d/out/" gives "/d/out"; the root stays), so that
+// its last component is the folder's own name rather than the empty name after it.
+std::filesystem::path WithoutTrailingSeparators(std::filesystem::path path);
 
 // The folder of the running program, with a trailing separator.
 std::string GetProgramFolder();

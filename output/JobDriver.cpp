@@ -326,8 +326,11 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
         LogJobEvent(doc, FormatC("%d sections found in INI.", static_cast<int>(sections.size())));
         if (sections.empty()) {
             std::error_code ec;
-            status.Fail(kStatusNoSections, jobFile + (std::filesystem::exists(jobFile, ec) ? ": the file has no section."
-                                                                                            : ": there is no such file."));
+            std::string cause = file.LoadError();
+            if (!cause.empty()) LogJobEvent(doc, "ERROR: Could not read " + cause);
+            else cause = jobFile + (std::filesystem::exists(jobFile, ec) ? ": the file has no section."
+                                                                          : ": there is no such file.");
+            status.Fail(kStatusNoSections, std::move(cause));
             closing = false;
             return false;
         }

@@ -88,6 +88,20 @@ bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& 
 
 } // namespace
 
+std::string NotAFileReason(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "it is a folder, not a file.";
+    if (S_ISFIFO(st.st_mode)) return "it is a pipe (FIFO), not a file.";
+    if (S_ISSOCK(st.st_mode)) return "it is a socket, not a file.";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a file.";
+    return "it is not a regular file.";
+}
+
+std::string NotAFileReason(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? NotAFileReason(st) : std::string();
+}
+
 void SetErrnoError(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
 }

@@ -16,6 +16,13 @@ namespace rg {
 // "<path>: <reason>" in error) on failure; st is the open file's status.
 int OpenFileForReading(const std::filesystem::path& path, struct stat& st, std::string* error = nullptr);
 
+// What the status says the path is when it is no regular file: "it is a folder, not a file.",
+// "it is a pipe (FIFO), not a file.", "it is a socket, not a file." or "it is a device, not a
+// file."; empty for a regular file.
+std::string NotAFileReason(const struct stat& st);
+// The same for the path (links followed), told without opening it; empty also when nothing is there.
+std::string NotAFileReason(const std::filesystem::path& path);
+
 // Reads the whole file; false (and an error text) when it cannot be opened or read.
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error = nullptr);
 // The same, but a file larger than maxBytes is refused before anything is read (and one that

@@ -145,10 +145,10 @@ bool AtomicFileWriter::Finish(bool replace, bool* taken, std::string* error) {
         errno = EBADF;
         return Fail(error);
     }
-    if (::fsync(fd_) != 0) return Fail(error);
-    // Its permissions before its name: the target is never seen with others. Should the system
-    // refuse them (some file systems keep no modes), the file stays the more private.
+    // Its permissions before its name (and on the disk with its bytes), so that the target never
+    // shows other ones; where the file system keeps no modes it stays the more private.
     ::fchmod(fd_, finalMode_);
+    if (::fsync(fd_) != 0) return Fail(error);
     const int fd = std::exchange(fd_, -1);
     const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // holds the lock past the close, until the file has its name
     const char* const temporary = temporary_.c_str();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,20 +45,23 @@ std::string LastCharacter(const std::string& s) {
 // The files an earlier job wrote under this job's names would be read as this job's: a failing
 // job writes no results, a pass not asked for no profile file, a motif that is not valid no motif
 // file. Every one goes before the job reads its settings. A link at a name is removed, not
-// followed; the job's own settings and data files are never removed.
-void RemoveEarlierOutputs(const std::filesystem::path& folder, const std::string& extension,
+// followed; the job's own settings and data files are never removed. Only names in the folder as
+// it was entered are looked at.
+void RemoveEarlierOutputs(const OutputFolder& folder, const std::string& extension,
                           const std::vector<std::string>& inputs) {
+    if (!folder.IsEntered()) return;
+    std::vector<struct stat> own;
+    for (const std::string& file : inputs)
+        if (struct stat st {}; ::stat(file.c_str(), &st) == 0) own.push_back(st);
     for (const char* prefix : kJobOutputFilePrefixes) {
-        const std::filesystem::path path = folder / (prefix + extension);
-        std::error_code ec;
-        const auto status = std::filesystem::symlink_status(path, ec);
-        if (ec || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))) continue;
-        const bool input = std::filesystem::is_regular_file(status) &&
-                           std::any_of(inputs.begin(), inputs.end(), [&](const std::string& file) {
-                               std::error_code same;
-                               return std::filesystem::equivalent(path, file, same);
+        const std::string name = folder.NameOf(prefix + extension);
+        struct stat st {};
+        if (::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
+        const bool input = S_ISREG(st.st_mode) && std::any_of(own.begin(), own.end(), [&](const struct stat& file) {
+                               return file.st_dev == st.st_dev && file.st_ino == st.st_ino;
                            });
-        if (!input) ::unlink(path.c_str());
+        if (!input) ::unlinkat(folder.Descriptor(), name.c_str(), 0);
     }
 }
 
@@ -117,11 +121,11 @@ std::string ProfileFilesUncommitted(const CRugolithDoc& doc, ProfileFileCommitte
     return failures.empty() ? std::string() : "Could not write " + failures.front();
 }
 
-bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass, bool first,
+bool RunPass(CRugolithDoc& doc, const std::string& dataFile, OutputFolder& output, int pass, bool first,
              JobStatus& status, ProfileFileCommitter* committer);
 
 // Runs the passes 0, 1, 3, 2; false when a pass failed.
-bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, const std::string& folder,
+bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, OutputFolder& folder,
                JobStatus& status, ProfileFileCommitter& committer) {
     bool first = true;
     if (PassHasRequests(doc)) {
@@ -185,7 +189,7 @@ private:
 
 namespace {
 
-bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass, bool first,
+bool RunPass(CRugolithDoc& doc, const std::string& dataFile, OutputFolder& output, int pass, bool first,
              JobStatus& status, ProfileFileCommitter* committer) {
     // While a pass analyses, nothing but its own results reads the bearing curves: they are built
     // only where a result asks for them, and the spectrum, which no result reads, is left out.
@@ -220,7 +224,7 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& 
     const FilteredProfilesHook hook(doc, [&] {
         if (!committer || filteredHandedOver) return;
         filteredHandedOver = true;
-        filteredHanded = WriteFilteredProfileFiles(doc, outputFolder, pass, committer, &error);
+        filteredHanded = output.Enter(&error) && WriteFilteredProfileFiles(doc, output, pass, committer, &error);
     });
     if (first) {
         // A job's data file is always a profile: a settings file named there is refused. What the
@@ -245,8 +249,8 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& 
     }
     LogJobEvent(doc, "Writing profiles...");
     const bool written = filteredHandedOver
-                                 ? filteredHanded && WriteMotifProfileFiles(doc, outputFolder, pass, committer, &error)
-                                 : WriteProfileFiles(doc, outputFolder, pass, committer, &error);
+                                 ? filteredHanded && WriteMotifProfileFiles(doc, output, pass, committer, &error)
+                                 : output.Enter(&error) && WriteProfileFiles(doc, output, pass, committer, &error);
     if (!written) {
         LogWriteFailure(doc, error);
         return fail("Could not write " + error);
@@ -260,7 +264,8 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& 
 bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
                     bool first, const std::filesystem::path& statusFolder, ProfileFileCommitter* committer) {
     JobStatus status(doc, statusFolder);
-    return RunPass(doc, dataFile, outputFolder, pass, first, status, committer);
+    OutputFolder output(outputFolder);
+    return RunPass(doc, dataFile, output, pass, first, status, committer);
 }
 
 std::filesystem::path JobOutputFolder(std::string_view commandLine, const std::filesystem::path& workingFolder) {
@@ -298,7 +303,15 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
     const std::string dataFile = InFolder(workingFolder, pieces[2]);
     const std::string outputFolder = InFolder(workingFolder, pieces[4]);
     const std::string extension = JobOutputExtensionFor(dataFile);
-    RemoveEarlierOutputs(outputFolder, extension, {jobFile, dataFile});
+    // Entered now, when it is there, and held: everything the job removes and writes there is in
+    // this folder, whatever is put under its name meanwhile.
+    OutputFolder output(outputFolder);
+    if (std::string refusal; !output.EnterIfPresent(&refusal) && output.Refused()) {
+        LogJobEvent(doc, "ERROR: " + refusal);
+        status.Fail(kStatusCouldNotProcess, refusal);
+        return false;
+    }
+    RemoveEarlierOutputs(output, extension, {jobFile, dataFile});
 
     bool written = false;
     if (!EqualsNoCase(SplitPath(jobFile).extension, ".INI")) {
@@ -313,8 +326,11 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
         LogJobEvent(doc, FormatC("%d sections found in INI.", static_cast<int>(sections.size())));
         if (sections.empty()) {
             std::error_code ec;
-            status.Fail(kStatusNoSections, jobFile + (std::filesystem::exists(jobFile, ec) ? ": the file has no section."
-                                                                                            : ": there is no such file."));
+            std::string cause = file.LoadError();
+            if (!cause.empty()) LogJobEvent(doc, "ERROR: Could not read " + cause);
+            else cause = jobFile + (std::filesystem::exists(jobFile, ec) ? ": the file has no section."
+                                                                          : ": there is no such file.");
+            status.Fail(kStatusNoSections, std::move(cause));
             closing = false;
             return false;
         }
@@ -334,7 +350,7 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
             LogJobEvent(doc, FormatC("OutputExtension: %s", doc.JobOutputExtension));
 
             ProfileFileCommitter committer;
-            bool passed = RunPasses(doc, file, dataFile, outputFolder, status, committer);
+            bool passed = RunPasses(doc, file, dataFile, output, status, committer);
             // Every profile file is in place before the results file or a verdict says the job is
             // over; one that is not fails the job as a pass that could not write it.
             if (std::string unwritten = ProfileFilesUncommitted(doc, committer, true); !unwritten.empty() && passed) {
@@ -344,7 +360,7 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
             if (passed) {
                 LogJobEvent(doc, "Writing results...");
                 std::string error;
-                if (WriteResultsFile(doc, outputFolder, &error)) {
+                if (output.Enter(&error) && WriteResultsFile(doc, output, &error)) {
                     LogJobEvent(doc, "Output written...");
                     // A caller that cannot be told of the success does not learn of it.
                     written = status.Write(kStatusResultsWritten);

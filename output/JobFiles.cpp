@@ -23,9 +23,8 @@ namespace {
 
 std::string ProfileHeader(int count) { return "Ventalon Surface\n" + FormatC("NumPoints=%d\n", count) + "mm mm\n"; }
 
-std::filesystem::path OutputPath(const std::filesystem::path& folder, std::string_view prefix,
-                                 std::string_view extension) {
-    return folder / (std::string(prefix) + std::string(extension));
+std::string OutputName(std::string_view prefix, std::string_view extension) {
+    return std::string(prefix) + std::string(extension);
 }
 
 bool InBuffer(int first, int count) { return first >= 0 && count >= 0 && count <= kMaxProfilePoints - first; }
@@ -71,43 +70,48 @@ bool FormatProfileLines(AtomicFileWriter& writer, const double* heights, int cou
 // Writes and commits the file here, or hands it to the committer, which makes it on its thread
 // from the heights (and the positions' arrays) as they are until its AwaitFormatted.
 template <class Position>
-bool WriteProfileLines(const std::filesystem::path& path, const double* heights, int count, Position position,
-                       ProfileFileCommitter* committer, std::string* error) {
+bool WriteProfileLines(const OutputFolder& folder, const std::string& name, const double* heights, int count,
+                       Position position, ProfileFileCommitter* committer, std::string* error) {
+    const std::filesystem::path path = folder.PathOf(name);
     if (committer != nullptr) {
-        committer->Format(path, [heights, count, position](AtomicFileWriter& writer, std::string* why) {
-            return FormatProfileLines(writer, heights, count, position, why);
-        });
+        committer->Format(
+                path,
+                [heights, count, position](AtomicFileWriter& writer, std::string* why) {
+                    return FormatProfileLines(writer, heights, count, position, why);
+                },
+                folder.Descriptor());
         return true;
     }
     AtomicFileWriter writer;
-    return writer.Open(path, error) && FormatProfileLines(writer, heights, count, position, error) &&
-           writer.Commit(error);
+    return writer.OpenIn(folder.Descriptor(), path, error) &&
+           FormatProfileLines(writer, heights, count, position, error) && writer.Commit(error);
 }
 
 } // namespace
 
-bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+bool WriteProfileText(const OutputFolder& folder, std::string_view prefix, std::string_view extension,
                       const double* heights, int count, double spacingUM, int firstIndex,
                       ProfileFileCommitter* committer, std::string* error) {
-    const std::filesystem::path path = OutputPath(folder, prefix, extension);
-    if (heights == nullptr || count < 0) return NoProfile(path, error);
+    const std::string name = OutputName(prefix, extension);
+    if (heights == nullptr || count < 0) return NoProfile(folder.PathOf(name), error);
     return WriteProfileLines(
-            path, heights, count, [firstIndex, spacingUM](int i) { return (firstIndex + i) * spacingUM / 1000.0; },
-            committer, error);
+            folder, name, heights, count,
+            [firstIndex, spacingUM](int i) { return (firstIndex + i) * spacingUM / 1000.0; }, committer, error);
 }
 
-bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+bool WriteProfileTextXY(const OutputFolder& folder, std::string_view prefix, std::string_view extension,
                         const double* x, const double* z, int count, ProfileFileCommitter* committer,
                         std::string* error) {
-    const std::filesystem::path path = OutputPath(folder, prefix, extension);
-    if (x == nullptr || z == nullptr || count < 0) return NoProfile(path, error);
-    return WriteProfileLines(path, z, count, [x](int i) { return x[i]; }, committer, error);
+    const std::string name = OutputName(prefix, extension);
+    if (x == nullptr || z == nullptr || count < 0) return NoProfile(folder.PathOf(name), error);
+    return WriteProfileLines(folder, name, z, count, [x](int i) { return x[i]; }, committer, error);
 }
 
-bool WriteFilteredProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+bool WriteFilteredProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,
                                ProfileFileCommitter* committer, std::string* error) {
     std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directory(folder, ec);
+    if (!folder.IsEntered() && !std::filesystem::exists(folder.Path(), ec))
+        std::filesystem::create_directory(folder.Path(), ec);
     const std::string& ext = d.JobOutputExtension;
     const double spacing = d.FileSpacingUM;
     const auto primary = [&](std::string_view prefix) {
@@ -129,7 +133,7 @@ bool WriteFilteredProfileFiles(const CRugolithDoc& d, const std::filesystem::pat
     }
 }
 
-bool WriteMotifProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+bool WriteMotifProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,
                             ProfileFileCommitter* committer, std::string* error) {
     if (pass != kJobPassMotif) return true;
     const std::string& ext = d.JobOutputExtension;
@@ -142,17 +146,17 @@ bool WriteMotifProfileFiles(const CRugolithDoc& d, const std::filesystem::path& 
            motif(kRoughnessMotifFilePrefix, d.RoughnessMotifX, d.RoughnessMotifZ, d.RoughnessMotifCount, d.RoughnessMotifValid);
 }
 
-bool WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+bool WriteProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,
                        ProfileFileCommitter* committer, std::string* error) {
     return WriteFilteredProfileFiles(d, folder, pass, committer, error) &&
            WriteMotifProfileFiles(d, folder, pass, committer, error);
 }
 
 std::filesystem::path ResultsFilePath(const CRugolithDoc& doc, const std::filesystem::path& folder) {
-    return OutputPath(folder, kResultsFilePrefix, doc.JobOutputExtension);
+    return folder / OutputName(kResultsFilePrefix, doc.JobOutputExtension);
 }
 
-bool WriteResultsFile(const CRugolithDoc& d, const std::filesystem::path& folder, std::string* error) {
+bool WriteResultsFile(const CRugolithDoc& d, const OutputFolder& folder, std::string* error) {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
@@ -165,7 +169,8 @@ bool WriteResultsFile(const CRugolithDoc& d, const std::filesystem::path& folder
             text += '\n';
         }
     }
-    return WriteFileAtomically(ResultsFilePath(d, folder), Utf8ToWindows1252(text), error);
+    return WriteFileAtomicallyIn(folder.Descriptor(), ResultsFilePath(d, folder.Path()), Utf8ToWindows1252(text),
+                                 error);
 }
 
 bool WriteCommandLineStatus(std::string_view message) { return WriteCommandLineStatus({}, message); }

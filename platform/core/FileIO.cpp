@@ -88,6 +88,20 @@ bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& 
 
 } // namespace
 
+std::string NotAFileReason(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "it is a folder, not a file.";
+    if (S_ISFIFO(st.st_mode)) return "it is a pipe (FIFO), not a file.";
+    if (S_ISSOCK(st.st_mode)) return "it is a socket, not a file.";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a file.";
+    return "it is not a regular file.";
+}
+
+std::string NotAFileReason(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? NotAFileReason(st) : std::string();
+}
+
 void SetErrnoError(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
 }
@@ -200,8 +214,13 @@ int RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    return WriteFileAtomicallyIn(AT_FDCWD, path, bytes, error);
+}
+
+bool WriteFileAtomicallyIn(int folderFd, const std::filesystem::path& path, std::string_view bytes,
+                           std::string* error) {
     AtomicFileWriter writer;
-    return writer.Open(path, error) && writer.Append(bytes, error) && writer.Commit(error);
+    return writer.OpenIn(folderFd, path, error) && writer.Append(bytes, error) && writer.Commit(error);
 }
 
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
@@ -222,6 +241,11 @@ bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view by
     if (!ok) SetErrnoError(error, path.string());
     ::close(fd);
     return ok;
+}
+
+std::filesystem::path WithoutTrailingSeparators(std::filesystem::path path) {
+    while (path.has_parent_path() && !path.has_filename() && path != path.root_path()) path = path.parent_path();
+    return path;
 }
 
 std::string GetProgramFolder() {

@@ -12,8 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -114,6 +120,65 @@ TEST(LoadRefusals, AFifoAtAProfilesNameIsRefusedWithoutWaiting) {
         EXPECT_TRUE(returned) << "a reader waited in the FIFO's open";
         EXPECT_FALSE(loaded);
         std::filesystem::remove(fifo);
+    }
+}
+
+// What cannot be a profile file is named for what it is before any reader looks at it, and is
+// never opened (closing a device can act on it): a folder, a pipe, a socket, a device, and a
+// file far larger than any profile file (sparse, so that it costs the disk nothing).
+TEST(LoadRefusals, ASpecialFileIsNamedForWhatItIsWithoutBeingOpened) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {"folder.twk", [](const std::filesystem::path& p) { return ::mkdir(p.c_str(), 0755) == 0; },
+         "it is a folder, not a file."},
+        {"pipe.twk", [](const std::filesystem::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+         "it is a pipe (FIFO), not a file."},
+        {"socket.prf",
+         [](const std::filesystem::path& p) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (p.string().size() >= sizeof address.sun_path) return false;
+             std::strcpy(address.sun_path, p.c_str());
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             if (fd >= 0) ::close(fd);
+             return bound;
+         },
+         "it is a socket, not a file."},
+        // A device of its own (the numbers of /dev/null), so that no other program opens it.
+        {"device.twk", [](const std::filesystem::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+         "it is a device, not a file."},
+        {"huge.twk",
+         [](const std::filesystem::path& p) {
+             const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+             const bool sized = fd >= 0 && ::ftruncate(fd, off_t{8} << 30) == 0;
+             if (fd >= 0) ::close(fd);
+             return sized;
+         },
+         "it holds 8589934592 bytes, more than any profile file (at most 536870912 bytes)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        RefusalDocument wired;
+        const std::filesystem::path path = dir / c.name;
+        if (!c.make(path)) {
+            ASSERT_EQ(std::string(c.name), "device.twk") << "could not be made";
+            continue;  // only root makes devices
+        }
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+        EXPECT_FALSE(wired.doc.LoadFile(path.string()));
+        ASSERT_EQ(wired.host.messages.size(), 1u);
+        EXPECT_EQ(wired.host.messages[0].text, "The file \"" + path.string() + "\" was not read: " + c.cause);
+        alignas(inotify_event) char events[4096];
+        EXPECT_LE(::read(watch, events, sizeof events), 0) << "it was opened";
+        ::close(watch);
     }
 }
 

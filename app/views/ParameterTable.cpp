@@ -296,7 +296,7 @@ ParameterTableLayout DrawParameterTable(QPainter& painter, const GraphRect& r, C
     DrawAlignedText(painter, r.left + gap / 2, r.top + h * 210 / 100, QString::fromStdString(doc.FilterText), HAlign::Left,
                     VAlign::Baseline);
 
-    // The rule under them; width 0 is one device pixel, as on the original device.
+    // The rule under them, a hundredth of an inch; below 100 dpi that is width 0, one device pixel.
     const int lineWidth = static_cast<int>(DeviceDpi(painter) * 0.01);
     QPen rule(QColor(0, 0, 0));
     rule.setWidth(lineWidth);

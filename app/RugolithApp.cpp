@@ -114,6 +114,9 @@ bool CRugolithApp::InitInstance() {
     // The frame stays hidden through a job-mode start; it shows itself minimised when it
     // takes the job command line.
     using Show = CMainFrame::ShowMode;
+    // The window's first picture already says what it loads.
+    if (start_.mode == StartMode::OpenFile)
+        frame_->ShowLoadingMessage(std::filesystem::path(start_.pieces.front()).filename().string());
     frame_->ActivateFrame(job || !options_.showWindow ? Show::Hidden : Show::Normal);
     m_bJobStartUp = false;
 
@@ -181,6 +184,10 @@ CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisib
         loaded = doc_->LoadFile(path, acceptSettingsFile);
         doc_->GetHost().EndWaitCursor();
         frame_->ShowLoadingMessage({});
+        // The views were updated while the document was busy, which greys the commands until a
+        // later refresh; a click or key that came meanwhile waits in the queue and must find them
+        // as the loaded document has them.
+        frame_->RefreshCommandStates();
     } else {
         loaded = doc_->LoadFile(path, acceptSettingsFile);
     }

@@ -16,8 +16,8 @@ std::string UnreadFileMessage(const std::string& path, const std::string& reason
 // "no reader takes files with the extension ".xyz"." (or "without an extension").
 std::string UnreadExtensionText(const std::string& extension);
 // The reason of a refusal text about the file at path: the text without the words that name the
-// file ("The file "<path>" was not read: ", "<name>: "), as a list that names the file already
-// shows it.
+// file ("The file "<path>" was not read: ", "<name>: ", "Could not load <name>: "), as a list
+// that names the file already shows it.
 std::string RefusalReason(const std::string& path, const std::string& text);
 
 // Exactly the arguments the document hands the profile dispatcher, in its order.

@@ -56,10 +56,11 @@ std::string UnreadExtensionText(const std::string& extension) {
 }
 
 std::string RefusalReason(const std::string& path, const std::string& text) {
-    const std::string unread = UnreadFileMessage(path, "");
-    if (text.rfind(unread, 0) == 0) return text.substr(unread.size());
-    const std::string named = std::filesystem::path(path).filename().string() + ": ";
-    if (text.rfind(named, 0) == 0) return text.substr(named.size());
+    const std::string name = std::filesystem::path(path).filename().string();
+    // The load path's own words, a reader's message under the file's name, and the dispatcher's
+    // words for points that are not numbers.
+    for (const std::string& lead : {UnreadFileMessage(path, ""), name + ": ", "Could not load " + name + ": "})
+        if (text.rfind(lead, 0) == 0) return text.substr(lead.size());
     return text;
 }
 

@@ -60,7 +60,7 @@ bool CIniFile::Load() {
         readable_ = false;
         return false;
     }
-    // Files from the Windows program hold Windows-1252 text; ours are UTF-8.
+    // Settings files written on Windows hold Windows-1252 text; ours are UTF-8.
     DecodeFileTextInPlace(bytes);
     doc_.Parse(bytes);
     readable_ = exists_ = true;

@@ -1,8 +1,9 @@
 // A refused file is named with its cause, through the document's load as the program wires it:
 // no such file, an empty file, an extension no reader takes, a layout not recognised, points that
-// are not numbers, and a reader's own message.
+// are not numbers, and a reader's own message; an unattended load's cause names it no second time.
 #include "analysis/document/RugolithDoc.h"
 #include "output/DocumentWiring.h"
+#include "output/LoadWritesWatch.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/ScriptedHost.h"
 #include "importers/ProfileDispatcher.h"
@@ -89,6 +90,11 @@ TEST(LoadRefusals, EachRefusalNamesTheFileAndItsCause) {
             if (const size_t at = expected.find(mark); at != std::string::npos) expected.replace(at, 2, text);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text, expected);
+        // An unattended load names the file beside its cause (auto-loading's status line, a
+        // batch's list of refusals, a job's cause): the cause names it no second time.
+        const std::string reason = LoadRefusalReason({host.messages[0].text}, path.string());
+        EXPECT_EQ(reason.find(name), std::string::npos) << reason;
+        EXPECT_TRUE(expected.ends_with(reason)) << reason;
         // Nothing above the empty panes names the unread file (or the one before it).
         EXPECT_EQ(doc.FileName, "");
         EXPECT_EQ(doc.Identification, "Rugolith");  // no file gave it

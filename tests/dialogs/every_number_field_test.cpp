@@ -463,6 +463,10 @@ protected:
     // Runs the session; the action gets the dialog once it is open and must close it.
     bool Run(const Session& session, const std::function<void(QWidget*)>& action) {
         QPointer<QTimer> watcher = test::WhenModalOpens([&](QWidget* dialog) {
+            // The dialog's first picture comes before anything is typed, as a user sees it: the
+            // fit plot writes its cursors' percentages into the limit fields when it first paints.
+            (void)QTest::qWaitForWindowExposed(dialog);
+            dialog->repaint();
             answerer.Arm(dialog);
             action(dialog);
             answerer.Disarm();

@@ -1,7 +1,6 @@
 // The single job instance with real processes of the built program.
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
-#include "app/TestStopPoints.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
 #include "platform/core/FileIO.h"
@@ -26,6 +25,7 @@
 #include <poll.h>
 #include <set>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -109,6 +109,44 @@ protected:
                 {"RUGOLITH_TEST_HOLD_WHILE", QString::fromStdString(HoldFile().string())}};
     }
     void ReleaseWrites() const { std::filesystem::remove(HoldFile()); }
+    // An instance that stops itself just before the call (StopAtPreload.cpp), only once the file
+    // armed exists when it is given.
+    static Variables StopAt(const std::string& call, const std::filesystem::path& armed = {}) {
+        Variables stop = {{"LD_PRELOAD", RUGOLITH_HOLD_WRITES}, {"RUGOLITH_TEST_STOP_AT", QString::fromStdString(call)}};
+        if (!armed.empty()) stop.emplace_back("RUGOLITH_TEST_STOP_ARMED", QString::fromStdString(armed.string()));
+        return stop;
+    }
+    static Variables Joined(Variables first, const Variables& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    }
+    // The arguments of a start in a caller's folder that StaleCallerFolder made.
+    static QStringList CallerArgs() { return {"job.ini", "data.twk", "out"}; }
+    // A job instance started in its own folder with these variables, once its own job has ended;
+    // null when it did not end.
+    QProcess* InstanceAfterItsOwnJob(const std::filesystem::path& own, const Variables& variables = {}) {
+        const int ended = CountPrefixed(TraceLines(), "end ");
+        QProcess* instance = LaunchCaller(CallerArgs(), own, variables);
+        return WaitForTrace("end ", ended + 1, test::kWaitDeadlineMs) ? instance : nullptr;
+    }
+    std::filesystem::path SpoolFolder() const {
+        return CInstanceChecker(kInstanceCheckerName, folder / "rugolith").SpoolFolder();
+    }
+    // The runs begun of the job that a start in the caller's folder hands over with job.ini,
+    // data.twk and out.
+    int BeginsOf(const std::filesystem::path& caller) const {
+        const std::string job = "\"" + (caller / "job.ini").string() + "\"";
+        int n = 0;
+        for (const auto& l : TraceLines()) n += l.rfind("begin ", 0) == 0 && l.find(job) != std::string::npos;
+        return n;
+    }
+    // The file that stands at the path (its inode and modification time): a file written again is
+    // another one.
+    static std::pair<ino_t, long long> FileIdentity(const std::filesystem::path& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return {0, 0};
+        return {st.st_ino, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    }
     // A caller with the short limit whose job is taken and waits behind the instance's first job,
     // which is held in its writes into its output folder until ReleaseWrites.
     struct QueueBehindAHeldJob {
@@ -116,13 +154,14 @@ protected:
         QProcess* start = nullptr;
         std::filesystem::path own, caller;
     };
-    QueueBehindAHeldJob StartQueueBehindAHeldJob() {
+    // limit: the hand-over limit of the instance and the caller.
+    QueueBehindAHeldJob StartQueueBehindAHeldJob(const Variables& limit = ShortLimit()) {
         QueueBehindAHeldJob queue;
         queue.own = StaleCallerFolder("own", true);
-        queue.instance = LaunchCaller({"job.ini", "data.twk", "out"}, queue.own, ShortLimit(HoldWritesIn(queue.own / "out")));
+        queue.instance = LaunchCaller({"job.ini", "data.twk", "out"}, queue.own, Joined(limit, HoldWritesIn(queue.own / "out")));
         EXPECT_TRUE(WaitForTrace("begin ", 1, test::kWaitDeadlineMs));
         queue.caller = StaleCallerFolder("caller", true);
-        QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, queue.caller, ShortLimit());
+        QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, queue.caller, limit);
         if (WaitForRecordedJob(queue.caller)) queue.start = start;
         return queue;
     }
@@ -830,14 +869,19 @@ TEST_F(InstanceProcessTest, AnInstanceThatEndsBeforeItAnswersLeavesItsCallerTheT
 TEST_F(InstanceProcessTest, AnInstanceStoppedAroundTheRecordingOfAJobTellsItsCallerTheTruth) {
     struct Case {
         const char* point;
+        std::string call;  // the call the instance stops before
         bool runs;
     };
-    for (const Case& c : {Case{kStopBeforeRecording, false}, Case{kStopAfterRecording, true}}) {
+    // Its whole message is in (the caller has had a sign of life): the job's entry is written next.
+    // The job is recorded: "taken" is sent next.
+    for (const Case& c : {Case{"before recording", "open " + (SpoolFolder() / "*").string(), false},
+                          Case{"after recording", "send A", true}}) {
         SCOPED_TRACE(c.point);
-        const std::filesystem::path own = StaleCallerFolder(std::string("own ") + c.point, true);
-        const int ended = CountPrefixed(TraceLines(), "end ");
-        QProcess* instance = LaunchCaller({"job.ini", "data.twk", "out"}, own, ShortLimit({{"RUGOLITH_TEST_STOP_AT", c.point}}));
-        ASSERT_TRUE(WaitForTrace("end ", ended + 1, test::kWaitDeadlineMs)) << "the instance's own job has ended";
+        const std::filesystem::path armed = folder / (std::string("armed ") + c.point);
+        QProcess* instance = InstanceAfterItsOwnJob(StaleCallerFolder(std::string("own ") + c.point, true),
+                                                    ShortLimit(StopAt(c.call, armed)));
+        ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+        ASSERT_TRUE(WriteFileAtomically(armed, ""));
         const std::filesystem::path caller = StaleCallerFolder(std::string("caller ") + c.point, true);
         QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, caller, ShortLimit());
         ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(instance->processId()); })) << "stopped at its point";
@@ -1004,6 +1048,17 @@ TEST_F(InstanceProcessTest, AStatusFileThatCannotBeWrittenIsSaidOnStandardError)
         if (instance) instance->kill();
     }
     if (::geteuid() != 0) std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+}
+
+// The program files hold no test's entry point: no environment can stop or steer a production
+// line's instance (the tests reach their moments through libraries they preload).
+TEST_F(InstanceProcessTest, TheProgramFilesHoldNoTestEntryPoint) {
+    for (const std::string name : {"rugolith", "rugolith-desktop"}) {
+        std::ifstream file(RUGOLITH_BUILD_DIR "/app/" + name, std::ios::binary);
+        ASSERT_TRUE(file) << name;
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("RUGOLITH_TEST_"), std::string::npos) << name;
+    }
 }
 
 } // namespace

@@ -849,7 +849,9 @@ TEST_F(InstanceProcessTest, AnInstanceThatEndsBeforeItAnswersLeavesItsCallerTheT
             }
         }
         ASSERT_GE(fd, 0);
-        if (c.recorded) EXPECT_NE(spool->Add(job), 0u);
+        if (c.recorded) {
+            EXPECT_NE(spool->Add(job), 0u);
+        }
         spool.reset();
         instance.reset();
         ::close(fd);
@@ -1059,6 +1061,20 @@ TEST_F(InstanceProcessTest, TheProgramFilesHoldNoTestEntryPoint) {
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_EQ(bytes.find("RUGOLITH_TEST_"), std::string::npos) << name;
     }
+}
+
+// A hand-over limit shorter than the signs of life can serve is taken as the shortest they serve:
+// a caller and an instance given 50 ms wait behind a held job for as long as it is held, and the
+// caller gets its own job's outcome.
+TEST_F(InstanceProcessTest, ALimitTooShortForTheSignsOfLifeGivesUpNoLiveInstance) {
+    const Variables tiny = {{"RUGOLITH_HANDOVER_LIMIT_MS", "50"}};
+    QueueBehindAHeldJob queue = StartQueueBehindAHeldJob(tiny);
+    ASSERT_NE(queue.start, nullptr);
+    EXPECT_TRUE(AllStillRunningAfter({queue.start}, 2 * kMinHandOverLimitMs)) << queue.start->readAllStandardError().toStdString();
+    ReleaseWrites();
+    ASSERT_TRUE(queue.start->waitForFinished(test::kWaitDeadlineMs));
+    EXPECT_EQ(queue.start->exitCode(), 0) << queue.start->readAllStandardError().toStdString();
+    EXPECT_EQ(Read(queue.caller / kCommandLineStatusFileName), kStatusResultsWritten);
 }
 
 } // namespace

@@ -139,8 +139,8 @@ void CRugolithApp::StartJobInstance() {
         if (OpenJobSpool(leftovers)) {
             ownSpoolNumber = spool_->Add({start_.workingFolder.string(), start_.commandLine}, &error);
             if (ownSpoolNumber == 0) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
-            // Taken: from here until the job ends its caller reads no earlier job's outcome.
-            WriteCommandLineStatus(start_.workingFolder, kStatusProcessingIni);
+            // Its caller's status file says since the start that the job is being processed
+            // (PrepareStart, outside the lock): a folder that hangs holds up no other start.
             if (start_.checker->RegisterJobInstance(&error)) StartListening();
             else std::fprintf(stderr, "Rugolith: cannot register as the job instance: %s\n", error.c_str());
         }

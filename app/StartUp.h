@@ -42,6 +42,8 @@ std::string JobFailedMessage(const std::string& status, const std::string& cause
 // The status a caller's folder holds when its job could not be handed over and does not run.
 inline constexpr const char* kStatusNotHandedOver = "ERROR: The job could not be handed over to the job instance.";
 // runtimeFolder empty: the per-user runtime folder; workingFolder empty: the current folder.
+// A job start marks its status file as being processed before it waits for the start-up lock,
+// and writes it again only after it let go of the lock.
 PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder = {},
                            std::filesystem::path workingFolder = {});
 // How long a start waits for the start-up lock before it goes on without it: far longer than

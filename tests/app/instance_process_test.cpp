@@ -1077,5 +1077,41 @@ TEST_F(InstanceProcessTest, ALimitTooShortForTheSignsOfLifeGivesUpNoLiveInstance
     EXPECT_EQ(Read(queue.caller / kCommandLineStatusFileName), kStatusResultsWritten);
 }
 
+// A caller's current folder hangs (a stalled network share) as the caller writes its status there:
+// no other start waits for it, whether the held caller hands its job over or would become the job
+// instance, and its own job runs once the folder goes on.
+TEST_F(InstanceProcessTest, ACallerWhoseFolderHangsDelaysNoOtherStart) {
+    const QStringList args = CallerArgs();
+    for (const bool withInstance : {true, false}) {
+        const std::string tag = withInstance ? "handed over" : "first start";
+        SCOPED_TRACE(tag);
+        QProcess* instance = nullptr;
+        if (withInstance) {
+            instance = InstanceAfterItsOwnJob(StaleCallerFolder("own " + tag, true));
+            ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+        }
+        const std::filesystem::path held = StaleCallerFolder("held " + tag, true);
+        const std::filesystem::path other = StaleCallerFolder("other " + tag, true);
+        const std::filesystem::path holding = folder / ("holding " + tag);
+        QProcess* slow = LaunchCaller(args, held, Joined(HoldWritesIn(held), {{"RUGOLITH_TEST_HOLDING",
+                                                                                QString::fromStdString(holding.string())}}),
+                                      !withInstance);
+        ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(holding); })) << "held in its folder";
+        QProcess* start = LaunchCaller(args, other, {}, !withInstance);
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs)) << "the other start waited for the held one";
+        EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+        EXPECT_EQ(Read(other / kCommandLineStatusFileName), kStatusResultsWritten);
+        EXPECT_EQ(slow->state(), QProcess::Running) << "still held";
+        ReleaseWrites();
+        ASSERT_TRUE(slow->waitForFinished(test::kWaitDeadlineMs));
+        EXPECT_EQ(slow->exitCode(), 0) << slow->readAllStandardError().toStdString();
+        EXPECT_EQ(Read(held / kCommandLineStatusFileName), kStatusResultsWritten);
+        if (instance) {
+            instance->kill();
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        }
+    }
+}
+
 } // namespace
 } // namespace rg

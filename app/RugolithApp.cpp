@@ -153,7 +153,7 @@ void CRugolithApp::StartJobInstance() {
         });
     }
     Queue()->SetFinishedHandler([this](std::uint64_t id, const JobVerdict& verdict) { JobFinished(id, verdict); });
-    Queue()->EnqueueLeftovers(leftovers);
+    Queue()->EnqueueLeftovers(leftovers, start_.workingFolder);
     ownJobId_ = QueueJob(start_.commandLine, start_.workingFolder, ownSpoolNumber);
 }
 

@@ -80,8 +80,23 @@ int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const
         }
     }
     // Recorded: what the spool holds now tells whether it still waits (it may have ended meanwhile).
-    int attempts = 0;
-    const bool kept = !spoolFolder.empty() && SpoolHoldsJob(spoolFolder, job, &attempts);
+    const std::optional<SpooledJob> held = spoolFolder.empty() ? std::nullopt : FindSpooledJob(spoolFolder, job);
+    if (held && held->ended) {
+        // The job ran to its end, and the instance ended before it could say so (or before it
+        // wrote the final status, which this caller then writes, as it was to read it).
+        const SpooledJobEnd& end = *held->ended;
+        const std::filesystem::path folder(job.workingFolder);
+        const bool statusThere = CompleteCommandLineStatus(folder, end.status);
+        if (end.succeeded && statusThere) {
+            message.clear();
+            return 0;
+        }
+        message = end.succeeded ? JobFailedMessage("ERROR: Could not write " + (folder / kCommandLineStatusFileName).string(), {})
+                                : JobFailedMessage(end.status, end.cause);
+        return kJobFailedExitCode;
+    }
+    const bool kept = held.has_value();
+    const int attempts = held ? held->attempts : 0;
     // A job without a token was taken only if the spool holds it.
     if (!kept && result.outcome == JobOutcome::Unanswered && job.token.empty()) {
         message = notRun;

@@ -28,7 +28,9 @@ struct PreparedStart {
 // was lost: 0 the job's success status, kJobFailedExitCode an error status, kNotHandedOverExitCode
 // the job was not taken and never runs, kInstanceLostExitCode the instance ended or gave no sign
 // of life while the job waited or ran (the job is kept and runs when that instance goes on or
-// the next one starts, or it was given up there, or it has ended, as the message says).
+// the next one starts, or it was given up there, or it has ended, as the message says). A job
+// whose end the spool records when the instance is lost gives 0 or kJobFailedExitCode, as the
+// instance would have told it.
 inline constexpr int kJobFailedExitCode = 1;
 inline constexpr int kNotHandedOverExitCode = 3;
 inline constexpr int kInstanceLostExitCode = 4;

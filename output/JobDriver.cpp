@@ -78,10 +78,12 @@ void LogWriteFailure(const CRugolithDoc& doc, const std::string& error) {
 // The job's status for its caller, in the status file of the caller's folder. The last one given
 // is what the caller is told with the outcome: taken from here, not read back from the file,
 // which the next job from the same folder may already have marked as being processed. A failure
-// comes with its cause where the job knows it, for the caller's standard error.
+// comes with its cause where the job knows it, for the caller's standard error. The final status
+// (a failure, or the success) is told to `ending` just before it is written.
 class JobStatus {
 public:
-    JobStatus(const CRugolithDoc& doc, std::filesystem::path folder) : doc_(doc), folder_(std::move(folder)) {}
+    JobStatus(const CRugolithDoc& doc, std::filesystem::path folder, const JobVerdictHandler* ending = nullptr)
+        : doc_(doc), folder_(std::move(folder)), ending_(ending) {}
     // A status that cannot be written is logged with its cause, and the caller is told that cause.
     bool Write(std::string_view message) {
         std::string error;
@@ -95,14 +97,26 @@ public:
     }
     void Fail(std::string_view message, std::string cause) {
         cause_ = std::move(cause);
-        Write(message);
+        Final(false, message);
     }
+    // True when the success could be written.
+    bool Succeed(std::string_view message) { return Final(true, message); }
     const std::string& Last() const { return last_; }
     const std::string& Cause() const { return cause_; }
 
 private:
+    bool Final(bool succeeded, std::string_view message) {
+        const bool tell = ending_ && *ending_;
+        if (tell) (*ending_)({succeeded, std::string(message), cause_});
+        if (Write(message)) return true;
+        // What the caller is told instead: the status could not be written.
+        if (tell) (*ending_)({false, last_, cause_});
+        return false;
+    }
+
     const CRugolithDoc& doc_;
     std::filesystem::path folder_;
+    const JobVerdictHandler* ending_;
     std::string last_;
     std::string cause_;
 };
@@ -290,7 +304,7 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
     for (size_t i = 0; i < pieces.size(); ++i) LogJobEvent(doc, FormatC("%d: %s", static_cast<int>(i), pieces[i]));
     if (pieces.size() < 5) {
         LogJobEvent(doc, "Not enough command line arguements");
-        status.Write(kStatusNotEnoughArguments);
+        status.Fail(kStatusNotEnoughArguments, {});
         return false;
     }
     closing = true;
@@ -347,7 +361,7 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
                 if (WriteResultsFile(doc, outputFolder, &error)) {
                     LogJobEvent(doc, "Output written...");
                     // A caller that cannot be told of the success does not learn of it.
-                    written = status.Write(kStatusResultsWritten);
+                    written = status.Succeed(kStatusResultsWritten);
                 } else {
                     LogWriteFailure(doc, error);
                     status.Fail(kStatusCouldNotWriteResults, "Could not write " + error);
@@ -369,12 +383,12 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
 }
 
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
-                        AfterJob after, const JobVerdictHandler& verdict) {
+                        AfterJob after, const JobVerdictHandler& verdict, const JobVerdictHandler& ending) {
     const CRugolithDoc::BusyScope busy(doc);
     // The passes and the closing analysis share the one profile the job loads, and no command
     // runs while the job keeps the document busy: what a pass leaves unchanged, the next reuses.
     const SwitchScope reuse(doc.ReuseUnchangedStages, true);
-    JobStatus status(doc, workingFolder);
+    JobStatus status(doc, workingFolder, &ending);
     bool closing = false;
     const bool written = RunJob(doc, commandLine, workingFolder, status, closing);
     if (verdict) verdict({written, status.Last(), status.Cause()});

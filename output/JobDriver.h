@@ -51,8 +51,10 @@ struct JobVerdict {
 using JobVerdictHandler = std::function<void(const JobVerdict&)>;
 // The same, telling the verdict once, as soon as the job's status is final: before the closing
 // analysis, which writes no file, so that a caller waiting for the job does not wait for it.
+// ending hears the verdict just before the final status is written (again, should that write
+// fail), so that a record of the job's end can precede the status.
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
-                        AfterJob after, const JobVerdictHandler& verdict);
+                        AfterJob after, const JobVerdictHandler& verdict, const JobVerdictHandler& ending = {});
 
 // One pass: the first pass that runs loads the data file, later ones re-run the analysis; then
 // the pass's profile files and result lines. False when no profile is loaded. The status of a

@@ -1,5 +1,6 @@
 // The single job instance with real processes of the built program.
 #include "app/CommandLine.h"
+#include "app/JobQueue.h"
 #include "app/StartUp.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
@@ -1050,6 +1051,131 @@ TEST_F(InstanceProcessTest, AStatusFileThatCannotBeWrittenIsSaidOnStandardError)
         if (instance) instance->kill();
     }
     if (::geteuid() != 0) std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+}
+
+// The instance is killed, or stops for longer than its caller's limit, while the caller's own job
+// runs: the caller is told that the job is kept, and the job runs to its end: in the next
+// instance after the kill, in the same one once it goes on after the stop.
+TEST_F(InstanceProcessTest, ACallerWhoseJobRunsWhenItsInstanceIsLostIsToldTheJobIsKept) {
+    const QStringList args = CallerArgs();
+    for (const bool killed : {true, false}) {
+        const std::string tag = killed ? "killed" : "stopped";
+        SCOPED_TRACE(tag);
+        const std::filesystem::path caller = StaleCallerFolder("caller " + tag, true);
+        QProcess* instance = InstanceAfterItsOwnJob(StaleCallerFolder("own " + tag, true), ShortLimit(HoldWritesIn(caller / "out")));
+        ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+        QProcess* start = LaunchCaller(args, caller, ShortLimit());
+        ASSERT_TRUE(test::WaitUntil([&] { return BeginsOf(caller) == 1; })) << "the caller's job runs, held in its writes";
+        const auto pid = static_cast<pid_t>(instance->processId());
+        ASSERT_EQ(::kill(pid, killed ? SIGKILL : SIGSTOP), 0);
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+        const std::string error = start->readAllStandardError().toStdString();
+        EXPECT_EQ(start->exitCode(), kInstanceLostExitCode) << error;
+        EXPECT_NE(error.find(kKeptText), std::string::npos) << error;
+        EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusProcessingIni);
+        ReleaseWrites();
+        if (killed) {
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+            QProcess* next = LaunchCaller(args, StaleCallerFolder("next", true), {}, true);
+            ASSERT_TRUE(next->waitForFinished(test::kWaitDeadlineMs));
+            EXPECT_EQ(next->exitCode(), 0);
+        } else {
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        }
+        EXPECT_TRUE(WaitForFileText(caller / kCommandLineStatusFileName, kStatusResultsWritten, test::kWaitDeadlineMs));
+        EXPECT_NE(Read(caller / "out" / "RESULTS.da").find("\nPt = "), std::string::npos);
+        EXPECT_EQ(BeginsOf(caller), killed ? 2 : 1) << "begun again only after the run that was killed";
+        if (!killed) {
+            instance->kill();
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        }
+    }
+}
+
+// The instance is killed in each of three runs of a caller's job: the caller is told after the
+// first that the job is kept, the next two instances take it up again, and the one after them
+// gives it up: it is not begun a fourth time, and the caller's status file says why.
+TEST_F(InstanceProcessTest, AJobKilledInEachOfThreeRunsIsGivenUpAndItsCallerToldSo) {
+    const QStringList args = CallerArgs();
+    const std::filesystem::path caller = StaleCallerFolder("caller", true);
+    QProcess* instance = InstanceAfterItsOwnJob(StaleCallerFolder("own 0", true), ShortLimit(HoldWritesIn(caller / "out")));
+    ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+    QProcess* start = LaunchCaller(args, caller, ShortLimit());
+    std::vector<std::filesystem::path> owns;
+    for (int run = 1; run <= kMaxJobAttempts; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(test::WaitUntil([&] { return BeginsOf(caller) == run; })) << "the job runs, held in its writes";
+        instance->kill();
+        ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        if (run == 1) {
+            ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+            const std::string error = start->readAllStandardError().toStdString();
+            EXPECT_EQ(start->exitCode(), kInstanceLostExitCode) << error;
+            EXPECT_NE(error.find(kKeptText), std::string::npos) << error;
+        }
+        owns.push_back(StaleCallerFolder("own " + std::to_string(run), true));
+        // The next job start becomes the next instance and takes the job up first.
+        instance = LaunchCaller(args, owns.back(), run < kMaxJobAttempts ? ShortLimit(HoldWritesIn(caller / "out"))
+                                                                          : ShortLimit(),
+                                run == kMaxJobAttempts);
+    }
+    ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+    const std::string said = instance->readAllStandardError().toStdString();
+    EXPECT_EQ(instance->exitCode(), 0) << said;
+    EXPECT_NE(said.find("not run again"), std::string::npos) << said;
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusJobGivenUp);
+    EXPECT_EQ(BeginsOf(caller), kMaxJobAttempts);
+    for (const auto& own : owns) EXPECT_EQ(Read(own / kCommandLineStatusFileName), kStatusResultsWritten) << own;
+    ReleaseWrites();
+}
+
+// The instance is killed, or stops for longer than its caller's limit, after the caller's job wrote
+// its final status and before the job's entry in the spool went: the caller is told the job's own
+// outcome, and no instance runs the job again.
+TEST_F(InstanceProcessTest, AJobThatEndedBeforeItsEntryWentIsNotRunAgain) {
+    const QStringList args = CallerArgs();
+    for (const bool killed : {true, false}) {
+        const std::string tag = killed ? "killed" : "stopped";
+        SCOPED_TRACE(tag);
+        const std::filesystem::path caller = StaleCallerFolder("caller " + tag, true);
+        const std::filesystem::path armed = folder / ("armed " + tag);
+        QProcess* instance = InstanceAfterItsOwnJob(StaleCallerFolder("own " + tag, true),
+                                                    ShortLimit(StopAt("unlink " + (SpoolFolder() / "*.job").string(), armed)));
+        ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+        const int ended = CountPrefixed(TraceLines(), "end ");
+        ASSERT_TRUE(WriteFileAtomically(armed, ""));
+        QProcess* start = LaunchCaller(args, caller, ShortLimit());
+        const auto pid = static_cast<pid_t>(instance->processId());
+        ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(pid); })) << "stopped as the job's entry is to go";
+        EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten) << "the job's status is final";
+        const auto results = FileIdentity(caller / "out" / "RESULTS.da");
+        if (killed) {
+            ASSERT_EQ(::kill(pid, SIGKILL), 0);
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        }
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+        const std::string error = start->readAllStandardError().toStdString();
+        EXPECT_EQ(start->exitCode(), 0) << error;
+        if (killed) {
+            QProcess* next = LaunchCaller(args, StaleCallerFolder("next", true), {}, true);
+            ASSERT_TRUE(next->waitForFinished(test::kWaitDeadlineMs));
+            EXPECT_EQ(next->exitCode(), 0);
+        } else {
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+            EXPECT_TRUE(WaitForTrace("end ", ended + 1, test::kWaitDeadlineMs));
+        }
+        EXPECT_EQ(BeginsOf(caller), 1) << "the job ran once";
+        EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten);
+        EXPECT_EQ(FileIdentity(caller / "out" / "RESULTS.da"), results) << "its results are its one run's";
+        int entries = 0;
+        for (const auto& e : std::filesystem::directory_iterator(SpoolFolder()))
+            entries += e.path().extension() == ".job";
+        EXPECT_EQ(entries, 0) << "every job done is gone from the spool";
+        if (!killed) {
+            instance->kill();
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        }
+    }
 }
 
 // The program files hold no test's entry point: no environment can stop or steer a production

@@ -125,7 +125,15 @@ TEST(JobOnAFullDisk, AStatusThatCannotBeWrittenLeavesNoEarlierOne) {
     FullDiskJob f;
     WriteText(f.job, "[Parameters]\nPt_Checked=1\n");
     const size_t logStart = LogSize();
-    EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine(), disk.path()));
+    // Its end is told before the status is written, and again as the failure it turned into.
+    std::vector<JobVerdict> ending;
+    EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine(), disk.path(), AfterJob::Nothing, {},
+                                    [&](const JobVerdict& verdict) { ending.push_back(verdict); }));
+    ASSERT_EQ(ending.size(), 2u);
+    EXPECT_TRUE(ending[0].succeeded);
+    EXPECT_EQ(ending[0].status, kStatusResultsWritten);
+    EXPECT_FALSE(ending[1].succeeded);
+    EXPECT_EQ(ending[1].status, "ERROR: Could not write " + error);
     EXPECT_TRUE(fs::exists(f.out / "RESULTS.S7"));
     EXPECT_FALSE(fs::exists(status));
     const auto entries = LogEntriesAfter(logStart);

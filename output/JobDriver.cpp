@@ -12,12 +12,15 @@
 #include "output/LoadWritesWatch.h"
 #include "output/ProfileFileCommitter.h"
 #include "output/ini/IniFile.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Host.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,22 +46,32 @@ std::string LastCharacter(const std::string& s) {
 
 // The files an earlier job wrote under this job's names would be read as this job's: a failing
 // job writes no results, a pass not asked for no profile file, a motif that is not valid no motif
-// file. Every one goes before the job reads its settings. A link at a name is removed, not
-// followed; the job's own settings and data files are never removed.
-void RemoveEarlierOutputs(const std::filesystem::path& folder, const std::string& extension,
-                          const std::vector<std::string>& inputs) {
+// file. Every one goes before the job reads its settings, so that whatever the job then does
+// (a settings file mistyped among it), none of them passes for its own. A link at a name is
+// removed, not followed; the job's own settings and data files are never removed. A name that
+// cannot be looked at or removed ends the job before it runs: "Could not remove <file>:
+// <reason>" for the first of them; empty when none is left.
+std::string RemoveEarlierOutputs(const std::filesystem::path& folder, const std::string& extension,
+                                 const std::vector<std::string>& inputs) {
+    const auto isInput = [&](const std::filesystem::path& path) {
+        return std::any_of(inputs.begin(), inputs.end(), [&](const std::string& file) {
+            std::error_code same;
+            return std::filesystem::equivalent(path, file, same);
+        });
+    };
     for (const char* prefix : kJobOutputFilePrefixes) {
         const std::filesystem::path path = folder / (prefix + extension);
-        std::error_code ec;
-        const auto status = std::filesystem::symlink_status(path, ec);
-        if (ec || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))) continue;
-        const bool input = std::filesystem::is_regular_file(status) &&
-                           std::any_of(inputs.begin(), inputs.end(), [&](const std::string& file) {
-                               std::error_code same;
-                               return std::filesystem::equivalent(path, file, same);
-                           });
-        if (!input) ::unlink(path.c_str());
+        struct stat st {};
+        const bool there = ::lstat(path.c_str(), &st) == 0;
+        if (!there && (errno == ENOENT || errno == ENOTDIR)) continue;
+        if (there && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
+        if (there && S_ISREG(st.st_mode) && isInput(path)) continue;
+        if (there && (::unlink(path.c_str()) == 0 || errno == ENOENT)) continue;
+        std::string error;  // errno says why the name could not be looked at or removed
+        SetErrnoError(&error, path.string());
+        return "Could not remove " + error;
     }
+    return {};
 }
 
 void ClearJobLists(CRugolithDoc& doc) {
@@ -312,7 +325,12 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
     const std::string dataFile = InFolder(workingFolder, pieces[2]);
     const std::string outputFolder = InFolder(workingFolder, pieces[4]);
     const std::string extension = JobOutputExtensionFor(dataFile);
-    RemoveEarlierOutputs(outputFolder, extension, {jobFile, dataFile});
+    if (std::string unremoved = RemoveEarlierOutputs(outputFolder, extension, {jobFile, dataFile}); !unremoved.empty()) {
+        LogJobEvent(doc, "ERROR: " + unremoved);
+        status.Fail(kStatusCouldNotRemoveEarlier, std::move(unremoved));
+        closing = false;
+        return false;
+    }
 
     bool written = false;
     if (!EqualsNoCase(SplitPath(jobFile).extension, ".INI")) {

@@ -22,6 +22,7 @@ inline constexpr const char* kStatusNotEnoughArguments = "ERROR: Not enough comm
 inline constexpr const char* kStatusNotAnIni = "ERROR: First command line argument was not an INI.";
 inline constexpr const char* kStatusNoSections = "ERROR: No sections found in INI.";
 inline constexpr const char* kStatusCouldNotWriteResults = "ERROR: Could not write results file.";
+inline constexpr const char* kStatusCouldNotRemoveEarlier = "ERROR: Could not remove the output files of an earlier job.";
 inline constexpr const char* kStatusQuoteInArgument = "ERROR: Command line arguments must not contain double quotes";
 inline constexpr const char* kStatusEmptyArgument = "ERROR: Command line arguments must not be empty";
 

@@ -1178,6 +1178,33 @@ TEST_F(InstanceProcessTest, AJobThatEndedBeforeItsEntryWentIsNotRunAgain) {
     }
 }
 
+// An earlier job's files stand in an output folder where nothing can be removed (a read-only
+// file system): the job does not run and ends with an error that names the first of them, so that
+// no start is told of a success while an earlier job's file stands under its names.
+TEST_F(InstanceProcessTest, EarlierOutputsThatCannotBeRemovedFailTheJobAndAreNamed) {
+    test::SmallFileSystem disk("1m");
+    if (::geteuid() == 0 && !disk.Mounted()) GTEST_SKIP() << "root writes everywhere, and " << disk.Why();
+    const std::filesystem::path out = ::geteuid() == 0 ? disk.path() : folder / "read-only out";
+    std::filesystem::create_directories(out);
+    for (const char* prefix : {kResultsFilePrefix, kWavinessMotifFilePrefix})
+        ASSERT_TRUE(WriteFileAtomically(out / (std::string(prefix) + "da"), "earlier\n"));
+    if (::geteuid() == 0) {
+        if (!disk.MakeReadOnly()) GTEST_SKIP() << disk.Why();
+    } else {
+        std::filesystem::permissions(out, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::replace);
+    }
+    const std::filesystem::path caller = StaleCallerFolder("caller", true);
+    QProcess* start = LaunchCaller({"job.ini", "data.twk", QString::fromStdString(out.string())}, caller, {}, true);
+    ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+    const std::string error = start->readAllStandardError().toStdString();
+    EXPECT_EQ(start->exitCode(), kJobFailedExitCode) << error;
+    EXPECT_NE(error.find("Could not remove " + (out / "RESULTS.da").string()), std::string::npos) << error;
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusCouldNotRemoveEarlier);
+    EXPECT_NE(error.find(kStatusCouldNotRemoveEarlier), std::string::npos) << error;
+    if (::geteuid() != 0) std::filesystem::permissions(out, std::filesystem::perms::owner_all);
+}
+
 // The program files hold no test's entry point: no environment can stop or steer a production
 // line's instance (the tests reach their moments through libraries they preload).
 TEST_F(InstanceProcessTest, TheProgramFilesHoldNoTestEntryPoint) {

@@ -141,6 +141,32 @@ TEST(JobOnAFullDisk, AStatusThatCannotBeWrittenLeavesNoEarlierOne) {
             << ::testing::PrintToString(entries);
 }
 
+// An earlier job's file under one of the job's names that cannot be removed (a read-only disk)
+// ends the job before it reads anything: a file the job would not write would otherwise pass for
+// its own. The cause names the file and the system's reason.
+TEST(JobOnAReadOnlyDisk, AnEarlierFileThatCannotBeRemovedEndsTheJobBeforeItRuns) {
+    SmallFileSystem disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    FullDiskJob f;
+    f.out = disk.path();
+    WriteText(f.out / "MOTIF_W.S7", "earlier\n");  // no pass of the job writes it
+    ASSERT_TRUE(disk.MakeReadOnly()) << disk.Why();
+    const size_t logStart = LogSize();
+    std::vector<JobVerdict> told;
+    EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine(), {}, AfterJob::Nothing,
+                                    [&](const JobVerdict& verdict) { told.push_back(verdict); }));
+    const std::string cause = "Could not remove " + (f.out / "MOTIF_W.S7").string() + ": Read-only file system";
+    EXPECT_EQ(ReadText(JobWorkingFolder() / kCommandLineStatusFileName), kStatusCouldNotRemoveEarlier);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].succeeded);
+    EXPECT_EQ(told[0].status, kStatusCouldNotRemoveEarlier);
+    EXPECT_EQ(told[0].cause, cause);
+    EXPECT_FALSE(f.doc.DataLoaded) << "the job read nothing";
+    const auto entries = LogEntriesAfter(logStart);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "ERROR: " + cause), entries.end())
+            << ::testing::PrintToString(entries);
+}
+
 // A folder at the results file's name: the job ends with the results status and the reason.
 TEST(JobFiles, AResultsFileThatCannotBePutInPlaceIsAnError) {
     FullDiskJob f;

@@ -1245,14 +1245,21 @@ TEST_F(InstanceProcessTest, ACallerWhoseFolderHangsDelaysNoOtherStart) {
         }
         const std::filesystem::path held = StaleCallerFolder("held " + tag, true);
         const std::filesystem::path other = StaleCallerFolder("other " + tag, true);
+        std::filesystem::remove(other / kCommandLineStatusFileName);  // its job's success is to come
         const std::filesystem::path holding = folder / ("holding " + tag);
         QProcess* slow = LaunchCaller(args, held, Joined(HoldWritesIn(held), {{"RUGOLITH_TEST_HOLDING",
-                                                                                QString::fromStdString(holding.string())}}),
-                                      !withInstance);
+                                                                                QString::fromStdString(holding.string())}}));
         ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(holding); })) << "held in its folder";
-        QProcess* start = LaunchCaller(args, other, {}, !withInstance);
-        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs)) << "the other start waited for the held one";
-        EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+        QProcess* start = LaunchCaller(args, other);
+        if (withInstance) {
+            ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs)) << "the other start waited for the held one";
+            EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+        } else {
+            // It becomes the job instance, and runs its own job.
+            ASSERT_TRUE(WaitForFileText(other / kCommandLineStatusFileName, kStatusResultsWritten, test::kWaitDeadlineMs))
+                << "the other start waited for the held one";
+            instance = start;
+        }
         EXPECT_EQ(Read(other / kCommandLineStatusFileName), kStatusResultsWritten);
         EXPECT_EQ(slow->state(), QProcess::Running) << "still held";
         ReleaseWrites();

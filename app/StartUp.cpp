@@ -85,13 +85,16 @@ int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const
         // The job ran to its end, and the instance ended before it could say so (or before it
         // wrote the final status, which this caller then writes, as it was to read it).
         const SpooledJobEnd& end = *held->ended;
-        const std::filesystem::path folder(job.workingFolder);
-        const bool statusThere = CompleteCommandLineStatus(folder, end.status);
+        const std::filesystem::path folder(job.workingFolder), statusFile = folder / kCommandLineStatusFileName;
+        // A status file that is not there at all is one the instance could not write (it removes
+        // the earlier one then).
+        std::error_code ec;
+        const bool statusThere = CompleteCommandLineStatus(folder, end.status) || std::filesystem::exists(statusFile, ec);
         if (end.succeeded && statusThere) {
             message.clear();
             return 0;
         }
-        message = end.succeeded ? JobFailedMessage("ERROR: Could not write " + (folder / kCommandLineStatusFileName).string(), {})
+        message = end.succeeded ? JobFailedMessage("ERROR: Could not write " + statusFile.string(), {})
                                 : JobFailedMessage(end.status, end.cause);
         return kJobFailedExitCode;
     }

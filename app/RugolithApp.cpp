@@ -142,8 +142,8 @@ void CRugolithApp::StartJobInstance() {
         if (OpenJobSpool(leftovers)) {
             ownSpoolNumber = spool_->Add({start_.workingFolder.string(), start_.commandLine}, &error);
             if (ownSpoolNumber == 0) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
-            // Taken: from here until the job ends its caller reads no earlier job's outcome.
-            WriteCommandLineStatus(start_.workingFolder, kStatusProcessingIni);
+            // Its caller's status file says since the start that the job is being processed
+            // (PrepareStart, outside the lock): a folder that hangs holds up no other start.
             if (start_.checker->RegisterJobInstance(&error)) StartListening();
             else std::fprintf(stderr, "Rugolith: cannot register as the job instance: %s\n", error.c_str());
         }
@@ -156,7 +156,7 @@ void CRugolithApp::StartJobInstance() {
         });
     }
     Queue()->SetFinishedHandler([this](std::uint64_t id, const JobVerdict& verdict) { JobFinished(id, verdict); });
-    Queue()->EnqueueLeftovers(leftovers);
+    Queue()->EnqueueLeftovers(leftovers, start_.workingFolder);
     ownJobId_ = QueueJob(start_.commandLine, start_.workingFolder, ownSpoolNumber);
 }
 

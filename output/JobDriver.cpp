@@ -12,10 +12,12 @@
 #include "output/LoadWritesWatch.h"
 #include "output/ProfileFileCommitter.h"
 #include "output/ini/IniFile.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Host.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
@@ -44,25 +46,36 @@ std::string LastCharacter(const std::string& s) {
 
 // The files an earlier job wrote under this job's names would be read as this job's: a failing
 // job writes no results, a pass not asked for no profile file, a motif that is not valid no motif
-// file. Every one goes before the job reads its settings. A link at a name is removed, not
-// followed; the job's own settings and data files are never removed. Only names in the folder as
-// it was entered are looked at.
-void RemoveEarlierOutputs(const OutputFolder& folder, const std::string& extension,
-                          const std::vector<std::string>& inputs) {
-    if (!folder.IsEntered()) return;
+// file. Every one goes before the job reads its settings, so that whatever the job then does
+// (a settings file mistyped among it), none of them passes for its own. A link at a name is
+// removed, not followed; the job's own settings and data files are never removed. Only names in
+// the folder as it was entered are looked at. A name that cannot be looked at or removed ends the
+// job before it runs: "Could not remove <file>: <reason>" for the first of them; empty when none
+// is left.
+std::string RemoveEarlierOutputs(const OutputFolder& folder, const std::string& extension,
+                                 const std::vector<std::string>& inputs) {
+    if (!folder.IsEntered()) return {};
     std::vector<struct stat> own;
     for (const std::string& file : inputs)
         if (struct stat st {}; ::stat(file.c_str(), &st) == 0) own.push_back(st);
+    const auto isInput = [&](const struct stat& st) {
+        return std::any_of(own.begin(), own.end(), [&](const struct stat& file) {
+            return file.st_dev == st.st_dev && file.st_ino == st.st_ino;
+        });
+    };
     for (const char* prefix : kJobOutputFilePrefixes) {
         const std::string name = folder.NameOf(prefix + extension);
         struct stat st {};
-        if (::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
-        const bool input = S_ISREG(st.st_mode) && std::any_of(own.begin(), own.end(), [&](const struct stat& file) {
-                               return file.st_dev == st.st_dev && file.st_ino == st.st_ino;
-                           });
-        if (!input) ::unlinkat(folder.Descriptor(), name.c_str(), 0);
+        const bool there = ::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!there && (errno == ENOENT || errno == ENOTDIR)) continue;
+        if (there && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
+        if (there && S_ISREG(st.st_mode) && isInput(st)) continue;
+        if (there && (::unlinkat(folder.Descriptor(), name.c_str(), 0) == 0 || errno == ENOENT)) continue;
+        std::string error;  // errno says why the name could not be looked at or removed
+        SetErrnoError(&error, folder.PathOf(prefix + extension).string());
+        return "Could not remove " + error;
     }
+    return {};
 }
 
 void ClearJobLists(CRugolithDoc& doc) {
@@ -82,10 +95,12 @@ void LogWriteFailure(const CRugolithDoc& doc, const std::string& error) {
 // The job's status for its caller, in the status file of the caller's folder. The last one given
 // is what the caller is told with the outcome: taken from here, not read back from the file,
 // which the next job from the same folder may already have marked as being processed. A failure
-// comes with its cause where the job knows it, for the caller's standard error.
+// comes with its cause where the job knows it, for the caller's standard error. The final status
+// (a failure, or the success) is told to `ending` just before it is written.
 class JobStatus {
 public:
-    JobStatus(const CRugolithDoc& doc, std::filesystem::path folder) : doc_(doc), folder_(std::move(folder)) {}
+    JobStatus(const CRugolithDoc& doc, std::filesystem::path folder, const JobVerdictHandler* ending = nullptr)
+        : doc_(doc), folder_(std::move(folder)), ending_(ending) {}
     // A status that cannot be written is logged with its cause, and the caller is told that cause.
     bool Write(std::string_view message) {
         std::string error;
@@ -99,14 +114,26 @@ public:
     }
     void Fail(std::string_view message, std::string cause) {
         cause_ = std::move(cause);
-        Write(message);
+        Final(false, message);
     }
+    // True when the success could be written.
+    bool Succeed(std::string_view message) { return Final(true, message); }
     const std::string& Last() const { return last_; }
     const std::string& Cause() const { return cause_; }
 
 private:
+    bool Final(bool succeeded, std::string_view message) {
+        const bool tell = ending_ && *ending_;
+        if (tell) (*ending_)({succeeded, std::string(message), cause_});
+        if (Write(message)) return true;
+        // What the caller is told instead: the status could not be written.
+        if (tell) (*ending_)({false, last_, cause_});
+        return false;
+    }
+
     const CRugolithDoc& doc_;
     std::filesystem::path folder_;
+    const JobVerdictHandler* ending_;
     std::string last_;
     std::string cause_;
 };
@@ -295,7 +322,7 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
     for (size_t i = 0; i < pieces.size(); ++i) LogJobEvent(doc, FormatC("%d: %s", static_cast<int>(i), pieces[i]));
     if (pieces.size() < 5) {
         LogJobEvent(doc, "Not enough command line arguements");
-        status.Write(kStatusNotEnoughArguments);
+        status.Fail(kStatusNotEnoughArguments, {});
         return false;
     }
     closing = true;
@@ -311,7 +338,12 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
         status.Fail(kStatusCouldNotProcess, refusal);
         return false;
     }
-    RemoveEarlierOutputs(output, extension, {jobFile, dataFile});
+    if (std::string unremoved = RemoveEarlierOutputs(output, extension, {jobFile, dataFile}); !unremoved.empty()) {
+        LogJobEvent(doc, "ERROR: " + unremoved);
+        status.Fail(kStatusCouldNotRemoveEarlier, std::move(unremoved));
+        closing = false;
+        return false;
+    }
 
     bool written = false;
     if (!EqualsNoCase(SplitPath(jobFile).extension, ".INI")) {
@@ -363,7 +395,7 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
                 if (output.Enter(&error) && WriteResultsFile(doc, output, &error)) {
                     LogJobEvent(doc, "Output written...");
                     // A caller that cannot be told of the success does not learn of it.
-                    written = status.Write(kStatusResultsWritten);
+                    written = status.Succeed(kStatusResultsWritten);
                 } else {
                     LogWriteFailure(doc, error);
                     status.Fail(kStatusCouldNotWriteResults, "Could not write " + error);
@@ -385,12 +417,12 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
 }
 
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
-                        AfterJob after, const JobVerdictHandler& verdict) {
+                        AfterJob after, const JobVerdictHandler& verdict, const JobVerdictHandler& ending) {
     const CRugolithDoc::BusyScope busy(doc);
     // The passes and the closing analysis share the one profile the job loads, and no command
     // runs while the job keeps the document busy: what a pass leaves unchanged, the next reuses.
     const SwitchScope reuse(doc.ReuseUnchangedStages, true);
-    JobStatus status(doc, workingFolder);
+    JobStatus status(doc, workingFolder, &ending);
     bool closing = false;
     const bool written = RunJob(doc, commandLine, workingFolder, status, closing);
     if (verdict) verdict({written, status.Last(), status.Cause()});

@@ -1,6 +1,7 @@
 #include "output/JobFiles.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "output/JobDriver.h"
 #include "output/JobNames.h"
 #include "output/ProfileFileCommitter.h"
 #include "platform/core/AtomicFileWriter.h"
@@ -184,6 +185,15 @@ bool WriteCommandLineStatus(const std::filesystem::path& given, std::string_view
     if (WriteFileAtomically(path, Utf8ToWindows1252(message), error)) return true;
     ::unlink(path.c_str());  // a link at the name is removed, not followed
     return false;
+}
+
+bool CompleteCommandLineStatus(const std::filesystem::path& folder, std::string_view finalStatus) {
+    const std::filesystem::path path = folder / kCommandLineStatusFileName;
+    const std::string wanted = Utf8ToWindows1252(finalStatus);
+    std::string held;
+    if (!ReadFileBytesUpTo(path, held, std::max<std::size_t>(wanted.size(), 64))) return false;
+    if (held == wanted) return true;
+    return held == kStatusProcessingIni && WriteCommandLineStatus(folder, finalStatus);
 }
 
 } // namespace rg

@@ -70,5 +70,9 @@ bool WriteResultsFile(const CRugolithDoc& doc, const OutputFolder& folder, std::
 bool WriteCommandLineStatus(std::string_view message);
 // The same in the given folder: the working folder of the job's caller (empty: the current one).
 bool WriteCommandLineStatus(const std::filesystem::path& folder, std::string_view message, std::string* error = nullptr);
+// Gives the status file in the folder a job's final status when it still says that the job is
+// being processed: the job ended, and its instance ended before it could write it. A status that
+// another start has given the folder meanwhile stays. True when the file holds the status.
+bool CompleteCommandLineStatus(const std::filesystem::path& folder, std::string_view finalStatus);
 
 } // namespace rg

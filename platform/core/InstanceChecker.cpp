@@ -555,18 +555,25 @@ std::string Seconds(int ms) { return std::to_string((ms + 999) / 1000) + " s"; }
 
 } // namespace
 
+int HandOverLimitFrom(const char* text) {
+    if (!text || !*text) return kHandOverTimeoutMs;
+    char* end = nullptr;
+    errno = 0;
+    const long ms = std::strtol(text, &end, 10);
+    if (*end != 0 || errno != 0 || ms <= 0 || ms > 24L * 3600 * 1000) return kHandOverTimeoutMs;
+    return std::max(static_cast<int>(ms), kMinHandOverLimitMs);
+}
+
 int HandOverLimitMs() {
-    static const int limit = [] {
-        const char* text = std::getenv("RUGOLITH_HANDOVER_LIMIT_MS");
-        if (!text || !*text) return kHandOverTimeoutMs;
-        char* end = nullptr;
-        const long ms = std::strtol(text, &end, 10);
-        return *end == 0 && ms > 0 && ms <= 24L * 3600 * 1000 ? static_cast<int>(ms) : kHandOverTimeoutMs;
-    }();
+    static const int limit = HandOverLimitFrom(std::getenv("RUGOLITH_HANDOVER_LIMIT_MS"));
     return limit;
 }
 
-int JobAliveIntervalMs() { return std::clamp(HandOverLimitMs() / 6, 100, kJobAliveIntervalMs); }
+// Six signs within the shortest limit are still far apart (a sixth of a second).
+static_assert(kMinHandOverLimitMs / 6 >= 100);
+int JobAliveIntervalFor(int limitMs) { return std::min(std::max(limitMs, kMinHandOverLimitMs) / 6, kJobAliveIntervalMs); }
+
+int JobAliveIntervalMs() { return JobAliveIntervalFor(HandOverLimitMs()); }
 
 bool SendJobAlive(int connection) { return SendByte(connection, kAlive) || errno == EAGAIN || errno == EWOULDBLOCK; }
 

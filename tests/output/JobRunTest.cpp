@@ -342,6 +342,35 @@ TEST(JobRun, NoEarlierJobsFileStandsUnderThisJobsNames) {
     }
 }
 
+// The job tells its end just before it writes its final status, so that a record of that end can
+// precede the status: with the verdict its caller is then told, once, while the status file still
+// says that the job is being processed.
+TEST(JobRun, TheEndIsToldJustBeforeTheFinalStatus) {
+    for (const bool goodData : {true, false}) {
+        SCOPED_TRACE(goodData ? "succeeds" : "fails");
+        JobFixture f;
+        WriteText(f.job, "[Parameters]\nPt_Checked=1\n");
+        if (goodData) WriteTestProfile(f.data, 2000);
+        else WriteText(f.data, "not a profile\n");
+        std::vector<JobVerdict> told, ending;
+        std::vector<std::string> statusThen;
+        EXPECT_EQ(ProcessCommandLine(f.doc, f.CommandLine(), {}, AfterJob::Nothing,
+                                     [&](const JobVerdict& verdict) { told.push_back(verdict); },
+                                     [&](const JobVerdict& verdict) {
+                                         ending.push_back(verdict);
+                                         statusThen.push_back(f.Status());
+                                     }),
+                  goodData);
+        ASSERT_EQ(ending.size(), 1u);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(statusThen[0], kStatusProcessingIni);
+        EXPECT_EQ(ending[0].succeeded, goodData);
+        EXPECT_EQ(ending[0].status, told[0].status);
+        EXPECT_EQ(ending[0].cause, told[0].cause);
+        EXPECT_EQ(f.Status(), told[0].status);
+    }
+}
+
 // The job's own settings and data files are its inputs even where they bear one of its output
 // names: they are not removed as an earlier job's files.
 TEST(JobRun, TheJobsOwnFilesAreNeverTakenForEarlierOutputs) {

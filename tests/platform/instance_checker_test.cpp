@@ -410,6 +410,31 @@ TEST(InstanceMessage, HandOversCarryTheirToken) {
 // Before "taken" a sender waits while signs of life come, however long recording takes, and a
 // refusal after them is a refusal; an instance silent before its first byte leaves the job's fate
 // to the spool (Unanswered). The outcome carries the job's cause after its status.
+// The hand-over limit a setting gives stays within what the signs of life serve: a limit shorter
+// than the shortest is taken as the shortest, and the signs come at least six times within every
+// limit, so that no caller gives up on a live, idle instance.
+TEST(InstanceHandOverLimit, KeepsWithinWhatTheSignsOfLifeServe) {
+    struct Case {
+        const char* text;
+        int limit;
+    };
+    for (const Case& c : {Case{nullptr, kHandOverTimeoutMs}, Case{"", kHandOverTimeoutMs}, Case{"2000", 2000},
+                          Case{"50", kMinHandOverLimitMs}, Case{"1", kMinHandOverLimitMs},
+                          Case{"999", kMinHandOverLimitMs}, Case{"1000", 1000}, Case{"86400000", 86400000},
+                          Case{"86400001", kHandOverTimeoutMs}, Case{"0", kHandOverTimeoutMs},
+                          Case{"-5", kHandOverTimeoutMs}, Case{"2 s", kHandOverTimeoutMs},
+                          Case{"99999999999999999999", kHandOverTimeoutMs}}) {
+        SCOPED_TRACE(c.text ? c.text : "unset");
+        EXPECT_EQ(HandOverLimitFrom(c.text), c.limit);
+    }
+    for (int limit = 1; limit <= 100000; limit += limit < 10000 ? 1 : 97) {
+        const int interval = JobAliveIntervalFor(limit);
+        ASSERT_GE(interval, 100) << limit;
+        ASSERT_LE(interval, kJobAliveIntervalMs) << limit;
+        ASSERT_LE(6 * interval, std::max(limit, kMinHandOverLimitMs)) << limit;
+    }
+}
+
 TEST_F(InstanceCheckerTest, SignsOfLifeBeforeTheAnswerKeepTheSenderWaiting) {
     CInstanceChecker instance("test", folder_);
     ASSERT_TRUE(instance.RegisterJobInstance());

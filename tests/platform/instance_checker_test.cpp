@@ -643,7 +643,9 @@ TEST_F(InstanceCheckerTest, ARefusedRuntimeFolderIsNamedWithItsCause) {
         if (c.mode != 0) {
             ASSERT_EQ(::mkdir(xdg.c_str(), c.mode), 0);
             ::chmod(xdg.c_str(), c.mode);
-            if (c.otherUsers) ASSERT_EQ(::chown(xdg.c_str(), test::kOtherUser, test::kOtherUser), 0);
+            if (c.otherUsers) {
+                ASSERT_EQ(::chown(xdg.c_str(), test::kOtherUser, test::kOtherUser), 0);
+            }
         }
         ::setenv("XDG_RUNTIME_DIR", xdg.c_str(), 1);
         fs::path folder;

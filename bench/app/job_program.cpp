@@ -2,10 +2,12 @@
 // instance runs: the program file with the three job arguments, a fresh process each time, on a
 // machine without a display; the job instance ends on its own once it has run dry. Pa and Pq
 // alone, and every catalogue parameter with forty bearing-ratio and Htp rows. Reported: the time
-// from the start to the results file (when the caller finds its results), its ratios to the peer
-// measured in the same run (Gwyddion's library reading the same heights, levelling them and
-// computing Ra and Rq: bench/peer), and the CPU time, page faults and peak resident memory of
-// the whole process.
+// from the start to the results file (when the caller finds its results), its ratios to the two
+// peers measured in the same run (bench/peer): "peer", the program the job goals are set against,
+// reads the same SDF text with the C library's strtod, then levels the profile and computes Ra and
+// Rq with Gwyddion's library; "module_peer" reads the same heights through Gwyddion's file
+// module. Both print the same Pa and Pq to six digits. Also reported: the CPU time, page faults
+// and peak resident memory of the whole process.
 //
 // RUGOLITH_BENCH_BASELINE=<build folder> runs that build's program file beside each job too,
 // reported as "baseline_..." (an earlier build measured in the same run, on the same load).
@@ -15,12 +17,11 @@
 //   job         peak MiB (was)   to results s best (was)   instructions of the desktop program (was)
 //   Pa/Pq       88 (96)          0.32 (0.35)               -
 //   all rows    147 (173)        0.93 (0.94)               6.56 G (6.61 G)
-// Gwyddion's SDF reader refuses the job's own file (a side longer than 65,536 points) at about
-// 17 MiB, the peak given for that peer; the peer measured here reads the same heights as a
-// 1000 x 750 grid: best 155-176 ms, 29 MiB, 0.75 G instructions. Measured with it, this build
-// against the one before (RUGOLITH_BENCH_BASELINE, load average 1-2, best and median of 10-20 runs
-// interleaved):
-//   job         peak MiB (was)   to results best / median ms (was)   x peer best / median (was)
+// That constant was the strtod peer's time (it reads the job's own file whole, at about 17 MiB).
+// Measured later against the module peer alone (best 155-176 ms, 29 MiB, 0.75 G instructions),
+// this build against the one before (RUGOLITH_BENCH_BASELINE, load average 1-2, best and median
+// of 10-20 runs interleaved):
+//   job         peak MiB (was)   to results best / median ms (was)   x module peer best / median (was)
 //   Pa/Pq       78 (88)          254 / 308 (251 / 309)                1.6 / 1.9 (1.6 / 1.9)
 //   all rows    138-144 (147)    644 / 783 (877 / 981)                4.2 / 4.7 (5.7 / 5.9)
 // Instructions of the main thread (of all threads): Pa/Pq 0.67 G (1.01 G), was 1.06 G; all rows
@@ -93,7 +94,7 @@ void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
     if (const char* baseline = std::getenv("RUGOLITH_BENCH_BASELINE"); baseline && *baseline)
         compared.push_back({"baseline", [build = std::string(baseline), settings] { return RunProgram(build, settings); }});
     rg::bench::MeasureJobRuns(
-            state, Inputs().peerData, [&] { return RunProgram(RUGOLITH_BUILD_DIR, settings); }, compared);
+            state, Inputs().Peers(), [&] { return RunProgram(RUGOLITH_BUILD_DIR, settings); }, compared);
 }
 
 void BM_ProgramJobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }

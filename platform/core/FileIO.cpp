@@ -21,11 +21,12 @@ namespace {
 // Marks the temporaries as this program's own: those of other programs are never swept.
 constexpr std::string_view kTemporarySuffix = ".rugolith.tmp";
 
-// A buffer of many megabytes is faulted in as large pages where the system offers them: a
-// 300 MB file then costs a fraction of the time that its 4 KB pages take to map one by one.
+// The whole large pages inside a buffer are faulted in as such where the system offers them: a
+// 300 MB file then costs a fraction of the time that its 4 KB pages take to map one by one, and
+// a 7 MB profile some 700 faults rather than 1,700.
 void AskForLargePages(char* data, std::size_t size) {
     constexpr std::size_t kLargePage = std::size_t{2} << 20;
-    if (size < 4 * kLargePage) return;
+    if (size < kLargePage) return;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // advice only

@@ -104,29 +104,47 @@ bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view pr
     return WriteProfileLines(path, z, count, [x](int i) { return x[i]; }, committer, error);
 }
 
-bool WriteFilteredProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
-                               ProfileFileCommitter* committer, std::string* error) {
+namespace {
+
+void CreateOutputFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directory(folder, ec);
-    const std::string& ext = d.JobOutputExtension;
-    const double spacing = d.FileSpacingUM;
-    const auto primary = [&](std::string_view prefix) {
-        return !InBuffer(d.PrimaryFirst, d.PrimaryCount) ||
-               WriteProfileText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
-                                d.PrimaryFirst, committer, error);
-    };
+}
+
+} // namespace
+
+bool WritePrimaryProfileFile(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+                             ProfileFileCommitter* committer, std::string* error) {
+    const char* prefix = pass == kJobPassStandard ? kPrimaryFilePrefix
+                         : pass == kJobPassMotif  ? kPrimaryMotifFilePrefix
+                                                  : nullptr;
+    if (prefix == nullptr) return true;
+    CreateOutputFolder(folder);
+    return !InBuffer(d.PrimaryFirst, d.PrimaryCount) ||
+           WriteProfileText(folder, prefix, d.JobOutputExtension, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount,
+                            d.FileSpacingUM, d.PrimaryFirst, committer, error);
+}
+
+bool WriteMeanLineProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+                               ProfileFileCommitter* committer, std::string* error) {
     const auto overRoughnessRange = [&](std::string_view prefix, const double* profile) {
+        CreateOutputFolder(folder);
         return !InBuffer(d.RoughnessFirst, d.RoughnessCount) ||
-               WriteProfileText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
-                                d.RoughnessFirst, committer, error);
+               WriteProfileText(folder, prefix, d.JobOutputExtension, profile + d.RoughnessFirst, d.RoughnessCount,
+                                d.FileSpacingUM, d.RoughnessFirst, committer, error);
     };
     switch (pass) {
-    case kJobPassStandard: return primary(kPrimaryFilePrefix) && overRoughnessRange(kRoughnessFilePrefix, d.RoughnessProfile);
+    case kJobPassStandard: return overRoughnessRange(kRoughnessFilePrefix, d.RoughnessProfile);
     case kJobPassWaviness: return overRoughnessRange(kWavinessFilePrefix, d.WavinessProfile);
     case kJobPassRk: return overRoughnessRange(kRoughnessRkFilePrefix, d.RoughnessProfile);
-    case kJobPassMotif: return primary(kPrimaryMotifFilePrefix);
     default: return true;
     }
+}
+
+bool WriteFilteredProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+                               ProfileFileCommitter* committer, std::string* error) {
+    return WritePrimaryProfileFile(d, folder, pass, committer, error) &&
+           WriteMeanLineProfileFiles(d, folder, pass, committer, error);
 }
 
 bool WriteMotifProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,

@@ -388,6 +388,7 @@ bool CRugolithDoc::FilterProfiles() {
         PrimaryHighestPeak = {true, peak};
         PrimaryDeepestValley = {true, valley};
     }
+    if (services.primaryFiltered) services.primaryFiltered();
 
     ProfilesFiltered = true;
     int first = 0, last = 0, count = 0;

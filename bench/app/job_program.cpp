@@ -10,7 +10,8 @@
 // and peak resident memory of the whole process.
 //
 // RUGOLITH_BENCH_BASELINE=<build folder> runs that build's program file beside each job too,
-// reported as "baseline_..." (an earlier build measured in the same run, on the same load).
+// reported as "baseline_..." (an earlier build measured in the same run, on the same load);
+// RUGOLITH_BENCH_PAIRS=<count> sets the number of interleaved runs (5 by default).
 //
 // Measured earlier against a constant peer time of 0.1 s (best of 5; callgrind instruction counts
 // of one run beside them):
@@ -102,5 +103,11 @@ void BM_ProgramJobAllParameters750k(benchmark::State& state) { RunJob(state, Inp
 
 } // namespace
 
-BENCHMARK(BM_ProgramJobPaPq750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ProgramJobAllParameters750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProgramJobPaPq750k)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(rg::bench::JobRunPairs(5));
+BENCHMARK(BM_ProgramJobAllParameters750k)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(rg::bench::JobRunPairs(5));

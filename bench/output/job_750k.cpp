@@ -36,5 +36,11 @@ void BM_JobAllParameters750k(benchmark::State& state) { RunJob(state, Inputs().a
 
 } // namespace
 
-BENCHMARK(BM_JobPaPq750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_JobAllParameters750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JobPaPq750k)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(rg::bench::JobRunPairs(5));
+BENCHMARK(BM_JobAllParameters750k)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(rg::bench::JobRunPairs(3));

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +62,14 @@ private:
     std::vector<double> walls_;
     double cpu_ = 0.0, faults_ = 0.0, peak_ = 0.0;
 };
+
+// The iterations of a whole-job benchmark: RUGOLITH_BENCH_PAIRS when it is set to a count (more
+// pairs give a steadier median on a busy machine), else the given number.
+inline int JobRunPairs(int fallback) {
+    const char* given = std::getenv("RUGOLITH_BENCH_PAIRS");
+    const int pairs = given ? std::atoi(given) : 0;
+    return pairs > 0 ? pairs : fallback;
+}
 
 // A run measured beside the job, reported under its name.
 struct ComparedRun {

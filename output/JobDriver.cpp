@@ -269,6 +269,8 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& 
         return fail("Could not write " + error);
     }
     AppendResultLines(doc, pass);
+    // The pass's results are taken: its curves go back to the system before the next pass.
+    doc.ReleaseResultCurves();
     return true;
 }
 

@@ -92,6 +92,14 @@ bool CommitPagesNow(void* part, std::size_t bytes) {
     return true;
 }
 
+void DiscardPages(void* part, std::size_t bytes) {
+    if (part == nullptr || bytes == 0) return;
+    const std::size_t page = SystemPage();
+    const std::uintptr_t begin = RoundUp(reinterpret_cast<std::uintptr_t>(part), page);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(part) + bytes) / page * page;
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 void UnmapLargeBlock(void* block, std::size_t mappedBytes) {
     if (block != nullptr && mappedBytes > 0) ::munmap(block, mappedBytes);
 }

@@ -382,9 +382,16 @@ bool CRugolithDoc::FilterProfiles() {
     }
 
     double peak = 0.0, valley = 0.0;
-    if (pipeline::StretchPeakAndValley(RawProfile, PointCount, peak, valley)) {
-        RawHighestPeak = {true, peak};
-        RawDeepestValley = {true, valley};
+    // The raw profile's are those of the analysis before while the memo holds it unchanged.
+    if (!memo_.rawExtremesKept) {
+        memo_.rawExtremesFound = pipeline::StretchPeakAndValley(RawProfile, PointCount, peak, valley);
+        memo_.rawPeak = peak;
+        memo_.rawValley = valley;
+        memo_.rawExtremesKept = ReuseUnchangedStages;
+    }
+    if (memo_.rawExtremesFound) {
+        RawHighestPeak = {true, memo_.rawPeak};
+        RawDeepestValley = {true, memo_.rawValley};
     }
 
     if (PrimaryCount <= 0) return false;

@@ -581,6 +581,9 @@ private:
         bool operator==(const RangeInputs&) const = default;
     };
     struct StageMemo {
+        // The raw profile's highest peak and deepest valley (they change with it alone).
+        bool rawExtremesKept = false, rawExtremesFound = false;
+        double rawPeak = 0.0, rawValley = 0.0;
         bool formKept = false;
         FormInputs form;
         int appliedFormType = 0;

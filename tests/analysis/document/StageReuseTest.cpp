@@ -42,6 +42,9 @@ void ExpectSameAnalysis(const CRugolithDoc& got, const CRugolithDoc& fresh, cons
     EXPECT_EQ(got.LineSlope, fresh.LineSlope) << what;
     EXPECT_EQ(got.FormMeanUM, fresh.FormMeanUM) << what;
     EXPECT_EQ(got.LsFilterApplied, fresh.LsFilterApplied) << what;
+    EXPECT_EQ(got.RawHighestPeak.Valid, fresh.RawHighestPeak.Valid) << what;
+    EXPECT_EQ(got.RawHighestPeak.Value, fresh.RawHighestPeak.Value) << what;
+    EXPECT_EQ(got.RawDeepestValley.Value, fresh.RawDeepestValley.Value) << what;
     ASSERT_EQ(got.PrimaryFirst, fresh.PrimaryFirst) << what;
     ASSERT_EQ(got.PrimaryCount, fresh.PrimaryCount) << what;
     ASSERT_EQ(got.RoughnessFirst, fresh.RoughnessFirst) << what;

@@ -1,6 +1,7 @@
 #include "output/JobFiles.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "analysis/numeric/LargeArray.h"
 #include "output/JobNames.h"
 #include "output/ProfileFileCommitter.h"
 #include "platform/core/AtomicFileWriter.h"
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <unistd.h>
 #include <utility>
 
@@ -37,21 +37,22 @@ bool NoProfile(const std::filesystem::path& path, std::string* error) {
 }
 
 // The header and one line "%.6lf %.6lf" per point, appended to the open writer: position (mm)
-// and height / 1000 (mm). The lines are formatted into one small buffer that stays in the cache
-// and is written out whenever it fills, rather than into a block the size of the file (fresh
-// memory for every file). False when the file cannot be written; the writer then holds nothing.
+// and height / 1000 (mm). The lines are formatted into one buffer that is written out whenever it
+// fills, rather than into a block the size of the file (fresh memory for every file); for a long
+// profile it is one huge page, which costs one fault rather than one per 4 KiB. False when the
+// file cannot be written; the writer then holds nothing.
 template <class Position>
 bool FormatProfileLines(AtomicFileWriter& writer, const double* heights, int count, Position position,
                         std::string* error) {
     const std::string header = ProfileHeader(count);
     constexpr std::size_t kLongestLine = 2 * kFixed6MaxChars + 2;
     constexpr std::size_t kUsualLine = 40;  // two numbers below 10^4 with six decimals and a sign
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    constexpr std::size_t kChunk = std::size_t{2} << 20;
     // A short file needs no more than its own size.
     const std::size_t size =
             std::min(kChunk, header.size() + static_cast<std::size_t>(count) * kUsualLine + kLongestLine);
-    const std::unique_ptr<char[]> buffer(new char[size]);
-    char* const text = buffer.get();
+    LargeArray<char> buffer;
+    char* const text = buffer.Ensure(size);
     std::memcpy(text, header.data(), header.size());
     std::size_t used = header.size();
     for (int i = 0; i < count; ++i) {

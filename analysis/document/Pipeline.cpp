@@ -493,14 +493,24 @@ bool CRugolithDoc::FilterMeanLine(const double* primary, bool primaryKept, int& 
            StretchInside(first, last, count, PrimaryCount);
 }
 
+namespace {
+
+// Copies a kept stretch out of the buffer that holds it; false when memory is short.
+bool CopyKept(const double* from, int count, LargeArray<double>& into) {
+    try {
+        std::copy(from, from + count, into.Ensure(static_cast<std::size_t>(count)));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void CRugolithDoc::KeepStagesOutOfBuffers() {
     if (memo_.lsKept && memo_.lsInPrimary) {
         memo_.lsInPrimary = false;
-        try {
-            const double* from = PrimaryProfile + memo_.ls.first + memo_.lsFirst;
-            std::copy(from, from + memo_.lsCount,
-                      Workspace().lsOutput.Ensure(static_cast<std::size_t>(memo_.lsCount)));
-        } catch (const std::bad_alloc&) {
+        if (!CopyKept(PrimaryProfile + memo_.ls.first + memo_.lsFirst, memo_.lsCount, Workspace().lsOutput)) {
             memo_.lsKept = false;
             memo_.meanLineKept = false;  // a mean line kept without its primary serves nothing
         }
@@ -511,13 +521,8 @@ void CRugolithDoc::KeepStagesOutOfBuffers() {
 void CRugolithDoc::KeepMeanLineOutOfWaviness() {
     if (!memo_.meanLineKept || !memo_.meanLineInWaviness) return;
     memo_.meanLineInWaviness = false;
-    try {
-        const double* from = WavinessProfile + memo_.meanLine.first + memo_.meanLineFirst;
-        std::copy(from, from + memo_.meanLineCount,
-                  Workspace().meanLineOutput.Ensure(static_cast<std::size_t>(memo_.meanLineCount)));
-    } catch (const std::bad_alloc&) {
-        memo_.meanLineKept = false;
-    }
+    memo_.meanLineKept = CopyKept(WavinessProfile + memo_.meanLine.first + memo_.meanLineFirst, memo_.meanLineCount,
+                                  Workspace().meanLineOutput);
 }
 
 void CRugolithDoc::ComputeSpectrum() {

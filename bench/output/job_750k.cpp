@@ -4,7 +4,9 @@
 // also when a job instance's caller finds them (its closing analysis for the views comes after).
 // Reported: wall time, its ratios to the two peers measured in the same run (JobCounters.h), CPU
 // time, page faults and the peak resident memory. Measured against the module peer alone (load
-// about 2, its best 166-197 ms): Pa/Pq 1.2 x, 70 MiB; every parameter 3.0-3.3 x, 139 MiB.
+// about 2, its best 166-197 ms): Pa/Pq 1.2 x, 70 MiB; every parameter 3.0-3.3 x, 139 MiB. Later,
+// against both (load 6-10, 7 runs; the peer's median 113 ms, the module peer's 175-195 ms):
+// Pa/Pq 1.54 x the peer, 0.98 x the module peer, 72 MiB; every parameter 3.89 x and 2.55 x, 126 MiB.
 #include "bench/support/JobInputs.h"
 #include "bench/support/JobCounters.h"
 #include "output/JobRunner.h"

@@ -8,8 +8,14 @@
 
 namespace rg {
 
+// The scans walk a local cursor and store it once: the text's bytes may alias the member, which
+// would make every step reload and store it.
 void TextScanner::SkipSpace() {
-    while (pos_ < text_.size() && IsSpaceChar(text_[pos_])) ++pos_;
+    const char* data = text_.data();
+    const size_t size = text_.size();
+    size_t p = pos_;
+    while (p < size && IsSpaceChar(data[p])) ++p;
+    pos_ = p;
 }
 
 bool TextScanner::GetChar(char& c) {
@@ -22,9 +28,13 @@ ScanResult TextScanner::ScanTokenView(std::string_view& token, size_t maxChars) 
     token = {};
     SkipSpace();
     if (AtEnd()) return ScanResult::End;
+    const char* data = text_.data();
     const size_t start = pos_;
-    while (pos_ < text_.size() && !IsSpaceChar(text_[pos_]) && pos_ - start < maxChars) ++pos_;
-    token = text_.substr(start, pos_ - start);
+    const size_t end = text_.size() - start > maxChars ? start + maxChars : text_.size();
+    size_t p = start;
+    while (p < end && !IsSpaceChar(data[p])) ++p;
+    pos_ = p;
+    token = text_.substr(start, p - start);
     return ScanResult::Ok;
 }
 

@@ -3,6 +3,7 @@
 // whatever the environment, and, where a layout does not part its fields by commas, a comma
 // between digits as the decimal mark ("0,5" is 0.5), as spreadsheets in much of the world write.
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <system_error>
 
@@ -19,6 +20,39 @@ const char* ParseDecimalCommaNumber(const char* first, const char* last, double&
 // A number from_chars found out of range, as strtod gives it: infinity for an overflow, zero for
 // an underflow (its first digit that is not 0 below the ones, by its place or by its exponent).
 double OutOfRangeValue(const char* first, const char* end);
+
+// The digits, with or without a point between them, of a decimal short enough that the integer of
+// its digits (at most 2^53) and the power of ten below the point are exact doubles: their quotient
+// is the correctly rounded value, bit for bit the one from_chars gives, at a fraction of its cost.
+// False for every other text (exponents, longer numbers, a point without digits on both sides),
+// which from_chars reads.
+inline bool ParseShortDecimal(const char* first, const char* last, double& value) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+    constexpr int kMostDigits = 19;  // below 10^19 the integer fits 64 bits
+    std::uint64_t digits = 0;
+    int count = 0;
+    const char* p = first;
+    for (; p < last && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+        if (++count > kMostDigits) return false;
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (p == first) return false;
+    int below = 0;
+    if (p < last && *p == '.') {
+        const char* fraction = ++p;
+        for (; p < last && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+            if (++count > kMostDigits) return false;
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        }
+        below = static_cast<int>(p - fraction);
+        if (below == 0) return false;
+    }
+    if (p != last || digits > kExact) return false;
+    value = static_cast<double>(digits) / kTens[below];
+    return true;
+}
 
 // The number rule of the files on a whole text (blanks around it allowed): a decimal point, or
 // with decimalComma a comma between digits as the decimal mark ("0,5"); "nan" and "inf" are read
@@ -37,6 +71,10 @@ inline bool ParseWholeNumber(std::string_view text, double& value, bool decimalC
     const char* first = text.data();
     const char* last = first + text.size();
     double v = 0.0;
+    if (ParseShortDecimal(first, last, v)) {
+        value = negative ? -v : v;
+        return true;
+    }
     if (decimalComma && text.find(',') != std::string_view::npos) {
         if (ParseDecimalCommaNumber(first, last, v) != last) return false;
         value = negative ? -v : v;

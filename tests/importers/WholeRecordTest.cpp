@@ -5,7 +5,12 @@
 #include "importers/TextScanner.h"
 #include "platform/core/Numbers.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace rg {
 namespace {
@@ -57,6 +62,46 @@ TEST(WholeNumbers, TheWholeTextIsOneNumberOrNone) {
     }
     ASSERT_TRUE(ParseWholeNumber("1" + std::string(330, '0'), v));
     EXPECT_EQ(v, HUGE_VAL);
+}
+
+// The value from_chars gives the text, with the sign read first as the files' rule reads it.
+double FromCharsReading(std::string_view text) {
+    const bool negative = text.front() == '-';
+    if (negative || text.front() == '+') text.remove_prefix(1);
+    double v = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return negative ? -v : v;
+}
+
+// Decimals as instruments write them, read to the same bits as from_chars reads them: short and
+// long digit runs, leading and trailing zeros, integers beyond 2^53, and the forms without digits
+// on one side of the point.
+TEST(WholeNumbers, DecimalsReadToTheBitsOfFromChars) {
+    std::vector<std::string> texts = {"0", "-0", "-0.000000000", "+7", "5.", ".5", "-.25", "0.1", "0.3", "2.675",
+                                      "9007199254740992", "9007199254740993", "18446744073709551616",
+                                      "0.0000000000000000000001", "1234567890123456789", "12345678901234567890",
+                                      "0.001508100", "-0.001493177", "74.9999", "1e5", "1.5E-3"};
+    std::uint64_t state = 7;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 33;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = next() % 3 == 0 ? "-" : "";
+        const int before = 1 + static_cast<int>(next() % 12), after = static_cast<int>(next() % 14);
+        for (int k = 0; k < before; ++k) t += static_cast<char>('0' + (k == 0 && next() % 2 ? 0 : next() % 10));
+        if (after > 0) t += '.';
+        for (int k = 0; k < after; ++k) t += static_cast<char>('0' + next() % 10);
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        for (const bool decimalComma : {false, true}) {
+            double v = 0.0;
+            ASSERT_TRUE(ParseWholeNumber(t, v, decimalComma)) << t;
+            const double expected = FromCharsReading(t);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(expected)) << t;
+        }
+    }
 }
 
 struct LabFile {

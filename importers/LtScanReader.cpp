@@ -44,7 +44,8 @@ void Negate(PointList& side) { side.Scale(1.0, -1.0); }
 bool ReadLtScanFile(ProfileReadCall& call) {
     std::string own;
     std::string_view text;
-    if (!ReadReaderText(call, own, text)) return false;
+    // Every key that names a side ends in "HITS": a text without it holds no record of this format.
+    if (!ReadReaderText(call, own, text) || !ContainsNoCase(text, "HITS")) return false;
     const int perSide = call.maxPoints / 2;
     PointList left(perSide), right(perSide);
     TextScanner in(text);

@@ -225,6 +225,12 @@ bool SkipLine(TextScanner& in) {
 }
 
 bool FindWord(TextScanner& in, std::string_view word) {
+    // A word equal to it is a piece of the text: where the text holds no such piece (a file of
+    // another format, read by a reader that looks for its key), the search is over at once.
+    if (!ContainsNoCase(in.Rest(), word)) {
+        in.Advance(in.Rest().size());
+        return false;
+    }
     std::string_view token;
     while (in.ScanTokenView(token, 35999) == ScanResult::Ok)
         if (EqualsNoCase(token, word)) return true;

@@ -1,5 +1,10 @@
 #include "importers/TextUtilities.h"
 
+#include "platform/core/TextCase.h"
+
+#include <algorithm>
+#include <cstring>
+
 namespace rg {
 
 void TrimBuffer(std::string& text) {
@@ -88,7 +93,27 @@ void SplitAtAnyOf(std::string text, std::string delimiters, std::vector<std::str
 }
 
 bool ContainsNoCase(std::string_view text, std::string_view part) {
-    return ToUpperAscii(text).find(ToUpperAscii(part)) != std::string::npos;
+    if (part.empty()) return true;
+    if (part.size() > text.size()) return false;
+    // Only the places that begin with the part's first letter in either case are compared, found
+    // by memchr: a reader that looks for a key in a large file of numbers passes it at memory speed.
+    const char upper = UpperAscii(part[0]);
+    const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper - 'A' + 'a') : upper;
+    const char* p = text.data();
+    const char* const last = text.data() + (text.size() - part.size()) + 1;  // the last start, plus one
+    const auto next = [last](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<size_t>(last - from));
+        return found ? static_cast<const char*>(found) : last;
+    };
+    const char* nextUpper = next(p, upper);
+    const char* nextLower = lower == upper ? last : next(p, lower);
+    while (nextUpper < last || nextLower < last) {
+        p = std::min(nextUpper, nextLower);
+        if (EqualsNoCase(std::string_view(p, part.size()), part)) return true;
+        if (p == nextUpper) nextUpper = next(p + 1, upper);
+        if (p == nextLower) nextLower = next(p + 1, lower);
+    }
+    return false;
 }
 
 bool ContainsNoCaseText(std::string text, std::string_view part) { return ContainsNoCase(text, part); }

@@ -285,6 +285,46 @@ TEST(TwoSidedScan, FillersAcrossTheGapAndInversion) {
     EXPECT_EQ(still.count, 5);
 }
 
+// A reader that looks for its key through the whole text finds it after any number of lines of
+// another layout (the search gives up at once only where the text holds no such key at all), and
+// a text without it goes on down the chain to the reader it belongs to.
+TEST(KeySearchingReaders, AKeyFarDownIsFoundAndATextWithoutItIsPassedOn) {
+    std::string otherLines;
+    for (int i = 0; i < 3000; ++i) otherLines += "1,2,3\n";
+    TempFolder dir;
+    const struct {
+        const char* file;
+        std::string text;
+        const char* reader;  // empty: no reader takes it
+        int count;
+    } cases[] = {
+        {"date_far_down.txt",
+         "Surface trace 7\n" + otherLines + "date 2024-03-04\nTime 10:20:30\nMM header line\nsecond line\n"
+                                              "MM R 0.004 4\n1.0 2.0 -1.0 0.5\n",
+         "ReadDateTimeMmFile", 4},
+        {"sides_far_down.txt",
+         otherLines + "lt_scan hits,0.0,0.001\nLt_Scan Hits,0.1,0.001\nLT_SCAN HITS,0.2,0.001\n"
+                      "rt_scan hits,0.3,0.002\nRT_SCAN HITS,0.4,0.002\n",
+         "ReadLtScanFile", 5},
+        // Neither key anywhere: the comma pairs' own reader (x, then the height) takes the text.
+        {"no_keys.txt", "0.0,1\n0.1,2\n0.2,-1\n0.3,3\n0.4,0.5\n0.5,1.5\n0.6,2.5\n0.7,-0.5\n0.8,0\n0.9,1\n1.0,2\n1.1,4\n",
+         "ReadCommaPairsFile", 12},
+        // "X;Y" without the unit pair that starts its layout: no reader's file.
+        {"semicolons.txt", "0.0;1.0\n0.1;2.0\n0.2;3.0\n", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        LoadTarget t(10000);
+        t.host.answers = {Answer::No};  // "Invert the data?" of the two-sided scan
+        const bool ok = test::TracedLoad(t, dir.Write(c.file, c.text));
+        EXPECT_EQ(ok, *c.reader != 0);
+        EXPECT_EQ(test::g_acceptedReader, c.reader);
+        if (ok) {
+            EXPECT_EQ(t.count, c.count);
+        }
+    }
+}
+
 // --- Messages --------------------------------------------------------------------------------
 
 TEST(RangeCodedFiles, DivisorTable) {

@@ -6,8 +6,10 @@
 #include "importers/TextFile.h"
 #include "importers/TextScanner.h"
 #include "importers/TextUtilities.h"
+#include "platform/core/TextCase.h"
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <utime.h>
@@ -44,6 +46,29 @@ TEST(TextUtilities, TokensAndPieces) {
     std::vector<std::string> pieces{"kept"};
     SplitAtAnyOf(",a;;b,c,", ",;", pieces);
     EXPECT_EQ(pieces, (std::vector<std::string>{"kept", "a", "b", "c"}));
+}
+
+// Found without regard to case exactly where the text made upper case holds the part made upper
+// case, over texts of letters of both cases, digits, blanks and bytes above ASCII.
+TEST(TextUtilities, ContainsNoCaseAgreesWithTheUpperCaseSearch) {
+    const char alphabet[] = {'a', 'A', 'b', 'B', 'h', 'H', '1', ' ', '_', '\xC3', '\xA4'};
+    std::uint64_t state = 11;
+    const auto next = [&state](std::uint64_t n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<size_t>((state >> 33) % n);
+    };
+    const auto make = [&](size_t length) {
+        std::string s;
+        for (size_t k = 0; k < length; ++k) s += alphabet[next(sizeof(alphabet))];
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string text = make(next(24)), part = make(next(4));
+        EXPECT_EQ(ContainsNoCase(text, part), ToUpperAscii(text).find(ToUpperAscii(part)) != std::string::npos)
+                << "\"" << text << "\" \"" << part << "\"";
+    }
+    EXPECT_TRUE(ContainsNoCase("lt_scan hits,1", "HITS"));
+    EXPECT_FALSE(ContainsNoCase("LT_SCAN HIT", "HITS"));
 }
 
 TEST(TextUtilities, CaseAndCharacters) {

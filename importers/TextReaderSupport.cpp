@@ -127,10 +127,36 @@ bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in
             if (!(any = pairOf(w, x, z))) return false;
         return any;
     };
+    // The word of two short decimals, each with an optional sign, around the separator, with a
+    // blank or the end after it: read in one walk (what pairOf reads it as, bit for bit). Any
+    // other word is left to pairOf. Its end, or nullptr.
+    const auto quickPair = [separator](const char* p, const char* last, double& x, double& z) -> const char* {
+        const auto signedDecimal = [last](const char* q, double& v) -> const char* {
+            const bool negative = q < last && *q == '-';
+            if (q < last && (*q == '-' || *q == '+')) ++q;
+            double magnitude = 0.0;
+            q = ScanShortDecimal(q, last, magnitude);
+            if (q) v = negative ? -magnitude : magnitude;
+            return q;
+        };
+        p = signedDecimal(p, x);
+        if (!p || p == last || *p != separator) return nullptr;
+        p = signedDecimal(p + 1, z);
+        return p && (p == last || IsSpaceChar(*p)) ? p : nullptr;
+    };
     std::string_view w;
     bool any = false;
-    while (in.ScanTokenView(w, 35999) == ScanResult::Ok) {
+    for (;;) {
         double x = 0.0, z = 0.0;
+        in.SkipSpace();
+        const std::string_view rest = in.Rest();
+        if (const char* end = quickPair(rest.data(), rest.data() + rest.size(), x, z)) {
+            in.Advance(static_cast<size_t>(end - rest.data()));
+            any = true;
+            if (!points.Add(x * xFactor, z * zFactor)) break;
+            continue;
+        }
+        if (in.ScanTokenView(w, 35999) != ScanResult::Ok) break;
         if (!pairOf(w, x, z)) {
             if (!any || LaterLineReads(text, static_cast<size_t>(w.data() - text.data()), lineOfPairs) ||
                 IsCutRecord(text, w))

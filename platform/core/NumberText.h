@@ -24,9 +24,9 @@ double OutOfRangeValue(const char* first, const char* end);
 // The digits, with or without a point between them, of a decimal short enough that the integer of
 // its digits (at most 2^53) and the power of ten below the point are exact doubles: their quotient
 // is the correctly rounded value, bit for bit the one from_chars gives, at a fraction of its cost.
-// False for every other text (exponents, longer numbers, a point without digits on both sides),
-// which from_chars reads.
-inline bool ParseShortDecimal(const char* first, const char* last, double& value) {
+// The end of those digits, or nullptr where the text at first is no such decimal (more digits, a
+// point without digits on both sides); what follows the end (an exponent, say) is the caller's.
+inline const char* ScanShortDecimal(const char* first, const char* last, double& value) {
     static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
     constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
@@ -35,22 +35,31 @@ inline bool ParseShortDecimal(const char* first, const char* last, double& value
     int count = 0;
     const char* p = first;
     for (; p < last && static_cast<unsigned char>(*p - '0') < 10; ++p) {
-        if (++count > kMostDigits) return false;
+        if (++count > kMostDigits) return nullptr;
         digits = digits * 10 + static_cast<unsigned>(*p - '0');
     }
-    if (p == first) return false;
+    if (p == first) return nullptr;
     int below = 0;
     if (p < last && *p == '.') {
         const char* fraction = ++p;
         for (; p < last && static_cast<unsigned char>(*p - '0') < 10; ++p) {
-            if (++count > kMostDigits) return false;
+            if (++count > kMostDigits) return nullptr;
             digits = digits * 10 + static_cast<unsigned>(*p - '0');
         }
         below = static_cast<int>(p - fraction);
-        if (below == 0) return false;
+        if (below == 0) return nullptr;
     }
-    if (p != last || digits > kExact) return false;
+    if (digits > kExact) return nullptr;
     value = static_cast<double>(digits) / kTens[below];
+    return p;
+}
+
+// The whole text [first, last) as a short decimal (above); false for every other text, which
+// from_chars reads.
+inline bool ParseShortDecimal(const char* first, const char* last, double& value) {
+    double v = 0.0;
+    if (ScanShortDecimal(first, last, v) != last) return false;
+    value = v;
     return true;
 }
 

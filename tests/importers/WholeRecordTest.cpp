@@ -2,9 +2,11 @@
 // and the text that does not read, never read as other numbers with success.
 #include "TextChainSupport.h"
 
+#include "importers/TextReaderSupport.h"
 #include "importers/TextScanner.h"
 #include "platform/core/Numbers.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -71,6 +73,53 @@ double FromCharsReading(std::string_view text) {
     double v = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), v);
     return negative ? -v : v;
+}
+
+// Words of two numbers around a separator, read to the bits of from_chars field by field: short
+// decimals with and without signs, and, mixed among them, words in the other notations the pairs
+// hold (exponents, a lone point, long digit runs, decimal commas where they mark decimals).
+TEST(WholeNumbers, WordPairsReadToTheBitsOfFromChars) {
+    std::uint64_t state = 5;
+    const auto next = [&state](std::uint64_t n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % n;
+    };
+    const auto number = [&](bool decimalComma) {
+        const char* signs[] = {"", "-", "+"};
+        std::string t = signs[next(3)];
+        switch (next(6)) {
+            case 0: t += std::to_string(next(100000)) + "e-" + std::to_string(next(9)); break;
+            case 1: t += "." + std::to_string(next(1000)); break;
+            case 2: t += std::to_string(next(1000000000)) + std::to_string(next(1000000000)) + std::to_string(next(100000)); break;
+            case 3: t += std::to_string(next(100)) + (decimalComma ? "," : ".") + std::to_string(next(100000)); break;
+            default: t += std::to_string(next(1000)) + "." + std::to_string(1000000000 + next(1000000000)).substr(1); break;
+        }
+        return t;
+    };
+    const auto reading = [](std::string field) {
+        std::replace(field.begin(), field.end(), ',', '.');
+        return FromCharsReading(field);
+    };
+    for (const auto& [separator, decimalComma] : {std::pair{';', true}, std::pair{',', false}}) {
+        std::string text;
+        std::vector<std::pair<double, double>> expected;
+        for (int i = 0; i < 5000; ++i) {
+            const std::string x = number(decimalComma), z = number(decimalComma);
+            text += x + separator + z + (next(4) == 0 ? " " : next(2) ? "\n" : "\r\n");
+            expected.emplace_back(reading(x), reading(z));
+        }
+        LoadTarget t(10000);
+        ProfileReadCall call{"pairs.txt", t.fileName, t.heights.data(), t.spacing,    t.count, t.identification,
+                             t.date,      t.limit,    false,            t.tipRadius,  t.tipApplied, -1, t.context, {}};
+        TextScanner in(text);
+        PointList points(10000);
+        ASSERT_TRUE(ReadWordPairs(call, text, in, separator, decimalComma, points, 1.0, -1.0)) << t.LastMessage();
+        ASSERT_EQ(points.Count(), static_cast<int>(expected.size()));
+        for (int i = 0; i < points.Count(); ++i) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(points.X(i)), std::bit_cast<std::uint64_t>(expected[i].first)) << i;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(points.Z(i)), std::bit_cast<std::uint64_t>(-expected[i].second)) << i;
+        }
+    }
 }
 
 // Decimals as instruments write them, read to the same bits as from_chars reads them: short and

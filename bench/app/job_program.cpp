@@ -60,11 +60,13 @@ namespace {
 
 // The job files, and a private runtime folder in which no job instance of another program runs.
 struct ProgramInputs : rg::bench::JobInputs {
-    std::filesystem::path runtime;
+    std::filesystem::path runtime, txtData;
     ProgramInputs() : JobInputs("rg_bench_program_") {
         runtime = folder / "run";
         std::filesystem::create_directories(runtime);
         ::chmod(runtime.c_str(), 0700);
+        txtData = folder / "Profile750k.txt";
+        rg::fixtures::WriteMmSemicolonProfile(txtData, rg::fixtures::MakeJobProfile(), rg::fixtures::kJobSpacingUM);
     }
 };
 
@@ -91,12 +93,13 @@ std::vector<std::string> JobEnvironment(const ProgramInputs& in) {
 }
 
 // The run of a build's program file; its wall time is the time to its results file.
-rg::bench::ProcessUsage RunProgram(const std::string& buildFolder, const std::filesystem::path& settings) {
+rg::bench::ProcessUsage RunProgram(const std::string& buildFolder, const std::filesystem::path& settings,
+                                   const std::filesystem::path& data = Inputs().data) {
     const ProgramInputs& in = Inputs();
     std::error_code ec;
     std::filesystem::remove_all(in.out, ec);
     const std::string program = buildFolder + "/app/rugolith";
-    return rg::bench::RunProgramFile({program, settings.string(), in.data.string(), in.out.string()},
+    return rg::bench::RunProgramFile({program, settings.string(), data.string(), in.out.string()},
                                      JobEnvironment(in), in.out / "RESULTS.Pk");
 }
 
@@ -112,12 +115,52 @@ void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
             state, Inputs().Peers(), [&] { return RunProgram(RUGOLITH_BUILD_DIR, settings); }, compared);
 }
 
+// The Pa/Pq job on the profile as an "X;Y" .TXT file (its reader is the fifth of the chain) beside
+// the same job on the SDF file, one right after the other in each iteration: "txt_median_x_sdf" is
+// the median of the pairs' ratios, "txt_best_x_sdf" the fastest over the fastest. With
+// RUGOLITH_BENCH_BASELINE, that build's pair runs in the same iterations ("baseline_...").
+void BM_ProgramJobPaPqTxtBesideSdf750k(benchmark::State& state) {
+    if (!std::filesystem::exists(std::string(RUGOLITH_BUILD_DIR) + "/app/rugolith")) {
+        state.SkipWithError("the program is not built");
+        return;
+    }
+    const ProgramInputs& in = Inputs();
+    std::vector<std::string> builds{RUGOLITH_BUILD_DIR};
+    if (const char* baseline = std::getenv("RUGOLITH_BENCH_BASELINE"); baseline && *baseline) builds.push_back(baseline);
+    std::vector<rg::bench::JobCounters> sdf(builds.size()), txt(builds.size());
+    for (auto _ : state) {
+        for (std::size_t b = 0; b < builds.size(); ++b) {
+            const rg::bench::ProcessUsage s = RunProgram(builds[b], in.paPq, in.data);
+            const rg::bench::ProcessUsage t = RunProgram(builds[b], in.paPq, in.txtData);
+            if (!s.ok || !t.ok) {
+                state.SkipWithError(s.ok ? "the .TXT job failed" : "the SDF job failed");
+                return;
+            }
+            if (b == 0) state.SetIterationTime(t.wallSeconds);
+            sdf[b].Add(s);
+            txt[b].Add(t);
+        }
+    }
+    for (std::size_t b = 0; b < builds.size(); ++b) {
+        const std::string prefix = b == 0 ? "" : "baseline_";
+        state.counters[prefix + "txt_median_x_sdf"] = txt[b].MedianRatioTo(sdf[b]);
+        state.counters[prefix + "txt_best_x_sdf"] = txt[b].Best() / sdf[b].Best();
+        state.counters[prefix + "sdf_median_ms"] = sdf[b].Median() * 1000.0;
+        state.counters[prefix + "txt_median_ms"] = txt[b].Median() * 1000.0;
+        state.counters[prefix + "txt_cpu_x_sdf"] = txt[b].Cpu() / sdf[b].Cpu();
+    }
+}
+
 void BM_ProgramJobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }
 void BM_ProgramJobAllParameters750k(benchmark::State& state) { RunJob(state, Inputs().all); }
 
 } // namespace
 
 BENCHMARK(BM_ProgramJobPaPq750k)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(rg::bench::JobRunPairs(5));
+BENCHMARK(BM_ProgramJobPaPqTxtBesideSdf750k)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(rg::bench::JobRunPairs(5));

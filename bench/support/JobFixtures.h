@@ -2,7 +2,7 @@
 // Inputs of whole jobs at the profile limit, shared by the job benchmarks and the check that a
 // job writes the same files as before: a 750,000-point profile at 0.1 µm written as an SDF text
 // file, and job settings files asking for Pa and Pq, or for every catalogue parameter with forty
-// bearing-ratio and Htp rows.
+// bearing-ratio and Htp rows; the same profile as an "X;Y" text file of the .TXT chain.
 #include "analysis/document/ParameterTables.h"
 #include "output/JobNames.h"
 #include "platform/core/FileIO.h"
@@ -56,6 +56,18 @@ inline bool WriteSdfProfile(const std::filesystem::path& path, const std::vector
         s += '\n';
     }
     s += "*\n";
+    return WriteFileAtomically(path, s);
+}
+
+// The same profile as an "X;Y" text file of the .TXT chain: the unit line "mm;mm", then x and
+// the height in mm a line, the height with its sign turned (the format stores it so), with the
+// decimals that keep the SDF file's micrometre digits.
+inline bool WriteMmSemicolonProfile(const std::filesystem::path& path, const std::vector<double>& heightsUM,
+                                    double spacingUM) {
+    std::string s = "X;Y mm;mm\n";
+    s.reserve(s.size() + heightsUM.size() * 22);
+    for (std::size_t i = 0; i < heightsUM.size(); ++i)
+        s += FormatC("%.4f;%.9f\n", static_cast<double>(i) * spacingUM * 0.001, -heightsUM[i] * 0.001);
     return WriteFileAtomically(path, s);
 }
 

@@ -43,8 +43,7 @@ long long CountInvalidValues(const double* values, long long count) {
     return invalid;
 }
 
-bool StoreResampledPoints(ProfileReadCall& call, std::vector<double>& x, std::vector<double>& z,
-                          double tipRadiusUm) {
+bool StoreResampledPoints(ProfileReadCall& call, std::span<double> x, std::span<double> z, double tipRadiusUm) {
     call.count = 0;
     call.spacing = 0.0;
     if (x.size() != z.size() || x.size() < 2 || x.size() > static_cast<size_t>(call.maxPoints)) return false;

@@ -4,6 +4,7 @@
 #include "importers/ByteReader.h"
 #include "importers/ReaderCall.h"
 
+#include <span>
 #include <vector>
 
 namespace rg {
@@ -31,8 +32,7 @@ long long CountInvalidValues(const double* values, long long count);
 // when fewer than 2 points, more than the buffer holds, or points that span no length; points
 // that are not numbers refuse the file (RefuseInvalidPoints).
 // tipRadiusUm above 0 compensates the stylus tip; 0 or below none.
-bool StoreResampledPoints(ProfileReadCall& call, std::vector<double>& x, std::vector<double>& z,
-                          double tipRadiusUm);
+bool StoreResampledPoints(ProfileReadCall& call, std::span<double> x, std::span<double> z, double tipRadiusUm);
 
 // count signed 16-bit samples times factor into heights; false (nothing read) when fewer remain.
 bool ReadScaledInt16Samples(ByteReader& in, int count, double factor, double* heights);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace rg {
@@ -27,8 +28,8 @@ struct PointPairs {
 };
 
 // Multiplies every value by the factor.
-void ScaleValues(std::vector<double>& values, double factor);
+void ScaleValues(std::span<double> values, double factor);
 // Largest minus smallest value; 0 for none.
-double ValueSpan(const std::vector<double>& values);
+double ValueSpan(std::span<const double> values);
 
 } // namespace rg

@@ -146,6 +146,8 @@ bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in
     };
     std::string_view w;
     bool any = false;
+    // Room for the pairs at once: growing by doubling would fault in and copy twice the memory.
+    points.Reserve(in.Rest().size());
     for (;;) {
         double x = 0.0, z = 0.0;
         in.SkipSpace();

@@ -1,6 +1,7 @@
 #pragma once
 // What the text readers share: the points they gather on the way to the resampler, the date
 // rule, counts stated by files, and the small reads that C's stdio gave them.
+#include "analysis/numeric/LargeArray.h"
 #include "importers/PointListOutput.h"
 #include "importers/ReaderCall.h"
 #include "importers/TextScanner.h"
@@ -39,13 +40,15 @@ public:
     void Scale(double xFactor, double zFactor);
     void DropFirst();
     void Clear();
-    std::vector<double>& Xs() { return x_; }
-    std::vector<double>& Zs() { return z_; }
+    // Mapped memory: a list of 750,000 points then costs a few page faults instead of some 3,000.
+    using Values = std::vector<double, MappedAllocator<double>>;
+    Values& Xs() { return x_; }
+    Values& Zs() { return z_; }
 
 private:
     int limit_;
     bool overflowed_ = false;
-    std::vector<double> x_, z_;
+    Values x_, z_;
 };
 
 inline constexpr int kAnyFields = 1 << 20;

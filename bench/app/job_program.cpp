@@ -128,10 +128,19 @@ void BM_ProgramJobPaPqTxtBesideSdf750k(benchmark::State& state) {
     std::vector<std::string> builds{RUGOLITH_BUILD_DIR};
     if (const char* baseline = std::getenv("RUGOLITH_BENCH_BASELINE"); baseline && *baseline) builds.push_back(baseline);
     std::vector<rg::bench::JobCounters> sdf(builds.size()), txt(builds.size());
+    bool turn = false;  // every other iteration the runs go in the reverse order: none is always first
     for (auto _ : state) {
-        for (std::size_t b = 0; b < builds.size(); ++b) {
-            const rg::bench::ProcessUsage s = RunProgram(builds[b], in.paPq, in.data);
-            const rg::bench::ProcessUsage t = RunProgram(builds[b], in.paPq, in.txtData);
+        turn = !turn;
+        for (std::size_t k = 0; k < builds.size(); ++k) {
+            const std::size_t b = turn ? k : builds.size() - 1 - k;
+            rg::bench::ProcessUsage s, t;
+            if (turn) {
+                s = RunProgram(builds[b], in.paPq, in.data);
+                t = RunProgram(builds[b], in.paPq, in.txtData);
+            } else {
+                t = RunProgram(builds[b], in.paPq, in.txtData);
+                s = RunProgram(builds[b], in.paPq, in.data);
+            }
             if (!s.ok || !t.ok) {
                 state.SkipWithError(s.ok ? "the .TXT job failed" : "the SDF job failed");
                 return;

@@ -44,6 +44,16 @@
 // What is left is mostly the start (two program images and the Qt libraries' relocations, some
 // 60 ms and 1,200 faults before the data file is opened), the profile text's numbers and the
 // transforms, whose numbers must stay as they are.
+//
+// The Pa/Pq job on the "X;Y" .TXT file beside the same job on the SDF file, this build against the
+// one before (RUGOLITH_BENCH_BASELINE, 16 interleaved iterations, load average 3-5; both builds
+// write the same results and profile files, byte for byte, for both files and both jobs):
+//   median of the pairs' ratios 1.17 (1.61), fastest over fastest 1.17 (1.81), CPU 1.26x (1.60x).
+// Callgrind: the load 0.44 G instructions (0.99 G), beside the SDF load's 0.29 G; the job's page
+// faults 2.0 k (9.0 k), as many as the SDF job's. The readers of the chain before the one that
+// takes the file cost some 26 M of that; the time went to the pair reader's words and numbers
+// (short decimals are now read as digits over a power of ten, bit for bit from_chars's value) and
+// to the point list's growth in small pages.
 #include "bench/support/JobCounters.h"
 #include "bench/support/JobInputs.h"
 #include "bench/support/SpawnedProgram.h"

@@ -227,11 +227,13 @@ bool ReadProfilePlotDataFile(ProfileReadCall& call) {
         if (commas && height.size() > 1 && height.back() == ',') height.remove_suffix(1);  // a trailing separator
         return !next();
     };
-    // Commas part the fields when line 3 reads so; else they are decimal marks.
+    // Commas part the fields when line 3 holds one, unless it reads only as a point in decimal
+    // commas; a units row ("X [mm],Z [um]") reads as neither and leaves the commas parting.
     double x = 0.0;
     std::string_view height;
     const std::string third = LineOf(text, 2);
-    const bool commas = third.find(',') != std::string::npos && pointOf(LineBody(third), true, x, height);
+    const bool commas = third.find(',') != std::string::npos &&
+                        (pointOf(LineBody(third), true, x, height) || !pointOf(LineBody(third), false, x, height));
     const auto record = [&](std::string_view line, bool keep, std::string_view& culprit) {
         culprit = line;
         if (!pointOf(line, commas, x, height)) return LineRecord::NoRecord;

@@ -56,7 +56,8 @@ std::string_view HeaderValueView(std::string_view line) {
 
 // The thirteen header lines and the "*" token. False when the file ends before them (no message)
 // or a value the reader uses does not read (refused: Refused(call)). multi: the multi-profile
-// reader, which uses the Y scale and the compression too.
+// reader, which uses the Y scale and the compression too; for the single profile a data type it
+// does not read leaves the counts and scales unset.
 bool ReadSdfHeader(ProfileReadCall& call, std::string_view text, TextScanner& in, SdfHeader& h, bool multi) {
     static constexpr const char* kNames[kHeaderLines] = {"",          "ManufacID",   "CreateDate",  "ModDate",
                                                          "NumPoints", "NumProfiles", "Xscale",      "Yscale",
@@ -73,6 +74,9 @@ bool ReadSdfHeader(ProfileReadCall& call, std::string_view text, TextScanner& in
     h.identification = Trimmed(ParseSdfHeaderLine(std::string(lines[1])).text);
     h.createDate = Trimmed(ParseSdfHeaderLine(std::string(lines[2])).text);
     h.modDate = Trimmed(ParseSdfHeaderLine(std::string(lines[3])).text);
+    h.dataType = AtoI(value[11]);
+    // The single profile is of integer data or none: that is told before any value it would use.
+    if (!multi && h.dataType != 5 && h.dataType != 7) return true;
     // Counts are whole numbers above 0, scales numbers in the C notation, as the header is written.
     for (int i : {4, 5}) {
         long long& count = i == 4 ? h.points : h.profiles;
@@ -88,7 +92,6 @@ bool ReadSdfHeader(ProfileReadCall& call, std::string_view text, TextScanner& in
     if (!UsableScale(h.zScale)) return RefuseText(call, text, value[8], kNames[8], "is not a usable scale");
     h.zResolution = AtoF(value[9]);
     h.compression = AtoI(value[10]);
-    h.dataType = AtoI(value[11]);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace rg {
@@ -70,6 +71,9 @@ bool ReadProfileAt(ProfileReadCall& call, std::string_view text, int index) {
     long long stated = 0;
     if (ParseDouble(word, number)) {
         if (!StatedCount(call, text, word, {}, stated)) return false;
+    } else if (std::isdigit(static_cast<unsigned char>(word.front()))) {
+        // No unit begins with a digit: a count with a thousands separator ("1,200").
+        return RefuseCountNotWhole(call, text, word, {});
     } else {
         zUnit = word;
         if (!ScanStatedCount(call, text, in, {}, stated)) return false;

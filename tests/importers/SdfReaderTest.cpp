@@ -114,8 +114,15 @@ TEST(SdfReader, MalformedFiles) {
     negative.points = -4;
     SdfHeader zeroZ;
     zeroZ.zscale = "Zscale      = 0";
+    SdfHeader type6WithoutPoints = type6;
+    type6WithoutPoints.points = 0;
+    std::string utf16 = "\xFF\xFE";
+    for (char c : good) utf16 += std::string(1, c) + '\0';
     const Case cases[] = {
         {Sdf(type6, "1 2 3"), "SDF Error: Integer data required."},
+        // Data of a type the reader does not take is told before the header values it would use.
+        {Sdf(type6WithoutPoints, "1 2 3"), "SDF Error: Integer data required."},
+        {utf16, "SDF Error: Integer data required."},
         {"", "Unexpected end of file."},
         {good.substr(0, 60), "Unexpected end of file."},
         {Sdf(SdfHeader{}, "1 2"), "Unexpected end of file."},

@@ -292,6 +292,10 @@ TEST(WholeRecords, WhatTheLabFoundIsReadAsWrittenOrRefusedForItsCause) {
         {"a comment line in a Z table", "z.txt", "X [\xC2\xB5m]\tZ [\xC2\xB5m]\nunits\n0\t1\n1\t2\nrecalibrated\n2\t3\n", nullptr, 3,
          1.0, 3.0},
         {"an underflow without an exponent", "u.ist", "0.5\n1\n2\n0." + std::string(330, '0') + "1\n", nullptr, 3, 1.0, 0.0},
+        {"a units row with a comma above plot data in comma pairs", "p.txt",
+         "\"Bore 12\"\nProfile Plot Data\nX [mm],Z [\xC2\xB5m]\n0.000,1.5\n0.001,2.5\n0.002,-1.5\n", nullptr, 3, 1.5, -1.5},
+        {"a unit word's count with a thousands comma", "k.dat", "mm 1,200\n0.0000, 1.0\n0.0005, 2.0\n",
+         "line 1: the count \"1,200\" is not written as a whole number."},
     };
     for (const LabFile& f : files) {
         SCOPED_TRACE(f.label);

@@ -11,6 +11,7 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 
+#include <array>
 #include <set>
 
 namespace rg {
@@ -222,16 +223,20 @@ TEST_F(RowSheetsTest, ToleranceTextsShowWholeWhereTheScreenNarrowsTheSheet) {
             row.MetricLowerTolLimit = 100.0;
             row.MetricUpperTolLimit = 100.0;
         }
-    QPointer<QTimer> watcher = test::WhenModalOpens([&](QWidget* sheet) {
+    // Every row of both pages of the sheet that opens, then Cancel.
+    const auto everyPage = [&](QWidget* sheet, const auto& pages) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet, test::kWaitDeadlineMs));
         auto* tabs = sheet->findChild<QTabWidget*>();
-        for (const BearingRatioPageIds* ids : {&PrimaryBearingRatioPageIds(), &RoughnessBearingRatioPageIds()}) {
+        for (const auto* ids : pages) {
             QWidget* page = Page(sheet, ids->dialog);
             tabs->setCurrentWidget(page);
             QCoreApplication::processEvents();
-            for (const BearingRatioRowIds& r : ids->rows) fits(page, r.text);
+            for (const auto& r : ids->rows) fits(page, r.text);
         }
         test::Click(sheet, 2);
+    };
+    QPointer<QTimer> watcher = test::WhenModalOpens([&](QWidget* sheet) {
+        everyPage(sheet, std::array{&PrimaryBearingRatioPageIds(), &RoughnessBearingRatioPageIds()});
     });
     EXPECT_FALSE(dialogs.BearingRatio(bearing));
     delete watcher.data();
@@ -243,17 +248,8 @@ TEST_F(RowSheetsTest, ToleranceTextsShowWholeWhereTheScreenNarrowsTheSheet) {
             row.LowerTolLimitUM = -10.0;
             row.UpperTolLimitUM = 10.0;
         }
-    watcher = test::WhenModalOpens([&](QWidget* sheet) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet, test::kWaitDeadlineMs));
-        auto* tabs = sheet->findChild<QTabWidget*>();
-        for (const HtpPageIds* ids : {&PrimaryHtpPageIds(), &RoughnessHtpPageIds()}) {
-            QWidget* page = Page(sheet, ids->dialog);
-            tabs->setCurrentWidget(page);
-            QCoreApplication::processEvents();
-            for (const HtpRowIds& r : ids->rows) fits(page, r.text);
-        }
-        test::Click(sheet, 2);
-    });
+    watcher = test::WhenModalOpens(
+        [&](QWidget* sheet) { everyPage(sheet, std::array{&PrimaryHtpPageIds(), &RoughnessHtpPageIds()}); });
     EXPECT_FALSE(dialogs.Htp(htp));
     delete watcher.data();
 }

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 
 namespace rg {
 
@@ -39,8 +38,7 @@ CRugolithApp::CRugolithApp(PreparedStart start, AppOptions options)
 }
 
 CRugolithApp::~CRugolithApp() {
-    if (bufferCommit_.joinable()) bufferCommit_.join();
-    if (workCommit_.joinable()) workCommit_.join();
+    startUpCommits_.reset();
     listener_.reset();
     CloseJobSpool();
     frame_.reset();
@@ -55,28 +53,11 @@ bool CRugolithApp::InitInstance() {
     if (job && options_.withoutDisplay) return InitDisplaylessJobInstance();
     if (job) m_bJobStartUp = true;
     // A start that opens a profile: the file is read from the disk and the first touches of its
-    // buffers are paid on another processor while the window is made. The buffers and the work
-    // memory are the helpers' alone until OpenDataFile has joined them; nothing writes them
+    // buffers are paid on other processors while the window is made. The buffers and the work
+    // memory are the helpers' alone until OpenDataFile has awaited them; nothing writes them
     // before. Jobs touch only what they need.
-    if (start_.mode == StartMode::OpenFile) {
-        try {
-            ImporterState* const state = shell_.importerState.get();
-            bufferCommit_ = std::thread([doc = doc_.get(), state, file = start_.pieces.front()] {
-                PrefetchFile(file);
-                if (state) PrepareFileMemory(*state, file);
-                doc->CommitProfileBuffers();
-            });
-            // The work arrays beside them, on a processor of their own.
-            workCommit_ = std::thread([doc = doc_.get()] {
-                try {
-                    doc->CommitWorkMemory();
-                } catch (const std::bad_alloc&) {
-                    // Short of memory: the analysis allocates what it needs as before.
-                }
-            });
-        } catch (const std::system_error&) {
-        }
-    }
+    if (start_.mode == StartMode::OpenFile)
+        startUpCommits_ = std::make_unique<StartUpCommits>(*doc_, shell_.importerState.get(), start_.pieces.front());
 
     doc_->SetHost(&host_);
     // An analysis step that ends within half a second maps and unmaps no progress window.
@@ -168,8 +149,7 @@ std::uint64_t CRugolithApp::QueueJob(const std::string& commandLine, const std::
 
 CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible, bool acceptSettingsFile) {
     (void)makeVisible;  // one window, always visible outside a job
-    if (bufferCommit_.joinable()) bufferCommit_.join();
-    if (workCommit_.joinable()) workCommit_.join();
+    if (startUpCommits_) startUpCommits_->Await();
     const bool interactive = frame_ && !doc_->SilentMode && !doc_->CommandLineMode;
     bool loaded = false;
     if (interactive) {

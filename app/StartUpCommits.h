@@ -1,0 +1,34 @@
+#pragma once
+// The memory a start that opens a profile commits beside the making of the window, where
+// processors are free for it: the file is read into the system's cache and into memory of its
+// own and the pages of the profile buffers are touched, and the analysis's work arrays are mapped
+// and touched beside them, so that the first load and analysis do not pay for those pages. With
+// one processor nothing is started: each page is paid for where it is first written, as any
+// later load pays for it. The object waits for what it started when it ends.
+#include "analysis/numeric/AsideWork.h"
+
+#include <filesystem>
+
+namespace rg {
+
+class CRugolithDoc;
+struct ImporterState;
+
+class StartUpCommits {
+public:
+    StartUpCommits() : helpers_(0) {}
+    // The document (and the importer state, when given) must outlive the object.
+    StartUpCommits(CRugolithDoc& doc, ImporterState* importerState, const std::filesystem::path& file);
+    StartUpCommits(const StartUpCommits&) = delete;
+    StartUpCommits& operator=(const StartUpCommits&) = delete;
+
+    // Before anything reads or writes the profile buffers or the importer state, or uses the
+    // document's work memory: nothing started then touches them.
+    void Await();
+
+private:
+    AsideWork helpers_;
+    int buffers_ = -1, workMemory_ = -1;
+};
+
+} // namespace rg

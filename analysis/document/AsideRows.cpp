@@ -133,6 +133,7 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
         default: break;
         }
     }
+    if (!helpers_.TakesPieces()) return;  // one processor: every row computes in its turn
     const bool job = doc_.CommandLineMode;
     Stretch s;
     if (motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });

@@ -1,12 +1,13 @@
 #include "analysis/numeric/AsideWork.h"
 
+#include "platform/core/Processors.h"
+
 #include <algorithm>
 #include <system_error>
-#include <thread>
 
 namespace rg {
 
-int HelpersBesideCaller() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) - 1; }
+int HelpersBesideCaller() { return UsableProcessors() - 1; }
 
 AsideWork::AsideWork(int helpers) : helpers_(std::max(0, helpers)) {}
 

@@ -9,8 +9,6 @@
 #include "app/commands/DocumentCommands.h"
 #include "app/InstanceListener.h"
 #include "app/RugolithView.h"
-#include "importers/TextReaderSupport.h"
-#include "platform/core/FileIO.h"
 #include "platform/core/InstanceChecker.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"

@@ -4,33 +4,54 @@
 #include "importers/TextReaderSupport.h"
 #include "platform/core/FileIO.h"
 
+#include <algorithm>
 #include <new>
 
 namespace rg {
 
+namespace {
+
+// Slices small enough that every helper has several, so that they all end at about the same time.
+constexpr std::size_t kSliceBytes = std::size_t{8} << 20;
+
+} // namespace
+
 StartUpCommits::StartUpCommits(CRugolithDoc& doc, ImporterState* importerState, const std::filesystem::path& file)
     : helpers_(HelpersBesideCaller()) {
-    buffers_ = helpers_.Add([&doc, importerState, file] {
+    if (!helpers_.TakesPieces()) return;  // one processor: each page is paid for where it is written
+    const auto add = [this](std::function<void()> piece) {
+        const int id = helpers_.Add(std::move(piece));
+        if (id >= 0) pieces_.push_back(id);
+    };
+    add([importerState, file] {
         PrefetchFile(file);
         if (importerState) PrepareFileMemory(*importerState, file);
-        doc.CommitProfileBuffers();
     });
-    // The work arrays beside them, on a processor of their own where there is one.
-    workMemory_ = helpers_.Add([&doc] {
+    // In the order the load and the analysis first write them.
+    std::vector<MemorySpan> spans = doc.ProfileBufferSpans();
+    try {
+        const std::vector<MemorySpan> work = doc.MapWorkMemory();
+        spans.insert(spans.end(), work.begin(), work.end());
+    } catch (const std::bad_alloc&) {
+        // Short of memory: the analysis allocates what it needs as before.
+    }
+    for (const MemorySpan& span : spans) {
+        auto* const first = static_cast<unsigned char*>(span.first);
+        for (std::size_t at = 0; at < span.bytes; at += kSliceBytes)
+            add([first, at, bytes = std::min(kSliceBytes, span.bytes - at)] { CommitPagesNow(first + at, bytes); });
+    }
+    add([&doc] {
         try {
-            doc.CommitWorkMemory();
+            doc.CommitTransformPlanMemory();
         } catch (const std::bad_alloc&) {
-            // Short of memory: the analysis allocates what it needs as before.
         }
     });
 }
 
 void StartUpCommits::Await() {
     // A commit no helper has begun is left to the first writes.
-    for (int* piece : {&buffers_, &workMemory_}) {
-        if (*piece >= 0) helpers_.Await(*piece);
-        *piece = -1;
-    }
+    for (const int piece : pieces_) helpers_.Await(piece);
+    pieces_.clear();
 }
 
 } // namespace rg

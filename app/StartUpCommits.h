@@ -1,13 +1,15 @@
 #pragma once
 // The memory a start that opens a profile commits beside the making of the window, where
 // processors are free for it: the file is read into the system's cache and into memory of its
-// own and the pages of the profile buffers are touched, and the analysis's work arrays are mapped
-// and touched beside them, so that the first load and analysis do not pay for those pages. With
-// one processor nothing is started: each page is paid for where it is first written, as any
-// later load pays for it. The object waits for what it started when it ends.
+// own, and the pages of the profile buffers and of the analysis's work arrays are touched, in
+// slices shared out over every free processor, so that the first load and analysis do not pay for
+// those pages and wait as little as may be for the slices. With one processor nothing is started:
+// each page is paid for where it is first written, as any later load pays for it. The object
+// waits for what it started when it ends.
 #include "analysis/numeric/AsideWork.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace rg {
 
@@ -28,7 +30,7 @@ public:
 
 private:
     AsideWork helpers_;
-    int buffers_ = -1, workMemory_ = -1;
+    std::vector<int> pieces_;
 };
 
 } // namespace rg

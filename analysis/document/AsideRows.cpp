@@ -115,7 +115,6 @@ void ParameterPass::AwaitEnvelopes() {
 }
 
 void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
-    StartEnvelopes(rows, count);
     bool motifs = false, rk = false, probability = false;
     std::array<bool, kLocatedRows> located{};
     char correlation = 0;
@@ -134,32 +133,23 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
         }
     }
     if (!helpers_.TakesPieces()) return;  // one processor: every row computes in its turn
+    // The longest computations are handed over first, so that the helpers (and the main thread,
+    // which does what none has begun when it takes it) end together, rather than one helper left
+    // alone with a long one.
     const bool job = doc_.CommandLineMode;
     Stretch s;
-    if (motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
-    for (int row = 0; row < kLocatedRows; ++row) {
-        // A job computes only Wseg aside: its other located rows keep to the job's memory
-        // and threads as they were measured.
-        if (!located[static_cast<std::size_t>(row)] || (job && row != kWseg)) continue;
-        if (!SelectStretch(kLocatedNames[row].letter, s)) continue;
-        locatedAside_[static_cast<std::size_t>(row)].Start(helpers_, [this, row, s] { return ComputeLocatedRow(row, s, nullptr); });
-    }
-    if (rk && !job && SelectStretch('R', s)) {
-        // The bearing curve is looked up (or built) here, where the rows would build it.
-        CRugolithDoc::SortedCurve curve;
-        const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, false, curve);
-        rkAside_.Start(helpers_, [this, s, curve, onCurve] { return ComputeRk(s, onCurve ? &curve : nullptr); });
-    }
-    // Fitted only where the row would fit (not while the last fit stands).
-    if (probability && !job && !doc_.RxqDone && SelectStretch('R', s)) {
-        CRugolithDoc::SortedCurve curve;
-        const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, true, curve);
-        const ProbabilitySettings settings = ProbabilitySettingsOf();
-        // The derivatives in the fit's own arrays: the scratch pair serves the other rows.
-        probabilityAside_.Start(helpers_, [this, s, curve, onCurve, settings] {
-            return FitProbability(s, onCurve ? &curve : nullptr, settings, nullptr, nullptr);
+    const auto startLocated = [this](int row) {
+        Stretch stretch;
+        if (!SelectStretch(kLocatedNames[row].letter, stretch)) return;
+        // Wseg's scan is parted over the helpers still free: parts beyond them would only take
+        // turns with the other pieces.
+        const int parts = row == kWseg ? WsegParts(stretch.n, helpers_.IdleHelpers() - 1) : 1;
+        locatedAside_[static_cast<std::size_t>(row)].Start(helpers_, [this, row, stretch, parts] {
+            return ComputeLocatedRow(row, stretch, nullptr, parts);
         });
-    }
+    };
+    // Wseg, the longest in one part, first, while helpers are free for its parts.
+    if (located[kWseg]) startLocated(kWseg);
     // A job keeps to the memory of one transform at a time: the correlation's arrays beside
     // those of the rows computed meanwhile would raise its peak by some 30 MiB.
     if (correlation != 0 && !job && SelectStretch(correlation, s)) {
@@ -171,6 +161,28 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
         });
         if (started) correlationLetter_ = correlation;
     }
+    if (motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
+    // Fitted only where the row would fit (not while the last fit stands).
+    if (probability && !job && !doc_.RxqDone && SelectStretch('R', s)) {
+        CRugolithDoc::SortedCurve curve;
+        const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, true, curve);
+        const ProbabilitySettings settings = ProbabilitySettingsOf();
+        // The derivatives in the fit's own arrays: the scratch pair serves the other rows.
+        probabilityAside_.Start(helpers_, [this, s, curve, onCurve, settings] {
+            return FitProbability(s, onCurve ? &curve : nullptr, settings, nullptr, nullptr);
+        });
+    }
+    StartEnvelopes(rows, count);
+    if (rk && !job && SelectStretch('R', s)) {
+        // The bearing curve is looked up (or built) here, where the rows would build it.
+        CRugolithDoc::SortedCurve curve;
+        const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, false, curve);
+        rkAside_.Start(helpers_, [this, s, curve, onCurve] { return ComputeRk(s, onCurve ? &curve : nullptr); });
+    }
+    // The other located rows last, the shortest; a job computes only Wseg aside: its other located
+    // rows keep to the job's memory and threads as they were measured.
+    for (const int row : {kRpm7, kLocalSlope, kRa7, kRa1, kChordSlope})
+        if (located[static_cast<std::size_t>(row)] && !job) startLocated(row);
 }
 
 } // namespace rg::pass

@@ -8,10 +8,12 @@
 #include "analysis/document/RugolithDoc.h"
 
 #include "analysis/numeric/AsideWork.h"
+#include "analysis/numeric/ParallelParts.h"
 #include "analysis/params/ProbabilityFit.h"
 #include "analysis/params/RkFamily.h"
 #include "analysis/spatial/MotifAnalysis.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -118,7 +120,8 @@ struct Stretch {
 class ParameterPass {
 public:
     explicit ParameterPass(CRugolithDoc& doc)
-        : doc_(doc), work_(doc.Workspace()), spacingUM_(doc.WorkingSpacingUM), spacingMM_(doc.WorkingSpacingUM * 0.001) {}
+        : doc_(doc), work_(doc.Workspace()), spacingUM_(doc.WorkingSpacingUM),
+          spacingMM_(doc.WorkingSpacingUM * 0.001) {}
     // An envelope built aside is the document's once the pass ends, taken or not.
     ~ParameterPass() { AwaitEnvelopes(); }
     ParameterPass(const ParameterPass&) = delete;
@@ -184,8 +187,15 @@ private:
         bool valid = false;
         double value = 0.0, locationMM = 0.0;
     };
-    // One located row's computation, in turn (with its progress window) or aside (host null).
-    LocatedValue ComputeLocatedRow(int row, const Stretch& s, Host* host) const;
+    // One located row's computation, in turn (with its progress window) or aside (host null);
+    // Wseg in parts of its scan that run at once.
+    LocatedValue ComputeLocatedRow(int row, const Stretch& s, Host* host, int wsegParts) const;
+    // The parts for Wseg's scan of n points on the caller's processor and the given free ones.
+    // Each part builds hulls a window long of its own: beyond two parts they cost more processor
+    // time (their memory, their pages) than the parts save in time.
+    static int WsegParts(int n, int freeProcessors) {
+        return std::clamp(freeProcessors + 1, 1, std::min(2, ParallelPartsFor(n)));
+    }
     // The core-roughness family of the roughness stretch, from its bearing curve when there is one.
     struct RkRun {
         bool valid = false;

@@ -31,6 +31,13 @@ bool StretchInBuffers(int first, int count) {
 } // namespace
 
 void CRugolithDoc::ComputeRxq() {
+    AsideWork helper(HelpersBesideCaller());
+    AsideResult<bool> primary;
+    StartRxq(helper, primary);
+    FinishRxq(primary);
+}
+
+void CRugolithDoc::StartRxq(AsideWork& helper, AsideResult<bool>& primary) {
     // A curve that cannot be built in this run is marked invalid rather than left from the last one.
     PrimaryBearingValid = false;
     RoughnessBearingValid = false;
@@ -42,9 +49,11 @@ void CRugolithDoc::ComputeRxq() {
     // that workspace before the parameters); otherwise after them, in the usual scratch memory.
     // The density part builds the heights it is made of first.
     KernelWorkspace& aside = Workspace().asideKernels;
-    AsideWork helper(HelpersBesideCaller());
-    AsideResult<bool> primary;
     primary.Start(helper, [this, &aside] { return EnsureCurvePart(CurvePart::PrimaryDensity, &aside); });
+}
+
+void CRugolithDoc::FinishRxq(AsideResult<bool>& primary) {
+    if (BearingCurvesOnDemand) return;
     for (const CurvePart part : {CurvePart::RoughnessHeights, CurvePart::RoughnessDensity, CurvePart::RoughnessQuantiles})
         EnsureCurvePart(part);
     primary.TakeOr([this] { return EnsureCurvePart(CurvePart::PrimaryDensity); }, false);

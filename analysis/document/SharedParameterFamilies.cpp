@@ -32,8 +32,10 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
     LocatedResult& result = *kept[row];
     if (!locatedDone_[row]) {
         locatedDone_[row] = true;
-        const LocatedValue found =
-                locatedAside_[row].TakeOr([&] { return ComputeLocatedRow(row, s, &doc_.GetHost()); }, LocatedValue{});
+        const auto inTurn = [&] {
+            return ComputeLocatedRow(row, s, &doc_.GetHost(), WsegParts(s.n, HelpersBesideCaller()));
+        };
+        const LocatedValue found = locatedAside_[row].TakeOr(inTurn, LocatedValue{});
         result.Valid = found.valid;
         result.Value = found.valid ? found.value : 0.0;
         // The sweeps stay from the start of the evaluated range; the windows are in the frame of
@@ -50,7 +52,8 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
     return From(result.Valid);
 }
 
-ParameterPass::LocatedValue ParameterPass::ComputeLocatedRow(int row, const Stretch& s, Host* host) const {
+ParameterPass::LocatedValue ParameterPass::ComputeLocatedRow(int row, const Stretch& s, Host* host,
+                                                             int wsegParts) const {
     const CRugolithDoc& d = doc_;
     const double lc = d.LcCutoffMM;
     LocatedValue r;
@@ -62,9 +65,11 @@ ParameterPass::LocatedValue ParameterPass::ComputeLocatedRow(int row, const Stre
     case kRpm7: r.valid = ParamSweepingRpm(s.z, s.n, 7, lc, spacingMM_, host, v, at); break;
     case kWseg:
         // Scanned in parts at once: the same value and location as one scan.
-        r.valid = ParamWsegInParts(s.z, s.n, spacingMM_, d.WindowWidthForWseg, host, v, at, ParallelPartsFor(s.n));
+        r.valid = ParamWsegInParts(s.z, s.n, spacingMM_, d.WindowWidthForWseg, host, v, at, wsegParts);
         break;
-    case kLocalSlope: r.valid = ParamLargestLocalSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, v, at); break;
+    case kLocalSlope:
+        r.valid = ParamLargestLocalSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, v, at);
+        break;
     default: r.valid = ParamLargestChordSlope(s.z, s.n, spacingMM_, d.AsphereSlopeWindowMM, host, v, at); break;
     }
     return r;

@@ -66,12 +66,15 @@ bool AsideWork::RunNextPiece(std::unique_lock<std::mutex>& lock) {
     return false;
 }
 
-bool AsideWork::Await(int id) {
+bool AsideWork::Await(int id, bool helpMeanwhile) {
     std::unique_lock<std::mutex> lock(mutex_);
     State& state = states_.at(static_cast<std::size_t>(id));
     if (state == State::Waiting || state == State::Withdrawn) {
         state = State::Withdrawn;
         return false;
+    }
+    // The pieces no helper has begun yet are done here while this one is under way.
+    while (state != State::Done && helpMeanwhile && RunNextPiece(lock)) {
     }
     done_.wait(lock, [&] { return state == State::Done; });
     return true;

@@ -5,6 +5,7 @@
 // begun when its result is taken is done right there by the caller, so that the caller never
 // waits for a helper that is busy with another piece, and with no helper at all nothing is
 // started: the caller then computes every result in its turn, as it would without them.
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -34,12 +35,16 @@ public:
 
     // Whether a piece added now would be done beside the caller (a helper is allowed).
     bool TakesPieces() const { return helpers_ > 0; }
+    // The helpers the pieces added so far leave without a piece: the processors that a piece added
+    // now could use beyond its own (it is the first of them).
+    int IdleHelpers() const { return std::max(0, helpers_ - static_cast<int>(pieces_.size())); }
     // Queues the piece and starts a helper for it while fewer than the allowed number run;
     // its number, or -1 when no helper can be had (nothing queued: the caller does it in turn).
     int Add(std::function<void()> piece);
     // Returns once piece number id is done: true when a helper did it, false when none had begun
-    // it (it is withdrawn, and the caller's to do now).
-    bool Await(int id);
+    // it (it is withdrawn, and the caller's to do now). helpMeanwhile: while a helper is at it,
+    // the caller does the pieces no helper has begun, rather than wait idle.
+    bool Await(int id, bool helpMeanwhile = false);
 
 private:
     enum class State { Waiting, Begun, Done, Withdrawn };
@@ -100,11 +105,12 @@ public:
         std::optional<T> value = Take();
         return value ? std::move(*value) : std::move(notComputed);
     }
-    // Computes it here when no helper has begun it, or waits for the helper doing it; once.
+    // Computes it here when no helper has begun it, or waits for the helper doing it (doing the
+    // work's other pieces no helper has begun meanwhile); once.
     std::optional<T> Take() {
         if (!pending_) return std::nullopt;
         pending_ = false;
-        if (!work_->Await(id_)) slot_->compute();
+        if (!work_->Await(id_, true)) slot_->compute();
         std::optional<T> value = std::move(slot_->value);
         slot_.reset();
         return value;

@@ -24,6 +24,11 @@ void PreferSmallPages(void* part, std::size_t bytes);
 // may access the part until the call has returned. The other threads' changes of the memory map
 // need not wait meanwhile. False for an empty part.
 bool CommitPagesNow(void* part, std::size_t bytes);
+// A part of a block whose pages may be committed ahead.
+struct MemorySpan {
+    void* first = nullptr;
+    std::size_t bytes = 0;
+};
 
 // What MapLargeBlock maps for a block of the given bytes.
 std::size_t LargeBlockSize(std::size_t bytes);

@@ -5,8 +5,8 @@
 // panes painted again. Each ends with the last paint of a window's content, what the user waits
 // for (the events handled after it are not counted). Reported: wall time, the CPU time of the main thread (what a user waits
 // for when the other processors are free), the process's CPU time and minor page faults, the wall
-// time and the main thread's time also as ratios to a plain parse of the same file ("x_parse",
-// "main_x_parse").
+// time and the main thread's time also as ratios to a plain parse of the same file ("wall_x_parse",
+// what the user waits, and "main_x_parse").
 //
 // Measured (8 processors, load about 8), best of 3: with the start's page-committing helpers
 // joined before the first load, open 0.51-0.56 s (main thread 0.50-0.54 s), re-analysis
@@ -176,7 +176,7 @@ void Report(benchmark::State& state, const char* prefix, const Moment& m, double
     state.counters[p + "_main_cpu_s"] = m.mainCpu;
     state.counters[p + "_cpu_s"] = m.processCpu;
     state.counters[p + "_faults"] = m.faults;
-    state.counters[p + "_x_parse"] = m.wall / parse;
+    state.counters[p + "_wall_x_parse"] = m.wall / parse;
     state.counters[p + "_main_x_parse"] = m.mainCpu / parse;
 }
 

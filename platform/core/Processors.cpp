@@ -100,7 +100,8 @@ std::optional<double> SmallestLimitUpTo(std::string folder, const std::string& m
                                         const std::function<std::optional<double>(const std::string&)>& limitIn) {
     std::optional<double> smallest;
     for (;;) {
-        if (const std::optional<double> limit = limitIn(folder)) smallest = smallest ? std::min(*smallest, *limit) : limit;
+        if (const std::optional<double> limit = limitIn(folder))
+            smallest = smallest ? std::min(*smallest, *limit) : limit;
         if (folder.size() <= mountPoint.size()) return smallest;
         const std::size_t slash = folder.rfind('/');
         if (slash == std::string::npos || slash < mountPoint.size()) return smallest;

@@ -99,7 +99,8 @@ inline OneProcessorOutcome RunOnOneProcessor(const std::function<bool()>& work, 
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) return OneProcessorOutcome::StartedAThread;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == d::kCannotRestrictStatus) return OneProcessorOutcome::CannotRestrict;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == d::kCannotRestrictStatus)
+        return OneProcessorOutcome::CannotRestrict;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return OneProcessorOutcome::Finished;
     return OneProcessorOutcome::WorkFailed;
 }

@@ -94,6 +94,28 @@ TEST(AsideWork, ResultIsTakenOnceAndOutOfMemoryGivesNotComputed) {
     EXPECT_EQ(held.TakeOr([] { return 3; }, -1), 3) << "once taken, a row computes in turn";
 }
 
+// While the piece it takes is under way, the taker does the pieces no helper has begun rather
+// than wait idle: here the piece under way can only end once the taker has done the other one.
+TEST(AsideWork, TheTakerDoesTheUnbegunPiecesWhileItsPieceIsUnderWay) {
+    AsideWork work(1);
+    std::atomic<bool> begun{false}, gateOpen{false};
+    std::thread::id openedOn;
+    AsideResult<bool> underWay, unbegun;
+    ASSERT_TRUE(underWay.Start(work, [&] {
+        begun = true;
+        return test::WaitUntil([&] { return gateOpen.load(); });
+    }));
+    ASSERT_TRUE(unbegun.Start(work, [&] {
+        openedOn = std::this_thread::get_id();
+        gateOpen = true;
+        return true;
+    }));
+    ASSERT_TRUE(test::WaitUntil([&] { return begun.load(); }));
+    EXPECT_EQ(underWay.Take(), true) << "its piece saw the gate opened";
+    EXPECT_EQ(openedOn, std::this_thread::get_id());
+    EXPECT_EQ(unbegun.Take(), true) << "done by the taker, still taken once";
+}
+
 // The work waits for the piece a helper has begun before it ends: what the piece uses may go then.
 TEST(AsideWork, EndingWaitsForTheBegunPieces) {
     Gate gate;

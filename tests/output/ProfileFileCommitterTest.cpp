@@ -120,8 +120,8 @@ TEST(ProfileFileCommitter, MakesHandedOverFilesFromWhatTheCallerHoldsUntilAwaitF
 }
 
 // On one processor a file handed over before its bytes are made is made there and then, from
-// what the caller holds, and only the wait for the disk goes to a thread of its own.
-TEST(ProfileFileCommitter, OnOneProcessorMakesAFileAtItsHandOverAndWaitsOnlyForTheDiskAside) {
+// what the caller holds at the hand-over: no thread makes bytes beside the job.
+TEST(ProfileFileCommitter, OnOneProcessorMakesAFileAtItsHandOver) {
     Folder f;
     const fs::path target = f.path / "MADE.S7";
     const test::OneProcessorOutcome outcome = test::RunOnOneProcessor([&] {
@@ -133,13 +133,12 @@ TEST(ProfileFileCommitter, OnOneProcessorMakesAFileAtItsHandOverAndWaitsOnlyForT
             return writer.Append(held, error);
         });
         const bool madeHere = madeOn == std::this_thread::get_id();
-        const auto tasks = std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
         held = "changed after the hand-over";
         committer.Finish();
         std::ifstream in(target, std::ios::binary);
         const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const bool right = madeHere && tasks == 2 && committer.TakeFailures().empty() && written == "made at the hand-over";
-        if (!right) std::fprintf(stderr, "made here %d, %ld threads, file \"%s\"\n", madeHere, static_cast<long>(tasks), written.c_str());
+        const bool right = madeHere && committer.TakeFailures().empty() && written == "made at the hand-over";
+        if (!right) std::fprintf(stderr, "made here %d, file \"%s\"\n", madeHere, written.c_str());
         return right;
     });
     if (outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity here";

@@ -402,16 +402,21 @@ TEST(NamedParameters, EnvelopesAndWsegBuiltBesideTheOtherRowsGiveTheSameResults)
     }
 }
 
-// The window's analysis computes the sweeps, the largest slopes, the core-roughness family and
-// the probability fit beside the other rows, a job in turn: every value and location, and the
-// limits the fit settles on, are the same either way.
-TEST(NamedParameters, SweepsSlopesAndRkComputedBesideTheOtherRowsGiveTheSameResults) {
-    DocFixture f;
+// 60,000 points at 0.5 µm with the windows of Wseg and the largest slopes short enough for them.
+void UseOrdinaryProfileWithShortWindows(DocFixture& f) {
     f.profile.heights = OrdinaryProfile(60000, 0.5);
     f.profile.spacingUM = 0.5;
     f.doc->FormRemovalType = 0;
     f.doc->WindowWidthForWseg = 1.0;
     f.doc->AsphereSlopeWindowMM = 0.5;
+}
+
+// The window's analysis computes the sweeps, the largest slopes, the core-roughness family and
+// the probability fit beside the other rows, a job in turn: every value and location, and the
+// limits the fit settles on, are the same either way.
+TEST(NamedParameters, SweepsSlopesAndRkComputedBesideTheOtherRowsGiveTheSameResults) {
+    DocFixture f;
+    UseOrdinaryProfileWithShortWindows(f);
     ASSERT_TRUE(f.Load());
     CRugolithDoc& d = *f.doc;
     const std::vector<const char*> names = {"Ra1",   "Ra1l",  "Ra7",   "Ra7l",  "Rpm7",  "Rpm7l", "Wseg",
@@ -562,11 +567,7 @@ struct EveryRow {
 };
 std::vector<EveryRow> AnalyseEveryRow(bool job) {
     DocFixture f;
-    f.profile.heights = OrdinaryProfile(60000, 0.5);
-    f.profile.spacingUM = 0.5;
-    f.doc->FormRemovalType = 0;
-    f.doc->WindowWidthForWseg = 1.0;
-    f.doc->AsphereSlopeWindowMM = 0.5;
+    UseOrdinaryProfileWithShortWindows(f);
     f.doc->CommandLineMode = job;
     for (auto* table : {&f.doc->PrimaryBearingRatios, &f.doc->RoughnessBearingRatios})
         for (auto& r : *table) r.Selected = true;

@@ -192,8 +192,10 @@ private:
     LocatedValue ComputeLocatedRow(int row, const Stretch& s, Host* host, int wsegParts) const;
     // The parts for Wseg's scan of n points on the caller's processor and the given free ones.
     // Each part builds hulls a window long of its own: beyond two parts they cost more processor
-    // time (their memory, their pages) than the parts save in time.
-    static int WsegParts(int n, int freeProcessors) {
+    // time (their memory, their pages) than the parts save in time, and a job's scan, beside the
+    // job's other rows, ends in time in one part.
+    int WsegParts(int n, int freeProcessors) const {
+        if (doc_.CommandLineMode) return 1;
         return std::clamp(freeProcessors + 1, 1, std::min(2, ParallelPartsFor(n)));
     }
     // The core-roughness family of the roughness stretch, from its bearing curve when there is one.

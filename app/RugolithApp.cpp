@@ -51,9 +51,10 @@ bool CRugolithApp::InitInstance() {
     if (job && options_.withoutDisplay) return InitDisplaylessJobInstance();
     if (job) m_bJobStartUp = true;
     // A start that opens a profile: the file is read from the disk and the first touches of its
-    // buffers are paid on other processors while the window is made. The buffers and the work
-    // memory are the helpers' alone until OpenDataFile has awaited them; nothing writes them
-    // before. Jobs touch only what they need.
+    // buffers are paid on other processors while the window is made. The importer state and the
+    // raw profile are the helpers' alone until OpenDataFile has awaited them, the other buffers and
+    // the work memory until the first reader has returned; nothing writes them before. Jobs touch
+    // only what they need.
     if (start_.mode == StartMode::OpenFile)
         startUpCommits_ = std::make_unique<StartUpCommits>(*doc_, shell_.importerState.get(), start_.pieces.front());
 
@@ -66,6 +67,11 @@ bool CRugolithApp::InitInstance() {
     ConnectShellServices(*doc_, shell_, importerDialogs_.get(), [this](const std::string& path) {
         return frame_ && frame_->LoadSettingsFile(path);
     });
+    // The first load's reader needs only its own memory and the raw profile: the rest of what the
+    // start commits ahead is waited for once the file is read (at once after that).
+    doc_->services.profileRead = [this] {
+        if (startUpCommits_) startUpCommits_->Await();
+    };
     CMainFrame::Options frameOptions = options_.frame;
     frameOptions.axisDialogs = WithAxisDialogs(std::move(frameOptions.axisDialogs));
     frame_ = std::make_unique<CMainFrame>(*doc_, shell_, std::move(frameOptions));
@@ -147,7 +153,7 @@ std::uint64_t CRugolithApp::QueueJob(const std::string& commandLine, const std::
 
 CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible, bool acceptSettingsFile) {
     (void)makeVisible;  // one window, always visible outside a job
-    if (startUpCommits_) startUpCommits_->Await();
+    if (startUpCommits_) startUpCommits_->AwaitRead();
     const bool interactive = frame_ && !doc_->SilentMode && !doc_->CommandLineMode;
     bool loaded = false;
     if (interactive) {

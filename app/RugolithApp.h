@@ -140,7 +140,7 @@ private:
     bool ownJobFailed_ = false;
     int exitCode_ = -1;
     std::function<void(CRugolithDoc&)> batchProfileExport_;
-    // The pages committed beside the start that opens a file; awaited before the first load.
+    // The pages committed beside the start that opens a file; awaited by the first load.
     std::unique_ptr<StartUpCommits> startUpCommits_;
 };
 

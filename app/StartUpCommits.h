@@ -24,13 +24,16 @@ public:
     StartUpCommits(const StartUpCommits&) = delete;
     StartUpCommits& operator=(const StartUpCommits&) = delete;
 
-    // Before anything reads or writes the profile buffers or the importer state, or uses the
-    // document's work memory: nothing started then touches them.
+    // Before a reader reads the file into the importer state and the raw profile: what is
+    // committed for them is done, or left to them.
+    void AwaitRead();
+    // Before anything writes the other profile buffers or uses the document's work memory: nothing
+    // started then touches them.
     void Await();
 
 private:
     AsideWork helpers_;
-    std::vector<int> pieces_;
+    std::vector<int> readPieces_, pieces_;
 };
 
 } // namespace rg

@@ -283,6 +283,7 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
                                      &LoadNote};
     const unsigned long saidBefore = GetHost().SaidCount();
     const bool loaded = services.loadProfileByExtension && services.loadProfileByExtension(request);
+    if (services.profileRead) services.profileRead();
     if (!loaded || !LoadedProfileIsSound()) {
         // Nothing of a refused file may reach the analysis: the document stays empty, and the
         // heading (and a batch image of the refused file) names no profile.

@@ -5,6 +5,7 @@
 #include "analysis/document/RugolithDoc.h"
 #include "platform/core/Processors.h"
 #include "tests/support/OneProcessorChild.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,19 @@ std::vector<double> ResidentShares(CRugolithDoc& doc) {
     return shares;
 }
 
-TEST(StartUpCommits, EveryPageIsCommittedOnTheFreeProcessorsBeforeTheFirstLoad) {
+// Given the time (a window being made), the helpers commit every page; a commit none has begun
+// when the load comes is left to the load.
+TEST(StartUpCommits, EveryPageIsCommittedOnTheFreeProcessorsWhileTheWindowIsMade) {
     if (UsableProcessors() < 2) GTEST_SKIP() << "one processor: nothing is committed ahead";
     CRugolithDoc doc;
     StartUpCommits commits(doc, nullptr, "/nonexistent/profile.sdf");
+    ASSERT_GT(ResidentShares(doc).size(), 20u);
+    EXPECT_TRUE(test::WaitUntil([&] {
+        for (const double share : ResidentShares(doc))
+            if (share != 1.0) return false;
+        return true;
+    }));
     commits.Await();
-    const std::vector<double> shares = ResidentShares(doc);
-    ASSERT_GT(shares.size(), 20u);
-    for (std::size_t i = 0; i < shares.size(); ++i) EXPECT_EQ(shares[i], 1.0) << "span " << i;
 }
 
 TEST(StartUpCommits, OnOneProcessorNothingIsStartedAndTheFirstWritesPayForTheirPages) {

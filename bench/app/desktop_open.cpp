@@ -24,6 +24,16 @@
 // parse (was 0.468-0.483 s, 28-30 x), wall 0.445-0.458 s (was 0.495 s); re-analysis main thread
 // 0.169-0.202 s, 11-13 x (was 0.266-0.284 s, 16-17 x), wall 0.254-0.268 s (was 0.284-0.290 s).
 // The wall times fall less than the main thread's: the helpers then keep all eight processors busy.
+// With the helpers sized by the processors the process may run on (seven here), the longest
+// computations handed out first and the main thread doing what no helper has begun while it
+// waits, Wseg in two parts, the start's commits shared out in slices over the free processors and
+// the first load waiting only for the reader's, and each graph keeping its curve pixels
+// (interleaved with the build before and with 92db5d2, best of 3, five or six runs each; a plain
+// parse 14-16 ms at best): at load 3-4 open 0.375-0.444 s, median 0.417 (build before 0.449-0.47,
+// 92db5d2 0.505-0.53), 24-28 x the parse, re-analysis 0.199-0.249 s, median 0.206 (0.233-0.26,
+// 0.307-0.319), 13-15 x; at load 6-7 open median 0.52 s (0.53, 0.66), re-analysis 0.26 s (0.35,
+// 0.36); at load 10-13 open median 0.66 s (92db5d2 0.73), re-analysis 0.34 s (0.44). The process
+// takes about the processor time of 92db5d2's (open 1.1-1.4 s, re-analysis 0.7-0.85 s).
 #include "app/RugolithApp.h"
 #include "analysis/document/RugolithDoc.h"
 #include "bench/importers/BenchLoad.h"

@@ -1,7 +1,5 @@
 #include "app/InstanceListener.h"
 
-#include "app/TestStopPoints.h"
-
 #include <QMetaObject>
 #include <cerrno>
 #include <chrono>
@@ -138,7 +136,6 @@ void InstanceListener::Record() {
 }
 
 void InstanceListener::RecordOne(Arrival arrival) {
-    StopHereIfAsked(kStopBeforeRecording);
     // An older sender that gave up has closed its socket: its job is not taken, so that its
     // "not handed over" stays true. A sender with a token withdraws its job in the spool instead.
     if (arrival.job.token.empty() && SenderHungUp(arrival.connection)) {
@@ -155,7 +152,6 @@ void InstanceListener::RecordOne(Arrival arrival) {
             return;
         }
     }
-    StopHereIfAsked(kStopAfterRecording);
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (arrival.ticket == 0) {

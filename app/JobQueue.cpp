@@ -19,21 +19,26 @@ JobQueue::JobQueue(CRugolithDoc& doc, LineProcessor processor, QObject* parent)
 
 JobQueue::Processor JobQueue::FromLineProcessor(LineProcessor processor) {
     return [line = std::move(processor)](CRugolithDoc& d, const std::string& text, const std::filesystem::path&,
-                                         const JobVerdictHandler&) {
+                                         const JobVerdictHandler&, const JobVerdictHandler&) {
         if (line) line(d, text);
         return true;
     };
 }
 
 std::uint64_t JobQueue::Enqueue(std::string commandLine, std::filesystem::path workingFolder,
-                                std::uint64_t spoolNumber, int attempts) {
-    pending_.push_back(Job{++lastId_, std::move(commandLine), std::move(workingFolder), spoolNumber, attempts});
+                                std::uint64_t spoolNumber) {
+    pending_.push_back(Job{++lastId_, std::move(commandLine), std::move(workingFolder), spoolNumber});
     ScheduleRun(0);
     return lastId_;
 }
 
-int JobQueue::EnqueueLeftovers(const std::vector<SpooledJob>& left) {
+int JobQueue::EnqueueLeftovers(const std::vector<SpooledJob>& left, const std::filesystem::path& ownFolder) {
     int queued = 0;
+    const auto remove = [this](const SpooledJob& entry) {
+        std::string error;
+        if (spool_ && !spool_->Remove(entry.number, &error))
+            std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+    };
     for (const SpooledJob& entry : left) {
         // A run of it began and the program ended: what that run's writes left half-done in the
         // job's folders goes (no live writer holds it).
@@ -42,27 +47,41 @@ int JobQueue::EnqueueLeftovers(const std::vector<SpooledJob>& left) {
             if (!output.empty()) RemoveAbandonedTemporaries(output);
             if (!entry.job.workingFolder.empty()) RemoveAbandonedTemporaries(entry.job.workingFolder);
         }
+        if (entry.ended) {
+            // Its instance ended between the job's end and the entry's removal: the job is done.
+            const std::filesystem::path folder(entry.job.workingFolder);
+            if (!folder.empty() && folder != ownFolder) CompleteCommandLineStatus(folder, entry.ended->status);
+            remove(entry);
+            continue;
+        }
         if (entry.attempts < kMaxJobAttempts) {
-            Enqueue(entry.job.commandLine, entry.job.workingFolder, entry.number, entry.attempts);
+            Enqueue(entry.job.commandLine, entry.job.workingFolder, entry.number);
             ++queued;
             continue;
         }
         std::fprintf(stderr, "Rugolith: the program ended during each of %d runs of a job; not run again: %s\n",
                      entry.attempts, entry.job.commandLine.c_str());
         WriteCommandLineStatus(entry.job.workingFolder, kStatusJobGivenUp);
-        std::string error;
-        if (spool_ && !spool_->Remove(entry.number, &error))
-            std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+        remove(entry);
     }
     return queued;
 }
 
-// Counted before the run, so that a run the program does not survive is counted too.
+// Counted before the run, so that a run the program does not survive is counted too. The entry
+// keeps what it was recorded with: its caller, whose instance ended, finds it by its token.
 void JobQueue::RecordRunBegins(const Job& job) const {
     if (!spool_ || job.spoolNumber == 0) return;
     std::string error;
-    const SpooledJob entry{job.spoolNumber, job.attempts + 1, {job.workingFolder.string(), job.commandLine}};
-    if (!spool_->Update(entry, &error)) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+    if (!spool_->BeginRun(job.spoolNumber, nullptr, &error)) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+}
+
+// Before the final status: an instance that dies after it, before the entry goes, leaves a job
+// that is not run again (its run would remove the results the status calls written).
+void JobQueue::RecordRunEnds(const Job& job, const JobVerdict& verdict) const {
+    if (!spool_ || job.spoolNumber == 0) return;
+    std::string error;
+    if (!spool_->RecordEnd(job.spoolNumber, {verdict.succeeded, verdict.status, verdict.cause}, &error))
+        std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
 }
 
 // The status file is final: the job is done whatever its outcome.
@@ -108,10 +127,11 @@ void JobQueue::RunPending() {
             RecordRunEnded(job);
             if (finishedHandler_) finishedHandler_(job.id, verdict);
         };
+        const auto ending = [&](const JobVerdict& verdict) { RecordRunEnds(job, verdict); };
         bool succeeded = false;
         {
             const CRugolithDoc::BusyScope busy(doc_);
-            if (processor_) succeeded = processor_(doc_, job.commandLine, job.workingFolder, tell);
+            if (processor_) succeeded = processor_(doc_, job.commandLine, job.workingFolder, tell, ending);
         }
         Trace("end " + pid);
         tell({succeeded, {}});

@@ -5,8 +5,9 @@
 // order the lines arrived. The running job holds the document's busy flag.
 //
 // A job recorded in the job spool carries its entry's number: the entry counts the run before
-// the job begins and goes once the job's status file is final, so that the jobs of an instance
-// that dies are run by the next one.
+// the job begins, records how the job ended before its final status is written, and goes once
+// that status is written, so that the jobs of an instance that dies are run by the next one, and
+// none that ended is run again.
 #include "output/JobDriver.h"
 #include "platform/core/JobSpool.h"
 
@@ -31,9 +32,9 @@ public:
     // Runs one job: the command line and the folder its caller worked in (empty: the current
     // one); true when the job succeeded (its results were written). It may tell the verdict as
     // soon as the job's status is final, before it returns; a job that does not is judged by
-    // what it returns.
+    // what it returns. It may tell it, too, just before it writes its final status (ending).
     using Processor = std::function<bool(CRugolithDoc&, const std::string&, const std::filesystem::path&,
-                                         const JobVerdictHandler&)>;
+                                         const JobVerdictHandler& verdict, const JobVerdictHandler& ending)>;
     using LineProcessor = std::function<void(CRugolithDoc&, const std::string&)>;
 
     JobQueue(CRugolithDoc& doc, Processor processor, QObject* parent = nullptr);
@@ -42,13 +43,16 @@ public:
     static Processor FromLineProcessor(LineProcessor processor);
 
     // Queues the line and schedules a run from the event loop; the job's number (from 1).
-    // spoolNumber: the job's entry in the spool (0: none), attempts: the runs it has had.
+    // spoolNumber: the job's entry in the spool (0: none).
     std::uint64_t Enqueue(std::string commandLine, std::filesystem::path workingFolder = {},
-                          std::uint64_t spoolNumber = 0, int attempts = 0);
+                          std::uint64_t spoolNumber = 0);
     // Queues, in the order taken, what an earlier instance left in the spool. A job whose runs
     // ended the program kMaxJobAttempts times is not run again: its entry goes and its caller's
-    // status file says why. The number queued.
-    int EnqueueLeftovers(const std::vector<SpooledJob>& left);
+    // status file says why. A job that had ended is not run again either: its entry goes, and its
+    // caller's status file is given its final status where it still says the job is being
+    // processed, unless that folder is ownFolder (the starting instance's own job has marked it).
+    // The number queued.
+    int EnqueueLeftovers(const std::vector<SpooledJob>& left, const std::filesystem::path& ownFolder = {});
     // The spool of the queued jobs' entries (null: none); it must outlive the queue's use of it.
     void SetSpool(JobSpool* spool) { spool_ = spool; }
     bool IsRunning() const { return running_; }
@@ -74,12 +78,12 @@ private:
         std::string commandLine;
         std::filesystem::path workingFolder;
         std::uint64_t spoolNumber = 0;
-        int attempts = 0;
     };
     void ScheduleRun(int delayMs);
     void RunPending();
     void Trace(const std::string& line) const;
     void RecordRunBegins(const Job& job) const;
+    void RecordRunEnds(const Job& job, const JobVerdict& verdict) const;
     void RecordRunEnded(const Job& job) const;
 
     CRugolithDoc& doc_;

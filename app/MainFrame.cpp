@@ -4,6 +4,7 @@
 #include "app/JobProcessor.h"
 #include "app/RugolithView.h"
 #include "app/views/ResultViews.h"
+#include "platform/qt/WindowExposure.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -81,7 +82,12 @@ void CMainFrame::ActivateFrame(ShowMode mode) {
     }
     switch (mode) {
     case ShowMode::Hidden: break;
-    case ShowMode::Normal: show(); break;
+    case ShowMode::Normal:
+        show();
+        // The start's file is read and analysed next, without an event loop: the frame, its menus
+        // and its empty panes are on the screen first, not a black window.
+        PaintWhenExposed(*this, kFirstShowExposeWaitMs);
+        break;
     case ShowMode::Minimized: showMinimized(); break;
     }
 }

@@ -188,6 +188,9 @@ private:
     std::function<bool(const std::string&)> autoLoadOpen_;
     bool refreshPending_ = false;  // a refresh of the command states waits for the busy document
     static constexpr int kBusyRefreshDelayMs = 20;
+    // How long the first show waits for the window system to map the frame, so that it is painted
+    // before the first load keeps the event loop from running.
+    static constexpr int kFirstShowExposeWaitMs = 500;
 };
 
 } // namespace rg

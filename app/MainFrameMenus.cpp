@@ -307,16 +307,20 @@ void CMainFrame::CreateStatusBar() {
     };
     // What the last load said of its file (refused, cut) stays in the message pane until the next
     // load: whole where the bar has the room, else cut with an ellipsis, and whole in its tool
-    // tip. It takes what the panes leave, as the message pane does; a prompt or the loading
-    // message covers it while it shows (the bar hides its normal widgets then) and gives it back.
+    // tip. It takes what the panes leave, and the panes leave it the blanks of their sizing texts
+    // and, in a narrow window, the room for its start: the form, filter and file panes are cut
+    // first, the indicators that are on stay whole. A prompt or the loading message covers it
+    // while it shows (the bar hides its normal widgets then) and gives it back.
     messagePane_ = new CStatusPane(QString(), bar);
     messagePane_->setObjectName(QStringLiteral("MessagePane"));
     messagePane_->setFrameStyle(QFrame::NoFrame);
     messagePane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    messagePane_->SetKeepsStartShown(true);
     bar->addWidget(messagePane_, 1);
     for (const Pane& pane : panes) {
         auto* label = new CStatusPane(QString::fromUtf8(pane.sizing), bar);
         label->setObjectName(QString::number(pane.id));
+        label->SetKeepsTextWhole(pane.id == ids::kPaneAutoLoading || pane.id == ids::kPaneAutoExport);
         bar->addPermanentWidget(label);
         statusPanes_[pane.id] = label;
     }
@@ -325,7 +329,10 @@ void CMainFrame::CreateStatusBar() {
 }
 
 void CMainFrame::ShowLoadNote() {
-    if (messagePane_) messagePane_->SetPaneText(QString::fromStdString(doc_.LoadNote));
+    if (!messagePane_) return;
+    messagePane_->SetPaneText(QString::fromStdString(doc_.LoadNote));
+    for (const auto& [id, pane] : statusPanes_)
+        if (auto* status = qobject_cast<CStatusPane*>(pane)) status->SetSizedByText(!doc_.LoadNote.empty());
 }
 
 void CMainFrame::UpdateStatusPanes() {

@@ -110,7 +110,7 @@ std::string CMainFrame::HelpNotFoundText(const std::vector<std::string>& candida
 }
 
 void CMainFrame::OpenHelpFile() {
-    // No help viewer for the original's compiled help on Linux: the first of an HTML, PDF or
+    // Linux has no viewer of its own for compiled (.chm) help: the first of an HTML, PDF or
     // compiled help file next to the program opens in the desktop's viewer.
     const std::vector<std::string> candidates = HelpFileCandidates();
     for (const std::string& candidate : candidates) {

@@ -99,6 +99,9 @@ bool CRugolithApp::InitInstance() {
     // The frame stays hidden through a job-mode start; it shows itself minimised when it
     // takes the job command line.
     using Show = CMainFrame::ShowMode;
+    // The window's first picture already says what it loads.
+    if (start_.mode == StartMode::OpenFile)
+        frame_->ShowLoadingMessage(std::filesystem::path(start_.pieces.front()).filename().string());
     frame_->ActivateFrame(job || !options_.showWindow ? Show::Hidden : Show::Normal);
     m_bJobStartUp = false;
 
@@ -124,8 +127,8 @@ void CRugolithApp::StartJobInstance() {
         if (OpenJobSpool(leftovers)) {
             ownSpoolNumber = spool_->Add({start_.workingFolder.string(), start_.commandLine}, &error);
             if (ownSpoolNumber == 0) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
-            // Taken: from here until the job ends its caller reads no earlier job's outcome.
-            WriteCommandLineStatus(start_.workingFolder, kStatusProcessingIni);
+            // Its caller's status file says since the start that the job is being processed
+            // (PrepareStart, outside the lock): a folder that hangs holds up no other start.
             if (start_.checker->RegisterJobInstance(&error)) StartListening();
             else std::fprintf(stderr, "Rugolith: cannot register as the job instance: %s\n", error.c_str());
         }
@@ -138,7 +141,7 @@ void CRugolithApp::StartJobInstance() {
         });
     }
     Queue()->SetFinishedHandler([this](std::uint64_t id, const JobVerdict& verdict) { JobFinished(id, verdict); });
-    Queue()->EnqueueLeftovers(leftovers);
+    Queue()->EnqueueLeftovers(leftovers, start_.workingFolder);
     ownJobId_ = QueueJob(start_.commandLine, start_.workingFolder, ownSpoolNumber);
 }
 
@@ -165,6 +168,10 @@ CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisib
         loaded = doc_->LoadFile(path, acceptSettingsFile);
         doc_->GetHost().EndWaitCursor();
         frame_->ShowLoadingMessage({});
+        // The views were updated while the document was busy, which greys the commands until a
+        // later refresh; a click or key that came meanwhile waits in the queue and must find them
+        // as the loaded document has them.
+        frame_->RefreshCommandStates();
     } else {
         loaded = doc_->LoadFile(path, acceptSettingsFile);
     }

@@ -23,20 +23,24 @@ PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path&
         workingFolder = std::filesystem::current_path(ec);
     }
     start.workingFolder = std::move(workingFolder);
+    start.commandLine = std::move(commandLine);
+    start.pieces = SplitCommandLine(start.commandLine);
+    start.mode = ClassifyCommandLine(start.pieces);
+    // From here on, whether the job is handed over or run here, the status file shows no earlier
+    // job's outcome as this job's. Written before the start-up lock is taken: a caller whose
+    // folder hangs (a stalled network share) holds up no other start.
+    if (start.mode == StartMode::Job) WriteCommandLineStatus(start.workingFolder, kStatusProcessingIni);
     start.checker = std::make_unique<CInstanceChecker>(kInstanceCheckerName, runtimeFolder);
     std::string error;
     if (!start.checker->TakeStartupLock(kStartupLockWaitMs, &error))
         std::fprintf(stderr, "Rugolith: no start-up lock (%s); starting without it\n", error.c_str());
-    start.commandLine = std::move(commandLine);
-    start.pieces = SplitCommandLine(start.commandLine);
-    start.mode = ClassifyCommandLine(start.pieces);
     if (start.mode == StartMode::Job && start.checker->IsJobInstanceRegistered()) {
         start.endProcess = true;
         const JobHandOver job{start.workingFolder.string(), start.commandLine, NewHandOverToken()};
-        // From the hand-over on, the status file shows no earlier job's outcome as this job's.
-        WriteCommandLineStatus(start.workingFolder, kStatusProcessingIni);
         const int limit = HandOverLimitMs();
         const HandOverResult result = start.checker->HandOverJobAndWait(job, limit, limit);
+        // The hand-over is over: what is left is this caller's own (its status file among it).
+        start.checker->ReleaseStartupLock();
         std::string message;
         start.exitCode = HandOverExitCode(result, job, start.checker->SpoolFolder(), message);
         if (start.exitCode == kNotHandedOverExitCode) WriteCommandLineStatus(start.workingFolder, kStatusNotHandedOver);
@@ -76,8 +80,26 @@ int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const
         }
     }
     // Recorded: what the spool holds now tells whether it still waits (it may have ended meanwhile).
-    int attempts = 0;
-    const bool kept = !spoolFolder.empty() && SpoolHoldsJob(spoolFolder, job, &attempts);
+    const std::optional<SpooledJob> held = spoolFolder.empty() ? std::nullopt : FindSpooledJob(spoolFolder, job);
+    if (held && held->ended) {
+        // The job ran to its end, and the instance ended before it could say so (or before it
+        // wrote the final status, which this caller then writes, as it was to read it).
+        const SpooledJobEnd& end = *held->ended;
+        const std::filesystem::path folder(job.workingFolder), statusFile = folder / kCommandLineStatusFileName;
+        // A status file that is not there at all is one the instance could not write (it removes
+        // the earlier one then).
+        std::error_code ec;
+        const bool statusThere = CompleteCommandLineStatus(folder, end.status) || std::filesystem::exists(statusFile, ec);
+        if (end.succeeded && statusThere) {
+            message.clear();
+            return 0;
+        }
+        message = end.succeeded ? JobFailedMessage("ERROR: Could not write " + statusFile.string(), {})
+                                : JobFailedMessage(end.status, end.cause);
+        return kJobFailedExitCode;
+    }
+    const bool kept = held.has_value();
+    const int attempts = held ? held->attempts : 0;
     // A job without a token was taken only if the spool holds it.
     if (!kept && result.outcome == JobOutcome::Unanswered && job.token.empty()) {
         message = notRun;

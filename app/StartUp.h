@@ -28,7 +28,9 @@ struct PreparedStart {
 // was lost: 0 the job's success status, kJobFailedExitCode an error status, kNotHandedOverExitCode
 // the job was not taken and never runs, kInstanceLostExitCode the instance ended or gave no sign
 // of life while the job waited or ran (the job is kept and runs when that instance goes on or
-// the next one starts, or it was given up there, or it has ended, as the message says).
+// the next one starts, or it was given up there, or it has ended, as the message says). A job
+// whose end the spool records when the instance is lost gives 0 or kJobFailedExitCode, as the
+// instance would have told it.
 inline constexpr int kJobFailedExitCode = 1;
 inline constexpr int kNotHandedOverExitCode = 3;
 inline constexpr int kInstanceLostExitCode = 4;
@@ -42,6 +44,8 @@ std::string JobFailedMessage(const std::string& status, const std::string& cause
 // The status a caller's folder holds when its job could not be handed over and does not run.
 inline constexpr const char* kStatusNotHandedOver = "ERROR: The job could not be handed over to the job instance.";
 // runtimeFolder empty: the per-user runtime folder; workingFolder empty: the current folder.
+// A job start marks its status file as being processed before it waits for the start-up lock,
+// and writes it again only after it let go of the lock.
 PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder = {},
                            std::filesystem::path workingFolder = {});
 // How long a start waits for the start-up lock before it goes on without it: far longer than

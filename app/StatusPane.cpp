@@ -22,21 +22,50 @@ void CStatusPane::SetPaneText(const QString& text) {
     if (text == this->text()) return;
     setText(text);
     setToolTip(text);
+    if (keepsStart_) setMinimumWidth(text.isEmpty() ? 0 : StartWidth());
     updateGeometry();  // a text longer than the sizing text widens the pane
 }
 
+void CStatusPane::SetSizedByText(bool byText) {
+    if (byText == sizedByText_) return;
+    sizedByText_ = byText;
+    updateGeometry();
+}
+
+void CStatusPane::SetKeepsTextWhole(bool whole) {
+    keepsWhole_ = whole;
+    updateGeometry();
+}
+
+void CStatusPane::SetKeepsStartShown(bool keep) {
+    keepsStart_ = keep;
+    setMinimumWidth(keep && !text().isEmpty() ? StartWidth() : 0);
+}
+
 QSize CStatusPane::sizeHint() const {
-    const int frame = 2 * frameWidth() + 2 * kTextMargin;
     // An empty pane (an indicator that is off) keeps only a narrow slot, so that the message
     // pane has the room for a whole sentence.
-    const int width = text().isEmpty() ? EmptyWidth() : std::max(TextWidth(sizingText_), TextWidth(text()));
-    return QSize(width + frame, QLabel::sizeHint().height());
+    int width = EmptyWidth();
+    if (!text().isEmpty()) width = sizedByText_ ? TextWidth(text()) : std::max(TextWidth(sizingText_), TextWidth(text()));
+    return QSize(width + FrameAndMargins(), QLabel::sizeHint().height());
 }
 
 QSize CStatusPane::minimumSizeHint() const {
-    const int frame = 2 * frameWidth() + 2 * kTextMargin;
-    const int width = text().isEmpty() ? EmptyWidth() : fontMetrics().horizontalAdvance(QStringLiteral("..."));
-    return QSize(width + frame, QLabel::minimumSizeHint().height());
+    int width = EmptyWidth();
+    if (!text().isEmpty()) width = keepsWhole_ ? TextWidth(text()) : fontMetrics().horizontalAdvance(QStringLiteral("..."));
+    return QSize(width + FrameAndMargins(), QLabel::minimumSizeHint().height());
+}
+
+int CStatusPane::FrameAndMargins() const { return 2 * frameWidth() + 2 * kTextMargin; }
+
+int CStatusPane::StartWidth() const {
+    constexpr int kLongestSubject = 48;  // characters; a longer start is cut to the first words
+    constexpr int kFirstWords = 32;
+    const QString whole = text();
+    const int colon = static_cast<int>(whole.indexOf(QStringLiteral(": ")));
+    const QString start = whole.left(colon > 0 && colon <= kLongestSubject ? colon : kFirstWords);
+    if (start == whole) return TextWidth(whole) + FrameAndMargins();
+    return TextWidth(start + QChar(0x2026)) + FrameAndMargins();
 }
 
 int CStatusPane::EmptyWidth() const { return fontMetrics().height() / 2; }

@@ -3,14 +3,16 @@
 #include "dialogs/DialogParts.h"
 #include "dialogs/ProfileDialogRules.h"
 #include "dialogs/QtImporterDialogs.h"
+#include "dialogs/SpinArrows.h"
 #include "resources/ProfileDialogIds.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace rg {
 
@@ -43,13 +45,17 @@ CAreaToProfileDlg::CAreaToProfileDlg(QWidget* parent) : QDialog(parent), convers
         conversion_.Add(radio);
         choices->addWidget(radio, i, 0);
     }
-    // 32-bit spin boxes: counts reach the 750,000 points of a profile.
-    profileIndex_ = new QSpinBox(conversion);
-    SetControlId(profileIndex_, ids::kAreaProfileIndex);
+    // Typed fields with arrows beside them: what is typed is read whole, as in every field.
+    profileIndex_ = MakeField(ids::kAreaProfileIndex, FieldKind::Integer, conversion);
+    profileArrows_ = new SpinArrows(profileIndex_, conversion);
+    SetControlId(profileArrows_, ids::kAreaProfileSpin);
     choices->addWidget(profileIndex_, 2, 1);
-    rowIndex_ = new QSpinBox(conversion);
-    SetControlId(rowIndex_, ids::kAreaRowIndex);
+    choices->addWidget(profileArrows_, 2, 2);
+    rowIndex_ = MakeField(ids::kAreaRowIndex, FieldKind::Integer, conversion);
+    rowArrows_ = new SpinArrows(rowIndex_, conversion);
+    SetControlId(rowArrows_, ids::kAreaRowSpin);
     choices->addWidget(rowIndex_, 3, 1);
+    choices->addWidget(rowArrows_, 3, 2);
     right->addWidget(conversion);
     right->addStretch(1);
     AddOkCancel(*this, *right);
@@ -57,9 +63,15 @@ CAreaToProfileDlg::CAreaToProfileDlg(QWidget* parent) : QDialog(parent), convers
 }
 
 void CAreaToProfileDlg::accept() {
+    // The arrows keep to the file's counts; a typed index outside them is the reader's to clamp.
+    int profile = m_nProfileIndex, row = m_nRowIndex;
+    FieldReader read(this);
+    read.Integer(profileIndex_, profile);
+    read.Integer(rowIndex_, row);
+    if (!read.Ok()) return;
     m_nConversion = conversion_.Index();
-    m_nProfileIndex = profileIndex_->value();
-    m_nRowIndex = rowIndex_->value();
+    m_nProfileIndex = profile;
+    m_nRowIndex = row;
     QDialog::accept();
 }
 
@@ -76,10 +88,11 @@ bool CAreaToProfileDlg::DoModal() {
     };
     for (const auto& [id, text] : texts)
         if (auto* field = FindControl<QLineEdit>(this, id)) field->setText(ToQt(*text));
-    profileIndex_->setRange(1, t.profileIndexMaximum);
-    rowIndex_->setRange(1, t.rowIndexMaximum);
-    profileIndex_->setValue(m_nProfileIndex);
-    rowIndex_->setValue(m_nRowIndex);
+    profileArrows_->SetRange(1, t.profileIndexMaximum);
+    rowArrows_->SetRange(1, t.rowIndexMaximum);
+    // The indexes open inside the file's counts, where the arrows keep them.
+    profileIndex_->setText(FormatFieldInteger(std::clamp(m_nProfileIndex, 1, t.profileIndexMaximum)));
+    rowIndex_->setText(FormatFieldInteger(std::clamp(m_nRowIndex, 1, t.rowIndexMaximum)));
     conversion_.SetIndex(m_nConversion);
     return RunModal(*this);
 }

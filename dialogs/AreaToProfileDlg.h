@@ -6,9 +6,11 @@
 
 #include <QDialog>
 
-class QSpinBox;
+class QLineEdit;
 
 namespace rg {
+
+class SpinArrows;
 
 class CAreaToProfileDlg : public QDialog {
     Q_OBJECT
@@ -27,8 +29,10 @@ protected:
 
 private:
     RadioGroup conversion_;
-    QSpinBox* profileIndex_;
-    QSpinBox* rowIndex_;
+    QLineEdit* profileIndex_;
+    QLineEdit* rowIndex_;
+    SpinArrows* profileArrows_;
+    SpinArrows* rowArrows_;
 };
 
 } // namespace rg

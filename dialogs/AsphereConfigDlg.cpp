@@ -104,8 +104,8 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
         radius_.Add(b);
         rgrid->addWidget(b, i, 0);
     }
-    c_ = WithId(new QLineEdit(radiusBox), id::kCurvature);
-    r_ = WithId(new QLineEdit(radiusBox), id::kRadius);
+    c_ = MakeField(id::kCurvature, FieldKind::Number, radiusBox);
+    r_ = MakeField(id::kRadius, FieldKind::Number, radiusBox);
     rgrid->addWidget(c_, 0, 1);
     rgrid->addWidget(WithId(new QLabel(metric ? QStringLiteral("1/mm") : QStringLiteral("1/in"), radiusBox), id::kCurvatureUnit), 0, 2);
     rgrid->addWidget(r_, 1, 1);
@@ -121,7 +121,7 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
         auto* b = WithId(new QRadioButton(QString::fromUtf8(conicTexts[i]), eBox), id::kConicButtons[i]);
         conic_.Add(b);
         eg->addWidget(b, i, 0);
-        *fields[i] = WithId(new QLineEdit(eBox), conicFields[i]);
+        *fields[i] = MakeField(conicFields[i], FieldKind::Number, eBox);
         eg->addWidget(*fields[i], i, 1);
     }
     cs->addWidget(eBox);
@@ -139,7 +139,7 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
     xReference_->setMaximumHeight(80);
     xr->addWidget(xReference_, 0, 0, 1, 3);
     xPositionLabel_ = WithId(new QLabel(QStringLiteral("X Position"), xReferenceGroup_), id::kXPositionLabel);
-    xPosition_ = WithId(new QLineEdit(xReferenceGroup_), id::kXPosition);
+    xPosition_ = MakeField(id::kXPosition, FieldKind::Number, xReferenceGroup_);
     xPositionUnit_ = WithId(new QLabel(lengthUnit, xReferenceGroup_), id::kXPositionUnit);
     xr->addWidget(xPositionLabel_, 1, 0);
     xr->addWidget(xPosition_, 1, 1);
@@ -153,6 +153,7 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
                                   id::kCoefficientGroup);
     auto* cg = new QVBoxLayout(coefficientBox);
     grid_ = WithId(new QTableWidget(coefficientBox), id::kCoefficientGrid);
+    SetFieldKind(grid_, FieldKind::Number);
     grid_->setColumnCount(2);
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
@@ -298,7 +299,21 @@ void AsphereConfigDlg::BringFieldsUpToDate() {
     }
 }
 
+bool AsphereConfigDlg::ChosenFieldsReadable() {
+    // A new choice takes the numbers of the chosen fields (an empty one counts as 0): a text that
+    // is no number is refused there, and the choice stays as it was.
+    FieldReader reader(this);
+    double number = 0.0;
+    for (QLineEdit* field : {RadiusField(settings_.radiusChoice), ConicField(settings_.conicChoice)})
+        if (field && !field->text().isEmpty()) reader.Number(field, number);
+    if (reader.Ok()) return true;
+    radius_.SetIndex(settings_.radiusChoice);
+    conic_.SetIndex(settings_.conicChoice);
+    return false;
+}
+
 void AsphereConfigDlg::OnRadiusChoice(int choice) {
+    if (!ChosenFieldsReadable()) return;
     if (choice == 2) {
         const int radius = settings_.radiusChoice;
         settings_.radiusChoice = -1;  // only the conic fields are brought up to date
@@ -319,6 +334,7 @@ void AsphereConfigDlg::OnRadiusChoice(int choice) {
 }
 
 void AsphereConfigDlg::OnConicChoice(int choice) {
+    if (!ChosenFieldsReadable()) return;
     BringFieldsUpToDate();
     settings_.conicChoice = choice;
     ApplyFieldEnabling();
@@ -366,6 +382,10 @@ void AsphereConfigDlg::OnCellChanged(QTableWidgetItem* item) {
 }
 
 void AsphereConfigDlg::FlipSigns() {
+    // The signs of the coefficients as the cells show them: a cell that is no number is refused.
+    FieldReader reader(this);
+    ReadCells(reader);
+    if (!reader.Ok()) return;
     const int rows = CoefficientRowCount(settings_.evenTerms);
     for (int row = 0; row < rows; ++row) {
         double& a = settings_.coefficients[static_cast<std::size_t>(CoefficientPower(row, settings_.evenTerms) - 1)];
@@ -397,6 +417,10 @@ void AsphereConfigDlg::AskLimits(PreviewAxis axis) {
 }
 
 void AsphereConfigDlg::ExportSagTable() {
+    // The table is of the asphere the fields show, taken as OK takes it.
+    FieldReader reader(this);
+    ReadFields(reader);
+    if (!reader.Ok()) return;
     const bool metric = values_.metric;
     SagTableExportDlg::Values shown;
     shown.metric = metric;
@@ -437,22 +461,32 @@ void AsphereConfigDlg::ExportSagTable() {
     else OpenWithDesktop(values_.sagTableFileName);
 }
 
-void AsphereConfigDlg::accept() {
-    FieldReader reader(this);
-    double number = 0.0;
-    for (QLineEdit* field : {c_, r_, E_, k_, e_}) reader.Number(field, number);
+void AsphereConfigDlg::ReadCells(FieldReader& reader) {
     for (int row = 0; row < grid_->rowCount() && reader.Ok(); ++row) {
         const QTableWidgetItem* cell = grid_->item(row, 1);
         if (cell && FieldValue(cell->text())) continue;
         grid_->setCurrentCell(row, 1);
         reader.Require(false, kEnterNumberText, grid_);
     }
+}
+
+double AsphereConfigDlg::ReadFields(FieldReader& reader) {
+    // The typed values themselves were taken as they were typed; here each field must hold one.
+    double number = 0.0;
+    for (QLineEdit* field : {c_, r_, E_, k_, e_}) reader.Number(field, number);
+    ReadCells(reader);
     const double c = CurvatureToDisplay(settings_.curvatureMM, values_.metric);
     reader.Require(c >= 0.0 && c <= kMaxCurvatureField,
                    FromQt(QString::fromUtf8(kEnterNumberBetweenText).arg(QStringLiteral("0"), FormatFieldNumber(kMaxCurvatureField))),
                    c_);
     double shownX = 0.0;
     ReadKeptNumber(reader, xPosition_, shownX);
+    return shownX;
+}
+
+void AsphereConfigDlg::accept() {
+    FieldReader reader(this);
+    const double shownX = ReadFields(reader);
     if (!reader.Ok()) return;
     if (!HoldsKeptNumber(xPosition_)) settings_.xStartMM = values_.metric ? shownX : shownX * 25.4;
     values_.asphere = AsphereRecordFromSettings(settings_, values_.asphere);

@@ -64,6 +64,10 @@ private:
     void BringFieldsUpToDate();
     void OnRadiusTyped(int choice, const QString& text);
     void OnConicTyped(int choice, const QString& text);
+    bool ChosenFieldsReadable();
+    void ReadCells(FieldReader& reader);
+    // The typed fields and cells as OK takes them; the x position as shown.
+    double ReadFields(FieldReader& reader);
     void OnRadiusChoice(int choice);
     void OnConicChoice(int choice);
     void ApplyFieldEnabling();

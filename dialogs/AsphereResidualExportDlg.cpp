@@ -45,7 +45,7 @@ CAsphereResidualExportDlg::CAsphereResidualExportDlg(QWidget* parent, FileDialog
     auto* controlsColumn = new QVBoxLayout(controls);
     auto* grid = new QGridLayout;
     const auto field = [&](const char* label, int id, int unitId, const QString& unit) {
-        QLineEdit* edit = AddEditRow(*grid, QString::fromUtf8(label), id, controls);
+        QLineEdit* edit = AddEditRow(*grid, QString::fromUtf8(label), id, FieldKind::Number, controls);
         AddUnitLabel(*grid, unitId, controls)->setText(unit);
         return edit;
     };
@@ -62,8 +62,7 @@ CAsphereResidualExportDlg::CAsphereResidualExportDlg(QWidget* parent, FileDialog
     auto* destination = new QGroupBox(QStringLiteral("&Destination"), this);
     auto* destinationColumn = new QVBoxLayout(destination);
     auto* nameRow = new QHBoxLayout;
-    fileName_ = new QLineEdit(destination);
-    SetControlId(fileName_, ids::kResidualFileName);
+    fileName_ = MakeField(ids::kResidualFileName, FieldKind::Text, destination);
     auto* browse = new QPushButton(QStringLiteral("&Browse"), destination);
     SetControlId(browse, ids::kResidualBrowse);
     browse->setAutoDefault(false);
@@ -80,8 +79,7 @@ CAsphereResidualExportDlg::CAsphereResidualExportDlg(QWidget* parent, FileDialog
     commentGroup_ = new QGroupBox(QStringLiteral("Comment Line (for MOD file export)"), this);
     SetControlId(commentGroup_, ids::kResidualCommentGroup);
     auto* commentColumn = new QVBoxLayout(commentGroup_);
-    comment_ = new QLineEdit(commentGroup_);
-    SetControlId(comment_, ids::kResidualComment);
+    comment_ = MakeField(ids::kResidualComment, FieldKind::Text, commentGroup_);
     commentColumn->addWidget(comment_);
     layout->addWidget(commentGroup_);
     AddOkCancel(*this, *layout);

@@ -51,7 +51,7 @@ CAutoLoadingDlg::CAutoLoadingDlg(FileDialogs files, QWidget* parent)
 
     specificGroup_ = MakeControl<QGroupBox>(ids::kAutoLoadSpecificGroup, QStringLiteral("Auto &Loading of a Specific File"), this);
     auto* specificLayout = new QHBoxLayout(specificGroup_);
-    specificFile_ = MakeControl<QLineEdit>(ids::kAutoLoadSpecificFile, specificGroup_);
+    specificFile_ = MakeField(ids::kAutoLoadSpecificFile, FieldKind::Text, specificGroup_);
     SetPathFieldWidth(specificFile_);
     select_ = MakeButton(ids::kAutoLoadSelectFile, QStringLiteral("Select"), specificGroup_);
     specificLayout->addWidget(specificFile_);
@@ -61,11 +61,11 @@ CAutoLoadingDlg::CAutoLoadingDlg(FileDialogs files, QWidget* parent)
     filesGroup_ = MakeControl<QGroupBox>(ids::kAutoLoadFilesGroup, QStringLiteral("Auto Loading from a Group of Files"), this);
     auto* filesLayout = new QGridLayout(filesGroup_);
     folderLabel_ = MakeLabel(ids::kAutoLoadFolderLabel, QStringLiteral("F&older:"), filesGroup_);
-    folder_ = MakeControl<QLineEdit>(ids::kAutoLoadFolder, filesGroup_);
+    folder_ = MakeField(ids::kAutoLoadFolder, FieldKind::Text, filesGroup_);
     SetPathFieldWidth(folder_);
     browseFolder_ = MakeButton(ids::kAutoLoadBrowseFolder, QStringLiteral("&Browse"), filesGroup_);
     maskLabel_ = MakeLabel(ids::kAutoLoadMaskLabel, QStringLiteral("Mas&k (for example:  *.twk)"), filesGroup_);
-    mask_ = MakeControl<QLineEdit>(ids::kAutoLoadMask, filesGroup_);
+    mask_ = MakeField(ids::kAutoLoadMask, FieldKind::Text, filesGroup_);
     folderLabel_->setBuddy(folder_);
     maskLabel_->setBuddy(mask_);
     filesLayout->addWidget(folderLabel_, 0, 0, 1, 2);
@@ -83,7 +83,7 @@ CAutoLoadingDlg::CAutoLoadingDlg(FileDialogs files, QWidget* parent)
     afterLoading_.Add(move);
     afterLoading_.Add(remove);
     moveToLabel_ = MakeLabel(ids::kAutoLoadMoveToLabel, QStringLiteral("Move the file to the &folder:"), after);
-    moveTo_ = MakeControl<QLineEdit>(ids::kAutoLoadMoveToFolder, after);
+    moveTo_ = MakeField(ids::kAutoLoadMoveToFolder, FieldKind::Text, after);
     SetPathFieldWidth(moveTo_);
     moveToLabel_->setBuddy(moveTo_);
     browseMoveTo_ = MakeButton(ids::kAutoLoadBrowseMoveTo, QStringLiteral("&Browse"), after);

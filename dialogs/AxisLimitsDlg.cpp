@@ -18,9 +18,9 @@ CAxisLimitsDlg::CAxisLimitsDlg(QWidget* parent) : QDialog(parent) {
     group_ = new QGroupBox(QStringLiteral("X Axis Plot Limits"), this);
     SetControlId(group_, ids::kAxisLimitsGroup);
     auto* grid = new QGridLayout(group_);
-    maximum_ = AddEditRow(*grid, QStringLiteral("Ma&ximum"), ids::kAxisLimitsMaximum, group_);
+    maximum_ = AddEditRow(*grid, QStringLiteral("Ma&ximum"), ids::kAxisLimitsMaximum, FieldKind::Number, group_);
     maximumUnit_ = AddUnitLabel(*grid, ids::kAxisLimitsMaximumUnit, group_);
-    minimum_ = AddEditRow(*grid, QStringLiteral("Mi&nimum"), ids::kAxisLimitsMinimum, group_);
+    minimum_ = AddEditRow(*grid, QStringLiteral("Mi&nimum"), ids::kAxisLimitsMinimum, FieldKind::Number, group_);
     minimumUnit_ = AddUnitLabel(*grid, ids::kAxisLimitsMinimumUnit, group_);
     layout->addWidget(group_);
     AddOkCancel(*this, *layout);

@@ -30,7 +30,7 @@ QLineEdit* AddPathRow(QGridLayout& grid, const QString& caption, int fieldId, in
                       QWidget* parent, QPushButton*& button) {
     const int row = grid.rowCount();
     auto* label = new QLabel(caption, parent);
-    auto* field = MakeControl<QLineEdit>(fieldId, parent);
+    auto* field = MakeField(fieldId, FieldKind::Text, parent);
     SetPathFieldWidth(field);
     label->setBuddy(field);
     button = MakeControl<QPushButton>(buttonId, buttonText, parent);
@@ -84,7 +84,7 @@ CBatchProcessingDlg::CBatchProcessingDlg(FileDialogs files, QWidget* parent)
     profileGrid->addWidget(all, row++, 0, 1, 2);
     profileGrid->addWidget(reduced, row++, 0, 1, 2);
     auto* limitLabel = new QLabel(QStringLiteral("Not to &exceed:"), profiles);
-    maxPoints_ = MakeControl<QLineEdit>(ids::kBatchMaxPoints, profiles);
+    maxPoints_ = MakeField(ids::kBatchMaxPoints, FieldKind::Integer, profiles);
     limitLabel->setBuddy(maxPoints_);
     profileGrid->addWidget(limitLabel, row, 0);
     profileGrid->addWidget(maxPoints_, row, 1);

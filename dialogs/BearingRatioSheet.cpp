@@ -73,8 +73,8 @@ CBearingRatioPage::CBearingRatioPage(const BearingRatioPageIds& ids, QWidget* pa
         RowControls& c = rows_[r];
         c.mean = MakeControl<QCheckBox>(id.mean, g);
         c.label = MakeControl<QLabel>(id.label, QStringLiteral("Depth"), g);
-        c.position = MakeControl<QLineEdit>(id.position, g);
-        c.offset = MakeControl<QLineEdit>(id.offset, g);
+        c.position = MakeField(id.position, FieldKind::Number, g);
+        c.offset = MakeField(id.offset, FieldKind::Number, g);
         c.tolerance = MakeControl<QPushButton>(id.tolerance, QStringLiteral("Tolerance"), g);
         auto* text = MakeControl<QLineEdit>(id.text, g);
         grid->addWidget(active, line, kActive, Qt::AlignCenter);

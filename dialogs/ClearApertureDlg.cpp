@@ -26,9 +26,9 @@ CClearApertureDlg::CClearApertureDlg(QWidget* parent) : QDialog(parent), region_
         column->addWidget(radio);
     }
     auto* grid = new QGridLayout;
-    diameter_ = AddEditRow(*grid, QStringLiteral("Clear &Aperture (diameter)"), ids::kApertureDiameter, box);
+    diameter_ = AddEditRow(*grid, QStringLiteral("Clear &Aperture (diameter)"), ids::kApertureDiameter, FieldKind::Number, box);
     units_[0] = AddUnitLabel(*grid, ids::kApertureDiameterUnit, box);
-    discard_ = AddEditRow(*grid, QStringLiteral("Central &Discard (width)"), ids::kApertureCentralDiscard, box);
+    discard_ = AddEditRow(*grid, QStringLiteral("Central &Discard (width)"), ids::kApertureCentralDiscard, FieldKind::Number, box);
     units_[1] = AddUnitLabel(*grid, ids::kApertureDiscardUnit, box);
     column->addLayout(grid);
     layout->addWidget(box);

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace rg {
@@ -19,6 +20,27 @@ QString FormatFieldInteger(long long value) { return ToQt(FormatC("%lld", value)
 
 void SetControlId(QObject* control, int id) {
     if (control) control->setObjectName(QString::number(id));
+}
+
+namespace {
+constexpr const char* kFieldKindProperty = "rgFieldKind";
+}
+
+void SetFieldKind(QWidget* field, FieldKind kind) {
+    if (field) field->setProperty(kFieldKindProperty, static_cast<int>(kind));
+}
+
+std::optional<FieldKind> FieldKindOf(const QWidget* field) {
+    if (!field) return std::nullopt;
+    const QVariant kind = field->property(kFieldKindProperty);
+    if (!kind.isValid()) return std::nullopt;
+    return static_cast<FieldKind>(kind.toInt());
+}
+
+QLineEdit* MakeField(int id, FieldKind kind, QWidget* parent) {
+    auto* edit = MakeControl<QLineEdit>(id, parent);
+    SetFieldKind(edit, kind);
+    return edit;
 }
 
 bool ParseFieldNumber(const QString& text, double& value) { return ParseTypedNumber(FromQt(text), value); }

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,16 @@ template <class T = QWidget>
 T* FindControl(const QObject* root, int id) {
     return root ? root->findChild<T*>(QString::number(id)) : nullptr;
 }
+
+// What a field the user types into holds. Every such field declares it where it is made, so that
+// the number fields are known for what they are: each is read whole by the typed-number rule
+// (FieldReader), never by its start. A grid declares the kind of its editable cells.
+enum class FieldKind { Text, Number, Integer };
+void SetFieldKind(QWidget* field, FieldKind kind);
+// Nothing for a widget that declared no kind.
+std::optional<FieldKind> FieldKindOf(const QWidget* field);
+// A line edit made with its id and kind.
+QLineEdit* MakeField(int id, FieldKind kind, QWidget* parent);
 
 // Reads fields of a dialog the way OK reads them: the first field that cannot be taken shows its
 // message, gets the focus with its text selected, and every later read is skipped, so that the

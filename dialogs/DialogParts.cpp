@@ -30,11 +30,10 @@ void AddOkCancel(QDialog& dialog, QBoxLayout& layout, bool withCancel) {
     layout.addWidget(box);
 }
 
-QLineEdit* AddEditRow(QGridLayout& grid, const QString& label, int editId, QWidget* parent) {
+QLineEdit* AddEditRow(QGridLayout& grid, const QString& label, int editId, FieldKind kind, QWidget* parent) {
     const int row = grid.rowCount();
     auto* caption = new QLabel(label, parent);
-    auto* edit = new QLineEdit(parent);
-    SetControlId(edit, editId);
+    QLineEdit* edit = MakeField(editId, kind, parent);
     caption->setBuddy(edit);
     grid.addWidget(caption, row, 0);
     grid.addWidget(edit, row, 1);
@@ -42,7 +41,7 @@ QLineEdit* AddEditRow(QGridLayout& grid, const QString& label, int editId, QWidg
 }
 
 QLineEdit* AddReadOnlyRow(QGridLayout& grid, const QString& label, int fieldId, QWidget* parent) {
-    QLineEdit* field = AddEditRow(grid, label, fieldId, parent);
+    QLineEdit* field = AddEditRow(grid, label, fieldId, FieldKind::Text, parent);
     field->setReadOnly(true);
     return field;
 }

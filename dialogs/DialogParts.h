@@ -12,12 +12,14 @@ class QWidget;
 
 namespace rg {
 
+enum class FieldKind;  // DialogKit.h
+
 // OK (the default button) and Cancel at the bottom of the layout; Cancel left out when asked.
 void AddOkCancel(QDialog& dialog, QBoxLayout& layout, bool withCancel = true);
 
-// An edit with its label ("&Length") in the next row of the grid; the label is the edit's buddy,
-// so that its mnemonic reaches the edit.
-QLineEdit* AddEditRow(QGridLayout& grid, const QString& label, int editId, QWidget* parent);
+// An edit holding a text or number of the kind, with its label ("&Length") in the next row of the
+// grid; the label is the edit's buddy, so that its mnemonic reaches the edit.
+QLineEdit* AddEditRow(QGridLayout& grid, const QString& label, int editId, FieldKind kind, QWidget* parent);
 // A read-only field for shown texts (plain text, never markup).
 QLineEdit* AddReadOnlyRow(QGridLayout& grid, const QString& label, int fieldId, QWidget* parent);
 // A unit text beside the last row's field.

@@ -31,11 +31,7 @@ QLabel* AddLabel(QWidget* parent, int controlId, const QString& text) {
     return label;
 }
 
-QLineEdit* AddEdit(QWidget* parent, int controlId) {
-    auto* edit = new QLineEdit(parent);
-    SetControlId(edit, controlId);
-    return edit;
-}
+QLineEdit* AddNumberEdit(QWidget* parent, int controlId) { return MakeField(controlId, FieldKind::Number, parent); }
 
 } // namespace
 
@@ -49,7 +45,7 @@ FilterCutoffDlg::FilterCutoffDlg(QWidget* parent, const FilterCutoffDialogData& 
     for (int i = 0; i < kLsUserIndex; ++i) lsLayout->addWidget(AddRadio(ls_, lsBox, id::kLsButtons[i], ToQt(LsButtonText(i, metric))));
     auto* lsUserRow = new QHBoxLayout;
     lsUserRow->addWidget(AddRadio(ls_, lsBox, id::kLsButtons[kLsUserIndex], QString()));
-    userLs_ = AddEdit(lsBox, id::kUserLs);
+    userLs_ = AddNumberEdit(lsBox, id::kUserLs);
     lsUserRow->addWidget(userLs_);
     lsUserRow->addWidget(AddLabel(lsBox, id::kUserLsUnit, ToQt(LsUnitText(metric))));
     lsLayout->addLayout(lsUserRow);
@@ -59,7 +55,7 @@ FilterCutoffDlg::FilterCutoffDlg(QWidget* parent, const FilterCutoffDialogData& 
     for (int i = 0; i < kLcUserIndex; ++i) lcLayout->addWidget(AddRadio(lc_, lcBox, id::kLcButtons[i], ToQt(LcButtonText(i, metric))));
     auto* lcUserRow = new QHBoxLayout;
     lcUserRow->addWidget(AddRadio(lc_, lcBox, id::kLcButtons[kLcUserIndex], QString()));
-    userLc_ = AddEdit(lcBox, id::kUserLc);
+    userLc_ = AddNumberEdit(lcBox, id::kUserLc);
     lcUserRow->addWidget(userLc_);
     lcUserRow->addWidget(AddLabel(lcBox, id::kUserLcUnit, ToQt(LcUnitText(metric))));
     lcLayout->addLayout(lcUserRow);
@@ -67,7 +63,7 @@ FilterCutoffDlg::FilterCutoffDlg(QWidget* parent, const FilterCutoffDialogData& 
     auto* bandBox = new QGroupBox(QStringLiteral("Bandwidth"), this);
     auto* bandLayout = new QVBoxLayout(bandBox);
     bandLayout->addWidget(AddLabel(bandBox, 0, QStringLiteral("( lc : ls ) Ratio")));
-    bandwidth_ = AddEdit(bandBox, id::kBandwidth);
+    bandwidth_ = MakeField(id::kBandwidth, FieldKind::Text, bandBox);
     bandwidth_->setReadOnly(true);
     bandwidth_->setAlignment(Qt::AlignCenter);
     bandLayout->addWidget(bandwidth_);
@@ -88,7 +84,7 @@ FilterCutoffDlg::FilterCutoffDlg(QWidget* parent, const FilterCutoffDialogData& 
     const char* discardTexts[] = {"Default", "1/2 Cutoff", "1 Cutoff", "Other Discard Length"};
     for (int i = 0; i < 4; ++i)
         discardLayout->addWidget(AddRadio(discard_, discardBox, id::kDiscardButtons[i], QString::fromUtf8(discardTexts[i])), i, 0, 1, 3);
-    discardLength_ = AddEdit(discardBox, id::kDiscardLength);
+    discardLength_ = AddNumberEdit(discardBox, id::kDiscardLength);
     discardLayout->addWidget(discardLength_, 4, 1);
     discardLayout->addWidget(AddLabel(discardBox, id::kDiscardUnit, ToQt(LcUnitText(metric))), 4, 2);
 

@@ -55,19 +55,19 @@ FormRemovalDlg::FormRemovalDlg(QWidget* parent, const FormRemovalDialogData& dat
     g->addWidget(radio(1, "Least Squares &Line"), 1, 0, 1, 4);
     g->addWidget(radio(2, "Least Squares &Arc"), 2, 0, 1, 4);
     g->addWidget(radio(3, "Fixed &Radius"), 3, 0);
-    radius_ = WithId(new QLineEdit(geometryBox), id::kRadius);
+    radius_ = MakeField(id::kRadius, FieldKind::Number, geometryBox);
     g->addWidget(radius_, 3, 1);
     radiusUnit_ = WithId(new QLabel(ToQt(data_.radiusUnit), geometryBox), id::kRadiusUnit);
     g->addWidget(radiusUnit_, 3, 2);
     convex_ = WithId(new QCheckBox(QStringLiteral("Conve&x"), geometryBox), id::kConvex);
     g->addWidget(convex_, 3, 3);
     g->addWidget(radio(4, "&Polynomial"), 4, 0);
-    order_ = WithId(new QLineEdit(geometryBox), id::kOrder);
+    order_ = MakeField(id::kOrder, FieldKind::Integer, geometryBox);
     g->addWidget(order_, 4, 1);
     orderLabel_ = WithId(new QLabel(QStringLiteral("(order)"), geometryBox), id::kOrderLabel);
     g->addWidget(orderLabel_, 4, 2);
     g->addWidget(radio(5, "Spline &Filter"), 5, 0);
-    cutoff_ = WithId(new QLineEdit(geometryBox), id::kCutoff);
+    cutoff_ = MakeField(id::kCutoff, FieldKind::Number, geometryBox);
     g->addWidget(cutoff_, 5, 1);
     cutoffUnit_ = WithId(new QLabel(ToQt(data_.cutoffUnit), geometryBox), id::kCutoffUnit);
     g->addWidget(cutoffUnit_, 5, 2);
@@ -95,11 +95,11 @@ FormRemovalDlg::FormRemovalDlg(QWidget* parent, const FormRemovalDialogData& dat
         reduction_.Add(b);
         d->addWidget(b, i, 0, 1, i == 0 ? 3 : 1);
     }
-    points_ = WithId(new QLineEdit(reductionBox), id::kPoints);
+    points_ = MakeField(id::kPoints, FieldKind::Integer, reductionBox);
     d->addWidget(points_, 1, 1);
     pointsLabel_ = WithId(new QLabel(QStringLiteral("points"), reductionBox), id::kPointsLabel);
     d->addWidget(pointsLabel_, 1, 2);
-    spacing_ = WithId(new QLineEdit(reductionBox), id::kSpacing);
+    spacing_ = MakeField(id::kSpacing, FieldKind::Number, reductionBox);
     d->addWidget(spacing_, 2, 1);
     spacingUnit_ = WithId(new QLabel(ToQt(data_.spacingUnit), reductionBox), id::kSpacingUnit);
     d->addWidget(spacingUnit_, 2, 2);

@@ -45,6 +45,7 @@ FreeFormDlg::FreeFormDlg(QWidget* parent, const FreeFormDialogValues& values, Ax
     auto* geometryBox = new QGroupBox(QStringLiteral("Nominal &Geomtery"), this);
     auto* g = new QGridLayout(geometryBox);
     grid_ = WithId(new QTableWidget(kNominalTableRows, 2, geometryBox), id::kGrid);
+    SetFieldKind(grid_, FieldKind::Number);
     grid_->setHorizontalHeaderLabels({metric ? QStringLiteral("X (mm)") : QStringLiteral("X (in)"),
                                       metric ? QStringLiteral("Z (\u00B5m)") : QStringLiteral("Z (\u00B5in)")});
     grid_->verticalHeader()->hide();
@@ -87,7 +88,7 @@ FreeFormDlg::FreeFormDlg(QWidget* parent, const FreeFormDialogValues& values, Ax
         filter_.Add(b);
         f->addWidget(b, 1 + i, 0, 1, 3);
     }
-    cutoff_ = WithId(new QLineEdit(filterBox), id::kCutoff);
+    cutoff_ = MakeField(id::kCutoff, FieldKind::Number, filterBox);
     f->addWidget(new QLabel(QStringLiteral("Cutoff: "), filterBox), 4, 0);
     f->addWidget(cutoff_, 4, 1);
     f->addWidget(new QLabel(QStringLiteral("mm"), filterBox), 4, 2);
@@ -97,7 +98,7 @@ FreeFormDlg::FreeFormDlg(QWidget* parent, const FreeFormDialogValues& values, Ax
     auto* s = new QGridLayout(startBox);
     fixedStart_ = WithId(new QCheckBox(QStringLiteral("Fixed Starting Point"), startBox), id::kFixedStart);
     noRotation_ = WithId(new QCheckBox(QStringLiteral("Do not allow rotation"), startBox), id::kNoRotation);
-    firstX_ = WithId(new QLineEdit(startBox), id::kFirstDataPointX);
+    firstX_ = MakeField(id::kFirstDataPointX, FieldKind::Number, startBox);
     s->addWidget(fixedStart_, 0, 0, 1, 3);
     s->addWidget(noRotation_, 1, 0, 1, 3);
     s->addWidget(new QLabel(QStringLiteral("First Data Point (X)"), startBox), 2, 0);

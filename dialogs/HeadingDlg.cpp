@@ -27,9 +27,9 @@ CHeadingDlg::CHeadingDlg(FileDialogs files, QWidget* parent) : QDialog(parent), 
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("Heading Information"), this);
     auto* grid = new QGridLayout(group);
-    company_ = AddEditRow(*grid, QStringLiteral("&Company Name"), ids::kHeadingCompany, group);
-    identification_ = AddEditRow(*grid, QStringLiteral("&Identification"), ids::kHeadingIdentification, group);
-    date_ = AddEditRow(*grid, QStringLiteral("&Date"), ids::kHeadingDate, group);
+    company_ = AddEditRow(*grid, QStringLiteral("&Company Name"), ids::kHeadingCompany, FieldKind::Text, group);
+    identification_ = AddEditRow(*grid, QStringLiteral("&Identification"), ids::kHeadingIdentification, FieldKind::Text, group);
+    date_ = AddEditRow(*grid, QStringLiteral("&Date"), ids::kHeadingDate, FieldKind::Text, group);
     logo_ = AddReadOnlyRow(*grid, QStringLiteral("Logo File"), ids::kHeadingLogoFile, group);
     auto* select = new QPushButton(QStringLiteral("Select"), group);
     SetControlId(select, ids::kHeadingSelect);

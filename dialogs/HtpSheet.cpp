@@ -59,8 +59,8 @@ CHtpPage::CHtpPage(const HtpPageIds& ids, QWidget* parent)
         const int line = r + 1;
         auto* display = MakeControl<QCheckBox>(id.display, g);
         RowControls& c = rows_[r];
-        c.upper = MakeControl<QLineEdit>(id.upper, g);
-        c.lower = MakeControl<QLineEdit>(id.lower, g);
+        c.upper = MakeField(id.upper, FieldKind::Number, g);
+        c.lower = MakeField(id.lower, FieldKind::Number, g);
         c.tolerance = MakeControl<QPushButton>(id.tolerance, QStringLiteral("Tolerance"), g);
         auto* text = MakeControl<QLineEdit>(id.text, g);
         grid->addWidget(display, line, kDisplay, Qt::AlignCenter);

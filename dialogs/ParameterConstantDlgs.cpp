@@ -21,7 +21,7 @@ CConstantFieldsDlg::CConstantFieldsDlg(QWidget* parent, int dialogId, const QStr
 
 QLineEdit* CConstantFieldsDlg::AddNumber(QGridLayout& grid, QWidget* parent, const QString& label, int editId,
                                          double* member, int unitId, std::string* unitMember, const QString& unitText) {
-    QLineEdit* edit = AddEditRow(grid, label, editId, parent);
+    QLineEdit* edit = AddEditRow(grid, label, editId, FieldKind::Number, parent);
     fields_.push_back({edit, member});
     if (unitId != 0 || !unitText.isEmpty()) {
         QLabel* unit = AddUnitLabel(grid, unitId, parent);

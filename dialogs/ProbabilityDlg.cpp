@@ -2,6 +2,7 @@
 
 #include "analysis/params/NormalDistribution.h"
 #include "interfaces/DisplayUnits.h"
+#include "dialogs/KeptNumberFields.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/ValleyFitDlg.h"
 #include "dialogs/rules/PercentageRules.h"
@@ -27,7 +28,7 @@ CProbabilityDlg::CProbabilityDlg(QWidget* parent)
     const char* limitNames[] = {"UPL (%)", "LPL (%)", "UVL (%)", "LVL (%)"};
     for (int k = 0; k < 4; ++k) {
         limitsRow->addWidget(new QLabel(QString::fromUtf8(limitNames[k]), this), 0, k, Qt::AlignCenter);
-        QLineEdit* edit = MakeControl<QLineEdit>(kUpl + k, this);
+        QLineEdit* edit = MakeField(kUpl + k, FieldKind::Number, this);
         edit->setAlignment(Qt::AlignRight);
         limits_[static_cast<std::size_t>(k)] = edit;
         limitsRow->addWidget(edit, 1, k);
@@ -163,10 +164,25 @@ void CProbabilityDlg::ReadChoices() {
     method_ = methods_.Index();
 }
 
+bool CProbabilityDlg::ReadLimits(FieldReader& reader) {
+    // A limit the dialog wrote gives back its own value (a dragged cursor's, not its rounded
+    // text); a typed one is read whole, and nothing is taken while any of the four is refused.
+    double read[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        read[k] = Limit(k);
+        reader.Number(limits_[static_cast<std::size_t>(k)], read[k]);
+    }
+    if (!reader.Ok()) return false;
+    for (int k = 0; k < 4; ++k) {
+        if (HoldsKeptNumber(limits_[static_cast<std::size_t>(k)])) continue;
+        Limit(k) = read[k];
+        Quantile(k) = InverseNormalCdf(read[k] * 0.01);
+    }
+    return true;
+}
+
 void CProbabilityDlg::ReadControls(FieldReader& reader) {
-    // The limits were taken as they were typed; a text that is no number is refused here.
-    double typed = 0.0;
-    for (QLineEdit* limit : limits_) reader.Number(limit, typed);
+    if (!ReadLimits(reader)) return;
     ReadChoices();
 }
 
@@ -181,7 +197,7 @@ void CProbabilityDlg::ShowResults() {
 }
 
 void CProbabilityDlg::ShowLimit(int k, double percent) {
-    limits_[static_cast<std::size_t>(k)]->setText(ToQt(FormatC("%.2f", percent)));
+    ShowKeptNumberText(limits_[static_cast<std::size_t>(k)], ToQt(FormatC("%.2f", percent)), Limit(k));
 }
 
 void CProbabilityDlg::LimitTyped(int k, const QString& text) {
@@ -194,6 +210,10 @@ void CProbabilityDlg::LimitTyped(int k, const QString& text) {
 }
 
 void CProbabilityDlg::Recalculate() {
+    // The fit takes the limits as the fields show them: a field that holds no number is refused
+    // with the focus on it, and nothing is fitted.
+    FieldReader reader(this);
+    if (!ReadLimits(reader)) return;
     ReadChoices();
     if (method_ < 0) return;
     manualFit_ = RecalculateProbability(fit_, method_, progress_.get(), &work_);

@@ -66,6 +66,7 @@ protected:
 
 private:
     void ReadChoices();
+    bool ReadLimits(FieldReader& reader);
     void ShowResults();
     void ShowLimit(int cursor, double percent);
     void LimitTyped(int cursor, const QString& text);

@@ -36,7 +36,7 @@ CProfileExportDlg::CProfileExportDlg(QWidget* parent) : QDialog(parent), reduce_
         reduce_.Add(radio);
         grid->addWidget(radio, grid->rowCount(), 0, 1, 3);
     }
-    limit_ = AddEditRow(*grid, QStringLiteral("Not to &exceed:"), ids::kProfileExportLimit, box);
+    limit_ = AddEditRow(*grid, QStringLiteral("Not to &exceed:"), ids::kProfileExportLimit, FieldKind::Integer, box);
     layout->addWidget(box);
     AddOkCancel(*this, *layout);
 

@@ -18,7 +18,7 @@ CProfileLengthDlg::CProfileLengthDlg(QWidget* parent) : QDialog(parent), unit_(t
     auto* group = new QGroupBox(QStringLiteral("Profile Length Input"), this);
     auto* groupLayout = new QVBoxLayout(group);
     auto* grid = new QGridLayout;
-    length_ = AddEditRow(*grid, QStringLiteral("&Length"), ids::kProfileLengthValue, group);
+    length_ = AddEditRow(*grid, QStringLiteral("&Length"), ids::kProfileLengthValue, FieldKind::Number, group);
     groupLayout->addLayout(grid);
     auto* units = new QHBoxLayout;
     const char* texts[] = {"&mm", "&in"};

@@ -27,11 +27,11 @@ CRegionDlg::CRegionDlg(QWidget* parent) : QDialog(parent), kind_(this) {
         groupLayout->addWidget(radio);
     }
     auto* grid = new QGridLayout;
-    left_ = AddEditRow(*grid, QStringLiteral("&Left Discard"), ids::kRegionLeftDiscard, group);
+    left_ = AddEditRow(*grid, QStringLiteral("&Left Discard"), ids::kRegionLeftDiscard, FieldKind::Number, group);
     units_[0] = AddUnitLabel(*grid, ids::kRegionLeftUnit, group);
-    length_ = AddEditRow(*grid, QStringLiteral("&Valid Length"), ids::kRegionValidLength, group);
+    length_ = AddEditRow(*grid, QStringLiteral("&Valid Length"), ids::kRegionValidLength, FieldKind::Number, group);
     units_[1] = AddUnitLabel(*grid, ids::kRegionLengthUnit, group);
-    right_ = AddEditRow(*grid, QStringLiteral("&Right Discard"), ids::kRegionRightDiscard, group);
+    right_ = AddEditRow(*grid, QStringLiteral("&Right Discard"), ids::kRegionRightDiscard, FieldKind::Number, group);
     units_[2] = AddUnitLabel(*grid, ids::kRegionRightUnit, group);
     groupLayout->addLayout(grid);
     layout->addWidget(group);

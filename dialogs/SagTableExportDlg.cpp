@@ -28,10 +28,8 @@ SagTableExportDlg::SagTableExportDlg(QWidget* parent, const Values& values, File
 
     auto* controls = new QGroupBox(QStringLiteral("Data Set &Controls"), this);
     auto* c = new QGridLayout(controls);
-    spacing_ = new QLineEdit(controls);
-    SetControlId(spacing_, id::kSpacing);
-    length_ = new QLineEdit(controls);
-    SetControlId(length_, id::kLength);
+    spacing_ = MakeField(id::kSpacing, FieldKind::Number, controls);
+    length_ = MakeField(id::kLength, FieldKind::Number, controls);
     auto* spacingLabel = new QLabel(QStringLiteral("Data Point &Spacing"), controls);
     spacingLabel->setBuddy(spacing_);
     auto* lengthLabel = new QLabel(QStringLiteral("Side &Length (symmetric)"), controls);

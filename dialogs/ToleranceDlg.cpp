@@ -34,8 +34,8 @@ CToleranceDlg::CToleranceDlg(QWidget* parent) : ExchangeDialog(parent), type_(th
 
     auto* limits = new QGroupBox(QStringLiteral("Limits"), selection);
     auto* limitsLayout = new QGridLayout(limits);
-    upper_ = MakeControl<QLineEdit>(kUpper, limits);
-    lower_ = MakeControl<QLineEdit>(kLower, limits);
+    upper_ = MakeField(kUpper, FieldKind::Number, limits);
+    lower_ = MakeField(kLower, FieldKind::Number, limits);
     upperUnit_ = MakeControl<QLabel>(kUpperUnit, limits);
     lowerUnit_ = MakeControl<QLabel>(kLowerUnit, limits);
     auto* upperLabel = new QLabel(QStringLiteral("&Upper Limit"), limits);

@@ -13,10 +13,10 @@ CValleyFitDlg::CValleyFitDlg(QWidget* parent) : ExchangeDialog(parent) {
     setWindowTitle(QStringLiteral("Valley-based Probability Fitting"));
     auto* group = new QGroupBox(QStringLiteral("Valley Region Detection"), this);
     auto* grid = new QGridLayout(group);
-    threshold_ = MakeControl<QLineEdit>(kThreshold, group);
-    minimumValleys_ = MakeControl<QLineEdit>(kMinimumValleys, group);
-    upper_ = MakeControl<QLineEdit>(kUpperPercent, group);
-    lower_ = MakeControl<QLineEdit>(kLowerPercent, group);
+    threshold_ = MakeField(kThreshold, FieldKind::Number, group);
+    minimumValleys_ = MakeField(kMinimumValleys, FieldKind::Integer, group);
+    upper_ = MakeField(kUpperPercent, FieldKind::Number, group);
+    lower_ = MakeField(kLowerPercent, FieldKind::Number, group);
     unit_ = MakeControl<QLabel>(kThresholdUnit, QStringLiteral("units"), group);
     struct Line {
         const char* label;

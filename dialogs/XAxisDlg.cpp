@@ -19,9 +19,9 @@ CXAxisDlg::CXAxisDlg(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("X Axis Scaling"), this);
     auto* grid = new QGridLayout(group);
-    maximum_ = AddEditRow(*grid, QStringLiteral("Ma&ximum"), ids::kXAxisMaximum, group);
+    maximum_ = AddEditRow(*grid, QStringLiteral("Ma&ximum"), ids::kXAxisMaximum, FieldKind::Number, group);
     maximumUnit_ = AddUnitLabel(*grid, ids::kXAxisMaximumUnit, group);
-    minimum_ = AddEditRow(*grid, QStringLiteral("Mi&nimum"), ids::kXAxisMinimum, group);
+    minimum_ = AddEditRow(*grid, QStringLiteral("Mi&nimum"), ids::kXAxisMinimum, FieldKind::Number, group);
     minimumUnit_ = AddUnitLabel(*grid, ids::kXAxisMinimumUnit, group);
     layout->addWidget(group);
     metric_ = new QCheckBox(QStringLiteral("&Metric"), this);

@@ -19,9 +19,9 @@ CYAxisDlg::CYAxisDlg(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* scaling = new QGroupBox(QStringLiteral("Y Axis Scaling"), this);
     auto* grid = new QGridLayout(scaling);
-    maximum_ = AddEditRow(*grid, QStringLiteral("Ma&ximum"), ids::kYAxisMaximum, scaling);
+    maximum_ = AddEditRow(*grid, QStringLiteral("Ma&ximum"), ids::kYAxisMaximum, FieldKind::Number, scaling);
     units_[0] = AddUnitLabel(*grid, ids::kYAxisMaximumUnit, scaling);
-    minimum_ = AddEditRow(*grid, QStringLiteral("Mi&nimum"), ids::kYAxisMinimum, scaling);
+    minimum_ = AddEditRow(*grid, QStringLiteral("Mi&nimum"), ids::kYAxisMinimum, FieldKind::Number, scaling);
     units_[1] = AddUnitLabel(*grid, ids::kYAxisMinimumUnit, scaling);
     autoScale_ = new QCheckBox(QStringLiteral("&Auto Scale"), scaling);
     SetControlId(autoScale_, ids::kAxisAutoScale);
@@ -30,7 +30,7 @@ CYAxisDlg::CYAxisDlg(QWidget* parent) : QDialog(parent) {
 
     auto* divisions = new QGroupBox(QStringLiteral("Divisions"), this);
     auto* divisionGrid = new QGridLayout(divisions);
-    spacing_ = AddEditRow(*divisionGrid, QStringLiteral("&Spacing"), ids::kYAxisSpacing, divisions);
+    spacing_ = AddEditRow(*divisionGrid, QStringLiteral("&Spacing"), ids::kYAxisSpacing, FieldKind::Number, divisions);
     units_[2] = AddUnitLabel(*divisionGrid, ids::kYAxisSpacingUnit, divisions);
     autoSpacing_ = new QCheckBox(QStringLiteral("Auto Spa&cing"), divisions);
     SetControlId(autoSpacing_, ids::kYAxisAutoSpacing);

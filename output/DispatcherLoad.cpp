@@ -4,12 +4,11 @@
 #include "importers/PathUtilities.h"
 #include "importers/ProfileDispatcher.h"
 #include "output/DocumentWiring.h"
-#include "platform/core/FileIO.h"
+#include "output/ProfileFileStatus.h"
 #include "platform/core/LoadSource.h"
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace rg {
 
@@ -17,13 +16,19 @@ namespace {
 
 constexpr const char* kChangedWhileReadText = "the file changed while it was read.";
 
-// Why no reader can take the file before any of them looks at it: it is not there, no reader
-// takes its extension, or it holds nothing. Empty when the readers must decide.
+// Why no reader can take the file before any of them looks at it: it is not there, it is no file
+// or too large for any reader (told without opening it), no reader takes its extension, or it
+// holds nothing. Empty when the readers must decide.
 std::string RefusalBeforeReading(const std::string& path) {
     struct stat st {};
-    const int fd = OpenFileForReading(path, st);
-    if (fd >= 0) ::close(fd);
-    if (fd < 0 && errno == ENOENT) return kNoSuchFileText;
+    // The file auto-loading holds is looked at through its descriptor: its name may lead
+    // elsewhere by now.
+    const HeldFileSource* source = ActiveHeldFileSource();
+    const bool held = source && source->File().Path() == path;
+    const bool known = held ? ::fstat(source->File().Descriptor(), &st) == 0 : ::stat(path.c_str(), &st) == 0;
+    if (!known && errno == ENOENT) return kNoSuchFileText;
+    if (known)
+        if (std::string reason = NotAProfileFileReason(st); !reason.empty()) return reason;
     const std::string extension = SplitPath(path).extension;
     const ExtensionRoute* route = FindExtensionRoute(ProfileExtensionTable(), extension);
     bool anyReader = false;
@@ -31,7 +36,7 @@ std::string RefusalBeforeReading(const std::string& path) {
         for (const auto* list : {&route->readers, &route->readersForRecord})
             for (const ReaderEntry& entry : *list) anyReader = anyReader || entry.read != nullptr;
     if (!anyReader) return UnreadExtensionText(extension);
-    if (fd >= 0 && st.st_size == 0) return kEmptyFileText;
+    if (known && st.st_size == 0) return kEmptyFileText;
     return {};
 }
 

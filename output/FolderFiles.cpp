@@ -97,7 +97,8 @@ bool IsFileLocked(const std::filesystem::path& path) {
 }
 
 bool FileExists(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A link put at the name is not followed: whoever put it there would choose what is opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return false;
     ::close(fd);
     return true;

@@ -40,7 +40,7 @@ std::optional<FileStamp> ReadFileStamp(const std::filesystem::path& path);
 // is not locked.
 bool IsFileLocked(const std::filesystem::path& path);
 
-// True when the file opens for reading.
+// True when the file opens for reading; a link at the name is not followed (and not opened).
 bool FileExists(const std::filesystem::path& path);
 
 // Creates the folder with every folder above it; with pathNamesFile the path names a file and

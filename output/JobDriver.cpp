@@ -12,12 +12,15 @@
 #include "output/LoadWritesWatch.h"
 #include "output/ProfileFileCommitter.h"
 #include "output/ini/IniFile.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Host.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,22 +46,36 @@ std::string LastCharacter(const std::string& s) {
 
 // The files an earlier job wrote under this job's names would be read as this job's: a failing
 // job writes no results, a pass not asked for no profile file, a motif that is not valid no motif
-// file. Every one goes before the job reads its settings. A link at a name is removed, not
-// followed; the job's own settings and data files are never removed.
-void RemoveEarlierOutputs(const std::filesystem::path& folder, const std::string& extension,
-                          const std::vector<std::string>& inputs) {
+// file. Every one goes before the job reads its settings, so that whatever the job then does
+// (a settings file mistyped among it), none of them passes for its own. A link at a name is
+// removed, not followed; the job's own settings and data files are never removed. Only names in
+// the folder as it was entered are looked at. A name that cannot be looked at or removed ends the
+// job before it runs: "Could not remove <file>: <reason>" for the first of them; empty when none
+// is left.
+std::string RemoveEarlierOutputs(const OutputFolder& folder, const std::string& extension,
+                                 const std::vector<std::string>& inputs) {
+    if (!folder.IsEntered()) return {};
+    std::vector<struct stat> own;
+    for (const std::string& file : inputs)
+        if (struct stat st {}; ::stat(file.c_str(), &st) == 0) own.push_back(st);
+    const auto isInput = [&](const struct stat& st) {
+        return std::any_of(own.begin(), own.end(), [&](const struct stat& file) {
+            return file.st_dev == st.st_dev && file.st_ino == st.st_ino;
+        });
+    };
     for (const char* prefix : kJobOutputFilePrefixes) {
-        const std::filesystem::path path = folder / (prefix + extension);
-        std::error_code ec;
-        const auto status = std::filesystem::symlink_status(path, ec);
-        if (ec || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))) continue;
-        const bool input = std::filesystem::is_regular_file(status) &&
-                           std::any_of(inputs.begin(), inputs.end(), [&](const std::string& file) {
-                               std::error_code same;
-                               return std::filesystem::equivalent(path, file, same);
-                           });
-        if (!input) ::unlink(path.c_str());
+        const std::string name = folder.NameOf(prefix + extension);
+        struct stat st {};
+        const bool there = ::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!there && (errno == ENOENT || errno == ENOTDIR)) continue;
+        if (there && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
+        if (there && S_ISREG(st.st_mode) && isInput(st)) continue;
+        if (there && (::unlinkat(folder.Descriptor(), name.c_str(), 0) == 0 || errno == ENOENT)) continue;
+        std::string error;  // errno says why the name could not be looked at or removed
+        SetErrnoError(&error, folder.PathOf(prefix + extension).string());
+        return "Could not remove " + error;
     }
+    return {};
 }
 
 void ClearJobLists(CRugolithDoc& doc) {
@@ -78,10 +95,12 @@ void LogWriteFailure(const CRugolithDoc& doc, const std::string& error) {
 // The job's status for its caller, in the status file of the caller's folder. The last one given
 // is what the caller is told with the outcome: taken from here, not read back from the file,
 // which the next job from the same folder may already have marked as being processed. A failure
-// comes with its cause where the job knows it, for the caller's standard error.
+// comes with its cause where the job knows it, for the caller's standard error. The final status
+// (a failure, or the success) is told to `ending` just before it is written.
 class JobStatus {
 public:
-    JobStatus(const CRugolithDoc& doc, std::filesystem::path folder) : doc_(doc), folder_(std::move(folder)) {}
+    JobStatus(const CRugolithDoc& doc, std::filesystem::path folder, const JobVerdictHandler* ending = nullptr)
+        : doc_(doc), folder_(std::move(folder)), ending_(ending) {}
     // A status that cannot be written is logged with its cause, and the caller is told that cause.
     bool Write(std::string_view message) {
         std::string error;
@@ -95,14 +114,26 @@ public:
     }
     void Fail(std::string_view message, std::string cause) {
         cause_ = std::move(cause);
-        Write(message);
+        Final(false, message);
     }
+    // True when the success could be written.
+    bool Succeed(std::string_view message) { return Final(true, message); }
     const std::string& Last() const { return last_; }
     const std::string& Cause() const { return cause_; }
 
 private:
+    bool Final(bool succeeded, std::string_view message) {
+        const bool tell = ending_ && *ending_;
+        if (tell) (*ending_)({succeeded, std::string(message), cause_});
+        if (Write(message)) return true;
+        // What the caller is told instead: the status could not be written.
+        if (tell) (*ending_)({false, last_, cause_});
+        return false;
+    }
+
     const CRugolithDoc& doc_;
     std::filesystem::path folder_;
+    const JobVerdictHandler* ending_;
     std::string last_;
     std::string cause_;
 };
@@ -117,11 +148,11 @@ std::string ProfileFilesUncommitted(const CRugolithDoc& doc, ProfileFileCommitte
     return failures.empty() ? std::string() : "Could not write " + failures.front();
 }
 
-bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass, bool first,
+bool RunPass(CRugolithDoc& doc, const std::string& dataFile, OutputFolder& output, int pass, bool first,
              JobStatus& status, ProfileFileCommitter* committer);
 
 // Runs the passes 0, 1, 3, 2; false when a pass failed.
-bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, const std::string& folder,
+bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, OutputFolder& folder,
                JobStatus& status, ProfileFileCommitter& committer) {
     bool first = true;
     if (PassHasRequests(doc)) {
@@ -167,13 +198,19 @@ private:
     bool saved_;
 };
 
-// The document's call once an analysis has filtered its profiles, for a scope.
+// The document's calls once an analysis has its primary profile and once it has filtered its
+// profiles, for a scope.
 class FilteredProfilesHook {
 public:
-    FilteredProfilesHook(CRugolithDoc& doc, std::function<void()> hook) : doc_(doc) {
-        doc_.services.profilesFiltered = std::move(hook);
+    FilteredProfilesHook(CRugolithDoc& doc, std::function<void()> primary, std::function<void()> filtered)
+        : doc_(doc) {
+        doc_.services.primaryFiltered = std::move(primary);
+        doc_.services.profilesFiltered = std::move(filtered);
     }
-    ~FilteredProfilesHook() { doc_.services.profilesFiltered = nullptr; }
+    ~FilteredProfilesHook() {
+        doc_.services.primaryFiltered = nullptr;
+        doc_.services.profilesFiltered = nullptr;
+    }
     FilteredProfilesHook(const FilteredProfilesHook&) = delete;
     FilteredProfilesHook& operator=(const FilteredProfilesHook&) = delete;
 
@@ -185,7 +222,7 @@ private:
 
 namespace {
 
-bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass, bool first,
+bool RunPass(CRugolithDoc& doc, const std::string& dataFile, OutputFolder& output, int pass, bool first,
              JobStatus& status, ProfileFileCommitter* committer) {
     // While a pass analyses, nothing but its own results reads the bearing curves: they are built
     // only where a result asks for them, and the spectrum, which no result reads, is left out.
@@ -213,15 +250,24 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& 
     }
     // The profiles are the earlier pass's until the committer has made their files.
     if (committer) committer->AwaitFormatted();
-    // Once the analysis has filtered them, the profiles are only read until the pass ends: the
-    // committer makes their files on its thread while the parameters are computed.
+    // Once the analysis has made them, the profiles are only read until the pass ends: the
+    // committer makes their files on its thread, the primary profile's while the mean line is
+    // computed, the others' while the parameters are.
     std::string error;
+    bool primaryHandedOver = false, primaryHanded = true;
     bool filteredHandedOver = false, filteredHanded = true;
-    const FilteredProfilesHook hook(doc, [&] {
-        if (!committer || filteredHandedOver) return;
-        filteredHandedOver = true;
-        filteredHanded = WriteFilteredProfileFiles(doc, outputFolder, pass, committer, &error);
-    });
+    const FilteredProfilesHook hook(
+            doc,
+            [&] {
+                if (!committer || primaryHandedOver) return;
+                primaryHandedOver = true;
+                primaryHanded = output.Enter(&error) && WritePrimaryProfileFile(doc, output, pass, committer, &error);
+            },
+            [&] {
+                if (!committer || filteredHandedOver || !primaryHanded) return;
+                filteredHandedOver = true;
+                filteredHanded = output.Enter(&error) && WriteMeanLineProfileFiles(doc, output, pass, committer, &error);
+            });
     if (first) {
         // A job's data file is always a profile: a settings file named there is refused. What the
         // readers say about it is its caller's cause, and goes to the event log as before.
@@ -244,14 +290,18 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& 
         doc.RunAnalysis();
     }
     LogJobEvent(doc, "Writing profiles...");
-    const bool written = filteredHandedOver
-                                 ? filteredHanded && WriteMotifProfileFiles(doc, outputFolder, pass, committer, &error)
-                                 : WriteProfileFiles(doc, outputFolder, pass, committer, &error);
+    const bool written =
+            output.Enter(&error) &&
+            (primaryHandedOver ? primaryHanded : WritePrimaryProfileFile(doc, output, pass, committer, &error)) &&
+            (filteredHandedOver ? filteredHanded : WriteMeanLineProfileFiles(doc, output, pass, committer, &error)) &&
+            WriteMotifProfileFiles(doc, output, pass, committer, &error);
     if (!written) {
         LogWriteFailure(doc, error);
         return fail("Could not write " + error);
     }
     AppendResultLines(doc, pass);
+    // The pass's results are taken: its curves go back to the system before the next pass.
+    doc.ReleaseResultCurves();
     return true;
 }
 
@@ -260,7 +310,8 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, const std::string& 
 bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::string& outputFolder, int pass,
                     bool first, const std::filesystem::path& statusFolder, ProfileFileCommitter* committer) {
     JobStatus status(doc, statusFolder);
-    return RunPass(doc, dataFile, outputFolder, pass, first, status, committer);
+    OutputFolder output(outputFolder);
+    return RunPass(doc, dataFile, output, pass, first, status, committer);
 }
 
 std::filesystem::path JobOutputFolder(std::string_view commandLine, const std::filesystem::path& workingFolder) {
@@ -290,7 +341,7 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
     for (size_t i = 0; i < pieces.size(); ++i) LogJobEvent(doc, FormatC("%d: %s", static_cast<int>(i), pieces[i]));
     if (pieces.size() < 5) {
         LogJobEvent(doc, "Not enough command line arguements");
-        status.Write(kStatusNotEnoughArguments);
+        status.Fail(kStatusNotEnoughArguments, {});
         return false;
     }
     closing = true;
@@ -298,7 +349,20 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
     const std::string dataFile = InFolder(workingFolder, pieces[2]);
     const std::string outputFolder = InFolder(workingFolder, pieces[4]);
     const std::string extension = JobOutputExtensionFor(dataFile);
-    RemoveEarlierOutputs(outputFolder, extension, {jobFile, dataFile});
+    // Entered now, when it is there, and held: everything the job removes and writes there is in
+    // this folder, whatever is put under its name meanwhile.
+    OutputFolder output(outputFolder);
+    if (std::string refusal; !output.EnterIfPresent(&refusal) && output.Refused()) {
+        LogJobEvent(doc, "ERROR: " + refusal);
+        status.Fail(kStatusCouldNotProcess, refusal);
+        return false;
+    }
+    if (std::string unremoved = RemoveEarlierOutputs(output, extension, {jobFile, dataFile}); !unremoved.empty()) {
+        LogJobEvent(doc, "ERROR: " + unremoved);
+        status.Fail(kStatusCouldNotRemoveEarlier, std::move(unremoved));
+        closing = false;
+        return false;
+    }
 
     bool written = false;
     if (!EqualsNoCase(SplitPath(jobFile).extension, ".INI")) {
@@ -313,8 +377,11 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
         LogJobEvent(doc, FormatC("%d sections found in INI.", static_cast<int>(sections.size())));
         if (sections.empty()) {
             std::error_code ec;
-            status.Fail(kStatusNoSections, jobFile + (std::filesystem::exists(jobFile, ec) ? ": the file has no section."
-                                                                                            : ": there is no such file."));
+            std::string cause = file.LoadError();
+            if (!cause.empty()) LogJobEvent(doc, "ERROR: Could not read " + cause);
+            else cause = jobFile + (std::filesystem::exists(jobFile, ec) ? ": the file has no section."
+                                                                          : ": there is no such file.");
+            status.Fail(kStatusNoSections, std::move(cause));
             closing = false;
             return false;
         }
@@ -334,7 +401,7 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
             LogJobEvent(doc, FormatC("OutputExtension: %s", doc.JobOutputExtension));
 
             ProfileFileCommitter committer;
-            bool passed = RunPasses(doc, file, dataFile, outputFolder, status, committer);
+            bool passed = RunPasses(doc, file, dataFile, output, status, committer);
             // Every profile file is in place before the results file or a verdict says the job is
             // over; one that is not fails the job as a pass that could not write it.
             if (std::string unwritten = ProfileFilesUncommitted(doc, committer, true); !unwritten.empty() && passed) {
@@ -344,10 +411,10 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
             if (passed) {
                 LogJobEvent(doc, "Writing results...");
                 std::string error;
-                if (WriteResultsFile(doc, outputFolder, &error)) {
+                if (output.Enter(&error) && WriteResultsFile(doc, output, &error)) {
                     LogJobEvent(doc, "Output written...");
                     // A caller that cannot be told of the success does not learn of it.
-                    written = status.Write(kStatusResultsWritten);
+                    written = status.Succeed(kStatusResultsWritten);
                 } else {
                     LogWriteFailure(doc, error);
                     status.Fail(kStatusCouldNotWriteResults, "Could not write " + error);
@@ -369,12 +436,12 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
 }
 
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
-                        AfterJob after, const JobVerdictHandler& verdict) {
+                        AfterJob after, const JobVerdictHandler& verdict, const JobVerdictHandler& ending) {
     const CRugolithDoc::BusyScope busy(doc);
     // The passes and the closing analysis share the one profile the job loads, and no command
     // runs while the job keeps the document busy: what a pass leaves unchanged, the next reuses.
     const SwitchScope reuse(doc.ReuseUnchangedStages, true);
-    JobStatus status(doc, workingFolder);
+    JobStatus status(doc, workingFolder, &ending);
     bool closing = false;
     const bool written = RunJob(doc, commandLine, workingFolder, status, closing);
     if (verdict) verdict({written, status.Last(), status.Cause()});

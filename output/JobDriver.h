@@ -22,6 +22,7 @@ inline constexpr const char* kStatusNotEnoughArguments = "ERROR: Not enough comm
 inline constexpr const char* kStatusNotAnIni = "ERROR: First command line argument was not an INI.";
 inline constexpr const char* kStatusNoSections = "ERROR: No sections found in INI.";
 inline constexpr const char* kStatusCouldNotWriteResults = "ERROR: Could not write results file.";
+inline constexpr const char* kStatusCouldNotRemoveEarlier = "ERROR: Could not remove the output files of an earlier job.";
 inline constexpr const char* kStatusQuoteInArgument = "ERROR: Command line arguments must not contain double quotes";
 inline constexpr const char* kStatusEmptyArgument = "ERROR: Command line arguments must not be empty";
 
@@ -51,8 +52,10 @@ struct JobVerdict {
 using JobVerdictHandler = std::function<void(const JobVerdict&)>;
 // The same, telling the verdict once, as soon as the job's status is final: before the closing
 // analysis, which writes no file, so that a caller waiting for the job does not wait for it.
+// ending hears the verdict just before the final status is written (again, should that write
+// fail), so that a record of the job's end can precede the status.
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
-                        AfterJob after, const JobVerdictHandler& verdict);
+                        AfterJob after, const JobVerdictHandler& verdict, const JobVerdictHandler& ending = {});
 
 // One pass: the first pass that runs loads the data file, later ones re-run the analysis; then
 // the pass's profile files and result lines. False when no profile is loaded. The status of a

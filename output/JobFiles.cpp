@@ -1,6 +1,8 @@
 #include "output/JobFiles.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "analysis/numeric/LargeArray.h"
+#include "output/JobDriver.h"
 #include "output/JobNames.h"
 #include "output/ProfileFileCommitter.h"
 #include "platform/core/AtomicFileWriter.h"
@@ -13,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <unistd.h>
 #include <utility>
 
@@ -23,9 +24,8 @@ namespace {
 
 std::string ProfileHeader(int count) { return "Ventalon Surface\n" + FormatC("NumPoints=%d\n", count) + "mm mm\n"; }
 
-std::filesystem::path OutputPath(const std::filesystem::path& folder, std::string_view prefix,
-                                 std::string_view extension) {
-    return folder / (std::string(prefix) + std::string(extension));
+std::string OutputName(std::string_view prefix, std::string_view extension) {
+    return std::string(prefix) + std::string(extension);
 }
 
 bool InBuffer(int first, int count) { return first >= 0 && count >= 0 && count <= kMaxProfilePoints - first; }
@@ -37,21 +37,22 @@ bool NoProfile(const std::filesystem::path& path, std::string* error) {
 }
 
 // The header and one line "%.6lf %.6lf" per point, appended to the open writer: position (mm)
-// and height / 1000 (mm). The lines are formatted into one small buffer that stays in the cache
-// and is written out whenever it fills, rather than into a block the size of the file (fresh
-// memory for every file). False when the file cannot be written; the writer then holds nothing.
+// and height / 1000 (mm). The lines are formatted into one buffer that is written out whenever it
+// fills, rather than into a block the size of the file (fresh memory for every file); for a long
+// profile it is one huge page, which costs one fault rather than one per 4 KiB. False when the
+// file cannot be written; the writer then holds nothing.
 template <class Position>
 bool FormatProfileLines(AtomicFileWriter& writer, const double* heights, int count, Position position,
                         std::string* error) {
     const std::string header = ProfileHeader(count);
     constexpr std::size_t kLongestLine = 2 * kFixed6MaxChars + 2;
     constexpr std::size_t kUsualLine = 40;  // two numbers below 10^4 with six decimals and a sign
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    constexpr std::size_t kChunk = std::size_t{2} << 20;
     // A short file needs no more than its own size.
     const std::size_t size =
             std::min(kChunk, header.size() + static_cast<std::size_t>(count) * kUsualLine + kLongestLine);
-    const std::unique_ptr<char[]> buffer(new char[size]);
-    char* const text = buffer.get();
+    LargeArray<char> buffer;
+    char* const text = buffer.Ensure(size);
     std::memcpy(text, header.data(), header.size());
     std::size_t used = header.size();
     for (int i = 0; i < count; ++i) {
@@ -71,65 +72,89 @@ bool FormatProfileLines(AtomicFileWriter& writer, const double* heights, int cou
 // Writes and commits the file here, or hands it to the committer, which makes it on its thread
 // from the heights (and the positions' arrays) as they are until its AwaitFormatted.
 template <class Position>
-bool WriteProfileLines(const std::filesystem::path& path, const double* heights, int count, Position position,
-                       ProfileFileCommitter* committer, std::string* error) {
+bool WriteProfileLines(const OutputFolder& folder, const std::string& name, const double* heights, int count,
+                       Position position, ProfileFileCommitter* committer, std::string* error) {
+    const std::filesystem::path path = folder.PathOf(name);
     if (committer != nullptr) {
-        committer->Format(path, [heights, count, position](AtomicFileWriter& writer, std::string* why) {
-            return FormatProfileLines(writer, heights, count, position, why);
-        });
+        committer->Format(
+                path,
+                [heights, count, position](AtomicFileWriter& writer, std::string* why) {
+                    return FormatProfileLines(writer, heights, count, position, why);
+                },
+                folder.Descriptor());
         return true;
     }
     AtomicFileWriter writer;
-    return writer.Open(path, error) && FormatProfileLines(writer, heights, count, position, error) &&
-           writer.Commit(error);
+    return writer.OpenIn(folder.Descriptor(), path, error) &&
+           FormatProfileLines(writer, heights, count, position, error) && writer.Commit(error);
 }
 
 } // namespace
 
-bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+bool WriteProfileText(const OutputFolder& folder, std::string_view prefix, std::string_view extension,
                       const double* heights, int count, double spacingUM, int firstIndex,
                       ProfileFileCommitter* committer, std::string* error) {
-    const std::filesystem::path path = OutputPath(folder, prefix, extension);
-    if (heights == nullptr || count < 0) return NoProfile(path, error);
+    const std::string name = OutputName(prefix, extension);
+    if (heights == nullptr || count < 0) return NoProfile(folder.PathOf(name), error);
     return WriteProfileLines(
-            path, heights, count, [firstIndex, spacingUM](int i) { return (firstIndex + i) * spacingUM / 1000.0; },
-            committer, error);
+            folder, name, heights, count,
+            [firstIndex, spacingUM](int i) { return (firstIndex + i) * spacingUM / 1000.0; }, committer, error);
 }
 
-bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+bool WriteProfileTextXY(const OutputFolder& folder, std::string_view prefix, std::string_view extension,
                         const double* x, const double* z, int count, ProfileFileCommitter* committer,
                         std::string* error) {
-    const std::filesystem::path path = OutputPath(folder, prefix, extension);
-    if (x == nullptr || z == nullptr || count < 0) return NoProfile(path, error);
-    return WriteProfileLines(path, z, count, [x](int i) { return x[i]; }, committer, error);
+    const std::string name = OutputName(prefix, extension);
+    if (x == nullptr || z == nullptr || count < 0) return NoProfile(folder.PathOf(name), error);
+    return WriteProfileLines(folder, name, z, count, [x](int i) { return x[i]; }, committer, error);
 }
 
-bool WriteFilteredProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
-                               ProfileFileCommitter* committer, std::string* error) {
+namespace {
+
+// A folder that was not there when the job entered it is made (one level) by its first file.
+void CreateOutputFolder(const OutputFolder& folder) {
     std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directory(folder, ec);
-    const std::string& ext = d.JobOutputExtension;
-    const double spacing = d.FileSpacingUM;
-    const auto primary = [&](std::string_view prefix) {
-        return !InBuffer(d.PrimaryFirst, d.PrimaryCount) ||
-               WriteProfileText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
-                                d.PrimaryFirst, committer, error);
-    };
+    if (!folder.IsEntered() && !std::filesystem::exists(folder.Path(), ec))
+        std::filesystem::create_directory(folder.Path(), ec);
+}
+
+} // namespace
+
+bool WritePrimaryProfileFile(const CRugolithDoc& d, const OutputFolder& folder, int pass,
+                             ProfileFileCommitter* committer, std::string* error) {
+    const char* prefix = pass == kJobPassStandard ? kPrimaryFilePrefix
+                         : pass == kJobPassMotif  ? kPrimaryMotifFilePrefix
+                                                  : nullptr;
+    if (prefix == nullptr) return true;
+    CreateOutputFolder(folder);
+    return !InBuffer(d.PrimaryFirst, d.PrimaryCount) ||
+           WriteProfileText(folder, prefix, d.JobOutputExtension, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount,
+                            d.FileSpacingUM, d.PrimaryFirst, committer, error);
+}
+
+bool WriteMeanLineProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,
+                               ProfileFileCommitter* committer, std::string* error) {
     const auto overRoughnessRange = [&](std::string_view prefix, const double* profile) {
+        CreateOutputFolder(folder);
         return !InBuffer(d.RoughnessFirst, d.RoughnessCount) ||
-               WriteProfileText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
-                                d.RoughnessFirst, committer, error);
+               WriteProfileText(folder, prefix, d.JobOutputExtension, profile + d.RoughnessFirst, d.RoughnessCount,
+                                d.FileSpacingUM, d.RoughnessFirst, committer, error);
     };
     switch (pass) {
-    case kJobPassStandard: return primary(kPrimaryFilePrefix) && overRoughnessRange(kRoughnessFilePrefix, d.RoughnessProfile);
+    case kJobPassStandard: return overRoughnessRange(kRoughnessFilePrefix, d.RoughnessProfile);
     case kJobPassWaviness: return overRoughnessRange(kWavinessFilePrefix, d.WavinessProfile);
     case kJobPassRk: return overRoughnessRange(kRoughnessRkFilePrefix, d.RoughnessProfile);
-    case kJobPassMotif: return primary(kPrimaryMotifFilePrefix);
     default: return true;
     }
 }
 
-bool WriteMotifProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+bool WriteFilteredProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,
+                               ProfileFileCommitter* committer, std::string* error) {
+    return WritePrimaryProfileFile(d, folder, pass, committer, error) &&
+           WriteMeanLineProfileFiles(d, folder, pass, committer, error);
+}
+
+bool WriteMotifProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,
                             ProfileFileCommitter* committer, std::string* error) {
     if (pass != kJobPassMotif) return true;
     const std::string& ext = d.JobOutputExtension;
@@ -142,17 +167,17 @@ bool WriteMotifProfileFiles(const CRugolithDoc& d, const std::filesystem::path& 
            motif(kRoughnessMotifFilePrefix, d.RoughnessMotifX, d.RoughnessMotifZ, d.RoughnessMotifCount, d.RoughnessMotifValid);
 }
 
-bool WriteProfileFiles(const CRugolithDoc& d, const std::filesystem::path& folder, int pass,
+bool WriteProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,
                        ProfileFileCommitter* committer, std::string* error) {
     return WriteFilteredProfileFiles(d, folder, pass, committer, error) &&
            WriteMotifProfileFiles(d, folder, pass, committer, error);
 }
 
 std::filesystem::path ResultsFilePath(const CRugolithDoc& doc, const std::filesystem::path& folder) {
-    return OutputPath(folder, kResultsFilePrefix, doc.JobOutputExtension);
+    return folder / OutputName(kResultsFilePrefix, doc.JobOutputExtension);
 }
 
-bool WriteResultsFile(const CRugolithDoc& d, const std::filesystem::path& folder, std::string* error) {
+bool WriteResultsFile(const CRugolithDoc& d, const OutputFolder& folder, std::string* error) {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
@@ -165,7 +190,8 @@ bool WriteResultsFile(const CRugolithDoc& d, const std::filesystem::path& folder
             text += '\n';
         }
     }
-    return WriteFileAtomically(ResultsFilePath(d, folder), Utf8ToWindows1252(text), error);
+    return WriteFileAtomicallyIn(folder.Descriptor(), ResultsFilePath(d, folder.Path()), Utf8ToWindows1252(text),
+                                 error);
 }
 
 bool WriteCommandLineStatus(std::string_view message) { return WriteCommandLineStatus({}, message); }
@@ -179,6 +205,15 @@ bool WriteCommandLineStatus(const std::filesystem::path& given, std::string_view
     if (WriteFileAtomically(path, Utf8ToWindows1252(message), error)) return true;
     ::unlink(path.c_str());  // a link at the name is removed, not followed
     return false;
+}
+
+bool CompleteCommandLineStatus(const std::filesystem::path& folder, std::string_view finalStatus) {
+    const std::filesystem::path path = folder / kCommandLineStatusFileName;
+    const std::string wanted = Utf8ToWindows1252(finalStatus);
+    std::string held;
+    if (!ReadFileBytesUpTo(path, held, std::max<std::size_t>(wanted.size(), 64))) return false;
+    if (held == wanted) return true;
+    return held == kStatusProcessingIni && WriteCommandLineStatus(folder, finalStatus);
 }
 
 } // namespace rg

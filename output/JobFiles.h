@@ -1,7 +1,10 @@
 #pragma once
 // The files of a job: the profile text files of each pass ("Ventalon Surface" format), the
 // results file and the one-line status file for the caller. Every file is written through a
-// temporary file and a rename, in Windows-1252.
+// temporary file and a rename, in Windows-1252. The output folder's files go into the folder as
+// it was entered (OutputFolder.h), or, while it is not, by their paths.
+#include "platform/core/OutputFolder.h"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -32,32 +35,39 @@ inline constexpr std::array<const char*, 8> kJobOutputFilePrefixes = {
 // the file cannot be written. With a committer the file is made on the committer's thread, from
 // the heights as they are until its AwaitFormatted, and finished (flushed and renamed into place)
 // there; the committer reports a failure then.
-bool WriteProfileText(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+bool WriteProfileText(const OutputFolder& folder, std::string_view prefix, std::string_view extension,
                       const double* heights, int count, double spacingUM, int firstIndex,
                       ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
 // Positions x[i] as stored (mm), heights z[i] / 1000.
-bool WriteProfileTextXY(const std::filesystem::path& folder, std::string_view prefix, std::string_view extension,
+bool WriteProfileTextXY(const OutputFolder& folder, std::string_view prefix, std::string_view extension,
                         const double* x, const double* z, int count, ProfileFileCommitter* committer = nullptr,
                         std::string* error = nullptr);
 
-// The profile files of the pass; creates the folder (one level) when it does not exist. False at
+// The profile files of the pass; creates the folder (one level) when it does not exist and is not
+// entered. False at
 // the first file that cannot be written (its name and the reason in error): a pass whose files
 // are not all there has failed. With a committer the files are made and finished (flushed and
 // renamed into place) by the committer; without one, before this returns.
-bool WriteProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass,
+bool WriteProfileFiles(const CRugolithDoc& doc, const OutputFolder& folder, int pass,
                        ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
-// The two parts of WriteProfileFiles: the files of the filtered profiles (primary, waviness and
-// roughness; they are final once the analysis has filtered them), and the motif polylines of the
-// motif pass (final once its parameters are computed). The first part creates the folder.
-bool WriteFilteredProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass,
+// The parts of WriteProfileFiles, in the order it writes them: the file of the primary profile
+// (final once the analysis has filtered it short-wave), the files of the mean line's profiles
+// (waviness and roughness; final once the analysis has filtered the profiles), and the motif
+// polylines of the motif pass (final once its parameters are computed). The first two create
+// the folder; WriteFilteredProfileFiles writes both of them.
+bool WritePrimaryProfileFile(const CRugolithDoc& doc, const OutputFolder& folder, int pass,
+                             ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
+bool WriteMeanLineProfileFiles(const CRugolithDoc& doc, const OutputFolder& folder, int pass,
                                ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
-bool WriteMotifProfileFiles(const CRugolithDoc& doc, const std::filesystem::path& folder, int pass,
+bool WriteFilteredProfileFiles(const CRugolithDoc& doc, const OutputFolder& folder, int pass,
+                               ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
+bool WriteMotifProfileFiles(const CRugolithDoc& doc, const OutputFolder& folder, int pass,
                             ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
 
 std::filesystem::path ResultsFilePath(const CRugolithDoc& doc, const std::filesystem::path& folder);
 // The time line "%d/%m/%Y %H:%M:%S", then the primary, roughness, waviness, Rk and motif lists.
 // False, with no file under the name and the reason in error, when it cannot be written.
-bool WriteResultsFile(const CRugolithDoc& doc, const std::filesystem::path& folder, std::string* error = nullptr);
+bool WriteResultsFile(const CRugolithDoc& doc, const OutputFolder& folder, std::string* error = nullptr);
 
 // Replaces the status file in the current folder with the message (no line end). Skipped when
 // the current folder cannot be read. A link planted at the name is replaced, never followed.
@@ -66,5 +76,9 @@ bool WriteResultsFile(const CRugolithDoc& doc, const std::filesystem::path& fold
 bool WriteCommandLineStatus(std::string_view message);
 // The same in the given folder: the working folder of the job's caller (empty: the current one).
 bool WriteCommandLineStatus(const std::filesystem::path& folder, std::string_view message, std::string* error = nullptr);
+// Gives the status file in the folder a job's final status when it still says that the job is
+// being processed: the job ended, and its instance ended before it could write it. A status that
+// another start has given the folder meanwhile stays. True when the file holds the status.
+bool CompleteCommandLineStatus(const std::filesystem::path& folder, std::string_view finalStatus);
 
 } // namespace rg

@@ -2,6 +2,7 @@
 
 #include "importers/PathUtilities.h"
 #include "importers/ProfileDispatcher.h"
+#include "output/ProfileFileStatus.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/TextCase.h"
 
@@ -11,6 +12,8 @@ std::string DataFileLoadFailure(const std::string& dataFile) {
     const std::string extension = SplitPath(dataFile).extension;
     const std::string named = dataFile + ": ";
     if (EqualsNoCase(extension, ".INI")) return named + "a settings file is not a profile";
+    // Told without opening it: a device's open and close can act on it.
+    if (std::string reason = NotAProfileFileReason(dataFile); !reason.empty()) return named + reason;
     std::string head, error;
     if (!ReadFileHead(dataFile, head, 1, &error)) return error;
     if (FindExtensionRoute(ProfileExtensionTable(), extension) == nullptr)

@@ -1,5 +1,6 @@
 #include "output/ProfileFileCommitter.h"
 
+#include "platform/core/FileIO.h"
 #include "platform/core/Processors.h"
 
 #include <system_error>
@@ -10,16 +11,24 @@ namespace rg {
 void ProfileFileCommitter::Commit(AtomicFileWriter writer) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        pending_.push_back({std::move(writer), {}, {}, true, false});
+        pending_.push_back({std::move(writer), {}, {}, {}, true, false});
     }
     changed_.notify_all();
     // No thread to be had: the caller waits for the disk as it would without a committer.
     if (!StartThreads()) FinishHere();
 }
 
-void ProfileFileCommitter::Format(std::filesystem::path target, Formatter format) {
+void ProfileFileCommitter::Format(std::filesystem::path target, Formatter format, int folderFd) {
+    OwnedDescriptor folder(folderFd == AT_FDCWD ? -1 : ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    if (folderFd != AT_FDCWD && !folder.IsOpen()) {
+        // Never by its path instead: that could be another folder by now.
+        std::string error;
+        SetErrnoError(&error, target.string());
+        KeepFailure(std::move(error));
+        return;
+    }
     const bool threads = StartThreads();
-    Pending pending{AtomicFileWriter(), std::move(target), std::move(format), false, false};
+    Pending pending{AtomicFileWriter(), std::move(target), std::move(format), std::move(folder), false, false};
     const bool aside = threads && formatter_.joinable();
     // Without a processor to spare the bytes are made here; the disk is still waited for aside.
     if (!aside) {
@@ -92,7 +101,8 @@ void ProfileFileCommitter::KeepFailure(std::string error) {
 
 void ProfileFileCommitter::Make(Pending& pending) {
     std::string error;
-    if (pending.writer.Open(pending.target, &error) && pending.format(pending.writer, &error)) return;
+    const int folder = pending.folder.IsOpen() ? pending.folder.Get() : AT_FDCWD;
+    if (pending.writer.OpenIn(folder, pending.target, &error) && pending.format(pending.writer, &error)) return;
     pending.writer.Abandon();
     pending.failed = true;
     KeepFailure(std::move(error));

@@ -8,6 +8,9 @@
 // order they were handed over; a file that cannot be made or finished is reported, so that the
 // job does not end as a success without it.
 #include "platform/core/AtomicFileWriter.h"
+#include "platform/core/OwnedDescriptor.h"
+
+#include <fcntl.h>
 
 #include <condition_variable>
 #include <deque>
@@ -38,8 +41,9 @@ public:
     // Takes a file to be made at target: its writer is opened and format run on the formatting
     // thread, and the file committed as above. What format reads must stay as it is until
     // AwaitFormatted returns. Made right here on one processor or when no helper thread can be
-    // started.
-    void Format(std::filesystem::path target, Formatter format);
+    // started. With a folder descriptor the file is made in that folder (which the committer
+    // holds until then), target naming it in messages.
+    void Format(std::filesystem::path target, Formatter format, int folderFd = AT_FDCWD);
     // Returns when every file handed to Format has its bytes (their commits may be pending).
     void AwaitFormatted();
     // Returns when every file handed over is committed (or given up).
@@ -52,6 +56,7 @@ private:
         AtomicFileWriter writer;
         std::filesystem::path target;  // with format: the file to be made
         Formatter format;
+        OwnedDescriptor folder;        // with format: the folder it is made in (none: by its path)
         bool ready = true;   // its bytes are made (or it is given up)
         bool failed = false; // it could not be made: nothing to commit
     };

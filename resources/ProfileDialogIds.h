@@ -89,5 +89,7 @@ inline constexpr int kAreaConversionFirst = 1103;  // "Chain Profiles in &X dire
 // 1109 and 1110 are part of it).
 inline constexpr int kAreaProfileIndex = 1107;  // 1 .. number of profiles
 inline constexpr int kAreaRowIndex = 1108;      // 1 .. number of points
+inline constexpr int kAreaProfileSpin = 1109;   // the arrows beside the profile index
+inline constexpr int kAreaRowSpin = 1110;       // the arrows beside the row index
 
 } // namespace rg::ids

@@ -16,8 +16,8 @@ std::string UnreadFileMessage(const std::string& path, const std::string& reason
 // "no reader takes files with the extension ".xyz"." (or "without an extension").
 std::string UnreadExtensionText(const std::string& extension);
 // The reason of a refusal text about the file at path: the text without the words that name the
-// file ("The file "<path>" was not read: ", "<name>: "), as a list that names the file already
-// shows it.
+// file ("The file "<path>" was not read: ", "<name>: ", "Could not load <name>: "), as a list
+// that names the file already shows it.
 std::string RefusalReason(const std::string& path, const std::string& text);
 
 // Exactly the arguments the document hands the profile dispatcher, in its order.
@@ -56,6 +56,9 @@ struct DocumentServices {
     // Called by a load once the reader has filled the raw profile, before the analysis writes
     // the other profile buffers and uses its work memory.
     std::function<void()> profileRead;
+    // Called by an analysis once its primary profile is final, before the mean line is computed:
+    // from here to its end the primary profile is only read (a job writes its file meanwhile).
+    std::function<void()> primaryFiltered;
     // Called by an analysis once it has filtered the profiles, before it computes their results:
     // from here to its end the primary, waviness and roughness profiles are only read (a job
     // writes their files meanwhile).

@@ -57,10 +57,11 @@ std::string UnreadExtensionText(const std::string& extension) {
 }
 
 std::string RefusalReason(const std::string& path, const std::string& text) {
-    const std::string unread = UnreadFileMessage(path, "");
-    if (text.rfind(unread, 0) == 0) return text.substr(unread.size());
-    const std::string named = std::filesystem::path(path).filename().string() + ": ";
-    if (text.rfind(named, 0) == 0) return text.substr(named.size());
+    const std::string name = std::filesystem::path(path).filename().string();
+    // The load path's own words, a reader's message under the file's name, and the dispatcher's
+    // words for points that are not numbers.
+    for (const std::string& lead : {UnreadFileMessage(path, ""), name + ": ", "Could not load " + name + ": "})
+        if (text.rfind(lead, 0) == 0) return text.substr(lead.size());
     return text;
 }
 
@@ -174,6 +175,18 @@ void CRugolithDoc::CommitProfileBuffers() const {
 void CRugolithDoc::CommitWorkMemory() {
     for (const MemorySpan& span : MapWorkMemory()) CommitPagesNow(span.first, span.bytes);
     CommitTransformPlanMemory();
+}
+
+void CRugolithDoc::ReleaseResultCurves() {
+    PrimaryBearingValid = false;
+    RoughnessBearingValid = false;
+    curveParts_ = CurveParts{};  // no part belongs to the current filtering any more
+    OpeningEnvelopeValid = false;
+    ClosingEnvelopeValid = false;
+    double* const curves[] = {PrimaryBearingCurveHeights,   PrimaryBearingCurveRatios,   PrimaryAmplitudeDensity,
+                              RoughnessBearingCurveHeights, RoughnessBearingCurveRatios, RoughnessAmplitudeDensity,
+                              RoughnessNormalQuantiles,     OpeningProfile,              ClosingProfile};
+    for (double* curve : curves) DiscardPages(curve, kBufferStride * sizeof(double));
 }
 
 void CRugolithDoc::FreeProfileBuffers() {

@@ -4,8 +4,8 @@
 #include "analysis/numeric/ParallelParts.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <vector>
 
 namespace rg {
 
@@ -37,28 +37,39 @@ void ExtendRange(const double* buffer, int first, int count, int capacity, doubl
     }
     count = std::min(count, capacity - first);
     if (count <= 0) return;
-    const int parts = ParallelPartsFor(count, 100000);
-    std::array<Extremes, 4> found{};
-    const double* const z = buffer + first;
-    RunInParallelParts(count, parts, [&](int k, int from, int to) {
-        Extremes e;
-        for (int i = from; i < to; ++i)
-            if (std::isfinite(z[i])) e.Add(z[i]);
-        found[static_cast<std::size_t>(k)] = e;
-    });
+    double partLo = 0.0, partHi = 0.0;
+    if (!FiniteHeightRangeInParts(buffer + first, count, ParallelPartsFor(count, 100000), partLo, partHi)) return;
     Extremes all{any, lo, hi};
-    for (int k = 0; k < parts; ++k) {
-        const Extremes& e = found[static_cast<std::size_t>(k)];
-        if (!e.any) continue;
-        all.Add(e.lo);
-        all.Add(e.hi);
-    }
+    all.Add(partLo);
+    all.Add(partHi);
     any = all.any;
     lo = all.lo;
     hi = all.hi;
 }
 
 } // namespace
+
+bool FiniteHeightRangeInParts(const double* z, int count, int parts, double& lowest, double& highest) {
+    if (!z || count <= 0) return false;
+    parts = std::clamp(parts, 1, count);
+    std::vector<Extremes> found(static_cast<std::size_t>(parts));
+    RunInParallelParts(count, parts, [&](int k, int from, int to) {
+        Extremes e;
+        for (int i = from; i < to; ++i)
+            if (std::isfinite(z[i])) e.Add(z[i]);
+        found[static_cast<std::size_t>(k)] = e;
+    });
+    Extremes all;
+    for (const Extremes& e : found) {
+        if (!e.any) continue;
+        all.Add(e.lo);
+        all.Add(e.hi);
+    }
+    if (!all.any) return false;
+    lowest = all.lo;
+    highest = all.hi;
+    return true;
+}
 
 bool DisplayedHeightRange(const CRugolithDoc& doc, double& lowest, double& highest) {
     const int capacity = std::clamp(doc.PointCount, 0, kMaxProfilePoints);

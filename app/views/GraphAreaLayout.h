@@ -16,6 +16,11 @@ class CRugolithDoc;
 // False when nothing of them is there.
 bool DisplayedHeightRange(const CRugolithDoc& doc, double& lowest, double& highest);
 
+// The lowest and highest finite height of z[0 .. count), scanned in the given number of parts at
+// once (the layout chooses by the length and the processors). Every number of parts gives what
+// one pass gives: of equal heights (-0 and +0) the first met is kept. False when none is finite.
+bool FiniteHeightRangeInParts(const double* z, int count, int parts, double& lowest, double& highest);
+
 // Settings that cannot be drawn (a grid step of 0, NaN limits) are replaced by drawable ones for
 // the graph only; a flat profile (peak = valley) gets a range of +-1 µm around its level.
 // beforeYAxis runs after the Y limits are loaded and before the automatic scaling takes them

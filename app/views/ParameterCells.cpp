@@ -197,6 +197,19 @@ std::string FormatCellValue(double value, int precision, bool exponentForm) {
     return exponentForm ? FormatC("%.*e", p, value) : FormatC("%.*lf", p, value);
 }
 
+std::string FitCellValue(double value, int precision, bool exponentForm, int room,
+                         const std::function<int(const std::string&)>& width) {
+    const std::string own = FormatCellValue(value, precision, exponentForm);
+    if (!std::isfinite(value) || width(own) <= room) return own;
+    if (!exponentForm && width(FormatCellValue(value, precision, true)) >= width(own)) return own;
+    std::string text;
+    for (int decimals = std::clamp(precision, 0, 17); decimals >= 0; --decimals) {
+        text = FormatCellValue(value, decimals, true);
+        if (width(text) * 3 / 4 <= room) break;
+    }
+    return text;
+}
+
 int DecimalLeadCount(const std::string& text) {
     const std::size_t dot = text.find('.');
     if (dot == std::string::npos) return std::max(0, static_cast<int>(text.size()) - 1);

@@ -5,6 +5,7 @@
 // can be checked on their own.
 #include "analysis/document/ParameterTables.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,14 @@ std::string HtpAnnotation(const HtpEntry& entry);
 
 // "%.*lf" or "%.*e" in the C locale; values that are not finite show as "-".
 std::string FormatCellValue(double value, int precision, bool exponentForm);
+// The value's text for room pixels, texts measured by width in the cell font: the cell's own form
+// where it fits. Else, where "%.*e" (the form of the coefficient rows) is narrower, that form with
+// the precision's decimals, or as few fewer as let it fit the room in three quarters of the font
+// (the drawing shrinks a value no further before it gets hard to read), the shortest when none
+// does; otherwise the cell's own form, which the drawing shrinks. A value of many digits (a moment
+// of a degenerate form fit) thus shows as a number one can read, not as digits in a tiny font.
+std::string FitCellValue(double value, int precision, bool exponentForm, int room,
+                         const std::function<int(const std::string&)>& width);
 // Characters before the decimal point; without one the length minus one, so that the last
 // digit starts at the decimal position.
 int DecimalLeadCount(const std::string& text);

@@ -145,14 +145,16 @@ private:
         DrawAlignedText(p_, right, baseline, unitText, HAlign::Right, VAlign::Baseline);
         if (!unitText.isEmpty()) cell.unitBox = TextBox(unitText, right - TextWidth(p_, unitText), baseline);
         if (computed) {
-            const std::string text = FormatCellValue(value, precision, exponent);
-            const int lead = std::min(DecimalLeadCount(text), static_cast<int>(text.size()));
-            const int leadWidth = TextWidth(p_, Q(text.substr(0, static_cast<std::size_t>(lead))));
             // Decimal points line up; a value too long for its place moves left, never nearer
-            // the name than a digit's width, and shrinks when even the room between the name
-            // and the unit is too narrow, so that it never runs into them.
+            // the name than a digit's width; where even the room between the name and the unit is
+            // too narrow, a value of many digits is written in exponent form and any other shrinks,
+            // so that it never runs into them.
             const int from = nameX + TextWidth(p_, nameText) + std::max(1, zeroWidth_);
             const int to = right - TextWidth(p_, unitText) - std::max(1, zeroWidth_ / 2);
+            const std::string text = FitCellValue(value, precision, exponent, to - from,
+                                                  [&](const std::string& t) { return TextWidth(p_, Q(t)); });
+            const int lead = std::min(DecimalLeadCount(text), static_cast<int>(text.size()));
+            const int leadWidth = TextWidth(p_, Q(text.substr(0, static_cast<std::size_t>(lead))));
             const QString valueText = Q(text);
             int left = decimalX - leadWidth;
             const int width = TextWidth(p_, valueText);
@@ -296,7 +298,7 @@ ParameterTableLayout DrawParameterTable(QPainter& painter, const GraphRect& r, C
     DrawAlignedText(painter, r.left + gap / 2, r.top + h * 210 / 100, QString::fromStdString(doc.FilterText), HAlign::Left,
                     VAlign::Baseline);
 
-    // The rule under them; width 0 is one device pixel, as on the original device.
+    // The rule under them, a hundredth of an inch; below 100 dpi that is width 0, one device pixel.
     const int lineWidth = static_cast<int>(DeviceDpi(painter) * 0.01);
     QPen rule(QColor(0, 0, 0));
     rule.setWidth(lineWidth);

@@ -51,21 +51,31 @@ bool OwnRegularFile(int fd, struct stat& st) {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
+// Tries until it succeeds or the deadline has passed, a few milliseconds apart; whether it did.
+template <typename Attempt>
+bool TryUntil(std::chrono::steady_clock::time_point deadline, Attempt attempt) {
+    for (;;) {
+        if (attempt()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 } // namespace
 
 // Both locks for one writer: the mutex of this process, then the advisory lock of the file,
 // together within the 1000 ms wait. A lock file of another user (or no regular file) is never
 // waited on: whoever holds it could keep every entry waiting; the entry goes to the alternative
-// file instead.
+// file instead. The lock file is this user's alone, so that no other user can open it to hold it.
 class CEventLog::Lock {
 public:
     explicit Lock(CEventLog& log) : log_(log) {
         const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-        if (!log_.threadLock_.try_lock_until(deadline)) return;
+        if (!TryUntil(deadline, [this] { return log_.threadLock_.try_lock(); })) return;
         threadHeld_ = true;
         if (log_.lockFd_ < 0) {
             const int fd =
-                ::open(log_.GetLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+                ::open(log_.GetLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
             // ELOOP: a link at the name.
             struct stat st {};
             if (fd >= 0 ? !OwnRegularFile(fd, st) : errno == ELOOP) {
@@ -73,6 +83,8 @@ public:
                 state_ = State::Foreign;
                 return;
             }
+            // One that an earlier version left open to others is closed to them from now on.
+            if (fd >= 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
             log_.lockFd_ = fd;
         }
         if (log_.lockFd_ < 0) {
@@ -81,19 +93,15 @@ public:
             state_ = State::Held;
             return;
         }
-        for (;;) {
-            if (::flock(log_.lockFd_, LOCK_EX | LOCK_NB) == 0) {
-                fileHeld_ = true;
-                state_ = State::Held;
-                return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                state_ = State::Held;  // locking not supported here: the mutex alone serialises
-                return;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        bool unsupported = false;
+        const bool held = TryUntil(deadline, [&] {
+            if (::flock(log_.lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+            // Locking not supported here: the mutex alone serialises.
+            unsupported = errno != EWOULDBLOCK && errno != EINTR;
+            return unsupported;
+        });
+        fileHeld_ = held && !unsupported;
+        if (held) state_ = State::Held;
     }
     ~Lock() {
         if (fileHeld_) ::flock(log_.lockFd_, LOCK_UN);
@@ -171,10 +179,10 @@ void CEventLog::DestroyInstance() {
 
 bool CEventLog::AddEntry(std::string_view text, bool indent) {
     Lock lock(*this);
-    if (lock.Get() == Lock::State::TimedOut) return false;
     // A name with a line end in it must not make a line of its own.
     const std::string entry = EscapeControlCharacters(text);
-    if (lock.Get() == Lock::State::Foreign) return WriteAlternative(entry);
+    // Without the lock the log is not written, but the entry is not lost either.
+    if (lock.Get() != Lock::State::Held) return WriteAlternative(entry);
     CheckSizeLocked();
     std::string line = indent ? std::string(kIndent) : std::string();
     line += FormatEntryTime(LocalNow());

@@ -6,7 +6,8 @@
 // One writer at a time: a mutex for the threads of this process and an advisory lock (flock)
 // on a lock file beside the log for other processes; the kernel drops the advisory lock when
 // its holder dies, so a crashed process never blocks the log. A writer waits at most 1000 ms
-// for both and skips its entry otherwise. Files are opened without following symbolic links and
+// for both; an entry that cannot have them goes to the alternative file. The lock file is made
+// so that no other user can open it. Files are opened without following symbolic links and
 // without blocking, and only regular files of this program's user are taken as the log and its
 // lock file: a log or lock file that another user put in a shared folder, or a FIFO at the name,
 // sends the entry to the alternative file. Control characters of an entry (a line feed in a file
@@ -44,9 +45,9 @@ public:
     static void Log(std::string_view text);
     static void DestroyInstance();
 
-    // One line: indent (when asked), the local time "%a, %d %b %Y %H:%M:%S: " and the text.
-    // False when the entry was skipped (lock not had within 1000 ms) or could not be written
-    // anywhere; true when it went to the log or to the alternative file.
+    // One line: indent (when asked), the local time "%a, %d %b %Y %H:%M:%S: " and the text; to the
+    // alternative file when the lock cannot be had within 1000 ms or the log cannot be written.
+    // False when the entry could not be written anywhere.
     bool AddEntry(std::string_view text, bool indent = true);
     // The text with its control characters as "\n", "\r", "\t" or "\xHH".
     static std::string EscapeControlCharacters(std::string_view text);
@@ -73,7 +74,7 @@ private:
     bool WriteAlternative(std::string_view entry) const;
 
     std::filesystem::path folder_;
-    std::timed_mutex threadLock_;
+    std::mutex threadLock_;
     int lockFd_ = -1;
 };
 

@@ -42,12 +42,25 @@ bool CIniFile::Load() {
         readable_ = true;
         return true;
     }
+    // Told without opening it: a pipe would wait for a writer, a device's open and close can act.
+    if (const std::string reason = NotAFileReason(path_); !reason.empty()) {
+        loadError_ = path_.string() + ": " + reason;
+        readable_ = false;
+        return false;
+    }
+    if (const std::uintmax_t size = std::filesystem::file_size(path_, ec); !ec && size > kMaxIniFileBytes) {
+        loadError_ = path_.string() + ": it holds " + std::to_string(size) +
+                     " bytes, more than a settings file can have (at most " + std::to_string(kMaxIniFileBytes) +
+                     " bytes).";
+        readable_ = false;
+        return false;
+    }
     std::string bytes;
     if (!ReadFileBytesUpTo(path_, bytes, kMaxIniFileBytes, &loadError_)) {
         readable_ = false;
         return false;
     }
-    // Files from the Windows program hold Windows-1252 text; ours are UTF-8.
+    // Settings files written on Windows hold Windows-1252 text; ours are UTF-8.
     DecodeFileTextInPlace(bytes);
     doc_.Parse(bytes);
     readable_ = exists_ = true;

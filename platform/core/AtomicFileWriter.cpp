@@ -22,12 +22,28 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
 
 // The lock tells RemoveAbandonedTemporaries that a live writer owns the temporary; the kernel
 // drops it when the writer dies. (Where the file system has no such locks, the cleaner cannot
-// take one either and removes nothing.) False when a cleaner removed the file before it was locked.
-bool HoldTemporary(int fd) {
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+// take one either and removes nothing.) No other user can open the new temporary; of the
+// processes that can, only a cleaner takes a lock on it, and only for the instant it looks. So the
+// lock is tried, never waited for: a temporary that someone holds, or that a cleaner removed
+// before it was locked, is given up for a new name.
+enum class Hold { Held, Gone, Taken };
+
+Hold HoldTemporary(int fd) {
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
+    if (locked != 0 && errno == EWOULDBLOCK) return Hold::Taken;
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+    return ::fstat(fd, &st) == 0 && st.st_nlink > 0 ? Hold::Held : Hold::Gone;
+}
+
+// Removes a temporary that was given up, while its name still refers to it.
+void RemoveGivenUp(int folderFd, const std::string& name, int fd) {
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+        ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+        ::unlinkat(folderFd, name.c_str(), 0);
 }
 
 // The process's umask, read without setting it (umask() would change it for every thread while
@@ -46,6 +62,9 @@ mode_t ProcessUmask() {
 // permission for group or others beyond the umask, nothing beyond widest.
 mode_t LentMode(mode_t replaced, mode_t widest) { return replaced & 0777 & widest & ~(ProcessUmask() & 022); }
 
+// What a file that replaces none gets: what a new file would, within widest.
+mode_t NewFileMode(mode_t widest) { return 0644 & widest & ~ProcessUmask(); }
+
 } // namespace
 
 AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
@@ -55,6 +74,7 @@ AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept
         folderFd_ = std::exchange(other.folderFd_, AT_FDCWD);
         target_ = std::move(other.target_);
         temporary_ = std::move(other.temporary_);
+        finalMode_ = other.finalMode_;
     }
     return *this;
 }
@@ -77,10 +97,16 @@ bool AtomicFileWriter::OpenIn(int folderFd, const std::filesystem::path& target,
     std::random_device rd;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         temporary_ = (folder / AtomicWriteTemporaryName(target.filename().string(), rd() % 1000000)).string();
+        // Private until it takes the target's name: nobody else can open it and lock it first.
         fd_ = ::openat(folderFd_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                       0644 & widest);
+                       0600 & widest);
         if (fd_ < 0 && errno != EEXIST) break;
-        if (fd_ >= 0 && !HoldTemporary(fd_)) ::close(std::exchange(fd_, -1));  // taken away: a new name
+        if (fd_ < 0) continue;
+        const Hold hold = HoldTemporary(fd_);
+        if (hold == Hold::Held) break;
+        if (hold == Hold::Taken) RemoveGivenUp(folderFd_, temporary_, fd_);
+        ::close(std::exchange(fd_, -1));
+        errno = EWOULDBLOCK;
     }
     if (fd_ < 0) {
         // Nothing was created under the name.
@@ -90,11 +116,12 @@ bool AtomicFileWriter::OpenIn(int folderFd, const std::filesystem::path& target,
     }
     // Keep the permissions of a file of ours that is being replaced. Another user's file lends
     // none (it may have been planted to open ours to everybody), nor does a link (it is replaced,
-    // not followed), and no output ever becomes a set-id program.
+    // not followed), and no output ever becomes a set-id program. The file gets them when it
+    // takes the target's name.
     struct stat st {};
-    if (::fstatat(folderFd_, TargetName().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == ::geteuid())
-        ::fchmod(fd_, LentMode(st.st_mode, widest));
+    const bool lends = ::fstatat(folderFd_, TargetName().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    finalMode_ = lends ? LentMode(st.st_mode, widest) : NewFileMode(widest);
     return true;
 }
 
@@ -118,6 +145,9 @@ bool AtomicFileWriter::Finish(bool replace, bool* taken, std::string* error) {
         errno = EBADF;
         return Fail(error);
     }
+    // Its permissions before its name (and on the disk with its bytes), so that the target never
+    // shows other ones; where the file system keeps no modes it stays the more private.
+    ::fchmod(fd_, finalMode_);
     if (::fsync(fd_) != 0) return Fail(error);
     const int fd = std::exchange(fd_, -1);
     const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // holds the lock past the close, until the file has its name

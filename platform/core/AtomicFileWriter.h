@@ -17,11 +17,13 @@ public:
     AtomicFileWriter(AtomicFileWriter&& other) noexcept { *this = std::move(other); }
     AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
 
-    // Creates the temporary file for target (a new name, never an existing file or link). It gets
-    // the permissions of a regular file at target only when this program's user owns that file,
-    // then without its set-id and sticky bits and without write permission for group or others
-    // that the umask withholds; and never more than widestMode allows. False (and an error text)
-    // when it cannot be created.
+    // Creates the temporary file for target (a new name, never an existing file or link), which no
+    // other user can open until it takes the target's name; nor is a lock on it ever waited for.
+    // At the commit it gets the permissions of a regular file at target only when this program's
+    // user owns that file, then without its set-id and sticky bits and without write permission
+    // for group or others that the umask withholds; otherwise those of a new file under the
+    // umask; and never more than widestMode allows. False (and an error text) when it cannot be
+    // created.
     bool Open(const std::filesystem::path& target, std::string* error = nullptr, unsigned widestMode = 0777);
     // The same in a folder held open by the caller for as long as the writer lives: the target's
     // name is taken in that folder, never through a path (target names the file in messages).
@@ -53,6 +55,7 @@ private:
     int folderFd_ = AT_FDCWD;
     std::filesystem::path target_;
     std::string temporary_;
+    mode_t finalMode_ = 0600;  // set at the commit, before the file takes the target's name
 };
 
 } // namespace rg

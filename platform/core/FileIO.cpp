@@ -21,11 +21,17 @@ namespace {
 // Marks the temporaries as this program's own: those of other programs are never swept.
 constexpr std::string_view kTemporarySuffix = ".rugolith.tmp";
 
-// A buffer of many megabytes is faulted in as large pages where the system offers them: a
-// 300 MB file then costs a fraction of the time that its 4 KB pages take to map one by one.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+// The whole large pages inside a buffer are faulted in as such where the system offers them: a
+// 300 MB file then costs a fraction of the time that its 4 KB pages take to map one by one. The
+// buffer is reserved a large page longer than the file, so that the large page that holds the
+// file's end lies inside it: only the bytes before the buffer's first large page take small ones
+// (a 7 MB profile costs some 250 faults rather than 1,700).
+std::size_t RoomForLargePages(std::size_t size) { return size < kLargePage ? size : size + kLargePage; }
+
 void AskForLargePages(char* data, std::size_t size) {
-    constexpr std::size_t kLargePage = std::size_t{2} << 20;
-    if (size < 4 * kLargePage) return;
+    if (size < kLargePage) return;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // advice only
@@ -47,8 +53,8 @@ bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& 
     if (refuseLonger && size > limit) return fail(EFBIG);
     // One allocation of the file's size; only a file that grows while it is read costs more.
     const std::size_t wanted = std::min(size, limit);
-    bytes.reserve(wanted);
-    AskForLargePages(bytes.data(), wanted);
+    bytes.reserve(RoomForLargePages(wanted));
+    AskForLargePages(bytes.data(), bytes.capacity());
     bytes.resize(wanted);
     std::size_t have = 0;
     for (;;) {
@@ -87,6 +93,20 @@ bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& 
 }
 
 } // namespace
+
+std::string NotAFileReason(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "it is a folder, not a file.";
+    if (S_ISFIFO(st.st_mode)) return "it is a pipe (FIFO), not a file.";
+    if (S_ISSOCK(st.st_mode)) return "it is a socket, not a file.";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a file.";
+    return "it is not a regular file.";
+}
+
+std::string NotAFileReason(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? NotAFileReason(st) : std::string();
+}
 
 void SetErrnoError(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
@@ -200,8 +220,13 @@ int RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    return WriteFileAtomicallyIn(AT_FDCWD, path, bytes, error);
+}
+
+bool WriteFileAtomicallyIn(int folderFd, const std::filesystem::path& path, std::string_view bytes,
+                           std::string* error) {
     AtomicFileWriter writer;
-    return writer.Open(path, error) && writer.Append(bytes, error) && writer.Commit(error);
+    return writer.OpenIn(folderFd, path, error) && writer.Append(bytes, error) && writer.Commit(error);
 }
 
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
@@ -222,6 +247,11 @@ bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view by
     if (!ok) SetErrnoError(error, path.string());
     ::close(fd);
     return ok;
+}
+
+std::filesystem::path WithoutTrailingSeparators(std::filesystem::path path) {
+    while (path.has_parent_path() && !path.has_filename() && path != path.root_path()) path = path.parent_path();
+    return path;
 }
 
 std::string GetProgramFolder() {

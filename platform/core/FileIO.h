@@ -16,6 +16,13 @@ namespace rg {
 // "<path>: <reason>" in error) on failure; st is the open file's status.
 int OpenFileForReading(const std::filesystem::path& path, struct stat& st, std::string* error = nullptr);
 
+// What the status says the path is when it is no regular file: "it is a folder, not a file.",
+// "it is a pipe (FIFO), not a file.", "it is a socket, not a file." or "it is a device, not a
+// file."; empty for a regular file.
+std::string NotAFileReason(const struct stat& st);
+// The same for the path (links followed), told without opening it; empty also when nothing is there.
+std::string NotAFileReason(const std::filesystem::path& path);
+
 // Reads the whole file; false (and an error text) when it cannot be opened or read.
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error = nullptr);
 // The same, but a file larger than maxBytes is refused before anything is read (and one that
@@ -41,6 +48,9 @@ bool WriteAllBytes(int fd, std::string_view bytes);
 // killed half-way are removed from the folder at the same time (RemoveAbandonedTemporaries).
 // AtomicFileWriter (AtomicFileWriter.h) does the same in chunks.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+// The same in a folder held open (AT_FDCWD: by the path); path names the file in messages.
+bool WriteFileAtomicallyIn(int folderFd, const std::filesystem::path& path, std::string_view bytes,
+                           std::string* error = nullptr);
 
 // The temporary file of a write to targetName: ".<target name>.<number below 10^6>.rugolith.tmp"
 // (the target name cut to 200 bytes), and whether a file name has that form.
@@ -56,6 +66,10 @@ int RemoveAbandonedTemporariesIn(int folderFd);
 
 // Appends to a file opened without following a symbolic link planted at its name.
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// The path without separators at its end ("/d/out/" gives "/d/out"; the root stays), so that
+// its last component is the folder's own name rather than the empty name after it.
+std::filesystem::path WithoutTrailingSeparators(std::filesystem::path path);
 
 // The folder of the running program, with a trailing separator.
 std::string GetProgramFolder();

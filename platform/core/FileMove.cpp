@@ -78,8 +78,7 @@ bool StorageFolder::Open(const std::filesystem::path& folder, std::string* why) 
     path_ = folder;
     refused_ = false;
     // A trailing separator would make the last component the empty name after it.
-    std::filesystem::path named = folder;
-    while (named.has_parent_path() && !named.has_filename() && named != named.root_path()) named = named.parent_path();
+    const std::filesystem::path named = WithoutTrailingSeparators(folder);
     fd_ = ::open(named.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int cause = errno;
     const auto fail = [&](bool refused, const std::string& reason) {

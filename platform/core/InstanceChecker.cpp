@@ -112,21 +112,38 @@ bool PrepareRuntimeFolder(const std::filesystem::path& folder, std::string* erro
     return ok;
 }
 
+namespace {
+
+// Why the runtime folder the environment names cannot be used; empty when it can.
+std::string XdgRuntimeFolderRefusal(const char* xdg, const std::filesystem::path& candidate) {
+    if (xdg[0] != '/') return "is not an absolute path";
+    struct stat st {};
+    if (::stat(xdg, &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "is not a folder";
+    if (st.st_uid != ::getuid()) return "belongs to another user";
+    if ((st.st_mode & 022) != 0) return "may be written by other users";
+    std::string why;
+    if (!PrepareRuntimeFolder(candidate, &why)) return "cannot hold the program's folder (" + why + ")";
+    return {};
+}
+
+} // namespace
+
 bool GetUserRuntimeFolder(std::filesystem::path& folder, std::string* error) {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg && xdg[0] == '/') {
-        struct stat st {};
-        if (::stat(xdg, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 022) == 0) {
-            const std::filesystem::path candidate = std::filesystem::path(xdg) / "rugolith";
-            if (PrepareRuntimeFolder(candidate, nullptr)) { folder = candidate; return true; }
-        }
+    std::string refused = "XDG_RUNTIME_DIR is not set";
+    if (xdg && xdg[0] != 0) {
+        const std::filesystem::path candidate = std::filesystem::path(xdg) / "rugolith";
+        const std::string why = XdgRuntimeFolderRefusal(xdg, candidate);
+        if (why.empty()) { folder = candidate; return true; }
+        refused = "XDG_RUNTIME_DIR (" + std::string(xdg) + ") " + why;
     }
     // A name in the shared temporary folder could be taken by another user first: the fallback
     // lives in the user's own home. The host name keeps machines that share a home apart (a
     // socket of another machine cannot be reached and would look stale).
     const std::filesystem::path home = PrivateHomeFolder();
     if (home.empty()) {
-        SetError(error, "no private runtime folder: XDG_RUNTIME_DIR is not set and the home folder is not private", 0);
+        SetError(error, "no private runtime folder: " + refused + " and the home folder is not private", 0);
         return false;
     }
     const std::filesystem::path base = home / ".rugolith";
@@ -538,18 +555,25 @@ std::string Seconds(int ms) { return std::to_string((ms + 999) / 1000) + " s"; }
 
 } // namespace
 
+int HandOverLimitFrom(const char* text) {
+    if (!text || !*text) return kHandOverTimeoutMs;
+    char* end = nullptr;
+    errno = 0;
+    const long ms = std::strtol(text, &end, 10);
+    if (*end != 0 || errno != 0 || ms <= 0 || ms > 24L * 3600 * 1000) return kHandOverTimeoutMs;
+    return std::max(static_cast<int>(ms), kMinHandOverLimitMs);
+}
+
 int HandOverLimitMs() {
-    static const int limit = [] {
-        const char* text = std::getenv("RUGOLITH_HANDOVER_LIMIT_MS");
-        if (!text || !*text) return kHandOverTimeoutMs;
-        char* end = nullptr;
-        const long ms = std::strtol(text, &end, 10);
-        return *end == 0 && ms > 0 && ms <= 24L * 3600 * 1000 ? static_cast<int>(ms) : kHandOverTimeoutMs;
-    }();
+    static const int limit = HandOverLimitFrom(std::getenv("RUGOLITH_HANDOVER_LIMIT_MS"));
     return limit;
 }
 
-int JobAliveIntervalMs() { return std::clamp(HandOverLimitMs() / 6, 100, kJobAliveIntervalMs); }
+// Six signs within the shortest limit are still far apart (a sixth of a second).
+static_assert(kMinHandOverLimitMs / 6 >= 100);
+int JobAliveIntervalFor(int limitMs) { return std::min(std::max(limitMs, kMinHandOverLimitMs) / 6, kJobAliveIntervalMs); }
+
+int JobAliveIntervalMs() { return JobAliveIntervalFor(HandOverLimitMs()); }
 
 bool SendJobAlive(int connection) { return SendByte(connection, kAlive) || errno == EAGAIN || errno == EWOULDBLOCK; }
 

@@ -30,15 +30,23 @@ namespace rg {
 
 inline constexpr const char* kInstanceCheckerName = "CInstanceChecker Rugolith";
 inline constexpr int kHandOverTimeoutMs = 30000;
-// The limit a caller waits for any byte from the job instance: kHandOverTimeoutMs, or the
-// milliseconds in RUGOLITH_HANDOVER_LIMIT_MS (tests shorten it).
+// The shortest limit: the signs of life come six times within it without coming so often that
+// they cost the instance or its callers anything, and a busy machine still gets them out in time.
+inline constexpr int kMinHandOverLimitMs = 1000;
+// The limit a caller waits for any byte from the job instance, and within which the instance
+// gives its callers signs of life: kHandOverTimeoutMs, or the milliseconds in
+// RUGOLITH_HANDOVER_LIMIT_MS (a whole number up to a day; a shorter one than kMinHandOverLimitMs
+// counts as kMinHandOverLimitMs, anything else as unset).
 int HandOverLimitMs();
+// The limit the text of RUGOLITH_HANDOVER_LIMIT_MS gives (null: unset).
+int HandOverLimitFrom(const char* text);
 inline constexpr std::size_t kMaxInstanceMessageBytes = 64 * 1024;
 inline constexpr std::size_t kInstanceMessageHeaderBytes = 8;
 inline constexpr int kJobAliveIntervalMs = 1000;
 // How often the job instance gives its waiting callers a sign of life: every kJobAliveIntervalMs,
-// and at least six times within a shortened HandOverLimitMs.
+// and at least six times within any limit (from kMinHandOverLimitMs on) shorter than six of them.
 int JobAliveIntervalMs();
+int JobAliveIntervalFor(int limitMs);
 // The longest status text sent with a job's outcome.
 inline constexpr std::size_t kMaxJobStatusBytes = 4096;
 

@@ -20,6 +20,8 @@ namespace rg {
 namespace {
 
 constexpr std::string_view kHeaderStart = "RGS1 attempts=";
+constexpr std::string_view kEndedField = " ended=";
+constexpr std::string_view kStatusField = " status=";
 constexpr std::string_view kEntrySuffix = ".job";
 constexpr std::string_view kSetAsideSuffix = ".bad";
 constexpr std::string_view kClaimSuffix = ".claim";
@@ -33,12 +35,40 @@ std::uint32_t Fnv1a(std::string_view first, std::string_view second) {
     return h;
 }
 
-std::string AttemptsText(int attempts) { return std::string(kHeaderStart) + std::to_string(attempts); }
+// The header line up to its sum.
+std::string HeaderFields(int attempts, const std::optional<SpooledJobEnd>& ended) {
+    std::string fields = std::string(kHeaderStart) + std::to_string(attempts);
+    if (ended) {
+        fields += kEndedField;
+        fields += ended->succeeded ? 'S' : 'F';
+        fields += kStatusField;
+        fields += std::to_string(ended->status.size());
+    }
+    return fields;
+}
 
-std::string HeaderLine(const std::string& attemptsText, std::string_view message) {
+// The decimal number at `at` in the text, no larger than `largest`; the position after it, or
+// npos when there is none.
+std::size_t ReadBoundedNumber(std::string_view text, std::size_t at, std::size_t largest, std::size_t& value) {
+    const std::size_t start = at;
+    value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + static_cast<std::size_t>(text[at] - '0');
+        if (value > largest) return std::string_view::npos;
+    }
+    return at == start ? std::string_view::npos : at;
+}
+
+bool Follows(std::string_view text, std::size_t& at, std::string_view expected) {
+    if (text.substr(at, expected.size()) != expected) return false;
+    at += expected.size();
+    return true;
+}
+
+std::string HeaderLine(const std::string& fields, std::string_view body) {
     char sum[16];
-    std::snprintf(sum, sizeof sum, "%08x", static_cast<unsigned>(Fnv1a(attemptsText, message)));
-    return attemptsText + " sum=" + sum + "\n";
+    std::snprintf(sum, sizeof sum, "%08x", static_cast<unsigned>(Fnv1a(fields, body)));
+    return fields + " sum=" + sum + "\n";
 }
 
 void SetError(std::string* error, const std::string& what) {
@@ -114,32 +144,61 @@ bool ForEachName(int folderFd, Visit visit) {
 
 } // namespace
 
-std::string EncodeSpoolEntry(const JobHandOver& job, int attempts) {
-    const std::string message = EncodeJobHandOver(job);
-    return HeaderLine(AttemptsText(attempts), message) + message;
+std::string EncodeSpoolEntry(const JobHandOver& job, int attempts, const std::optional<SpooledJobEnd>& ended) {
+    std::optional<SpooledJobEnd> end = ended;
+    if (end) {
+        end->status.resize(std::min(end->status.size(), kMaxJobStatusBytes));
+        end->cause.resize(std::min(end->cause.size(), kMaxJobStatusBytes));
+    }
+    std::string body = EncodeJobHandOver(job);
+    if (end) body += end->status + end->cause;
+    return HeaderLine(HeaderFields(attempts, end), body) + body;
 }
 
-bool DecodeSpoolEntry(std::string_view bytes, JobHandOver& job, int& attempts) {
+bool DecodeSpoolEntry(std::string_view bytes, SpooledJob& entry) {
     const std::size_t lineEnd = bytes.find('\n');
     if (lineEnd == std::string_view::npos || lineEnd >= kMaxHeaderBytes) return false;
     const std::string_view header = bytes.substr(0, lineEnd + 1);
-    const std::string_view message = bytes.substr(lineEnd + 1);
-    if (header.substr(0, kHeaderStart.size()) != kHeaderStart) return false;
-    int count = 0;
-    std::size_t at = kHeaderStart.size();
-    for (; at < header.size() && header[at] >= '0' && header[at] <= '9' && count <= kMaxRecordedAttempts; ++at)
-        count = count * 10 + (header[at] - '0');
-    if (at == kHeaderStart.size() || count > kMaxRecordedAttempts) return false;
-    // The line must be exactly what this count and message give: that checks the sum and
+    const std::string_view body = bytes.substr(lineEnd + 1);
+    std::size_t at = 0, count = 0, statusSize = 0;
+    if (!Follows(header, at, kHeaderStart)) return false;
+    at = ReadBoundedNumber(header, at, kMaxRecordedAttempts, count);
+    if (at == std::string_view::npos) return false;
+    std::optional<SpooledJobEnd> ended;
+    if (Follows(header, at, kEndedField)) {
+        if (at >= header.size() || (header[at] != 'S' && header[at] != 'F')) return false;
+        ended = SpooledJobEnd{header[at] == 'S', {}};
+        ++at;
+        if (!Follows(header, at, kStatusField)) return false;
+        at = ReadBoundedNumber(header, at, kMaxJobStatusBytes, statusSize);
+        if (at == std::string_view::npos) return false;
+        ended->status.resize(statusSize);
+    }
+    // The line must be exactly what these fields and the rest give: that checks the sum and
     // refuses every other spelling of the line.
-    if (HeaderLine(AttemptsText(count), message) != header) return false;
+    if (HeaderLine(HeaderFields(static_cast<int>(count), ended), body) != header) return false;
     JobHandOver decoded;
     std::size_t consumed = 0;
-    if (DecodeJobHandOver(message, decoded, consumed) != MessageStatus::Complete || consumed != message.size())
-        return false;
+    if (DecodeJobHandOver(body, decoded, consumed) != MessageStatus::Complete) return false;
+    const std::string_view rest = body.substr(consumed);
+    if (!ended && !rest.empty()) return false;
+    if (ended) {
+        if (rest.size() < statusSize || rest.size() - statusSize > kMaxJobStatusBytes) return false;
+        ended->status = std::string(rest.substr(0, statusSize));
+        ended->cause = std::string(rest.substr(statusSize));
+    }
     if (!decoded.workingFolder.empty() && decoded.workingFolder.front() != '/') return false;
-    job = std::move(decoded);
-    attempts = count;
+    entry.job = std::move(decoded);
+    entry.attempts = static_cast<int>(count);
+    entry.ended = std::move(ended);
+    return true;
+}
+
+bool DecodeSpoolEntry(std::string_view bytes, JobHandOver& job, int& attempts) {
+    SpooledJob entry;
+    if (!DecodeSpoolEntry(bytes, entry)) return false;
+    job = std::move(entry.job);
+    attempts = entry.attempts;
     return true;
 }
 
@@ -161,24 +220,30 @@ std::uint64_t SpoolEntryNumber(std::string_view name) {
     return number;
 }
 
-bool SpoolHoldsJob(const std::filesystem::path& folder, const JobHandOver& job, int* attempts) {
+std::optional<SpooledJob> FindSpooledJob(const std::filesystem::path& folder, const JobHandOver& job) {
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folderFd < 0) return false;
-    bool found = false;
+    if (folderFd < 0) return std::nullopt;
+    std::optional<SpooledJob> found;
     ForEachName(folderFd, [&](const std::string& name) {
-        if (found || SpoolEntryNumber(name) == 0) return;
+        const std::uint64_t number = SpoolEntryNumber(name);
+        if (found || number == 0) return;
         std::string bytes, why;
-        JobHandOver held;
-        int runs = 0;
-        if (!ReadEntryFile(folderFd, name.c_str(), bytes, why) || !DecodeSpoolEntry(bytes, held, runs)) return;
-        if (held.commandLine != job.commandLine || held.workingFolder != job.workingFolder) return;
-        if (!job.token.empty() && held.token != job.token) return;
-        if (!held.token.empty() && ClaimAt(folderFd, held.token) != ClaimState::Recorded) return;
-        found = true;
-        if (attempts) *attempts = runs;
+        SpooledJob held;
+        if (!ReadEntryFile(folderFd, name.c_str(), bytes, why) || !DecodeSpoolEntry(bytes, held)) return;
+        if (held.job.commandLine != job.commandLine || held.job.workingFolder != job.workingFolder) return;
+        if (!job.token.empty() && held.job.token != job.token) return;
+        if (!held.job.token.empty() && ClaimAt(folderFd, held.job.token) != ClaimState::Recorded) return;
+        held.number = number;
+        found = std::move(held);
     });
     ::close(folderFd);
     return found;
+}
+
+bool SpoolHoldsJob(const std::filesystem::path& folder, const JobHandOver& job, int* attempts) {
+    const std::optional<SpooledJob> found = FindSpooledJob(folder, job);
+    if (found && attempts) *attempts = found->attempts;
+    return found.has_value();
 }
 
 HandOverClaim WithdrawHandOver(const std::filesystem::path& folder, std::string_view token, std::string* error) {
@@ -254,7 +319,7 @@ std::vector<SpooledJob> JobSpool::Recover(std::vector<std::string>* problems) {
         std::string bytes, why = "is not a whole job entry";
         SpooledJob spooled;
         spooled.number = number;
-        if (ReadEntryFile(folderFd_, name.c_str(), bytes, why) && DecodeSpoolEntry(bytes, spooled.job, spooled.attempts)) {
+        if (ReadEntryFile(folderFd_, name.c_str(), bytes, why) && DecodeSpoolEntry(bytes, spooled)) {
             // An instance that ended before it made the claim never told its caller "taken", and
             // that caller may have withdrawn the job: it is not the instance's to run.
             if (!spooled.job.token.empty() && ClaimAt(folderFd_, spooled.job.token) != ClaimState::Recorded)
@@ -322,9 +387,11 @@ HandOverClaim JobSpool::Claim(std::uint64_t number, const std::string& token, st
     return withdrawnFirst ? HandOverClaim::Withdrawn : HandOverClaim::Unknown;
 }
 
-bool JobSpool::Write(std::uint64_t number, const JobHandOver& job, int attempts, std::string* error) {
+bool JobSpool::Write(const SpooledJob& entry, std::string* error) {
     if (folderFd_ < 0) { SetError(error, "the job spool is not open"); return false; }
-    if (!WriteFileAtomically(folder_ / SpoolEntryName(number), EncodeSpoolEntry(job, attempts), error)) return false;
+    if (!WriteFileAtomically(folder_ / SpoolEntryName(entry.number), EncodeSpoolEntry(entry.job, entry.attempts, entry.ended),
+                             error))
+        return false;
     // The rename itself must reach the disk before the caller is told.
     if (::fsync(folderFd_) != 0) { SetErrnoError(error, folder_.string()); return false; }
     return true;
@@ -334,7 +401,7 @@ std::uint64_t JobSpool::Add(const JobHandOver& job, std::string* error, bool* wi
     if (withdrawn) *withdrawn = false;
     const std::uint64_t number = next_.fetch_add(1);
     if (number == 0 || number == UINT64_MAX) { SetError(error, "the job spool is full"); return 0; }
-    if (!Write(number, job, 0, error)) return 0;
+    if (!Write({number, 0, job}, error)) return 0;
     if (job.token.empty()) return number;
     const HandOverClaim claim = Claim(number, job.token, error);
     if (claim == HandOverClaim::Recorded) return number;
@@ -349,8 +416,33 @@ std::uint64_t JobSpool::Add(const JobHandOver& job, std::string* error, bool* wi
     return 0;
 }
 
-bool JobSpool::Update(const SpooledJob& entry, std::string* error) {
-    return Write(entry.number, entry.job, entry.attempts, error);
+bool JobSpool::Update(const SpooledJob& entry, std::string* error) { return Write(entry, error); }
+
+bool JobSpool::Read(std::uint64_t number, SpooledJob& entry, std::string* error) {
+    if (folderFd_ < 0) { SetError(error, "the job spool is not open"); return false; }
+    const std::string name = SpoolEntryName(number);
+    std::string bytes, why = "is not a whole job entry";
+    if (!ReadEntryFile(folderFd_, name.c_str(), bytes, why) || !DecodeSpoolEntry(bytes, entry)) {
+        SetError(error, (folder_ / name).string() + " " + why);
+        return false;
+    }
+    entry.number = number;
+    return true;
+}
+
+bool JobSpool::BeginRun(std::uint64_t number, int* attempts, std::string* error) {
+    SpooledJob entry;
+    if (!Read(number, entry, error)) return false;
+    entry.attempts = std::min(entry.attempts + 1, kMaxRecordedAttempts);
+    if (attempts) *attempts = entry.attempts;
+    return Write(entry, error);
+}
+
+bool JobSpool::RecordEnd(std::uint64_t number, const SpooledJobEnd& end, std::string* error) {
+    SpooledJob entry;
+    if (!Read(number, entry, error)) return false;
+    entry.ended = end;
+    return Write(entry, error);
 }
 
 bool JobSpool::Remove(std::uint64_t number, std::string* error) {

@@ -9,7 +9,10 @@
 // The one instance that uses the folder holds an advisory lock on it, which the kernel drops
 // when that instance dies, so two instances never run the same entries. Each entry counts the
 // runs begun on it, so that a job that ends the program every time is given up after
-// kMaxJobAttempts runs instead of being run again by every new instance. Only a job-mode start
+// kMaxJobAttempts runs instead of being run again by every new instance, and records how the job
+// ended before its final status is written, so that an instance that dies between that status and
+// the entry's removal leaves a job that is never run again. Every rewrite of an entry keeps what
+// it was recorded with (its caller's token among it). Only a job-mode start
 // that becomes the job instance opens the spool: an interactive instance takes no jobs, so what
 // is left waits for the next job-mode start.
 #include "platform/core/InstanceChecker.h"
@@ -17,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,29 +28,42 @@
 namespace rg {
 
 inline constexpr int kMaxJobAttempts = 3;
-// The largest entry: a header line and the largest hand-over message.
-inline constexpr std::size_t kMaxSpoolEntryBytes = 64 + kInstanceMessageHeaderBytes + kMaxInstanceMessageBytes;
+// The largest entry: a header line, the largest hand-over message and the end of the job.
+inline constexpr std::size_t kMaxSpoolEntryBytes =
+        64 + kInstanceMessageHeaderBytes + kMaxInstanceMessageBytes + 2 * kMaxJobStatusBytes;
+
+// How a job ended: what its caller is told (JobVerdict).
+struct SpooledJobEnd {
+    bool succeeded = false;
+    std::string status;     // the final status, at most kMaxJobStatusBytes
+    std::string cause = {};  // at most kMaxJobStatusBytes
+};
 
 struct SpooledJob {
     std::uint64_t number = 0;  // the order taken, from 1
     int attempts = 0;          // runs begun so far
     JobHandOver job;
+    std::optional<SpooledJobEnd> ended = {};  // set once the job has ended: it never runs again
 };
 
-// An entry's bytes: the line "RGS1 attempts=<n> sum=<8 hex digits>", then the hand-over message.
-// The sum (FNV-1a, 32 bits) covers the attempts and the message.
-std::string EncodeSpoolEntry(const JobHandOver& job, int attempts);
+// An entry's bytes: the line "RGS1 attempts=<n>[ ended=<S|F> status=<length>] sum=<8 hex digits>",
+// then the hand-over message and, for a job that ended, its status and cause. The sum (FNV-1a,
+// 32 bits) covers the line before it and everything after the line.
+std::string EncodeSpoolEntry(const JobHandOver& job, int attempts, const std::optional<SpooledJobEnd>& ended = {});
 // False unless the bytes are exactly one whole entry, with a sum that fits, an attempt count
-// from 0 to 1000, a working folder that is empty or absolute and no NUL byte.
+// from 0 to 1000, a working folder that is empty or absolute and no NUL byte in the message.
+// The entry's number is left as it was.
+bool DecodeSpoolEntry(std::string_view bytes, SpooledJob& entry);
 bool DecodeSpoolEntry(std::string_view bytes, JobHandOver& job, int& attempts);
 // "<20 digits>.job"; 0 for any other name.
 std::string SpoolEntryName(std::uint64_t number);
 std::uint64_t SpoolEntryNumber(std::string_view name);
 
-// Whether the spool folder holds an entry of exactly this job that is recorded to run (read only,
-// without taking the folder); attempts gets the runs it has had. A caller whose instance ended
-// uses it to learn whether its job was kept. A job given without a token matches on its folder and
-// command line alone.
+// The spool folder's entry of exactly this job, recorded to run or ended (read only, without
+// taking the folder). A caller whose instance ended uses it to learn whether its job was kept or
+// how it ended. A job given without a token matches on its folder and command line alone.
+std::optional<SpooledJob> FindSpooledJob(const std::filesystem::path& folder, const JobHandOver& job);
+// Whether it holds one; attempts gets the runs it has had.
 bool SpoolHoldsJob(const std::filesystem::path& folder, const JobHandOver& job, int* attempts = nullptr);
 
 // A job handed over with a token is recorded to run once its claim "<token>.claim" exists in the
@@ -77,7 +94,8 @@ public:
     bool IsOpen() const { return folderFd_ >= 0; }
     const std::filesystem::path& Folder() const { return folder_; }
 
-    // What earlier instances left, in the order taken; new entries are numbered after them.
+    // What earlier instances left, in the order taken (the ended ones among them, which only
+    // their removal is left to); new entries are numbered after them.
     // Temporary files of killed writes are removed; an entry that is not a whole, valid entry
     // (a regular file of this user with one link) is never run: it is renamed to
     // "<name>.bad" and reported in problems.
@@ -86,13 +104,19 @@ public:
     // recorded only when its claim is made here (withdrawn set when its caller withdrew it first;
     // the entry then goes again). Any thread may call it.
     std::uint64_t Add(const JobHandOver& job, std::string* error = nullptr, bool* withdrawn = nullptr);
-    // Rewrites the entry with its attempt count (a run of it begins).
+    // Writes the entry as given.
     bool Update(const SpooledJob& entry, std::string* error = nullptr);
+    // A run of the job begins: its entry, as recorded, counts one run more (attempts gets the
+    // count).
+    bool BeginRun(std::uint64_t number, int* attempts = nullptr, std::string* error = nullptr);
+    // The job has ended so (its final status is written next): its entry, as recorded, says so.
+    bool RecordEnd(std::uint64_t number, const SpooledJobEnd& end, std::string* error = nullptr);
     // The job is finished: its entry goes.
     bool Remove(std::uint64_t number, std::string* error = nullptr);
 
 private:
-    bool Write(std::uint64_t number, const JobHandOver& job, int attempts, std::string* error);
+    bool Write(const SpooledJob& entry, std::string* error);
+    bool Read(std::uint64_t number, SpooledJob& entry, std::string* error);
     HandOverClaim Claim(std::uint64_t number, const std::string& token, std::string* error);
     // Removes the claims of ended jobs and the withdrawn ones once they are older than
     // olderThanSeconds (withdrawn ones at any age when withdrawnAtAnyAge).

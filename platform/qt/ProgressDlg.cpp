@@ -2,6 +2,7 @@
 
 #include "platform/qt/CaptionProgressCtrl.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/WindowExposure.h"
 #include "resources/DialogIds.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
-#include <QWindow>
 
 namespace rg {
 
@@ -106,18 +106,7 @@ void CProgressDlg::ShowWindow() {
         window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
     }
     window->show();
-
-    // Paint at once. A new window paints only once it is mapped, which the window system reports
-    // through the event queue; take just those events (no input, no timers, no sockets).
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        QCoreApplication::processEvents(kPumpFlags | QEventLoop::ExcludeUserInputEvents);
-        const QWindow* handle = window->windowHandle();
-        if (!window_ || (handle && handle->isExposed()) || waited.elapsed() >= kExposeWaitMs) break;
-        QThread::msleep(1);
-    }
-    if (window_) window_->repaint();
+    PaintWhenExposed(*window, kExposeWaitMs);
 }
 
 void CProgressDlg::PumpMessages() {

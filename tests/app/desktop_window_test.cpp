@@ -6,16 +6,26 @@
 #include "app/RugolithApp.h"
 #include "app/RugolithView.h"
 #include "app/StatusPane.h"
+#include "app/views/ResultViews.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/PumpUntil.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace rg {
@@ -176,6 +186,91 @@ TEST_F(DesktopWindowTest, FileOpenPaintsAndShowsWhatItLoadsBeforeReading) {
     EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
     frame->ProfileView()->removeEventFilter(&counter);
     frame->hide();
+}
+
+// Counts the paint events of every widget.
+class PaintsByWidget : public QObject {
+public:
+    std::map<const QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+    int Of(const QObject* widget) const {
+        const auto it = paints.find(widget);
+        return it == paints.end() ? 0 : it->second;
+    }
+};
+
+// A start with a file: the frame, its menus, toolbar and empty panes and the status bar's busy
+// text are on the screen before the file is read, and a toolbar click and a shortcut that arrive
+// while it loads and is analysed wait in the queue and run once the analysis is done.
+TEST_F(DesktopWindowTest, TheFirstOpenPaintsTheFrameFirstAndRunsWhatCameMeanwhile) {
+    folder = test::MakePrivateDir(dir);
+    AppOptions options;
+    options.frame.defaultSettingsPath = folder / "Rugolith.ini";
+    PaintsByWidget painted;
+    QApplication::instance()->installEventFilter(&painted);
+    struct AtReading {
+        bool read = false, exposed = false;
+        int menus = 0, tools = 0, status = 0, panes = 0;
+        QString message;
+    } at;
+    CRugolithApp* started = nullptr;
+    std::vector<QWidget*> panes;
+    // The frame makes its panes while it is made: after the document's services are wired and
+    // before the first activation. There the test wraps the reader.
+    options.frame.paneFactory = [&](PaneKind kind, CRugolithDoc& doc, QWidget* parent) -> QWidget* {
+        if (panes.empty()) {
+            const auto reader = doc.services.loadProfileByExtension;
+            doc.services.loadProfileByExtension = [&, reader](const ProfileLoadRequest& r) {
+                CMainFrame* frame = started->MainFrame();
+                QToolBar* toolBar = frame->findChild<QToolBar*>();
+                at.read = true;
+                at.exposed = frame->windowHandle() && frame->windowHandle()->isExposed();
+                at.menus = painted.Of(frame->menuBar());
+                at.tools = painted.Of(toolBar);
+                at.status = painted.Of(frame->statusBar());
+                for (QWidget* pane : panes) at.panes += std::min(1, painted.Of(pane));
+                at.message = frame->statusBar()->currentMessage();
+                // What the user does meanwhile: a click on the Roughness button, then Ctrl+C.
+                QWidget* button = toolBar->widgetForAction(frame->Action(ids::kDisplayRoughness));
+                const QPointF centre = QRectF(button->rect()).center();
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(
+                        button, new QMouseEvent(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                Qt::NoModifier));
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(frame->ProfileView(), new QKeyEvent(type, Qt::Key_C, Qt::ControlModifier));
+                return reader(r);
+            };
+        }
+        QWidget* pane = CreateResultView(kind == PaneKind::Spectrum       ? ResultViewKind::Spectrum
+                                         : kind == PaneKind::BearingRatio ? ResultViewKind::BearingRatio
+                                                                          : ResultViewKind::Parameters,
+                                         doc, parent);
+        panes.push_back(pane);
+        return pane;
+    };
+    QGuiApplication::clipboard()->clear();
+    CRugolithApp app(PrepareStart("\"" + Example() + "\"", folder / "run"), options);
+    started = &app;
+    ASSERT_TRUE(app.InitInstance());
+    QApplication::instance()->removeEventFilter(&painted);
+    CRugolithDoc& doc = app.Document();
+    ASSERT_TRUE(doc.DataLoaded);
+    ASSERT_TRUE(at.read);
+    EXPECT_TRUE(at.exposed);
+    EXPECT_GE(at.menus, 1);
+    EXPECT_GE(at.tools, 1);
+    EXPECT_GE(at.status, 1);
+    EXPECT_EQ(at.panes, 3);
+    EXPECT_EQ(at.message, QStringLiteral("Loading Example.twk..."));
+    EXPECT_NE(doc.ProfileType, 4);
+    EXPECT_TRUE(test::PumpUntil([&] { return doc.ProfileType == 4; })) << "the click ran";
+    EXPECT_TRUE(test::PumpUntil([&] { return !QGuiApplication::clipboard()->image().isNull(); })) << "Ctrl+C ran";
+    app.MainFrame()->hide();
 }
 
 // A profile cut to the buffer says so in the message pane until the next load; a prompt that

@@ -1,7 +1,7 @@
 // The single job instance with real processes of the built program.
 #include "app/CommandLine.h"
+#include "app/JobQueue.h"
 #include "app/StartUp.h"
-#include "app/TestStopPoints.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
 #include "platform/core/FileIO.h"
@@ -26,6 +26,7 @@
 #include <poll.h>
 #include <set>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -109,6 +110,44 @@ protected:
                 {"RUGOLITH_TEST_HOLD_WHILE", QString::fromStdString(HoldFile().string())}};
     }
     void ReleaseWrites() const { std::filesystem::remove(HoldFile()); }
+    // An instance that stops itself just before the call (StopAtPreload.cpp), only once the file
+    // armed exists when it is given.
+    static Variables StopAt(const std::string& call, const std::filesystem::path& armed = {}) {
+        Variables stop = {{"LD_PRELOAD", RUGOLITH_HOLD_WRITES}, {"RUGOLITH_TEST_STOP_AT", QString::fromStdString(call)}};
+        if (!armed.empty()) stop.emplace_back("RUGOLITH_TEST_STOP_ARMED", QString::fromStdString(armed.string()));
+        return stop;
+    }
+    static Variables Joined(Variables first, const Variables& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    }
+    // The arguments of a start in a caller's folder that StaleCallerFolder made.
+    static QStringList CallerArgs() { return {"job.ini", "data.twk", "out"}; }
+    // A job instance started in its own folder with these variables, once its own job has ended;
+    // null when it did not end.
+    QProcess* InstanceAfterItsOwnJob(const std::filesystem::path& own, const Variables& variables = {}) {
+        const int ended = CountPrefixed(TraceLines(), "end ");
+        QProcess* instance = LaunchCaller(CallerArgs(), own, variables);
+        return WaitForTrace("end ", ended + 1, test::kWaitDeadlineMs) ? instance : nullptr;
+    }
+    std::filesystem::path SpoolFolder() const {
+        return CInstanceChecker(kInstanceCheckerName, folder / "rugolith").SpoolFolder();
+    }
+    // The runs begun of the job that a start in the caller's folder hands over with job.ini,
+    // data.twk and out.
+    int BeginsOf(const std::filesystem::path& caller) const {
+        const std::string job = "\"" + (caller / "job.ini").string() + "\"";
+        int n = 0;
+        for (const auto& l : TraceLines()) n += l.rfind("begin ", 0) == 0 && l.find(job) != std::string::npos;
+        return n;
+    }
+    // The file that stands at the path (its inode and modification time): a file written again is
+    // another one.
+    static std::pair<ino_t, long long> FileIdentity(const std::filesystem::path& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return {0, 0};
+        return {st.st_ino, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    }
     // A caller with the short limit whose job is taken and waits behind the instance's first job,
     // which is held in its writes into its output folder until ReleaseWrites.
     struct QueueBehindAHeldJob {
@@ -116,13 +155,14 @@ protected:
         QProcess* start = nullptr;
         std::filesystem::path own, caller;
     };
-    QueueBehindAHeldJob StartQueueBehindAHeldJob() {
+    // limit: the hand-over limit of the instance and the caller.
+    QueueBehindAHeldJob StartQueueBehindAHeldJob(const Variables& limit = ShortLimit()) {
         QueueBehindAHeldJob queue;
         queue.own = StaleCallerFolder("own", true);
-        queue.instance = LaunchCaller({"job.ini", "data.twk", "out"}, queue.own, ShortLimit(HoldWritesIn(queue.own / "out")));
+        queue.instance = LaunchCaller({"job.ini", "data.twk", "out"}, queue.own, Joined(limit, HoldWritesIn(queue.own / "out")));
         EXPECT_TRUE(WaitForTrace("begin ", 1, test::kWaitDeadlineMs));
         queue.caller = StaleCallerFolder("caller", true);
-        QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, queue.caller, ShortLimit());
+        QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, queue.caller, limit);
         if (WaitForRecordedJob(queue.caller)) queue.start = start;
         return queue;
     }
@@ -810,7 +850,9 @@ TEST_F(InstanceProcessTest, AnInstanceThatEndsBeforeItAnswersLeavesItsCallerTheT
             }
         }
         ASSERT_GE(fd, 0);
-        if (c.recorded) EXPECT_NE(spool->Add(job), 0u);
+        if (c.recorded) {
+            EXPECT_NE(spool->Add(job), 0u);
+        }
         spool.reset();
         instance.reset();
         ::close(fd);
@@ -830,14 +872,19 @@ TEST_F(InstanceProcessTest, AnInstanceThatEndsBeforeItAnswersLeavesItsCallerTheT
 TEST_F(InstanceProcessTest, AnInstanceStoppedAroundTheRecordingOfAJobTellsItsCallerTheTruth) {
     struct Case {
         const char* point;
+        std::string call;  // the call the instance stops before
         bool runs;
     };
-    for (const Case& c : {Case{kStopBeforeRecording, false}, Case{kStopAfterRecording, true}}) {
+    // Its whole message is in (the caller has had a sign of life): the job's entry is written next.
+    // The job is recorded: "taken" is sent next.
+    for (const Case& c : {Case{"before recording", "open " + (SpoolFolder() / "*").string(), false},
+                          Case{"after recording", "send A", true}}) {
         SCOPED_TRACE(c.point);
-        const std::filesystem::path own = StaleCallerFolder(std::string("own ") + c.point, true);
-        const int ended = CountPrefixed(TraceLines(), "end ");
-        QProcess* instance = LaunchCaller({"job.ini", "data.twk", "out"}, own, ShortLimit({{"RUGOLITH_TEST_STOP_AT", c.point}}));
-        ASSERT_TRUE(WaitForTrace("end ", ended + 1, test::kWaitDeadlineMs)) << "the instance's own job has ended";
+        const std::filesystem::path armed = folder / (std::string("armed ") + c.point);
+        QProcess* instance = InstanceAfterItsOwnJob(StaleCallerFolder(std::string("own ") + c.point, true),
+                                                    ShortLimit(StopAt(c.call, armed)));
+        ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+        ASSERT_TRUE(WriteFileAtomically(armed, ""));
         const std::filesystem::path caller = StaleCallerFolder(std::string("caller ") + c.point, true);
         QProcess* start = LaunchCaller({"job.ini", "data.twk", "out"}, caller, ShortLimit());
         ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(instance->processId()); })) << "stopped at its point";
@@ -1004,6 +1051,226 @@ TEST_F(InstanceProcessTest, AStatusFileThatCannotBeWrittenIsSaidOnStandardError)
         if (instance) instance->kill();
     }
     if (::geteuid() != 0) std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+}
+
+// The instance is killed, or stops for longer than its caller's limit, while the caller's own job
+// runs: the caller is told that the job is kept, and the job runs to its end: in the next
+// instance after the kill, in the same one once it goes on after the stop.
+TEST_F(InstanceProcessTest, ACallerWhoseJobRunsWhenItsInstanceIsLostIsToldTheJobIsKept) {
+    const QStringList args = CallerArgs();
+    for (const bool killed : {true, false}) {
+        const std::string tag = killed ? "killed" : "stopped";
+        SCOPED_TRACE(tag);
+        const std::filesystem::path caller = StaleCallerFolder("caller " + tag, true);
+        QProcess* instance = InstanceAfterItsOwnJob(StaleCallerFolder("own " + tag, true), ShortLimit(HoldWritesIn(caller / "out")));
+        ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+        QProcess* start = LaunchCaller(args, caller, ShortLimit());
+        ASSERT_TRUE(test::WaitUntil([&] { return BeginsOf(caller) == 1; })) << "the caller's job runs, held in its writes";
+        const auto pid = static_cast<pid_t>(instance->processId());
+        ASSERT_EQ(::kill(pid, killed ? SIGKILL : SIGSTOP), 0);
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+        const std::string error = start->readAllStandardError().toStdString();
+        EXPECT_EQ(start->exitCode(), kInstanceLostExitCode) << error;
+        EXPECT_NE(error.find(kKeptText), std::string::npos) << error;
+        EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusProcessingIni);
+        ReleaseWrites();
+        if (killed) {
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+            QProcess* next = LaunchCaller(args, StaleCallerFolder("next", true), {}, true);
+            ASSERT_TRUE(next->waitForFinished(test::kWaitDeadlineMs));
+            EXPECT_EQ(next->exitCode(), 0);
+        } else {
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        }
+        EXPECT_TRUE(WaitForFileText(caller / kCommandLineStatusFileName, kStatusResultsWritten, test::kWaitDeadlineMs));
+        EXPECT_NE(Read(caller / "out" / "RESULTS.da").find("\nPt = "), std::string::npos);
+        EXPECT_EQ(BeginsOf(caller), killed ? 2 : 1) << "begun again only after the run that was killed";
+        if (!killed) {
+            instance->kill();
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        }
+    }
+}
+
+// The instance is killed in each of three runs of a caller's job: the caller is told after the
+// first that the job is kept, the next two instances take it up again, and the one after them
+// gives it up: it is not begun a fourth time, and the caller's status file says why.
+TEST_F(InstanceProcessTest, AJobKilledInEachOfThreeRunsIsGivenUpAndItsCallerToldSo) {
+    const QStringList args = CallerArgs();
+    const std::filesystem::path caller = StaleCallerFolder("caller", true);
+    QProcess* instance = InstanceAfterItsOwnJob(StaleCallerFolder("own 0", true), ShortLimit(HoldWritesIn(caller / "out")));
+    ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+    QProcess* start = LaunchCaller(args, caller, ShortLimit());
+    std::vector<std::filesystem::path> owns;
+    for (int run = 1; run <= kMaxJobAttempts; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(test::WaitUntil([&] { return BeginsOf(caller) == run; })) << "the job runs, held in its writes";
+        instance->kill();
+        ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        if (run == 1) {
+            ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+            const std::string error = start->readAllStandardError().toStdString();
+            EXPECT_EQ(start->exitCode(), kInstanceLostExitCode) << error;
+            EXPECT_NE(error.find(kKeptText), std::string::npos) << error;
+        }
+        owns.push_back(StaleCallerFolder("own " + std::to_string(run), true));
+        // The next job start becomes the next instance and takes the job up first.
+        instance = LaunchCaller(args, owns.back(), run < kMaxJobAttempts ? ShortLimit(HoldWritesIn(caller / "out"))
+                                                                          : ShortLimit(),
+                                run == kMaxJobAttempts);
+    }
+    ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+    const std::string said = instance->readAllStandardError().toStdString();
+    EXPECT_EQ(instance->exitCode(), 0) << said;
+    EXPECT_NE(said.find("not run again"), std::string::npos) << said;
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusJobGivenUp);
+    EXPECT_EQ(BeginsOf(caller), kMaxJobAttempts);
+    for (const auto& own : owns) EXPECT_EQ(Read(own / kCommandLineStatusFileName), kStatusResultsWritten) << own;
+    ReleaseWrites();
+}
+
+// The instance is killed, or stops for longer than its caller's limit, after the caller's job wrote
+// its final status and before the job's entry in the spool went: the caller is told the job's own
+// outcome, and no instance runs the job again.
+TEST_F(InstanceProcessTest, AJobThatEndedBeforeItsEntryWentIsNotRunAgain) {
+    const QStringList args = CallerArgs();
+    for (const bool killed : {true, false}) {
+        const std::string tag = killed ? "killed" : "stopped";
+        SCOPED_TRACE(tag);
+        const std::filesystem::path caller = StaleCallerFolder("caller " + tag, true);
+        const std::filesystem::path armed = folder / ("armed " + tag);
+        QProcess* instance = InstanceAfterItsOwnJob(StaleCallerFolder("own " + tag, true),
+                                                    ShortLimit(StopAt("unlink " + (SpoolFolder() / "*.job").string(), armed)));
+        ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+        const int ended = CountPrefixed(TraceLines(), "end ");
+        ASSERT_TRUE(WriteFileAtomically(armed, ""));
+        QProcess* start = LaunchCaller(args, caller, ShortLimit());
+        const auto pid = static_cast<pid_t>(instance->processId());
+        ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(pid); })) << "stopped as the job's entry is to go";
+        EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten) << "the job's status is final";
+        const auto results = FileIdentity(caller / "out" / "RESULTS.da");
+        if (killed) {
+            ASSERT_EQ(::kill(pid, SIGKILL), 0);
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        }
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+        const std::string error = start->readAllStandardError().toStdString();
+        EXPECT_EQ(start->exitCode(), 0) << error;
+        if (killed) {
+            QProcess* next = LaunchCaller(args, StaleCallerFolder("next", true), {}, true);
+            ASSERT_TRUE(next->waitForFinished(test::kWaitDeadlineMs));
+            EXPECT_EQ(next->exitCode(), 0);
+        } else {
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+            EXPECT_TRUE(WaitForTrace("end ", ended + 1, test::kWaitDeadlineMs));
+        }
+        EXPECT_EQ(BeginsOf(caller), 1) << "the job ran once";
+        EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten);
+        EXPECT_EQ(FileIdentity(caller / "out" / "RESULTS.da"), results) << "its results are its one run's";
+        int entries = 0;
+        for (const auto& e : std::filesystem::directory_iterator(SpoolFolder()))
+            entries += e.path().extension() == ".job";
+        EXPECT_EQ(entries, 0) << "every job done is gone from the spool";
+        if (!killed) {
+            instance->kill();
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        }
+    }
+}
+
+// An earlier job's files stand in an output folder where nothing can be removed (a read-only
+// file system): the job does not run and ends with an error that names the first of them, so that
+// no start is told of a success while an earlier job's file stands under its names.
+TEST_F(InstanceProcessTest, EarlierOutputsThatCannotBeRemovedFailTheJobAndAreNamed) {
+    test::SmallFileSystem disk("1m");
+    if (::geteuid() == 0 && !disk.Mounted()) GTEST_SKIP() << "root writes everywhere, and " << disk.Why();
+    const std::filesystem::path out = ::geteuid() == 0 ? disk.path() : folder / "read-only out";
+    std::filesystem::create_directories(out);
+    for (const char* prefix : {kResultsFilePrefix, kWavinessMotifFilePrefix})
+        ASSERT_TRUE(WriteFileAtomically(out / (std::string(prefix) + "da"), "earlier\n"));
+    if (::geteuid() == 0) {
+        if (!disk.MakeReadOnly()) GTEST_SKIP() << disk.Why();
+    } else {
+        std::filesystem::permissions(out, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::replace);
+    }
+    const std::filesystem::path caller = StaleCallerFolder("caller", true);
+    QProcess* start = LaunchCaller({"job.ini", "data.twk", QString::fromStdString(out.string())}, caller, {}, true);
+    ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+    const std::string error = start->readAllStandardError().toStdString();
+    EXPECT_EQ(start->exitCode(), kJobFailedExitCode) << error;
+    EXPECT_NE(error.find("Could not remove " + (out / "RESULTS.da").string()), std::string::npos) << error;
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusCouldNotRemoveEarlier);
+    EXPECT_NE(error.find(kStatusCouldNotRemoveEarlier), std::string::npos) << error;
+    if (::geteuid() != 0) std::filesystem::permissions(out, std::filesystem::perms::owner_all);
+}
+
+// The program files hold no test's entry point: no environment can stop or steer a production
+// line's instance (the tests reach their moments through libraries they preload).
+TEST_F(InstanceProcessTest, TheProgramFilesHoldNoTestEntryPoint) {
+    for (const std::string name : {"rugolith", "rugolith-desktop"}) {
+        std::ifstream file(RUGOLITH_BUILD_DIR "/app/" + name, std::ios::binary);
+        ASSERT_TRUE(file) << name;
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("RUGOLITH_TEST_"), std::string::npos) << name;
+    }
+}
+
+// A hand-over limit shorter than the signs of life can serve is taken as the shortest they serve:
+// a caller and an instance given 50 ms wait behind a held job for as long as it is held, and the
+// caller gets its own job's outcome.
+TEST_F(InstanceProcessTest, ALimitTooShortForTheSignsOfLifeGivesUpNoLiveInstance) {
+    const Variables tiny = {{"RUGOLITH_HANDOVER_LIMIT_MS", "50"}};
+    QueueBehindAHeldJob queue = StartQueueBehindAHeldJob(tiny);
+    ASSERT_NE(queue.start, nullptr);
+    EXPECT_TRUE(AllStillRunningAfter({queue.start}, 2 * kMinHandOverLimitMs)) << queue.start->readAllStandardError().toStdString();
+    ReleaseWrites();
+    ASSERT_TRUE(queue.start->waitForFinished(test::kWaitDeadlineMs));
+    EXPECT_EQ(queue.start->exitCode(), 0) << queue.start->readAllStandardError().toStdString();
+    EXPECT_EQ(Read(queue.caller / kCommandLineStatusFileName), kStatusResultsWritten);
+}
+
+// A caller's current folder hangs (a stalled network share) as the caller writes its status there:
+// no other start waits for it, whether the held caller hands its job over or would become the job
+// instance, and its own job runs once the folder goes on.
+TEST_F(InstanceProcessTest, ACallerWhoseFolderHangsDelaysNoOtherStart) {
+    const QStringList args = CallerArgs();
+    for (const bool withInstance : {true, false}) {
+        const std::string tag = withInstance ? "handed over" : "first start";
+        SCOPED_TRACE(tag);
+        QProcess* instance = nullptr;
+        if (withInstance) {
+            instance = InstanceAfterItsOwnJob(StaleCallerFolder("own " + tag, true));
+            ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+        }
+        const std::filesystem::path held = StaleCallerFolder("held " + tag, true);
+        const std::filesystem::path other = StaleCallerFolder("other " + tag, true);
+        std::filesystem::remove(other / kCommandLineStatusFileName);  // its job's success is to come
+        const std::filesystem::path holding = folder / ("holding " + tag);
+        QProcess* slow = LaunchCaller(args, held, Joined(HoldWritesIn(held), {{"RUGOLITH_TEST_HOLDING",
+                                                                                QString::fromStdString(holding.string())}}));
+        ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(holding); })) << "held in its folder";
+        QProcess* start = LaunchCaller(args, other);
+        if (withInstance) {
+            ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs)) << "the other start waited for the held one";
+            EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+        } else {
+            // It becomes the job instance, and runs its own job.
+            ASSERT_TRUE(WaitForFileText(other / kCommandLineStatusFileName, kStatusResultsWritten, test::kWaitDeadlineMs))
+                << "the other start waited for the held one";
+            instance = start;
+        }
+        EXPECT_EQ(Read(other / kCommandLineStatusFileName), kStatusResultsWritten);
+        EXPECT_EQ(slow->state(), QProcess::Running) << "still held";
+        ReleaseWrites();
+        ASSERT_TRUE(slow->waitForFinished(test::kWaitDeadlineMs));
+        EXPECT_EQ(slow->exitCode(), 0) << slow->readAllStandardError().toStdString();
+        EXPECT_EQ(Read(held / kCommandLineStatusFileName), kStatusResultsWritten);
+        if (instance) {
+            instance->kill();
+            ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        }
+    }
 }
 
 } // namespace

@@ -69,6 +69,36 @@ TEST_F(JobRecoveryTest, LeftoversRunGivenUpJobsAndBrokenEntriesDoNot) {
     EXPECT_EQ(SpoolNames(), (std::set<std::string>{SpoolEntryName(2) + ".bad"})) << "every job done is gone";
 }
 
+// An earlier instance ended after jobs had ended and before their entries went: none is run again.
+// A caller's status that still says its job is being processed is given the job's final status;
+// one that another start has given the folder meanwhile stays, and so does that of this start's
+// own folder, whose own job has marked it.
+TEST_F(JobRecoveryTest, JobsThatEndedAreNotRunAgain) {
+    const JobHandOver unwritten = Caller("unwritten"), overwritten = Caller("overwritten"), own = Caller("own");
+    const JobHandOver ownEarlier{own.workingFolder, overwritten.commandLine};
+    ASSERT_TRUE(WriteFileAtomically(fs::path(unwritten.workingFolder) / kCommandLineStatusFileName, kStatusProcessingIni));
+    ASSERT_TRUE(WriteFileAtomically(fs::path(overwritten.workingFolder) / kCommandLineStatusFileName, kStatusNoSections));
+    {
+        JobSpool spool;
+        ASSERT_TRUE(spool.Open(spoolFolder, 0));
+        ASSERT_TRUE(spool.Update({1, 1, unwritten, SpooledJobEnd{true, kStatusResultsWritten}}));
+        ASSERT_TRUE(spool.Update({2, 1, overwritten, SpooledJobEnd{false, kStatusCouldNotProcess, "its cause"}}));
+        ASSERT_TRUE(spool.Update({3, 2, ownEarlier, SpooledJobEnd{false, kStatusCouldNotProcess}}));
+    }
+    std::string ownStatusBeforeItsJob;
+    EXPECT_EQ(RunJobStart(own, [&](CRugolithApp&) {
+                  ownStatusBeforeItsJob = Read(fs::path(own.workingFolder) / kCommandLineStatusFileName);
+              }),
+              0);
+    EXPECT_EQ(ownStatusBeforeItsJob, kStatusProcessingIni);
+    EXPECT_EQ(Read(fs::path(unwritten.workingFolder) / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_EQ(Read(fs::path(overwritten.workingFolder) / kCommandLineStatusFileName), kStatusNoSections);
+    EXPECT_EQ(Read(fs::path(own.workingFolder) / kCommandLineStatusFileName), kStatusResultsWritten);
+    for (const JobHandOver* job : {&unwritten, &overwritten})
+        EXPECT_FALSE(fs::exists(fs::path(job->workingFolder) / "out")) << job->workingFolder << " ran again";
+    EXPECT_TRUE(SpoolNames().empty()) << "every job done is gone";
+}
+
 // A job whose run the program did not survive left half-written temporaries in its output
 // folder and beside its status file: the next instance removes them before it runs the job
 // again, and leaves every other file.

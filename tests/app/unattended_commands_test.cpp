@@ -14,9 +14,11 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/commands/CommandsTestSupport.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/PumpUntil.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
@@ -150,6 +152,74 @@ TEST_F(AutoLoadingFrameTest, ARefusedFileIsNamedInTheMessagePaneUntilTheNextLoad
     EXPECT_TRUE(frame->PollAutoLoad());
     EXPECT_EQ(doc.FileName, "b.prf");
     EXPECT_FALSE(frame->MessagePane()->text().contains(QStringLiteral("a.prf")));
+}
+
+// A file the readers refuse, as the window shows it while auto-loading and automatic export run:
+// the note names the file once, then the readers' cause and where the file went. On a wide screen
+// it shows whole; in a narrow window its start shows with an ellipsis, never a slot too narrow to
+// read, and the panes beside it give way.
+TEST_F(AutoLoadingFrameTest, ARefusedFilesNoteNamesItOnceAndShowsItsStartInANarrowWindow) {
+    ConnectShellServices(doc, shell, nullptr, {});  // the program's own readers
+    const fs::path hold = dir.path().toStdString() + "/hold";
+    dialogs.autoLoading = [&](AutoLoadingDialogData& d) {
+        d.activate = true;
+        d.mode = 1;
+        d.afterLoading = 0;  // moved to the storage folder
+        d.folder = watched.string();
+        d.mask = "*.twk";
+        d.moveToFolder = hold.string();
+        return true;
+    };
+    doc.AutoExport = true;
+    frame->ExecuteCommand(ids::kAutoLoading);
+    ASSERT_TRUE(TimerRuns());
+    Write(watched / "z9.twk", "Tarnwick_Data 1.0\nIDENTIFICATION: PART-7\nDATE: 14 Dec 2026 - 10:30:00\n"
+                              "SPACING_UM: 0.5\nNUMBER_OF_POINTS: 3\nPROFILE_UM:\n1.0\nnan\n2.0\n");
+    EXPECT_FALSE(frame->PollAutoLoad());
+    EXPECT_FALSE(frame->PollAutoLoad());
+    ASSERT_TRUE(fs::exists(hold / "z9.twk"));
+    CStatusPane* pane = frame->MessagePane();
+    const QString note = pane->text();
+    EXPECT_EQ(note.toStdString(), "Auto-loading did not read z9.twk: 1 of its 3 points are not valid numbers (missing "
+                                  "points). It was moved to the storage folder.");
+    EXPECT_EQ(note.count(QStringLiteral("z9.twk")), 1);
+
+    frame->show();
+    const QString start = QStringLiteral("Auto-loading did not read z9.twk");
+    for (const int width : {1600, 900}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, 800);
+        // Laid out at the new width: the last pane sits at the bar's right end.
+        ASSERT_TRUE(test::PumpUntil([&] {
+            const int right = frame->StatusPane(ids::kPaneScrollLock)->geometry().right();
+            return frame->statusBar()->width() == width && right < width && right > width - 60;
+        }));
+        const QString shown = pane->ShownText();
+        if (width == 1600) {
+            EXPECT_EQ(shown.toStdString(), note.toStdString());
+        } else {
+            EXPECT_TRUE(shown.startsWith(start)) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        }
+        EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(start + QChar(0x2026)));
+        // The panes never draw over each other, and every indicator that is on stays readable.
+        int left = pane->geometry().right();
+        for (int id : {ids::kPaneForm, ids::kPaneFilter, ids::kPaneParameterFile, ids::kPaneAutoLoading,
+                       ids::kPaneAutoExport, ids::kPaneCapsLock, ids::kPaneNumLock, ids::kPaneScrollLock}) {
+            QLabel* p = frame->StatusPane(id);
+            if (!p->isVisible()) continue;
+            EXPECT_GT(p->x(), left) << id;
+            left = p->geometry().right();
+        }
+        for (int id : {ids::kPaneAutoLoading, ids::kPaneAutoExport})
+            EXPECT_EQ(qobject_cast<CStatusPane*>(frame->StatusPane(id))->ShownText().toStdString(),
+                      qobject_cast<CStatusPane*>(frame->StatusPane(id))->text().toStdString())
+                << id;
+        const QString screens = QStringLiteral(RUGOLITH_BUILD_DIR "/screens");
+        QDir().mkpath(screens);
+        frame->grab().save(screens + QStringLiteral("/status-refused-note-%1.png").arg(width));
+    }
+    frame->hide();
 }
 
 TEST_F(AutoLoadingFrameTest, LeftOffTheDialogAsksAndCancelKeepsWhatRuns) {

@@ -7,6 +7,7 @@
 #include "dialogs/ValleyFitDlg.h"
 #include "platform/core/Numbers.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/dialogs/ProbabilityTestData.h"
 
 #include <QLabel>
 
@@ -14,30 +15,6 @@ namespace rg {
 namespace {
 
 using namespace probability_ids;
-
-// Descending heights z = -0.4 q on the plateau and z = -2.5 q + c past 70 %, the lines meeting there.
-ProbabilityDialogData TwoLineData(int n = 3000) {
-    ProbabilityDialogData d;
-    const double breakQ = InverseNormalCdf(0.7);
-    for (int j = 0; j < n; ++j) {
-        const double q = InverseNormalCdf((j + 1.0) / (n + 1.0));
-        d.quantiles.push_back(q);
-        d.sortedHeights.push_back(q < breakQ ? -0.4 * q : -2.5 * q + 2.1 * breakQ);
-    }
-    d.roughness = d.sortedHeights;
-    d.yMaxUM = 4.0;
-    d.yMinUM = -8.0;
-    ProbabilityFitState& f = d.fit;
-    f.UplPercent = 5;
-    f.LplPercent = 40;
-    f.UvlPercent = 80;
-    f.LvlPercent = 99;
-    f.UplQuantile = InverseNormalCdf(0.05);
-    f.LplQuantile = InverseNormalCdf(0.40);
-    f.UvlQuantile = InverseNormalCdf(0.80);
-    f.LvlQuantile = InverseNormalCdf(0.99);
-    return d;
-}
 
 // Lets the dialog take its final size and paints the plot once, which places the cursors.
 void Settle(CProbabilityDlg& d) {
@@ -52,7 +29,7 @@ protected:
 };
 
 TEST_F(ProbabilityDialogTest, OpensOnTheStateAndTypingMovesOnlyTheCursor) {
-    ProbabilityDialogData data = TwoLineData();
+    ProbabilityDialogData data = test::TwoLineProbabilityData();
     data.fit.Rpq = 0.25;
     data.fit.Rmq = 63.04;
     CProbabilityDlg dialog;
@@ -95,7 +72,7 @@ TEST_F(ProbabilityDialogTest, OpensOnTheStateAndTypingMovesOnlyTheCursor) {
 }
 
 TEST_F(ProbabilityDialogTest, ADragMovesTheNearestCursorAndWritesItsLimit) {
-    ProbabilityDialogData data = TwoLineData();
+    ProbabilityDialogData data = test::TwoLineProbabilityData();
     CProbabilityDlg dialog;
     dialog.TakeData(data);
     test::RunWith<CProbabilityDlg>(dialog, [](CProbabilityDlg& d) {
@@ -127,7 +104,7 @@ TEST_F(ProbabilityDialogTest, ADragMovesTheNearestCursorAndWritesItsLimit) {
 }
 
 TEST_F(ProbabilityDialogTest, ManualLimitsAreSortedAndGiveTheLinesOfTheCurve) {
-    ProbabilityDialogData data = TwoLineData();
+    ProbabilityDialogData data = test::TwoLineProbabilityData();
     QPointer<QTimer> watcher = test::WhenModalOpens([](QWidget* w) {
         auto* d = static_cast<CProbabilityDlg*>(w);
         test::Click(d, kUserRegions);
@@ -160,7 +137,7 @@ TEST_F(ProbabilityDialogTest, ManualLimitsAreSortedAndGiveTheLinesOfTheCurve) {
     EXPECT_EQ(data.chosenMethod, 1);
 
     // Cancel hands nothing back.
-    ProbabilityDialogData other = TwoLineData();
+    ProbabilityDialogData other = test::TwoLineProbabilityData();
     watcher = test::WhenModalOpens([](QWidget* d) {
         test::Click(d, kMethodCursors);
         test::Click(d, kRecalculate);
@@ -170,8 +147,61 @@ TEST_F(ProbabilityDialogTest, ManualLimitsAreSortedAndGiveTheLinesOfTheCurve) {
     delete watcher.data();
 }
 
+// Re-Calculate takes the limits as the fields show them: a text that is no number is refused
+// there and nothing is fitted; a decimal comma between blanks is a number.
+TEST_F(ProbabilityDialogTest, RecalculateReadsEachLimitWholeOrRefusesIt) {
+    ProbabilityDialogData data = test::TwoLineProbabilityData();
+    data.fittingSwitch = true;
+    data.chosenMethod = 1;
+    data.fit.Rvq = 3.463;
+    CProbabilityDlg dialog;
+    dialog.TakeData(data);
+    test::RunWith<CProbabilityDlg>(dialog, [](CProbabilityDlg& d) {
+        Settle(d);
+        QLineEdit* upl = test::Field(&d, kUpl);
+        for (const QString& text : {QStringLiteral("abc"), QStringLiteral("7abc"), QStringLiteral("5 %")}) {
+            test::TypeInto(upl, text);
+            EXPECT_EQ(test::AnswerMessage([&] { test::Click(&d, kRecalculate); }), "Please enter a number.") << FromQt(text);
+            EXPECT_EQ(d.focusWidget(), upl);
+            EXPECT_EQ(test::Text(&d, kMethodText), "Automatic");
+            EXPECT_EQ(test::Text(&d, kRvq), "3.463");
+            EXPECT_EQ(d.ManualFit(), 0);
+        }
+        test::TypeInto(upl, QStringLiteral(" 3,5 "));
+        test::Click(&d, kRecalculate);
+        EXPECT_EQ(test::Text(&d, kMethodText), "Manual");
+        EXPECT_EQ(test::Text(&d, kUpl), "3.50");
+        EXPECT_DOUBLE_EQ(d.Fit().UplPercent, 3.5);
+        EXPECT_DOUBLE_EQ(d.Fit().UplQuantile, InverseNormalCdf(0.035));
+        test::Click(&d, 2);
+    });
+}
+
+// A dragged limit goes back as the cursor set it, not as its rounded text.
+TEST_F(ProbabilityDialogTest, OkGivesBackADraggedLimitWhole) {
+    ProbabilityDialogData data = test::TwoLineProbabilityData();
+    CProbabilityDlg dialog;
+    dialog.TakeData(data);
+    double dragged = 0.0;
+    const bool ok = test::RunWith<CProbabilityDlg>(dialog, [&](CProbabilityDlg& d) {
+        CProbabilityFitGraph& plot = d.Plot();
+        Settle(d);
+        const FitPlotBox box = plot.PlotBox();
+        const int column = plot.CursorColumn(1) - 3;
+        QTest::mousePress(&plot, Qt::LeftButton, {}, QPoint(column, (box.top + box.bottom) / 2));
+        QTest::mouseRelease(&plot, Qt::LeftButton, {}, QPoint(column, (box.top + box.bottom) / 2));
+        dragged = PercentAtColumn(box, column);
+        test::Click(&d, 1);
+    });
+    ASSERT_TRUE(ok);
+    ProbabilityDialogData back;
+    dialog.GiveData(back);
+    EXPECT_EQ(back.fit.LplPercent, dragged);
+    EXPECT_NE(FormatC("%.2f", dragged), FormatC("%.17g", dragged));  // the text alone would round it
+}
+
 TEST_F(ProbabilityDialogTest, ValleySettingsAreOrderedAndAPositiveThresholdMayBeNegated) {
-    ProbabilityDialogData data = TwoLineData();
+    ProbabilityDialogData data = test::TwoLineProbabilityData();
     data.metric = false;
     data.chosenMethod = 2;
     data.fittingSwitch = true;

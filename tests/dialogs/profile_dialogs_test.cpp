@@ -7,6 +7,7 @@
 #include "dialogs/QtAxisDialogs.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/QtImporterDialogs.h"
+#include "dialogs/SpinArrows.h"
 #include "output/ParameterCsv.h"
 #include "platform/core/ScriptedHost.h"
 #include "resources/DialogIds.h"
@@ -21,7 +22,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTest>
 
 namespace rg {
@@ -303,13 +303,18 @@ TEST_F(ProfileDialogs, AreaToProfileShowsTheFileAndBringsBackTheConversion) {
     auto watcher = test::WhenModalOpens([&](QWidget* dialog) {
         title = FindControl<QGroupBox>(dialog, ids::kAreaPropertiesGroup)->title();
         resolution = Edit(dialog, ids::kAreaZResolution)->text();
-        auto* profile = FindControl<QSpinBox>(dialog, ids::kAreaProfileIndex);
-        auto* row = FindControl<QSpinBox>(dialog, ids::kAreaRowIndex);
-        profileMaximum = profile->maximum();
-        rowMaximum = row->maximum();
-        shownProfile = profile->value();
+        auto* profile = FindControl<SpinArrows>(dialog, ids::kAreaProfileSpin);
+        auto* row = FindControl<SpinArrows>(dialog, ids::kAreaRowSpin);
+        profileMaximum = profile->Maximum();
+        rowMaximum = row->Maximum();
+        shownProfile = Edit(dialog, ids::kAreaProfileIndex)->text().toInt();
+        // The arrows step within the file's counts.
+        profile->Step(1);
+        profile->Step(1);
+        EXPECT_EQ(Edit(dialog, ids::kAreaProfileIndex)->text(), QStringLiteral("3"));
+        profile->Step(-1);
         FindControl<QRadioButton>(dialog, ids::kAreaConversionFirst + 3)->click();
-        row->setValue(700000);
+        Type(dialog, ids::kAreaRowIndex, QStringLiteral("700000"));
         Press(dialog, ids::kOk);
     });
     ASSERT_TRUE(readers.ChooseAreaToProfile(r, choice));

@@ -362,12 +362,16 @@ TEST_F(AutoLoadTest, AFileRenamedOverTheOneBeingAnalysedIsANewCandidate) {
         EXPECT_FALSE(Tick());
         EXPECT_TRUE(Tick());
         EXPECT_EQ(test::ReadText(watched / "meas.prf"), "ok second") << "the newer file is not touched";
-        if (!c.deleteAfter) EXPECT_EQ(test::ReadText(storage / "meas.prf"), "ok first") << "what was read is stored";
+        if (!c.deleteAfter) {
+            EXPECT_EQ(test::ReadText(storage / "meas.prf"), "ok first") << "what was read is stored";
+        }
         EXPECT_FALSE(Tick()) << "the newer file is seen for the first time";
         EXPECT_TRUE(Tick());
         EXPECT_EQ(contents, (std::vector<std::string>{"ok first", "ok second"}));
         EXPECT_FALSE(fs::exists(watched / "meas.prf"));
-        if (!c.deleteAfter) EXPECT_EQ(test::ReadText(storage / "meas.prf"), "ok second");
+        if (!c.deleteAfter) {
+            EXPECT_EQ(test::ReadText(storage / "meas.prf"), "ok second");
+        }
         fs::remove(storage / "meas.prf");
         actions.open = open;
     }

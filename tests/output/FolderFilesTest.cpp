@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +101,56 @@ TEST(FolderFiles, WritersThatHoldALockAreSeen) {
         ::close(fd);
     }
     EXPECT_FALSE(IsFileLocked(file));
+}
+
+// Whether the file was opened, by anyone, since the watch began.
+class OpenWatch {
+public:
+    explicit OpenWatch(const fs::path& file) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, file.c_str(), IN_OPEN) >= 0;
+    }
+    ~OpenWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool Watching() const { return watching_; }
+    bool Opened() const {
+        alignas(inotify_event) char events[4096];
+        return ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+    bool watching_ = false;
+};
+
+// A link swapped in at a candidate's name just before auto-loading's checks is never followed by
+// them: the file it leads to is not even opened (opening and closing a device can act on it).
+TEST(FolderFiles, TheChecksOfACandidateDoNotFollowALinkAtItsName) {
+    test::TempFolder dir, elsewhere;
+    const fs::path target = elsewhere / "chosen.prf";
+    test::WriteText(target, "data");
+    const fs::path name = dir / "meas.prf";
+    fs::create_symlink(target, name);
+    struct Check {
+        const char* name;
+        std::function<bool()> check;
+        bool answer;
+    };
+    const Check checks[] = {
+        {"FileExists", [&] { return FileExists(name); }, false},
+        {"IsFileLocked", [&] { return IsFileLocked(name); }, false},
+        {"ReadFileStamp", [&] { return ReadFileStamp(name).has_value(); }, false},
+    };
+    for (const Check& c : checks) {
+        SCOPED_TRACE(c.name);
+        const OpenWatch watch(target);
+        ASSERT_TRUE(watch.Watching());
+        EXPECT_EQ(c.check(), c.answer);
+        EXPECT_FALSE(watch.Opened()) << "the link's target was opened";
+    }
+    EXPECT_TRUE(FileExists(target)) << "a regular file opens for reading";
 }
 
 TEST(FolderFiles, FolderPathsAreCreatedWithTheirParents) {

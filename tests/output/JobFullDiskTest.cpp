@@ -125,11 +125,45 @@ TEST(JobOnAFullDisk, AStatusThatCannotBeWrittenLeavesNoEarlierOne) {
     FullDiskJob f;
     WriteText(f.job, "[Parameters]\nPt_Checked=1\n");
     const size_t logStart = LogSize();
-    EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine(), disk.path()));
+    // Its end is told before the status is written, and again as the failure it turned into.
+    std::vector<JobVerdict> ending;
+    EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine(), disk.path(), AfterJob::Nothing, {},
+                                    [&](const JobVerdict& verdict) { ending.push_back(verdict); }));
+    ASSERT_EQ(ending.size(), 2u);
+    EXPECT_TRUE(ending[0].succeeded);
+    EXPECT_EQ(ending[0].status, kStatusResultsWritten);
+    EXPECT_FALSE(ending[1].succeeded);
+    EXPECT_EQ(ending[1].status, "ERROR: Could not write " + error);
     EXPECT_TRUE(fs::exists(f.out / "RESULTS.S7"));
     EXPECT_FALSE(fs::exists(status));
     const auto entries = LogEntriesAfter(logStart);
     EXPECT_NE(std::find(entries.begin(), entries.end(), "ERROR: Could not write " + error), entries.end())
+            << ::testing::PrintToString(entries);
+}
+
+// An earlier job's file under one of the job's names that cannot be removed (a read-only disk)
+// ends the job before it reads anything: a file the job would not write would otherwise pass for
+// its own. The cause names the file and the system's reason.
+TEST(JobOnAReadOnlyDisk, AnEarlierFileThatCannotBeRemovedEndsTheJobBeforeItRuns) {
+    SmallFileSystem disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    FullDiskJob f;
+    f.out = disk.path();
+    WriteText(f.out / "MOTIF_W.S7", "earlier\n");  // no pass of the job writes it
+    ASSERT_TRUE(disk.MakeReadOnly()) << disk.Why();
+    const size_t logStart = LogSize();
+    std::vector<JobVerdict> told;
+    EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine(), {}, AfterJob::Nothing,
+                                    [&](const JobVerdict& verdict) { told.push_back(verdict); }));
+    const std::string cause = "Could not remove " + (f.out / "MOTIF_W.S7").string() + ": Read-only file system";
+    EXPECT_EQ(ReadText(JobWorkingFolder() / kCommandLineStatusFileName), kStatusCouldNotRemoveEarlier);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].succeeded);
+    EXPECT_EQ(told[0].status, kStatusCouldNotRemoveEarlier);
+    EXPECT_EQ(told[0].cause, cause);
+    EXPECT_FALSE(f.doc.DataLoaded) << "the job read nothing";
+    const auto entries = LogEntriesAfter(logStart);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "ERROR: " + cause), entries.end())
             << ::testing::PrintToString(entries);
 }
 

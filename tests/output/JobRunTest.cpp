@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cmath>
 #include <map>
 
@@ -152,7 +155,16 @@ TEST(JobRun, ClosingAnalysisOnlyForADocumentThatStays) {
         const bool stays = after == AfterJob::AnalyseForViews;
         EXPECT_EQ(f.host.viewUpdates > 0, stays);
         EXPECT_EQ(f.doc.RoughnessBearingValid, stays);
+        EXPECT_EQ(f.doc.PrimaryBearingValid, stays);
         EXPECT_EQ(f.doc.SpectrumValid, stays);
+        if (stays) {
+            // Built anew after the passes gave their memory back: the heights sorted descending.
+            const double* r = f.doc.RoughnessProfile + f.doc.RoughnessFirst;
+            ASSERT_EQ(f.doc.RoughnessBearingCount, f.doc.RoughnessCount);
+            EXPECT_EQ(f.doc.RoughnessBearingCurveHeights[0], *std::max_element(r, r + f.doc.RoughnessCount));
+            EXPECT_EQ(f.doc.RoughnessBearingCurveHeights[f.doc.RoughnessCount - 1],
+                      *std::min_element(r, r + f.doc.RoughnessCount));
+        }
         EXPECT_FALSE(f.doc.CommandLineMode);
         for (const auto& e : std::filesystem::directory_iterator(f.out)) {
             std::string text = ReadText(e.path());
@@ -339,6 +351,35 @@ TEST(JobRun, NoEarlierJobsFileStandsUnderThisJobsNames) {
     }
 }
 
+// The job tells its end just before it writes its final status, so that a record of that end can
+// precede the status: with the verdict its caller is then told, once, while the status file still
+// says that the job is being processed.
+TEST(JobRun, TheEndIsToldJustBeforeTheFinalStatus) {
+    for (const bool goodData : {true, false}) {
+        SCOPED_TRACE(goodData ? "succeeds" : "fails");
+        JobFixture f;
+        WriteText(f.job, "[Parameters]\nPt_Checked=1\n");
+        if (goodData) WriteTestProfile(f.data, 2000);
+        else WriteText(f.data, "not a profile\n");
+        std::vector<JobVerdict> told, ending;
+        std::vector<std::string> statusThen;
+        EXPECT_EQ(ProcessCommandLine(f.doc, f.CommandLine(), {}, AfterJob::Nothing,
+                                     [&](const JobVerdict& verdict) { told.push_back(verdict); },
+                                     [&](const JobVerdict& verdict) {
+                                         ending.push_back(verdict);
+                                         statusThen.push_back(f.Status());
+                                     }),
+                  goodData);
+        ASSERT_EQ(ending.size(), 1u);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(statusThen[0], kStatusProcessingIni);
+        EXPECT_EQ(ending[0].succeeded, goodData);
+        EXPECT_EQ(ending[0].status, told[0].status);
+        EXPECT_EQ(ending[0].cause, told[0].cause);
+        EXPECT_EQ(f.Status(), told[0].status);
+    }
+}
+
 // The job's own settings and data files are its inputs even where they bear one of its output
 // names: they are not removed as an earlier job's files.
 TEST(JobRun, TheJobsOwnFilesAreNeverTakenForEarlierOutputs) {
@@ -366,7 +407,8 @@ TEST(JobRun, ADataFileThatDoesNotLoadIsNamedWithTheReason) {
     };
     const std::vector<LoadCase> cases = {
         {"Missing.twk", nullptr, "No such file or directory"},
-        {"Folder.twk", "/", "Is a directory"},
+        {"Folder.twk", "/", "it is a folder, not a file."},
+        {"Pipe.twk", "|", "it is a pipe (FIFO), not a file."},
         {"Junk.twk", "not a profile\n", "not recognised as a profile or could not be read"},
         {"Notes.xyz", "1 2\n3 4\n", "no profile format has the extension .xyz"},
         {"Other.ini", "[Parameters]\nRa_Checked=1\n", "a settings file is not a profile"},
@@ -377,6 +419,7 @@ TEST(JobRun, ADataFileThatDoesNotLoadIsNamedWithTheReason) {
         WriteText(f.job, "[Parameters]\nRa_Checked=1\n");
         f.data = f.folder / c.name;
         if (c.text && std::string(c.text) == "/") std::filesystem::create_directories(f.data);
+        else if (c.text && std::string(c.text) == "|") ASSERT_EQ(::mkfifo(f.data.c_str(), 0644), 0);
         else if (c.text) WriteText(f.data, c.text);
         const size_t logStart = LogSize();
         EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine()));
@@ -384,6 +427,58 @@ TEST(JobRun, ADataFileThatDoesNotLoadIsNamedWithTheReason) {
         ExpectInOrder(LogEntriesAfter(logStart),
                       {"Could not load data", "ERROR: Could not load data file " + f.data.string() + ": " + c.reason,
                        "ERROR: Cannot process data file"});
+    }
+}
+
+// A job's settings or data file that is no file at all is named for what it is in the verdict,
+// not taken for a file without sections or a profile of no layout.
+TEST(JobRun, ASpecialFileInPlaceOfTheJobsFilesIsNamedForWhatItIs) {
+    struct Case {
+        const char* name;
+        bool jobFile;   // in place of the settings file, else of the data file
+        char kind;      // '/' folder, '|' pipe, 'd' a link to a device, 'h' a huge sparse file
+        const char* status;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {"settings: folder", true, '/', kStatusNoSections, ": it is a folder, not a file."},
+        {"settings: pipe", true, '|', kStatusNoSections, ": it is a pipe (FIFO), not a file."},
+        {"settings: device", true, 'd', kStatusNoSections, ": it is a device, not a file."},
+        {"settings: huge", true, 'h', kStatusNoSections,
+         ": it holds 8589934592 bytes, more than a settings file can have (at most 67108864 bytes)."},
+        {"data: folder", false, '/', kStatusCouldNotProcess, ": it is a folder, not a file."},
+        {"data: pipe", false, '|', kStatusCouldNotProcess, ": it is a pipe (FIFO), not a file."},
+        {"data: device", false, 'd', kStatusCouldNotProcess, ": it is a device, not a file."},
+        {"data: huge", false, 'h', kStatusCouldNotProcess,
+         ": it holds 8589934592 bytes, more than any profile file (at most 536870912 bytes)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobFixture f;
+        WriteText(f.job, "[Parameters]\nRa_Checked=1\n");
+        WriteTestProfile(f.data, 2000);
+        const std::filesystem::path special = c.jobFile ? f.job : f.data;
+        std::filesystem::remove(special);
+        switch (c.kind) {
+        case '/': std::filesystem::create_directory(special); break;
+        case '|': ASSERT_EQ(::mkfifo(special.c_str(), 0644), 0); break;
+        case 'd': std::filesystem::create_symlink("/dev/null", special); break;
+        default: {
+            const int fd = ::open(special.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, off_t{8} << 30), 0);
+            ::close(fd);
+        }
+        }
+        JobVerdict told;
+        EXPECT_FALSE(ProcessCommandLine(f.doc, f.CommandLine(), {}, AfterJob::Nothing,
+                                        [&](const JobVerdict& verdict) { told = verdict; }));
+        EXPECT_EQ(told.status, c.status);
+        const std::string named = special.string() + c.cause;
+        EXPECT_NE(told.cause.find(named), std::string::npos) << told.cause;
+        if (!c.jobFile) {
+            EXPECT_EQ(told.cause, "the data file was not read: " + named);
+        }
     }
 }
 

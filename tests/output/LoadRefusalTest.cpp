@@ -1,8 +1,9 @@
 // A refused file is named with its cause, through the document's load as the program wires it:
 // no such file, an empty file, an extension no reader takes, a layout not recognised, points that
-// are not numbers, and a reader's own message.
+// are not numbers, and a reader's own message; an unattended load's cause names it no second time.
 #include "analysis/document/RugolithDoc.h"
 #include "output/DocumentWiring.h"
+#include "output/LoadWritesWatch.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/ScriptedHost.h"
 #include "importers/ProfileDispatcher.h"
@@ -12,8 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -83,6 +90,11 @@ TEST(LoadRefusals, EachRefusalNamesTheFileAndItsCause) {
             if (const size_t at = expected.find(mark); at != std::string::npos) expected.replace(at, 2, text);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text, expected);
+        // An unattended load names the file beside its cause (auto-loading's status line, a
+        // batch's list of refusals, a job's cause): the cause names it no second time.
+        const std::string reason = LoadRefusalReason({host.messages[0].text}, path.string());
+        EXPECT_EQ(reason.find(name), std::string::npos) << reason;
+        EXPECT_TRUE(expected.ends_with(reason)) << reason;
         // Nothing above the empty panes names the unread file (or the one before it).
         EXPECT_EQ(doc.FileName, "");
         EXPECT_EQ(doc.Identification, "Rugolith");  // no file gave it
@@ -114,6 +126,65 @@ TEST(LoadRefusals, AFifoAtAProfilesNameIsRefusedWithoutWaiting) {
         EXPECT_TRUE(returned) << "a reader waited in the FIFO's open";
         EXPECT_FALSE(loaded);
         std::filesystem::remove(fifo);
+    }
+}
+
+// What cannot be a profile file is named for what it is before any reader looks at it, and is
+// never opened (closing a device can act on it): a folder, a pipe, a socket, a device, and a
+// file far larger than any profile file (sparse, so that it costs the disk nothing).
+TEST(LoadRefusals, ASpecialFileIsNamedForWhatItIsWithoutBeingOpened) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {"folder.twk", [](const std::filesystem::path& p) { return ::mkdir(p.c_str(), 0755) == 0; },
+         "it is a folder, not a file."},
+        {"pipe.twk", [](const std::filesystem::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+         "it is a pipe (FIFO), not a file."},
+        {"socket.prf",
+         [](const std::filesystem::path& p) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (p.string().size() >= sizeof address.sun_path) return false;
+             std::strcpy(address.sun_path, p.c_str());
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             if (fd >= 0) ::close(fd);
+             return bound;
+         },
+         "it is a socket, not a file."},
+        // A device of its own (the numbers of /dev/null), so that no other program opens it.
+        {"device.twk", [](const std::filesystem::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+         "it is a device, not a file."},
+        {"huge.twk",
+         [](const std::filesystem::path& p) {
+             const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+             const bool sized = fd >= 0 && ::ftruncate(fd, off_t{8} << 30) == 0;
+             if (fd >= 0) ::close(fd);
+             return sized;
+         },
+         "it holds 8589934592 bytes, more than any profile file (at most 536870912 bytes)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        RefusalDocument wired;
+        const std::filesystem::path path = dir / c.name;
+        if (!c.make(path)) {
+            ASSERT_EQ(std::string(c.name), "device.twk") << "could not be made";
+            continue;  // only root makes devices
+        }
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+        EXPECT_FALSE(wired.doc.LoadFile(path.string()));
+        ASSERT_EQ(wired.host.messages.size(), 1u);
+        EXPECT_EQ(wired.host.messages[0].text, "The file \"" + path.string() + "\" was not read: " + c.cause);
+        alignas(inotify_event) char events[4096];
+        EXPECT_LE(::read(watch, events, sizeof events), 0) << "it was opened";
+        ::close(watch);
     }
 }
 

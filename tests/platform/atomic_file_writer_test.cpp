@@ -1,17 +1,23 @@
 #include "platform/core/AtomicFileWriter.h"
 #include "platform/core/FileIO.h"
+#include "tests/support/FlockHold.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextFiles.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +42,26 @@ protected:
         int n = 0;
         for (const std::string& name : Names()) n += IsAtomicWriteTemporaryName(name) ? 1 : 0;
         return n;
+    }
+    std::vector<fs::path> TemporaryPaths() const {
+        std::vector<fs::path> paths;
+        for (const std::string& name : Names())
+            if (IsAtomicWriteTemporaryName(name)) paths.push_back(dir_ / name);
+        return paths;
+    }
+    // Writes the target on a thread of its own and waits until it is done; false when it did not
+    // end (release then lets it go, so that the test can end).
+    bool WriteReturns(const fs::path& target, const std::string& bytes, bool& written,
+                      const std::function<void()>& release) {
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            written = WriteFileAtomically(target, bytes);
+            done = true;
+        });
+        const bool returned = test::WaitUntil([&] { return done.load(); });
+        if (!returned) release();
+        writer.join();
+        return returned;
     }
     test::TempFolder folder_;
     const fs::path dir_ = folder_.path();
@@ -239,6 +265,84 @@ TEST_F(AtomicFileWriterTest, OnlyAReplacedFileOfTheWritingUserLendsItsPermission
     }
     // The other user can change nothing of the output now.
     EXPECT_FALSE(test::AsOtherUser([&] { return ::open(target.c_str(), O_WRONLY) >= 0; }));
+}
+
+// A temporary is the writing user's alone until it takes the target's name: no other user can open
+// it (and so none can lock it); the permissions it is to keep it gets just before the rename.
+TEST_F(AtomicFileWriterTest, NoOtherUserCanOpenATemporaryBeforeItTakesTheTargetsName) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    const mode_t umaskBefore = ::umask(022);
+    struct Case {
+        const char* name;
+        mode_t earlier;  // mode of this user's file at the name; 0: none there
+        mode_t expected;
+    };
+    const Case cases[] = {{"new file", 0, 0644}, {"own group-readable file", 0640, 0640}};
+    const fs::path target = dir_ / "RESULTS.S7";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        if (c.earlier != 0) {
+            test::WriteText(target, "old");
+            ASSERT_EQ(::chmod(target.c_str(), c.earlier), 0);
+        }
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(target));
+        ASSERT_TRUE(writer.Append("new"));
+        const std::vector<fs::path> temporaries = TemporaryPaths();
+        ASSERT_EQ(temporaries.size(), 1u);
+        EXPECT_EQ(ModeOf(temporaries[0]) & 077, 0u);
+        EXPECT_FALSE(test::AsOtherUser([&] { return ::open(temporaries[0].c_str(), O_RDONLY) >= 0; }));
+        ASSERT_TRUE(writer.Commit());
+        EXPECT_EQ(ModeOf(target), c.expected);
+        EXPECT_EQ(test::AsOtherUser([&] { return ::open(target.c_str(), O_RDONLY) >= 0; }), (c.expected & 004) != 0);
+    }
+    ::umask(umaskBefore);
+}
+
+// Another user who watches a shared folder and reaches a new temporary in the instant between its
+// creation and its writer's lock cannot open it to take a lock first: the write is not held.
+TEST_F(AtomicFileWriterTest, AnotherUserAtANewTemporaryBeforeItsLockCannotHoldTheWrite) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    std::unique_ptr<test::OtherUserLock> racer;
+    std::atomic<bool> raced{false};
+    test::HoldBeforeFlockIn(dir_, [&](int fd) {
+        racer = std::make_unique<test::OtherUserLock>(test::PathOfDescriptor(fd).c_str(), test::kOtherUser,
+                                                      LOCK_SH | LOCK_NB, O_RDONLY);
+        raced = true;
+    });
+    bool written = false;
+    const bool returned = WriteReturns(dir_ / "RESULTS.S7", "results", written, [&] {
+        if (test::WaitUntil([&] { return raced.load(); })) racer.reset();
+    });
+    ASSERT_TRUE(raced.load());
+    EXPECT_TRUE(returned) << "the other user's lock held the write";
+    EXPECT_FALSE(racer && racer->Held()) << "the other user opened and locked the temporary";
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Read(dir_ / "RESULTS.S7"), "results");
+    EXPECT_EQ(Temporaries(), 0);
+}
+
+// Whoever can open the new temporary all the same (this user's other processes, root) and locks it
+// before its writer does is not waited for: the write gives that temporary up for a new one.
+TEST_F(AtomicFileWriterTest, ALockTakenOnANewTemporaryBeforeItsWriterIsNeverWaitedFor) {
+    std::atomic<int> holder{-1};
+    test::HoldBeforeFlockIn(dir_, [&](int fd) {
+        const int held = ::open(test::PathOfDescriptor(fd).c_str(), O_RDONLY | O_CLOEXEC);
+        if (held >= 0 && ::flock(held, LOCK_SH) == 0) holder = held;
+    });
+    bool written = false;
+    const bool returned = WriteReturns(dir_ / "PRIMARY.S7", "profile", written, [&] {
+        if (test::WaitUntil([&] { return holder >= 0; })) ::flock(holder, LOCK_UN);
+    });
+    ASSERT_GE(holder.load(), 0) << "the temporary was not locked first";
+    EXPECT_TRUE(returned) << "the writer waited for a lock on its temporary";
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Read(dir_ / "PRIMARY.S7"), "profile");
+    EXPECT_EQ(Temporaries(), 0) << "the temporary that was given up stays behind";
+    ::close(holder);
 }
 
 } // namespace

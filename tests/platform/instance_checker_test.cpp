@@ -1,5 +1,7 @@
 #include "platform/core/InstanceChecker.h"
 
+#include "tests/support/OtherUser.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -408,6 +410,31 @@ TEST(InstanceMessage, HandOversCarryTheirToken) {
 // Before "taken" a sender waits while signs of life come, however long recording takes, and a
 // refusal after them is a refusal; an instance silent before its first byte leaves the job's fate
 // to the spool (Unanswered). The outcome carries the job's cause after its status.
+// The hand-over limit a setting gives stays within what the signs of life serve: a limit shorter
+// than the shortest is taken as the shortest, and the signs come at least six times within every
+// limit, so that no caller gives up on a live, idle instance.
+TEST(InstanceHandOverLimit, KeepsWithinWhatTheSignsOfLifeServe) {
+    struct Case {
+        const char* text;
+        int limit;
+    };
+    for (const Case& c : {Case{nullptr, kHandOverTimeoutMs}, Case{"", kHandOverTimeoutMs}, Case{"2000", 2000},
+                          Case{"50", kMinHandOverLimitMs}, Case{"1", kMinHandOverLimitMs},
+                          Case{"999", kMinHandOverLimitMs}, Case{"1000", 1000}, Case{"86400000", 86400000},
+                          Case{"86400001", kHandOverTimeoutMs}, Case{"0", kHandOverTimeoutMs},
+                          Case{"-5", kHandOverTimeoutMs}, Case{"2 s", kHandOverTimeoutMs},
+                          Case{"99999999999999999999", kHandOverTimeoutMs}}) {
+        SCOPED_TRACE(c.text ? c.text : "unset");
+        EXPECT_EQ(HandOverLimitFrom(c.text), c.limit);
+    }
+    for (int limit = 1; limit <= 100000; limit += limit < 10000 ? 1 : 97) {
+        const int interval = JobAliveIntervalFor(limit);
+        ASSERT_GE(interval, 100) << limit;
+        ASSERT_LE(interval, kJobAliveIntervalMs) << limit;
+        ASSERT_LE(6 * interval, std::max(limit, kMinHandOverLimitMs)) << limit;
+    }
+}
+
 TEST_F(InstanceCheckerTest, SignsOfLifeBeforeTheAnswerKeepTheSenderWaiting) {
     CInstanceChecker instance("test", folder_);
     ASSERT_TRUE(instance.RegisterJobInstance());
@@ -585,6 +612,50 @@ TEST_F(InstanceCheckerTest, FallbackRuntimeFolderLivesInThePrivateHome) {
     EXPECT_FALSE(error.empty());
 
     if (oldXdg) ::setenv("XDG_RUNTIME_DIR", savedXdg.c_str(), 1);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+}
+
+// A runtime folder that is set but refused is named with why, rather than taken for one that is
+// not set, when the home folder cannot stand in for it either.
+TEST_F(InstanceCheckerTest, ARefusedRuntimeFolderIsNamedWithItsCause) {
+    const char* oldXdg = std::getenv("XDG_RUNTIME_DIR");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    const fs::path shared = base_ / "shared-home";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ::chmod(shared.c_str(), 0777);
+    ::setenv("HOME", shared.c_str(), 1);
+    struct Case {
+        const char* name;
+        mode_t mode;        // of the folder made at XDG_RUNTIME_DIR; 0: none made
+        bool otherUsers;    // it belongs to another user
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"open to others", 0777, false, "may be written by other users"},
+        {"another user's", 0700, true, "belongs to another user"},
+        {"missing", 0, false, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherUsers && !test::CanActAsOtherUser()) continue;  // only root can give a folder away
+        const fs::path xdg = base_ / (std::string("xdg-") + std::to_string(c.mode) + (c.otherUsers ? "-other" : ""));
+        if (c.mode != 0) {
+            ASSERT_EQ(::mkdir(xdg.c_str(), c.mode), 0);
+            ::chmod(xdg.c_str(), c.mode);
+            if (c.otherUsers) {
+                ASSERT_EQ(::chown(xdg.c_str(), test::kOtherUser, test::kOtherUser), 0);
+            }
+        }
+        ::setenv("XDG_RUNTIME_DIR", xdg.c_str(), 1);
+        fs::path folder;
+        std::string error;
+        EXPECT_FALSE(GetUserRuntimeFolder(folder, &error));
+        EXPECT_NE(error.find("XDG_RUNTIME_DIR (" + xdg.string() + ") " + c.cause), std::string::npos) << error;
+        EXPECT_EQ(error.find("not set"), std::string::npos) << error;
+        EXPECT_NE(error.find("the home folder is not private"), std::string::npos) << error;
+    }
+    if (oldXdg) ::setenv("XDG_RUNTIME_DIR", savedXdg.c_str(), 1); else ::unsetenv("XDG_RUNTIME_DIR");
     if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
 }
 

@@ -17,6 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A job's final status, as the spool keeps it.
+const char* const kStatusText = "File processed.  Results written.";
+
 class JobSpoolTest : public ::testing::Test {
 protected:
     void SetUp() override { folder = temp / "spool"; }
@@ -108,6 +111,84 @@ TEST(JobSpoolEntry, OnlyWholeUnalteredEntriesDecode) {
     EXPECT_EQ(SpoolEntryNumber("00000000000000000007.job"), 7u);
     for (const char* name : {"7.job", "0000000000000000000x.job", "00000000000000000007.jo", "99999999999999999999.job"})
         EXPECT_EQ(SpoolEntryNumber(name), 0u) << name;
+}
+
+// An entry of a job that ended holds its verdict; only a whole, unaltered one decodes.
+TEST(JobSpoolEntry, AnEndedEntryHoldsItsVerdict) {
+    const JobHandOver job{"/home/me/run 1", "\"job.ini\" \"data.twk\" \"out\"", NewHandOverToken()};
+    const SpooledJobEnd end{false, "ERROR: Could not process data set.", "the data file was not read:\n a line"};
+    const std::string good = EncodeSpoolEntry(job, 2, end);
+    SpooledJob back;
+    ASSERT_TRUE(DecodeSpoolEntry(good, back));
+    EXPECT_EQ(back.job.token, job.token);
+    EXPECT_EQ(back.attempts, 2);
+    ASSERT_TRUE(back.ended.has_value());
+    EXPECT_FALSE(back.ended->succeeded);
+    EXPECT_EQ(back.ended->status, end.status);
+    EXPECT_EQ(back.ended->cause, end.cause);
+    ASSERT_TRUE(DecodeSpoolEntry(EncodeSpoolEntry(job, 1, SpooledJobEnd{true, kStatusText, {}}), back));
+    EXPECT_TRUE(back.ended->succeeded);
+    EXPECT_TRUE(back.ended->cause.empty());
+    ASSERT_TRUE(DecodeSpoolEntry(EncodeSpoolEntry(job, 1), back));
+    EXPECT_FALSE(back.ended.has_value());
+
+    const std::string header = good.substr(0, good.find('\n') + 1);
+    const std::string rest = good.substr(header.size());
+    std::string otherVerdict = good;
+    otherVerdict[otherVerdict.find("ended=F") + 6] = 'S';
+    std::string otherLength = good;
+    otherLength.replace(otherLength.find("status=") + 7, 2, "33");
+    const std::vector<std::string> bad = {
+        good.substr(0, good.size() - 1),                             // cut short
+        otherVerdict,                                                // the verdict changed
+        otherLength,                                                 // the status's length changed
+        "RGS1 attempts=2 ended=X" + header.substr(header.find(" status=")) + rest,  // no verdict
+        EncodeSpoolEntry(job, 2, SpooledJobEnd{false, std::string(kMaxJobStatusBytes, 's'), {}}).substr(0, 60),
+    };
+    for (size_t i = 0; i < bad.size(); ++i) EXPECT_FALSE(DecodeSpoolEntry(bad[i], back)) << "case " << i;
+    // What is longer than a status may be is cut to it.
+    ASSERT_TRUE(DecodeSpoolEntry(EncodeSpoolEntry(job, 1, SpooledJobEnd{false, std::string(kMaxJobStatusBytes + 9, 's'),
+                                                                        std::string(kMaxJobStatusBytes + 9, 'c')}),
+                                 back));
+    EXPECT_EQ(back.ended->status.size(), kMaxJobStatusBytes);
+    EXPECT_EQ(back.ended->cause.size(), kMaxJobStatusBytes);
+}
+
+// Every rewrite of an entry (a run begun, the job's end) keeps what it was recorded with: a caller
+// whose instance ended still finds its job by its token, with the runs it had and, once it ended,
+// its verdict. The next instance finds an ended job among what was left, to remove, not to run.
+TEST_F(JobSpoolTest, RewritesKeepTheRecordedJobAndItsEnd) {
+    const JobHandOver job{"/caller", "\"job.ini\" \"d.twk\" \"out\"", NewHandOverToken()};
+    {
+        JobSpool spool;
+        ASSERT_TRUE(spool.Open(folder, 0));
+        const std::uint64_t number = spool.Add(job);
+        ASSERT_NE(number, 0u);
+        int attempts = 0;
+        ASSERT_TRUE(spool.BeginRun(number, &attempts));
+        EXPECT_EQ(attempts, 1);
+        std::optional<SpooledJob> found = FindSpooledJob(folder, job);
+        ASSERT_TRUE(found.has_value()) << "found by its token once its run began";
+        EXPECT_EQ(found->attempts, 1);
+        EXPECT_FALSE(found->ended.has_value());
+        ASSERT_TRUE(spool.RecordEnd(number, {true, kStatusText, {}}));
+        found = FindSpooledJob(folder, job);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->attempts, 1);
+        ASSERT_TRUE(found->ended.has_value());
+        EXPECT_TRUE(found->ended->succeeded);
+        EXPECT_EQ(found->ended->status, kStatusText);
+        std::string error;
+        EXPECT_FALSE(spool.BeginRun(number + 1, nullptr, &error)) << "no such entry";
+        EXPECT_FALSE(error.empty());
+    }
+    JobSpool next;
+    ASSERT_TRUE(next.Open(folder, 0));
+    const std::vector<SpooledJob> left = next.Recover();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].job.token, job.token);
+    ASSERT_TRUE(left[0].ended.has_value());
+    EXPECT_EQ(left[0].ended->status, kStatusText);
 }
 
 // What is in the folder that this user's spool did not write whole is never run: it is set aside.

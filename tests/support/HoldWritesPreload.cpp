@@ -1,37 +1,31 @@
 // A slow or hung file system for process tests, preloaded into the program under test
 // (LD_PRELOAD): every open for writing of a path inside a folder of RUGOLITH_TEST_HOLD_IN (one or
 // more, separated by ':') waits while the file RUGOLITH_TEST_HOLD_WHILE exists, as a write to a
-// stalled network share would.
+// stalled network share would. With RUGOLITH_TEST_HOLDING set, a folder of that name is made
+// when the first write is held, so that the test can wait for the hold.
 // The test removes that file to let the writes go on. Other opens are passed straight through.
+#include "tests/support/PreloadPaths.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <string>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 namespace {
 
-bool IsWrite(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0; }
-
-// The path as the kernel will take it: a name relative to a folder descriptor is placed in it.
-std::string FullPath(int dirfd, const char* path) {
-    if (path[0] == '/' || dirfd == AT_FDCWD) return path;
-    char folder[PATH_MAX];
-    const std::string link = "/proc/self/fd/" + std::to_string(dirfd);
-    const ssize_t n = ::readlink(link.c_str(), folder, sizeof folder - 1);
-    if (n <= 0) return path;
-    return std::string(folder, static_cast<std::size_t>(n)) + "/" + path;
-}
+using rg::test::FullPath;
 
 void HoldIfAsked(int dirfd, const char* path, int flags) {
+    rg::test::StopBeforeOpenIfAsked(dirfd, path, flags);
     static const char* const held = std::getenv("RUGOLITH_TEST_HOLD_IN");
     static const char* const whileFile = std::getenv("RUGOLITH_TEST_HOLD_WHILE");
-    if (!held || !whileFile || !path || !IsWrite(flags)) return;
+    if (!held || !whileFile || !path || !rg::test::IsWriteOpen(flags)) return;
     const std::string full = FullPath(dirfd, path);
     bool inside = false;
     for (const char* folder = held; *folder && !inside;) {
@@ -42,6 +36,7 @@ void HoldIfAsked(int dirfd, const char* path, int flags) {
     }
     if (!inside) return;
     const int saved = errno;
+    if (const char* holding = std::getenv("RUGOLITH_TEST_HOLDING")) ::mkdir(holding, 0700);
     const timespec step{0, 10 * 1000 * 1000};
     while (::access(whileFile, F_OK) == 0) ::nanosleep(&step, nullptr);
     errno = saved;

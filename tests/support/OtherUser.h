@@ -36,18 +36,20 @@ inline bool AsOtherUser(const std::function<bool()>& what, uid_t uid = kOtherUse
     return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A process of the other user that holds an exclusive flock on a file (created if need be, mode
-// 0644) until the object ends.
+// A process of the other user that holds a flock on a file until the object ends: by default an
+// exclusive one, on a file it creates if need be (mode 0644). Held() is false when it could not
+// open the file or take the lock.
 class OtherUserLock {
 public:
-    explicit OtherUserLock(const char* path, uid_t uid = kOtherUser) {
+    explicit OtherUserLock(const char* path, uid_t uid = kOtherUser, int operation = LOCK_EX,
+                           int openFlags = O_RDWR | O_CREAT) {
         int ready[2];
         if (::pipe(ready) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ready[0]);
-            const int fd = BecomeOtherUser(uid) ? ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "l", 1) != 1) ::_exit(1);
+            const int fd = BecomeOtherUser(uid) ? ::open(path, openFlags | O_CLOEXEC, 0644) : -1;
+            if (fd < 0 || ::flock(fd, operation) != 0 || ::write(ready[1], "l", 1) != 1) ::_exit(1);
             for (;;) ::pause();
         }
         ::close(ready[1]);

@@ -500,7 +500,9 @@ TEST(NamedParameters, WorkMemoryCommittedAheadServesTheAnalysisAndChangesNoValue
         const ParameterEntry& a = ahead.doc->WorkingParameters[i];
         const ParameterEntry& b = plain.doc->WorkingParameters[i];
         EXPECT_EQ(a.Computed, b.Computed) << a.Name;
-        if (a.Computed && b.Computed) EXPECT_EQ(a.Value, b.Value) << a.Name;
+        if (a.Computed && b.Computed) {
+            EXPECT_EQ(a.Value, b.Value) << a.Name;
+        }
         computed += a.Computed ? 1 : 0;
     }
     EXPECT_GT(computed, 10);

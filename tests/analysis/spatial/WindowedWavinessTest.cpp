@@ -82,7 +82,9 @@ TEST(WindowedWaviness, WsegInPartsGivesTheResultOfOneScan) {
         ASSERT_TRUE(ParamWseg(z.data(), c.n, kWindowSpacingMM, c.w * kWindowSpacingMM, nullptr, &plain, &plainAt));
         EXPECT_EQ(plain, one);
         EXPECT_EQ(plainAt, oneAt);
-        if (c.twins) EXPECT_LT(oneAt, c.n / 2 * kWindowSpacingMM) << "the first of equal windows";
+        if (c.twins) {
+            EXPECT_LT(oneAt, c.n / 2 * kWindowSpacingMM) << "the first of equal windows";
+        }
     }
 }
 

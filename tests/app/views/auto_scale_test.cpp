@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace rg {
 namespace {
@@ -112,6 +115,73 @@ TEST(AutoScale, EveryDisplayTypeHoldsAllItsCurves) {
         ASSERT_LT(drawn.lo, drawn.hi);
         EXPECT_LE(graph.yMinimum, drawn.lo);
         EXPECT_GE(graph.yMaximum, drawn.hi);
+    }
+}
+
+// A long profile's heights are scanned in parts at once; whatever the number of parts, the axis
+// gets the extremes of one pass: those of every part (also the last ones), the first met of equal
+// heights (-0 beside +0 across a border between parts, which labels the axis "-0.000" or "0.000"),
+// and only finite heights.
+TEST(AutoScale, HeightsScannedInPartsGiveTheExtremesOfOnePass) {
+    constexpr int n = 1000;  // 4 parts: borders at 250, 500 and 750; 3 parts: at 333 and 666
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<double>&)> shape;  // applied to n heights of 0.75 .. 1.25
+        bool found;
+        double lowest, highest;  // compared bit for bit
+    };
+    const auto teeth = [](std::vector<double>& z) {
+        for (int i = 0; i < n; ++i) z[i] = 0.75 + 0.125 * (i % 5);
+    };
+    const Case cases[] = {
+        {"extremes in the last part", [](std::vector<double>& z) { z[900] = -40.0; z[n - 1] = 160.0; }, true, -40.0,
+         160.0},
+        {"extremes in a middle part", [](std::vector<double>& z) { z[400] = -25.0; z[600] = 15.0; }, true, -25.0, 15.0},
+        {"lowest +0 just before a border, -0 after it",
+         [](std::vector<double>& z) {
+             z[499] = 0.0;
+             z[500] = z[750] = z[n - 1] = -0.0;
+         },
+         true, 0.0, 1.25},
+        {"highest -0 just before a border, +0 after it",
+         [](std::vector<double>& z) {
+             for (double& v : z) v = -v;
+             z[749] = -0.0;
+             z[750] = z[800] = 0.0;
+         },
+         true, -1.25, -0.0},
+        {"equal extremes in several parts",
+         [](std::vector<double>& z) {
+             z[10] = z[260] = z[510] = z[760] = -3.0;
+             z[20] = z[270] = z[990] = 9.0;
+         },
+         true, -3.0, 9.0},
+        {"not finite in the first part and beside the extremes",
+         [nan, inf](std::vector<double>& z) {
+             std::fill(z.begin(), z.begin() + 300, nan);
+             z[400] = inf;
+             z[401] = -inf;
+             z[600] = -1.0;
+             z[950] = 2.5;
+         },
+         true, -1.0, 2.5},
+        {"nothing finite", [nan](std::vector<double>& z) { std::fill(z.begin(), z.end(), nan); }, false, 0.0, 0.0},
+    };
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (const Case& c : cases) {
+        std::vector<double> z(n);
+        teeth(z);
+        c.shape(z);
+        for (const int parts : {1, 2, 3, 4, 7}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << parts << " parts");
+            double lo = 123.0, hi = 456.0;
+            ASSERT_EQ(FiniteHeightRangeInParts(z.data(), n, parts, lo, hi), c.found);
+            if (!c.found) continue;
+            EXPECT_EQ(bits(lo), bits(c.lowest)) << lo;
+            EXPECT_EQ(bits(hi), bits(c.highest)) << hi;
+        }
     }
 }
 

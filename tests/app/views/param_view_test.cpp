@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rg {
@@ -187,6 +188,36 @@ TEST(ParameterCells, ValueTextsAndDecimalLead) {
     EXPECT_EQ(FormatCellValue(std::nan(""), 3, false), "-");
     EXPECT_EQ(DecimalLeadCount("-12.50"), 3);
     EXPECT_EQ(DecimalLeadCount("123"), 2);  // the last digit starts at the decimal position
+}
+
+// A value whose text does not fit its place takes the exponent form of the coefficient rows where
+// that is narrower, with as many of its decimals as fit in three quarters of the font.
+TEST(ParameterCells, ValuesThatDoNotFitTakeTheExponentFormWhereItIsNarrower) {
+    struct Case {
+        double value;
+        int precision;
+        bool exponentForm;
+        int room;  // pixels, 8 to a character
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.6366, 3, false, 40, "0.637"},
+        {123456.789, 3, false, 72, "123456.789"},  // "1.235e+005" is no narrower: the text shrinks
+        {4.9e26, 4, false, 88, "4.9000e+026"},
+        {4.9e26, 4, false, 66, "4.9000e+026"},  // fits in three quarters of the font
+        {4.9e26, 4, false, 60, "4.900e+026"},
+        {-4.9e26, 4, false, 66, "-4.900e+026"},
+        {4.9e26, 4, false, 10, "5e+026"},  // nothing fits: the shortest
+        {19926041180483.324, 3, false, 100, "1.993e+013"},
+        {1.5e-7, 6, true, 48, "1.5e-007"},
+        {std::nan(""), 3, false, 0, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " in " << c.room);
+        EXPECT_EQ(FitCellValue(c.value, c.precision, c.exponentForm, c.room,
+                               [](const std::string& t) { return 8 * static_cast<int>(t.size()); }),
+                  c.text);
+    }
 }
 
 TEST(ParameterCells, AsphereRowsFollowTheConicMethodAndStayInsideTheTable) {
@@ -387,6 +418,58 @@ TEST(ParameterTableDrawing, LongTextsStayInsideTheirCells) {
                     << boxes[i].text.toStdString() << " | " << boxes[j].text.toStdString();
             }
         }
+    }
+}
+
+// A degenerate form fit (a polynomial free over an excluded stretch) leaves moments of 1e26 and
+// more. Such a value shows in exponent form, in the cell's font or nearly, between its name and
+// its unit; a long value that fits stays as it is.
+TEST(ParameterTableDrawing, ValuesOfManyDigitsShowInExponentForm) {
+    struct Case {
+        const char* name;
+        double value;  // metric
+        const char* metricUnit;
+        const char* inchUnit;
+        double inchFactor;
+        bool metric;
+        int width, columns;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Pm0", 4.9e26, "\u00B5m2", "\u00B5in2", 1550.0031000062002, true, 1000, 3, "4.9000e+026"},
+        {"Pm0", 4.9e26, "\u00B5m2", "\u00B5in2", 1550.0031000062002, false, 1000, 3, "7.5950e+029"},
+        {"Pm0", 4.9e26, "\u00B5m2", "\u00B5in2", 1550.0031000062002, true, 700, 4, "4.9000e+026"},
+        {"Rz", -3.25e18, "\u00B5m", "\u00B5in", 39.37007874015748, true, 1000, 3, "-3.250e+018"},
+        {"Rz", 123456.789, "\u00B5m", "\u00B5in", 39.37007874015748, true, 1000, 3, "123456.789"},
+        {"Pa", 19926041180483.324, "\u00B5m", "\u00B5in", 39.37007874015748, true, 640, 3, "1.993e+013"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.value << (c.metric ? " metric " : " inch ") << c.width);
+        CRugolithDoc doc;
+        test::FillParameterTable(doc);
+        ParameterEntry& e = doc.WorkingParameters[2];
+        e.Name = c.name;
+        e.Value = c.value;
+        e.MetricUnit = c.metricUnit;
+        e.InchUnit = c.inchUnit;
+        e.InchFactor = c.inchFactor;
+        e.Toleranced = false;
+        doc.Metric = c.metric;
+        TextRecorder device(c.width, 800);
+        ParameterTableLayout layout;
+        {
+            QPainter painter(&device);
+            layout = DrawParameterTable(painter, GraphRect{0, 0, c.width, 800}, doc, c.columns, false);
+        }
+        const std::vector<test::RecordedText> shown = device.Find(QString::fromLatin1(c.shown));
+        ASSERT_EQ(shown.size(), 1u);
+        const int cellFont = std::max(1, layout.rowHeight * 75 / 100);
+        EXPECT_GE(shown[0].font.pixelSize(), MakeArialFont(cellFont * 3 / 4).pixelSize());
+        const auto cell = std::find_if(layout.cells.begin(), layout.cells.end(),
+                                       [&](const ParameterTableLayout::CellTexts& t) { return t.name == c.name; });
+        ASSERT_NE(cell, layout.cells.end());
+        EXPECT_GT(cell->valueBox.left(), cell->nameBox.right());
+        EXPECT_LT(cell->valueBox.right(), cell->unitBox.left());
     }
 }
 

@@ -97,6 +97,12 @@ pid_t HoldLockInChild(const std::filesystem::path& lockPath) {
     return ok ? pid : -1;
 }
 
+std::string Alternative(const std::string& entry) {
+    return "Rugolith Command Line Event Log\n"
+           "**Could not open main event log so created alternative with single item in it.\n" +
+           entry + "\n";
+}
+
 TEST(EventLog, TimeStampsUseEnglishNames) {
     std::tm t{};
     t.tm_year = 126; t.tm_mon = 8; t.tm_mday = 7; t.tm_wday = 1;
@@ -151,7 +157,9 @@ TEST(EventLog, RotatesOnlyAboveTheSizeLimit) {
     EXPECT_EQ(ReadText(log.GetBackupPath()).find("after rotation") != std::string::npos, true);
 }
 
-TEST(EventLog, SkipsTheEntryWhileAnotherProcessHoldsTheLockAndRecoversWhenItDies) {
+// An entry that cannot have the lock within its wait is not lost: it goes to the alternative file,
+// and the log takes the entries again once the holder is gone.
+TEST(EventLog, AnEntryThatCannotHaveTheLockGoesToTheAlternativeFile) {
     TempFolder dir;
     CEventLog log(dir.path());
     ASSERT_TRUE(log.AddEntry("before"));
@@ -159,11 +167,9 @@ TEST(EventLog, SkipsTheEntryWhileAnotherProcessHoldsTheLockAndRecoversWhenItDies
 
     const pid_t child = HoldLockInChild(log.GetLockPath());
     ASSERT_GT(child, 0);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(log.AddEntry("while held"));
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(900)) << "the writer waits for the lock before it gives up";
-    EXPECT_EQ(ReadText(log.GetLogPath()), before) << "the entry is skipped";
+    EXPECT_TRUE(log.AddEntry("while held"));
+    EXPECT_EQ(ReadText(log.GetLogPath()), before) << "the log is written only under its lock";
+    EXPECT_EQ(ReadText(log.GetAlternativePath()), Alternative("while held"));
 
     // The kernel drops the lock of a killed process: the log is not blocked for good.
     ::kill(child, SIGKILL);
@@ -238,12 +244,6 @@ TEST(EventLog, AFullDiskTakesNoPartOfAnEntry) {
     EXPECT_FALSE(std::filesystem::exists(log.GetAlternativePath()));
 }
 
-std::string Alternative(const std::string& entry) {
-    return "Rugolith Command Line Event Log\n"
-           "**Could not open main event log so created alternative with single item in it.\n" +
-           entry + "\n";
-}
-
 // A shared folder that every user may write to, as the current folder of a job may be.
 void ShareFolder(const TempFolder& dir) { ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0); }
 
@@ -280,6 +280,60 @@ TEST(EventLog, ALockFileOfAnotherUserIsNotWaitedOn) {
     EXPECT_TRUE(log.AddEntry("not lost"));
     EXPECT_EQ(ReadText(log.GetAlternativePath()), Alternative("not lost"));
     EXPECT_FALSE(std::filesystem::exists(log.GetLogPath()));
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// The lock file is the program's user's alone, so that no other user can take its lock and keep
+// every entry waiting: a new one is made so, and one an earlier version left open to others is
+// closed to them. Another user who still holds such a file open from before cannot lose an entry.
+TEST(EventLog, NoOtherUserCanOpenTheLockFileOrLoseAnEntryByLockingIt) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    TempFolder dir;
+    ShareFolder(dir);
+    {
+        CEventLog log(dir.path());
+        ASSERT_TRUE(log.AddEntry("first"));
+        EXPECT_EQ(ModeOf(log.GetLockPath()) & 077, 0u);
+        EXPECT_FALSE(test::AsOtherUser([&] { return ::open(log.GetLockPath().c_str(), O_RDONLY) >= 0; }));
+    }
+    // A lock file open to others, as an earlier version made it, that another user holds.
+    ASSERT_EQ(::chmod((dir / CEventLog::kLockFileName).c_str(), 0644), 0);
+    const test::OtherUserLock held((dir / CEventLog::kLockFileName).c_str(), test::kOtherUser, LOCK_SH, O_RDONLY);
+    ASSERT_TRUE(held.Held());
+    CEventLog log(dir.path());
+    EXPECT_TRUE(log.AddEntry("not lost"));
+    EXPECT_EQ(ReadText(log.GetAlternativePath()), Alternative("not lost"));
+    EXPECT_EQ(ModeOf(log.GetLockPath()) & 077, 0u);
+    EXPECT_FALSE(test::AsOtherUser([&] { return ::open(log.GetLockPath().c_str(), O_RDONLY) >= 0; }));
+}
+
+// Another user's locks on the files the log makes and they may open (the log, its backup, the
+// alternative file) neither hold an entry nor send it elsewhere: the program takes no lock on them.
+TEST(EventLog, AnotherUsersLocksOnTheLogsFilesHoldNoEntry) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    TempFolder dir;
+    ShareFolder(dir);
+    CEventLog log(dir.path());
+    ASSERT_TRUE(log.AddEntry("first"));
+    ASSERT_EQ(::rename(log.GetLogPath().c_str(), log.GetBackupPath().c_str()), 0);
+    ASSERT_TRUE(log.AddEntry("second"));
+    ASSERT_TRUE(WriteFileAtomically(log.GetAlternativePath(), Alternative("earlier")));
+    for (const std::filesystem::path& file : {log.GetLogPath(), log.GetBackupPath(), log.GetAlternativePath()}) {
+        SCOPED_TRACE(file.filename().string());
+        for (const int operation : {LOCK_SH, LOCK_EX}) {
+            const test::OtherUserLock held(file.c_str(), test::kOtherUser, operation, O_RDONLY);
+            ASSERT_TRUE(held.Held());
+            const std::string entry = "under lock " + std::to_string(operation);
+            EXPECT_TRUE(log.AddEntry(entry));
+            EXPECT_NE(ReadText(log.GetLogPath()).find(entry), std::string::npos);
+        }
+    }
+    EXPECT_EQ(ReadText(log.GetAlternativePath()), Alternative("earlier"));
 }
 
 // A log file that another user put in the shared folder is not the program's: it is left as it

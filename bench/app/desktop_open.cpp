@@ -34,6 +34,12 @@
 // 0.307-0.319), 13-15 x; at load 6-7 open median 0.52 s (0.53, 0.66), re-analysis 0.26 s (0.35,
 // 0.36); at load 10-13 open median 0.66 s (92db5d2 0.73), re-analysis 0.34 s (0.44). The process
 // takes about the processor time of 92db5d2's (open 1.1-1.4 s, re-analysis 0.7-0.85 s).
+// With the frame painted before the first load and the job levers of the same round (interleaved
+// with 92db5d2, best of 3, six runs each; the plain parse 14 ms or 24 ms from run to run): at load
+// 2-3 open median 0.54 s (92db5d2 0.73), re-analysis 0.25 s (0.41), each run's open 18-39 x its
+// own parse (median 22), re-analysis 8-18 x; at load 4-5 open 0.53 s (0.60), 14-42 x, re-analysis
+// 0.20 s (0.35); at load 8-9 open 0.74 s (1.18), re-analysis 0.36 s (0.46). Against a 14 ms
+// parse the open is 30-38 x: the main thread alone takes 0.37-0.55 s of it, 26-40 x.
 #include "app/RugolithApp.h"
 #include "analysis/document/RugolithDoc.h"
 #include "bench/importers/BenchLoad.h"

@@ -124,8 +124,10 @@ void JobQueue::RunPending() {
         const auto tell = [&](const JobVerdict& verdict) {
             if (told) return;
             told = true;
-            RecordRunEnded(job);
+            // Its caller is told before the entry goes: a caller whose instance ends in between
+            // still finds its job ended in the spool, and is not left without its outcome.
             if (finishedHandler_) finishedHandler_(job.id, verdict);
+            RecordRunEnded(job);
         };
         const auto ending = [&](const JobVerdict& verdict) { RecordRunEnds(job, verdict); };
         bool succeeded = false;

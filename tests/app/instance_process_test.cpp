@@ -1130,23 +1130,31 @@ TEST_F(InstanceProcessTest, AJobKilledInEachOfThreeRunsIsGivenUpAndItsCallerTold
 }
 
 // The instance is killed, or stops for longer than its caller's limit, after the caller's job wrote
-// its final status and before the job's entry in the spool went: the caller is told the job's own
-// outcome, and no instance runs the job again.
+// its final status: before the caller was told the job's outcome, or before the job's entry in the
+// spool went. The caller is told the job's own outcome, and no instance runs the job again.
 TEST_F(InstanceProcessTest, AJobThatEndedBeforeItsEntryWentIsNotRunAgain) {
     const QStringList args = CallerArgs();
+    struct Point {
+        const char* name;
+        std::string call;  // the call the instance stops before
+    };
+    // The outcome's message begins with its tag, "S" for a success.
+    const Point points[] = {{"before its caller is told", "send S*"},
+                            {"before its entry goes", "unlink " + (SpoolFolder() / "*.job").string()}};
+    for (const auto& [point, call] : points)
     for (const bool killed : {true, false}) {
-        const std::string tag = killed ? "killed" : "stopped";
+        const std::string tag = std::string(point) + (killed ? " killed" : " stopped");
         SCOPED_TRACE(tag);
         const std::filesystem::path caller = StaleCallerFolder("caller " + tag, true);
         const std::filesystem::path armed = folder / ("armed " + tag);
-        QProcess* instance = InstanceAfterItsOwnJob(StaleCallerFolder("own " + tag, true),
-                                                    ShortLimit(StopAt("unlink " + (SpoolFolder() / "*.job").string(), armed)));
+        QProcess* instance =
+            InstanceAfterItsOwnJob(StaleCallerFolder("own " + tag, true), ShortLimit(StopAt(call, armed)));
         ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
         const int ended = CountPrefixed(TraceLines(), "end ");
         ASSERT_TRUE(WriteFileAtomically(armed, ""));
         QProcess* start = LaunchCaller(args, caller, ShortLimit());
         const auto pid = static_cast<pid_t>(instance->processId());
-        ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(pid); })) << "stopped as the job's entry is to go";
+        ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(pid); })) << "stopped at its point";
         EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten) << "the job's status is final";
         const auto results = FileIdentity(caller / "out" / "RESULTS.da");
         if (killed) {
@@ -1157,7 +1165,7 @@ TEST_F(InstanceProcessTest, AJobThatEndedBeforeItsEntryWentIsNotRunAgain) {
         const std::string error = start->readAllStandardError().toStdString();
         EXPECT_EQ(start->exitCode(), 0) << error;
         if (killed) {
-            QProcess* next = LaunchCaller(args, StaleCallerFolder("next", true), {}, true);
+            QProcess* next = LaunchCaller(args, StaleCallerFolder("next " + tag, true), {}, true);
             ASSERT_TRUE(next->waitForFinished(test::kWaitDeadlineMs));
             EXPECT_EQ(next->exitCode(), 0);
         } else {

@@ -49,8 +49,14 @@ int JobQueue::EnqueueLeftovers(const std::vector<SpooledJob>& left, const std::f
         }
         if (entry.ended) {
             // Its instance ended between the job's end and the entry's removal: the job is done.
+            // Its status goes only into the status file it was to replace (entries that did not
+            // look at it: one that still says the job is being processed).
             const std::filesystem::path folder(entry.job.workingFolder);
-            if (!folder.empty() && folder != ownFolder) CompleteCommandLineStatus(folder, entry.ended->status);
+            const SpooledJobEnd& end = *entry.ended;
+            if (!folder.empty() && folder != ownFolder) {
+                if (!end.statusFileSeen) CompleteCommandLineStatus(folder, end.status);
+                else if (end.statusFile) CompleteCommandLineStatusIfUnchanged(folder, end.status, *end.statusFile);
+            }
             remove(entry);
             continue;
         }
@@ -79,9 +85,12 @@ void JobQueue::RecordRunBegins(const Job& job) const {
 // that is not run again (its run would remove the results the status calls written).
 void JobQueue::RecordRunEnds(const Job& job, const JobVerdict& verdict) const {
     if (!spool_ || job.spoolNumber == 0) return;
+    // The status file as it stands now is the one the final status replaces.
+    const std::filesystem::path status = CommandLineStatusPath(job.workingFolder);
+    const SpooledJobEnd end{verdict.succeeded, verdict.status, verdict.cause, true,
+                            status.empty() ? std::nullopt : RegularFileIdentity(status)};
     std::string error;
-    if (!spool_->RecordEnd(job.spoolNumber, {verdict.succeeded, verdict.status, verdict.cause}, &error))
-        std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+    if (!spool_->RecordEnd(job.spoolNumber, end, &error)) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
 }
 
 // The status file is final: the job is done whatever its outcome.

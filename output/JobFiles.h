@@ -3,6 +3,7 @@
 // results file and the one-line status file for the caller. Every file is written through a
 // temporary file and a rename, in Windows-1252. The output folder's files go into the folder as
 // it was entered (OutputFolder.h), or, while it is not, by their paths.
+#include "platform/core/HeldFile.h"
 #include "platform/core/OutputFolder.h"
 
 #include <array>
@@ -70,9 +71,16 @@ bool WriteResultsFile(const CRugolithDoc& doc, const OutputFolder& folder, std::
 bool WriteCommandLineStatus(std::string_view message);
 // The same in the given folder: the working folder of the job's caller (empty: the current one).
 bool WriteCommandLineStatus(const std::filesystem::path& folder, std::string_view message, std::string* error = nullptr);
+// The status file of the folder (empty: the current one); empty when the current folder cannot be read.
+std::filesystem::path CommandLineStatusPath(const std::filesystem::path& folder);
 // Gives the status file in the folder a job's final status when it still says that the job is
 // being processed: the job ended, and its instance ended before it could write it. A status that
 // another start has given the folder meanwhile stays. True when the file holds the status.
 bool CompleteCommandLineStatus(const std::filesystem::path& folder, std::string_view finalStatus);
+// The same where the status file is still the very file that stood there when the job's end was
+// recorded: a start of the folder's next job, which says "Processing INI file..." as well, has put
+// a new file in its place, and keeps it.
+bool CompleteCommandLineStatusIfUnchanged(const std::filesystem::path& folder, std::string_view finalStatus,
+                                          const FileIdentity& recorded);
 
 } // namespace rg

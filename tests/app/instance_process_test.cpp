@@ -1186,6 +1186,54 @@ TEST_F(InstanceProcessTest, AJobThatEndedBeforeItsEntryWentIsNotRunAgain) {
     }
 }
 
+// An instance is killed after a caller's job ended, before the job's entry went; the caller, told
+// its outcome, starts its next job in the same folder just as an instance started from another
+// folder takes up what the spool holds. The ended job's outcome is not given to the folder's next
+// job: while that job waits, and when its own instance is then lost too, the status file says that
+// it is being processed, and it ends with its own outcome.
+TEST_F(InstanceProcessTest, AnEndedJobTakenUpFromTheSpoolLeavesItsFoldersNextJobItsOwnStatus) {
+    const QStringList args = CallerArgs();
+    const std::filesystem::path caller = StaleCallerFolder("caller", true);
+    const std::filesystem::path firstArmed = folder / "armed first", nextArmed = folder / "armed next";
+    QProcess* first = InstanceAfterItsOwnJob(StaleCallerFolder("first own", true),
+                                             ShortLimit(StopAt("unlink " + (SpoolFolder() / "*.job").string(), firstArmed)));
+    ASSERT_NE(first, nullptr) << "the first instance's own job has ended";
+    ASSERT_TRUE(WriteFileAtomically(firstArmed, ""));
+    QProcess* ended = LaunchCaller(args, caller, ShortLimit());
+    ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(first->processId()); })) << "stopped as the job's entry is to go";
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(test::kWaitDeadlineMs));
+    ASSERT_TRUE(ended->waitForFinished(test::kWaitDeadlineMs));
+    EXPECT_EQ(ended->exitCode(), 0) << ended->readAllStandardError().toStdString();
+
+    // The next instance stops as it records its own job, holding the start-up lock, and then runs
+    // that job held in its writes, so that the caller's next job waits behind it.
+    const std::filesystem::path other = StaleCallerFolder("other own", true);
+    ASSERT_TRUE(WriteFileAtomically(nextArmed, ""));
+    QProcess* next = LaunchCaller(args, other, ShortLimit(Joined(StopAt("open " + (SpoolFolder() / "*").string(), nextArmed),
+                                                                 HoldWritesIn(other / "out"))));
+    ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(next->processId()); })) << "stopped as it records its own job";
+    QProcess* again = LaunchCaller(args, caller, ShortLimit());
+    ASSERT_TRUE(WaitForFileText(caller / kCommandLineStatusFileName, kStatusProcessingIni, test::kWaitDeadlineMs));
+    ASSERT_EQ(::kill(static_cast<pid_t>(next->processId()), SIGCONT), 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return BeginsOf(other) == 1; })) << "the next instance runs its own job";
+    ASSERT_TRUE(WaitForRecordedJob(caller)) << "the caller's next job waits behind it";
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusProcessingIni) << "while the caller's next job waits";
+    next->kill();
+    ASSERT_TRUE(next->waitForFinished(test::kWaitDeadlineMs));
+    ASSERT_TRUE(again->waitForFinished(test::kWaitDeadlineMs));
+    const std::string error = again->readAllStandardError().toStdString();
+    EXPECT_EQ(again->exitCode(), kInstanceLostExitCode) << error;
+    EXPECT_NE(error.find(kKeptText), std::string::npos) << error;
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusProcessingIni) << "the kept job's outcome is to come";
+    ReleaseWrites();
+    QProcess* last = LaunchCaller(args, StaleCallerFolder("last own", true), {}, true);
+    ASSERT_TRUE(last->waitForFinished(test::kWaitDeadlineMs));
+    EXPECT_EQ(last->exitCode(), 0) << last->readAllStandardError().toStdString();
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_EQ(BeginsOf(caller), 2) << "each of the caller's two jobs ran once";
+}
+
 // An earlier job's files stand in an output folder where nothing can be removed (a read-only
 // file system): the job does not run and ends with an error that names the first of them, so that
 // no start is told of a success while an earlier job's file stands under its names.

@@ -55,7 +55,8 @@ int JobQueue::EnqueueLeftovers(const std::vector<SpooledJob>& left, const std::f
             const SpooledJobEnd& end = *entry.ended;
             if (!folder.empty() && folder != ownFolder) {
                 if (!end.statusFileSeen) CompleteCommandLineStatus(folder, end.status);
-                else if (end.statusFile) CompleteCommandLineStatusIfUnchanged(folder, end.status, *end.statusFile);
+                else if (bool declined = false; end.statusFile)
+                    ReplaceCommandLineStatus(folder, end.status, end.statusFile, declined);
             }
             remove(entry);
             continue;
@@ -85,10 +86,7 @@ void JobQueue::RecordRunBegins(const Job& job) const {
 // that is not run again (its run would remove the results the status calls written).
 void JobQueue::RecordRunEnds(const Job& job, const JobVerdict& verdict) const {
     if (!spool_ || job.spoolNumber == 0) return;
-    // The status file as it stands now is the one the final status replaces.
-    const std::filesystem::path status = CommandLineStatusPath(job.workingFolder);
-    const SpooledJobEnd end{verdict.succeeded, verdict.status, verdict.cause, true,
-                            status.empty() ? std::nullopt : RegularFileIdentity(status)};
+    const SpooledJobEnd end{verdict.succeeded, verdict.status, verdict.cause, true, verdict.statusFile};
     std::string error;
     if (!spool_->RecordEnd(job.spoolNumber, end, &error)) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
 }

@@ -201,12 +201,19 @@ bool CompleteCommandLineStatus(const std::filesystem::path& folder, std::string_
     return held == kStatusProcessingIni && WriteCommandLineStatus(folder, finalStatus);
 }
 
-bool CompleteCommandLineStatusIfUnchanged(const std::filesystem::path& folder, std::string_view finalStatus,
-                                          const FileIdentity& recorded) {
+bool ReplaceCommandLineStatus(const std::filesystem::path& folder, std::string_view message,
+                              const std::optional<FileIdentity>& replaced, bool& declined, std::string* error) {
+    declined = false;
     const std::filesystem::path path = CommandLineStatusPath(folder);
-    if (!path.empty() && RegularFileIdentity(path) == recorded) return WriteCommandLineStatus(folder, finalStatus);
-    std::string held;
-    return !path.empty() && ReadFileBytesUpTo(path, held, finalStatus.size() + 1) && held == Utf8ToWindows1252(finalStatus);
+    if (path.empty()) return false;
+    AtomicFileWriter writer;
+    if (writer.Open(path, error) && writer.Append(Utf8ToWindows1252(message), error) &&
+        (replaced ? writer.CommitReplacing(*replaced, declined, error) : writer.Commit(error)))
+        return true;
+    if (declined) return false;
+    // No earlier status passes for this one: the file it was to replace goes, while it is there.
+    if (replaced && RegularFileIdentity(path) == replaced) ::unlink(path.c_str());
+    return false;
 }
 
 } // namespace rg

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,10 +78,15 @@ std::filesystem::path CommandLineStatusPath(const std::filesystem::path& folder)
 // being processed: the job ended, and its instance ended before it could write it. A status that
 // another start has given the folder meanwhile stays. True when the file holds the status.
 bool CompleteCommandLineStatus(const std::filesystem::path& folder, std::string_view finalStatus);
-// The same where the status file is still the very file that stood there when the job's end was
-// recorded: a start of the folder's next job, which says "Processing INI file..." as well, has put
-// a new file in its place, and keeps it.
-bool CompleteCommandLineStatusIfUnchanged(const std::filesystem::path& folder, std::string_view finalStatus,
-                                          const FileIdentity& recorded);
+// Replaces the status file in the folder with the message only while it is the very file that
+// `replaced` names, up to the moment the new one takes the name: a job's final status, or an
+// instance's completion of it, never replaces the status that a start of the folder's next job
+// gave it meanwhile (a new file, though it says "Processing INI file..." as well). declined is set
+// when another file stood there (false returned, that one kept). With none to replace it is
+// WriteCommandLineStatus. A write that fails otherwise removes the file it was to replace, as
+// WriteCommandLineStatus does.
+bool ReplaceCommandLineStatus(const std::filesystem::path& folder, std::string_view message,
+                              const std::optional<FileIdentity>& replaced, bool& declined,
+                              std::string* error = nullptr);
 
 } // namespace rg

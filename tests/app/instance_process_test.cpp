@@ -1234,6 +1234,44 @@ TEST_F(InstanceProcessTest, AnEndedJobTakenUpFromTheSpoolLeavesItsFoldersNextJob
     EXPECT_EQ(BeginsOf(caller), 2) << "each of the caller's two jobs ran once";
 }
 
+// The instance stops for longer than its caller's limit after it recorded the end of the caller's
+// job and before it wrote the job's final status. The caller, told the job's outcome from the
+// spool, starts its next job in the same folder, which the stopped instance cannot take. Once the
+// instance goes on, the ended job's status does not replace the one that the next start gave the
+// folder: its "not handed over" stays true.
+TEST_F(InstanceProcessTest, AnInstanceStoppedBeforeAJobsFinalStatusLeavesTheFoldersNextStatus) {
+    const QStringList args = CallerArgs();
+    const std::filesystem::path caller = StaleCallerFolder("caller", true);
+    const std::filesystem::path armed = folder / "armed", holding = folder / "holding";
+    const Variables stop = StopAt("open " + (caller / ".").string() + kCommandLineStatusFileName + ".*", armed);
+    QProcess* instance = InstanceAfterItsOwnJob(
+        StaleCallerFolder("own", true),
+        ShortLimit(Joined(Joined(stop, HoldWritesIn(caller / "out")),
+                          {{"RUGOLITH_TEST_HOLDING", QString::fromStdString(holding.string())}})));
+    ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+    const int ended = CountPrefixed(TraceLines(), "end ");
+    QProcess* start = LaunchCaller(args, caller, ShortLimit());
+    ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(holding); }))
+        << "the job runs, past its first status, held in its writes";
+    ASSERT_TRUE(WriteFileAtomically(armed, ""));
+    ReleaseWrites();
+    const auto pid = static_cast<pid_t>(instance->processId());
+    ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(pid); })) << "stopped as it writes the job's final status";
+    ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+    EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten);
+    QProcess* next = LaunchCaller(args, caller, ShortLimit());
+    ASSERT_TRUE(next->waitForFinished(test::kWaitDeadlineMs));
+    const std::string error = next->readAllStandardError().toStdString();
+    EXPECT_EQ(next->exitCode(), kNotHandedOverExitCode) << error;
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(WaitForTrace("end ", ended + 1, test::kWaitDeadlineMs)) << "the instance ends the job";
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusNotHandedOver) << "the next start's status stays";
+    EXPECT_EQ(BeginsOf(caller), 1) << "the next job never ran";
+    instance->kill();
+    ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+}
+
 // An earlier job's files stand in an output folder where nothing can be removed (a read-only
 // file system): the job does not run and ends with an error that names the first of them, so that
 // no start is told of a success while an earlier job's file stands under its names.

@@ -1053,6 +1053,57 @@ TEST_F(InstanceProcessTest, AStatusFileThatCannotBeWrittenIsSaidOnStandardError)
     if (::geteuid() != 0) std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
 
+// A caller whose status file cannot be written (its folder read-only, an earlier job's success in
+// it) and whose job is not handed over, or is kept when its instance is killed, says on standard
+// error that the status file could not be written: the earlier job's status there is not its own.
+TEST_F(InstanceProcessTest, ACallerWhoseStatusFileCannotBeWrittenSaysSoWhateverBecomesOfItsJob) {
+    test::SmallFileSystem disk("1m");
+    const std::filesystem::path readOnly = ::geteuid() == 0 ? disk.path() : folder / "read-only";
+    if (::geteuid() == 0 && !disk.Mounted()) GTEST_SKIP() << "root writes everywhere, and " << disk.Why();
+    std::filesystem::create_directories(readOnly);
+    ASSERT_TRUE(WriteFileAtomically(readOnly / "job.ini", "[Parameters]\nPt_Checked=1\n"));
+    WriteSineProfile(readOnly / "data.twk", 4000, 1.0);
+    ASSERT_TRUE(WriteFileAtomically(readOnly / kCommandLineStatusFileName, kStatusResultsWritten));
+    if (::geteuid() == 0) {
+        if (!disk.MakeReadOnly()) GTEST_SKIP() << disk.Why();
+    } else {
+        std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::replace);
+    }
+    const QString out = QString::fromStdString((folder / "out").string());
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "kept" : "not handed over");
+        const std::filesystem::path own = StaleCallerFolder(taken ? "own kept" : "own not handed over", true);
+        QProcess* instance = InstanceAfterItsOwnJob(own, ShortLimit(HoldWritesIn(folder / "out")));
+        ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+        const auto pid = static_cast<pid_t>(instance->processId());
+        if (!taken) {
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        }
+        const int begun = CountBegins(TraceLines());
+        QProcess* start = LaunchCaller({"job.ini", "data.twk", out}, readOnly, ShortLimit());
+        if (taken) {
+            ASSERT_TRUE(WaitForTrace("begin ", begun + 1, test::kWaitDeadlineMs)) << "the job runs, held in its writes";
+            ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        }
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+        const std::string error = start->readAllStandardError().toStdString();
+        EXPECT_EQ(start->exitCode(), taken ? kInstanceLostExitCode : kNotHandedOverExitCode) << error;
+        EXPECT_NE(error.find("the status file " + (readOnly / kCommandLineStatusFileName).string() +
+                             " could not be written"),
+                  std::string::npos)
+            << error;
+        if (!taken) {
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        }
+        instance->kill();
+        ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        ReleaseWrites();
+        std::filesystem::remove_all(SpoolFolder());
+    }
+    if (::geteuid() != 0) std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+}
+
 // The instance is killed, or stops for longer than its caller's limit, while the caller's own job
 // runs: the caller is told that the job is kept, and the job runs to its end: in the next
 // instance after the kill, in the same one once it goes on after the stop.

@@ -167,6 +167,29 @@ protected:
         return queue;
     }
     std::filesystem::path HoldFile() const { return folder / "writes held"; }
+    // A caller's folder that cannot be written, holding what fill puts there and an earlier job's
+    // success status: a read-only file system of its own (root writes everywhere else), or a
+    // folder without write permission. Empty, with why, when it cannot be made.
+    std::filesystem::path ReadOnlyCallerFolder(test::SmallFileSystem& disk, std::string& why,
+                                               const std::function<void(const std::filesystem::path&)>& fill) const {
+        const bool root = ::geteuid() == 0;
+        if (root && !disk.Mounted()) {
+            why = "root writes everywhere, and " + disk.Why();
+            return {};
+        }
+        const std::filesystem::path readOnly = root ? disk.path() : folder / "read-only";
+        std::filesystem::create_directories(readOnly);
+        fill(readOnly);
+        EXPECT_TRUE(WriteFileAtomically(readOnly / kCommandLineStatusFileName, kStatusResultsWritten));
+        if (root && !disk.MakeReadOnly()) {
+            why = disk.Why();
+            return {};
+        }
+        if (!root)
+            std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                         std::filesystem::perm_options::replace);
+        return readOnly;
+    }
     // Waits for the duration while each start goes on; false when one of them ended.
     static bool AllStillRunningAfter(const std::vector<QProcess*>& starts, int ms) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -1021,19 +1044,13 @@ TEST_F(InstanceProcessTest, AJobStartFromADeletedFolderIsRefused) {
 // job-mode start (its own caller) as for a start that hands its job over; both end with 1.
 TEST_F(InstanceProcessTest, AStatusFileThatCannotBeWrittenIsSaidOnStandardError) {
     test::SmallFileSystem disk("1m");
-    const std::filesystem::path readOnly = ::geteuid() == 0 ? disk.path() : folder / "read-only";
-    if (::geteuid() == 0 && !disk.Mounted()) GTEST_SKIP() << "root writes everywhere, and " << disk.Why();
-    std::filesystem::create_directories(readOnly);
-    const std::filesystem::path examples(RUGOLITH_EXAMPLES);
-    std::filesystem::copy_file(examples / "ExampleJob.ini", readOnly / "job.ini");
-    std::filesystem::copy_file(examples / "Example.twk", readOnly / "data.twk");
-    ASSERT_TRUE(WriteFileAtomically(readOnly / kCommandLineStatusFileName, kStatusResultsWritten));
-    if (::geteuid() == 0) {
-        if (!disk.MakeReadOnly()) GTEST_SKIP() << disk.Why();
-    } else {
-        std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
-                                     std::filesystem::perm_options::replace);
-    }
+    std::string why;
+    const std::filesystem::path readOnly = ReadOnlyCallerFolder(disk, why, [](const std::filesystem::path& f) {
+        const std::filesystem::path examples(RUGOLITH_EXAMPLES);
+        std::filesystem::copy_file(examples / "ExampleJob.ini", f / "job.ini");
+        std::filesystem::copy_file(examples / "Example.twk", f / "data.twk");
+    });
+    if (readOnly.empty()) GTEST_SKIP() << why;
     const QString out = QString::fromStdString((folder / "out").string());
     for (const bool handedOver : {false, true}) {
         SCOPED_TRACE(handedOver ? "handed over" : "first start");
@@ -1058,18 +1075,12 @@ TEST_F(InstanceProcessTest, AStatusFileThatCannotBeWrittenIsSaidOnStandardError)
 // error that the status file could not be written: the earlier job's status there is not its own.
 TEST_F(InstanceProcessTest, ACallerWhoseStatusFileCannotBeWrittenSaysSoWhateverBecomesOfItsJob) {
     test::SmallFileSystem disk("1m");
-    const std::filesystem::path readOnly = ::geteuid() == 0 ? disk.path() : folder / "read-only";
-    if (::geteuid() == 0 && !disk.Mounted()) GTEST_SKIP() << "root writes everywhere, and " << disk.Why();
-    std::filesystem::create_directories(readOnly);
-    ASSERT_TRUE(WriteFileAtomically(readOnly / "job.ini", "[Parameters]\nPt_Checked=1\n"));
-    WriteSineProfile(readOnly / "data.twk", 4000, 1.0);
-    ASSERT_TRUE(WriteFileAtomically(readOnly / kCommandLineStatusFileName, kStatusResultsWritten));
-    if (::geteuid() == 0) {
-        if (!disk.MakeReadOnly()) GTEST_SKIP() << disk.Why();
-    } else {
-        std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
-                                     std::filesystem::perm_options::replace);
-    }
+    std::string why;
+    const std::filesystem::path readOnly = ReadOnlyCallerFolder(disk, why, [](const std::filesystem::path& f) {
+        ASSERT_TRUE(WriteFileAtomically(f / "job.ini", "[Parameters]\nPt_Checked=1\n"));
+        WriteSineProfile(f / "data.twk", 4000, 1.0);
+    });
+    if (readOnly.empty()) GTEST_SKIP() << why;
     const QString out = QString::fromStdString((folder / "out").string());
     for (const bool taken : {false, true}) {
         SCOPED_TRACE(taken ? "kept" : "not handed over");

@@ -212,13 +212,19 @@ private:
     bool saved_;
 };
 
-// The document's call once an analysis has filtered its profiles, for a scope.
+// The document's calls once an analysis has its primary profile and once it has filtered its
+// profiles, for a scope.
 class FilteredProfilesHook {
 public:
-    FilteredProfilesHook(CRugolithDoc& doc, std::function<void()> hook) : doc_(doc) {
-        doc_.services.profilesFiltered = std::move(hook);
+    FilteredProfilesHook(CRugolithDoc& doc, std::function<void()> primary, std::function<void()> filtered)
+        : doc_(doc) {
+        doc_.services.primaryFiltered = std::move(primary);
+        doc_.services.profilesFiltered = std::move(filtered);
     }
-    ~FilteredProfilesHook() { doc_.services.profilesFiltered = nullptr; }
+    ~FilteredProfilesHook() {
+        doc_.services.primaryFiltered = nullptr;
+        doc_.services.profilesFiltered = nullptr;
+    }
     FilteredProfilesHook(const FilteredProfilesHook&) = delete;
     FilteredProfilesHook& operator=(const FilteredProfilesHook&) = delete;
 
@@ -258,15 +264,24 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, OutputFolder& outpu
     }
     // The profiles are the earlier pass's until the committer has made their files.
     if (committer) committer->AwaitFormatted();
-    // Once the analysis has filtered them, the profiles are only read until the pass ends: the
-    // committer makes their files on its thread while the parameters are computed.
+    // Once the analysis has made them, the profiles are only read until the pass ends: the
+    // committer makes their files on its thread, the primary profile's while the mean line is
+    // computed, the others' while the parameters are.
     std::string error;
+    bool primaryHandedOver = false, primaryHanded = true;
     bool filteredHandedOver = false, filteredHanded = true;
-    const FilteredProfilesHook hook(doc, [&] {
-        if (!committer || filteredHandedOver) return;
-        filteredHandedOver = true;
-        filteredHanded = output.Enter(&error) && WriteFilteredProfileFiles(doc, output, pass, committer, &error);
-    });
+    const FilteredProfilesHook hook(
+            doc,
+            [&] {
+                if (!committer || primaryHandedOver) return;
+                primaryHandedOver = true;
+                primaryHanded = output.Enter(&error) && WritePrimaryProfileFile(doc, output, pass, committer, &error);
+            },
+            [&] {
+                if (!committer || filteredHandedOver || !primaryHanded) return;
+                filteredHandedOver = true;
+                filteredHanded = output.Enter(&error) && WriteMeanLineProfileFiles(doc, output, pass, committer, &error);
+            });
     if (first) {
         // A job's data file is always a profile: a settings file named there is refused. What the
         // readers say about it is its caller's cause, and goes to the event log as before.
@@ -289,14 +304,18 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, OutputFolder& outpu
         doc.RunAnalysis();
     }
     LogJobEvent(doc, "Writing profiles...");
-    const bool written = filteredHandedOver
-                                 ? filteredHanded && WriteMotifProfileFiles(doc, output, pass, committer, &error)
-                                 : output.Enter(&error) && WriteProfileFiles(doc, output, pass, committer, &error);
+    const bool written =
+            output.Enter(&error) &&
+            (primaryHandedOver ? primaryHanded : WritePrimaryProfileFile(doc, output, pass, committer, &error)) &&
+            (filteredHandedOver ? filteredHanded : WriteMeanLineProfileFiles(doc, output, pass, committer, &error)) &&
+            WriteMotifProfileFiles(doc, output, pass, committer, &error);
     if (!written) {
         LogWriteFailure(doc, error);
         return fail("Could not write " + error);
     }
     AppendResultLines(doc, pass);
+    // The pass's results are taken: its curves go back to the system before the next pass.
+    doc.ReleaseResultCurves();
     return true;
 }
 

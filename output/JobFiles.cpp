@@ -1,6 +1,7 @@
 #include "output/JobFiles.h"
 
 #include "analysis/document/RugolithDoc.h"
+#include "analysis/numeric/LargeArray.h"
 #include "output/JobDriver.h"
 #include "output/JobNames.h"
 #include "output/ProfileFileCommitter.h"
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <unistd.h>
 #include <utility>
 
@@ -37,21 +37,22 @@ bool NoProfile(const std::filesystem::path& path, std::string* error) {
 }
 
 // The header and one line "%.6lf %.6lf" per point, appended to the open writer: position (mm)
-// and height / 1000 (mm). The lines are formatted into one small buffer that stays in the cache
-// and is written out whenever it fills, rather than into a block the size of the file (fresh
-// memory for every file). False when the file cannot be written; the writer then holds nothing.
+// and height / 1000 (mm). The lines are formatted into one buffer that is written out whenever it
+// fills, rather than into a block the size of the file (fresh memory for every file); for a long
+// profile it is one huge page, which costs one fault rather than one per 4 KiB. False when the
+// file cannot be written; the writer then holds nothing.
 template <class Position>
 bool FormatProfileLines(AtomicFileWriter& writer, const double* heights, int count, Position position,
                         std::string* error) {
     const std::string header = ProfileHeader(count);
     constexpr std::size_t kLongestLine = 2 * kFixed6MaxChars + 2;
     constexpr std::size_t kUsualLine = 40;  // two numbers below 10^4 with six decimals and a sign
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    constexpr std::size_t kChunk = std::size_t{2} << 20;
     // A short file needs no more than its own size.
     const std::size_t size =
             std::min(kChunk, header.size() + static_cast<std::size_t>(count) * kUsualLine + kLongestLine);
-    const std::unique_ptr<char[]> buffer(new char[size]);
-    char* const text = buffer.get();
+    LargeArray<char> buffer;
+    char* const text = buffer.Ensure(size);
     std::memcpy(text, header.data(), header.size());
     std::size_t used = header.size();
     for (int i = 0; i < count; ++i) {
@@ -108,30 +109,49 @@ bool WriteProfileTextXY(const OutputFolder& folder, std::string_view prefix, std
     return WriteProfileLines(folder, name, z, count, [x](int i) { return x[i]; }, committer, error);
 }
 
-bool WriteFilteredProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,
-                               ProfileFileCommitter* committer, std::string* error) {
+namespace {
+
+// A folder that was not there when the job entered it is made (one level) by its first file.
+void CreateOutputFolder(const OutputFolder& folder) {
     std::error_code ec;
     if (!folder.IsEntered() && !std::filesystem::exists(folder.Path(), ec))
         std::filesystem::create_directory(folder.Path(), ec);
-    const std::string& ext = d.JobOutputExtension;
-    const double spacing = d.FileSpacingUM;
-    const auto primary = [&](std::string_view prefix) {
-        return !InBuffer(d.PrimaryFirst, d.PrimaryCount) ||
-               WriteProfileText(folder, prefix, ext, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacing,
-                                d.PrimaryFirst, committer, error);
-    };
+}
+
+} // namespace
+
+bool WritePrimaryProfileFile(const CRugolithDoc& d, const OutputFolder& folder, int pass,
+                             ProfileFileCommitter* committer, std::string* error) {
+    const char* prefix = pass == kJobPassStandard ? kPrimaryFilePrefix
+                         : pass == kJobPassMotif  ? kPrimaryMotifFilePrefix
+                                                  : nullptr;
+    if (prefix == nullptr) return true;
+    CreateOutputFolder(folder);
+    return !InBuffer(d.PrimaryFirst, d.PrimaryCount) ||
+           WriteProfileText(folder, prefix, d.JobOutputExtension, d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount,
+                            d.FileSpacingUM, d.PrimaryFirst, committer, error);
+}
+
+bool WriteMeanLineProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,
+                               ProfileFileCommitter* committer, std::string* error) {
     const auto overRoughnessRange = [&](std::string_view prefix, const double* profile) {
+        CreateOutputFolder(folder);
         return !InBuffer(d.RoughnessFirst, d.RoughnessCount) ||
-               WriteProfileText(folder, prefix, ext, profile + d.RoughnessFirst, d.RoughnessCount, spacing,
-                                d.RoughnessFirst, committer, error);
+               WriteProfileText(folder, prefix, d.JobOutputExtension, profile + d.RoughnessFirst, d.RoughnessCount,
+                                d.FileSpacingUM, d.RoughnessFirst, committer, error);
     };
     switch (pass) {
-    case kJobPassStandard: return primary(kPrimaryFilePrefix) && overRoughnessRange(kRoughnessFilePrefix, d.RoughnessProfile);
+    case kJobPassStandard: return overRoughnessRange(kRoughnessFilePrefix, d.RoughnessProfile);
     case kJobPassWaviness: return overRoughnessRange(kWavinessFilePrefix, d.WavinessProfile);
     case kJobPassRk: return overRoughnessRange(kRoughnessRkFilePrefix, d.RoughnessProfile);
-    case kJobPassMotif: return primary(kPrimaryMotifFilePrefix);
     default: return true;
     }
+}
+
+bool WriteFilteredProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,
+                               ProfileFileCommitter* committer, std::string* error) {
+    return WritePrimaryProfileFile(d, folder, pass, committer, error) &&
+           WriteMeanLineProfileFiles(d, folder, pass, committer, error);
 }
 
 bool WriteMotifProfileFiles(const CRugolithDoc& d, const OutputFolder& folder, int pass,

@@ -52,9 +52,15 @@ bool WriteProfileTextXY(const OutputFolder& folder, std::string_view prefix, std
 // renamed into place) by the committer; without one, before this returns.
 bool WriteProfileFiles(const CRugolithDoc& doc, const OutputFolder& folder, int pass,
                        ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
-// The two parts of WriteProfileFiles: the files of the filtered profiles (primary, waviness and
-// roughness; they are final once the analysis has filtered them), and the motif polylines of the
-// motif pass (final once its parameters are computed). The first part creates the folder.
+// The parts of WriteProfileFiles, in the order it writes them: the file of the primary profile
+// (final once the analysis has filtered it short-wave), the files of the mean line's profiles
+// (waviness and roughness; final once the analysis has filtered the profiles), and the motif
+// polylines of the motif pass (final once its parameters are computed). The first two create
+// the folder; WriteFilteredProfileFiles writes both of them.
+bool WritePrimaryProfileFile(const CRugolithDoc& doc, const OutputFolder& folder, int pass,
+                             ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
+bool WriteMeanLineProfileFiles(const CRugolithDoc& doc, const OutputFolder& folder, int pass,
+                               ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
 bool WriteFilteredProfileFiles(const CRugolithDoc& doc, const OutputFolder& folder, int pass,
                                ProfileFileCommitter* committer = nullptr, std::string* error = nullptr);
 bool WriteMotifProfileFiles(const CRugolithDoc& doc, const OutputFolder& folder, int pass,

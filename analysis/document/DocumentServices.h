@@ -53,6 +53,9 @@ struct DocumentServices {
     std::function<void(const std::string& path)> loadLogoPicture;
     // Releases the event log of unattended runs.
     std::function<void()> destroyEventLog;
+    // Called by an analysis once its primary profile is final, before the mean line is computed:
+    // from here to its end the primary profile is only read (a job writes its file meanwhile).
+    std::function<void()> primaryFiltered;
     // Called by an analysis once it has filtered the profiles, before it computes their results:
     // from here to its end the primary, waviness and roughness profiles are only read (a job
     // writes their files meanwhile).

@@ -22,13 +22,14 @@ struct DocumentWorkspace {
     RkWorkspace rk;                     // Rk family
     ProbabilityWorkspace probability;   // Rpq, Rvq, Rmq
     LargeArray<double> slopeAngles;         // slope angles of a stretch, shared in one pass
-    LargeArray<double> lsOutput;            // the λs filter's last output, for the next pass of a job
+    LargeArray<double> lsOutput;            // the primary stretch the λs filter made, for a later pass of a job
+    LargeArray<double> meanLineOutput;      // its Gaussian mean line, for a later pass
     std::vector<double> twiSorted;          // Rtwi of a stretch without a bearing curve
     // Sorts, derivatives and copies that last one routine take the kernels' ScratchPair.
 
-    // Hands the stages' work arrays back to the system, keeping the transform plans and the λs
-    // filter's output: a job's next pass maps what it uses afresh, so that the arrays of one pass
-    // never stay resident beside those of the next.
+    // Hands the stages' work arrays back to the system, keeping the transform plans, the λs
+    // filter's output and its mean line: a job's next pass maps what it uses afresh, so that the
+    // arrays of one pass never stay resident beside those of the next.
     void ReleaseStageArrays() {
         for (KernelWorkspace* k : {&kernels, &closingKernels, &openingKernels, &asideKernels}) k->ReleaseWorkArrays();
         slopeAngles = LargeArray<double>();

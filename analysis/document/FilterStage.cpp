@@ -58,4 +58,15 @@ bool ApplyMeanLineFilter(Host& host, int filterType, double splineTension, const
     return done;
 }
 
+bool ApplyValleySuppression(const double* input, double* output, double spacingUM, int count, double cutoffMM,
+                            int meanLineFirst, int meanLineCount, int& first, int& last, int& validCount,
+                            KernelWorkspace* workspace) {
+    first = last = validCount = 0;
+    if (input == nullptr || output == nullptr || count < 1) return false;
+    const bool done = ValleySuppressedFromMeanLine(input, output, spacingUM, count, cutoffMM, meanLineFirst,
+                                                   meanLineCount, first, last, validCount, workspace);
+    if (!done) first = last = validCount = 0;
+    return done;
+}
+
 } // namespace rg::pipeline

@@ -324,21 +324,30 @@ bool CRugolithDoc::FilterProfiles() {
     MeanLineFilterFailed = false;
     ClearParameterValues();
 
+    // What this analysis keeps for the next goes out of the buffers it is about to write.
+    KeepStagesOutOfBuffers();
+
     // Primary range: the short-wave filter, or the form-removed profile as it stands.
     bool lsDone = false;
+    bool primaryTakenOver = false;  // the primary stretch of the analysis before, its mean removed
     if (LsCutoffMM > 0.0) {
         int first = 0, last = 0, count = 0;
         const RangeInputs inputs{EvalFirst, EvalCount, WorkingSpacingUM, LsCutoffMM};
-        LargeArray<double>& kept = Workspace().lsOutput;
         if (formTakenOver_ && memo_.lsKept && memo_.ls == inputs) {
-            // The same form-removed stretch and cutoff as the analysis before: its output again.
+            // The same form-removed stretch and cutoff as the analysis before: its primary again.
             first = memo_.lsFirst;
             last = memo_.lsLast;
             count = memo_.lsCount;
+            LargeArray<double>& kept = Workspace().lsOutput;
             std::copy(kept.data(), kept.data() + count, PrimaryProfile + EvalFirst + first);
+            // The buffer holds it again: its copy goes back to the system until it is written.
+            kept = LargeArray<double>();
+            memo_.lsInPrimary = true;
             lsDone = true;
+            primaryTakenOver = true;
         } else {
             memo_.lsKept = false;
+            memo_.meanLineKept = false;  // it was the mean line of the primary replaced now
             lsDone = pipeline::ApplyLsSplineFilter(FormRemovedProfile + EvalFirst, PrimaryProfile + EvalFirst,
                                                    WorkingSpacingUM, EvalCount, LsCutoffMM, kLsSplineTension, first,
                                                    last, count, &Workspace().kernels) &&
@@ -348,16 +357,14 @@ bool CRugolithDoc::FilterProfiles() {
             // never resident together.
             if (CommandLineMode && FilterType != 1 && FilterType != 3) Workspace().kernels.ReleaseBands();
             if (lsDone && memo_.formKept) {
-                try {
-                    const double* out = PrimaryProfile + EvalFirst + first;
-                    std::copy(out, out + count, kept.Ensure(static_cast<std::size_t>(count)));
-                    memo_.lsKept = true;
-                    memo_.ls = inputs;
-                    memo_.lsFirst = first;
-                    memo_.lsLast = last;
-                    memo_.lsCount = count;
-                } catch (const std::bad_alloc&) {
-                }
+                // Kept once its mean is removed, and copied out only when the next analysis
+                // writes the primary buffer: until then the buffer holds it.
+                memo_.lsKept = true;
+                memo_.lsInPrimary = true;
+                memo_.ls = inputs;
+                memo_.lsFirst = first;
+                memo_.lsLast = last;
+                memo_.lsCount = count;
             }
         }
         if (lsDone) {
@@ -375,27 +382,31 @@ bool CRugolithDoc::FilterProfiles() {
     }
 
     double peak = 0.0, valley = 0.0;
-    if (pipeline::StretchPeakAndValley(RawProfile, PointCount, peak, valley)) {
-        RawHighestPeak = {true, peak};
-        RawDeepestValley = {true, valley};
+    // The raw profile's are those of the analysis before while the memo holds it unchanged.
+    if (!memo_.rawExtremesKept) {
+        memo_.rawExtremesFound = pipeline::StretchPeakAndValley(RawProfile, PointCount, peak, valley);
+        memo_.rawPeak = peak;
+        memo_.rawValley = valley;
+        memo_.rawExtremesKept = ReuseUnchangedStages;
+    }
+    if (memo_.rawExtremesFound) {
+        RawHighestPeak = {true, memo_.rawPeak};
+        RawDeepestValley = {true, memo_.rawValley};
     }
 
     if (PrimaryCount <= 0) return false;
 
     double* const primary = PrimaryProfile + PrimaryFirst;
-    SubtractMean(primary, PrimaryCount);
+    if (!primaryTakenOver) SubtractMean(primary, PrimaryCount);
     if (pipeline::StretchPeakAndValley(primary, PrimaryCount, peak, valley)) {
         PrimaryHighestPeak = {true, peak};
         PrimaryDeepestValley = {true, valley};
     }
+    if (services.primaryFiltered) services.primaryFiltered();
 
     ProfilesFiltered = true;
     int first = 0, last = 0, count = 0;
-    const bool filtered = pipeline::ApplyMeanLineFilter(GetHost(), FilterType, SplineTension, primary,
-                                                        WavinessProfile + PrimaryFirst, WorkingSpacingUM,
-                                                        PrimaryCount, LcCutoffMM, first, last, count,
-                                                        &Workspace().kernels) &&
-                          StretchInside(first, last, count, PrimaryCount);
+    const bool filtered = FilterMeanLine(primary, lsDone && memo_.lsKept, first, last, count);
     // A job's mean line is computed once per pass: its transform arrays go back to the system
     // before the parameter stages take theirs.
     if (CommandLineMode) Workspace().kernels.ReleaseWorkArrays();
@@ -432,6 +443,86 @@ bool CRugolithDoc::FilterProfiles() {
     WavinessComputed = true;
     WavinessAvailable = true;
     return true;
+}
+
+bool CRugolithDoc::FilterMeanLine(const double* primary, bool primaryKept, int& first, int& last, int& count) {
+    double* const waviness = WavinessProfile + PrimaryFirst;
+    KernelWorkspace* const kernels = &Workspace().kernels;
+    const bool startsGaussian = FilterType == 0 || FilterType == 2;  // the two-pass filter's first mean line
+    if (!startsGaussian || !primaryKept) {
+        return pipeline::ApplyMeanLineFilter(GetHost(), FilterType, SplineTension, primary, waviness,
+                                             WorkingSpacingUM, PrimaryCount, LcCutoffMM, first, last, count,
+                                             kernels) &&
+               StretchInside(first, last, count, PrimaryCount);
+    }
+    // A job's standard, Rk and motif passes filter the same primary profile with the same cutoff:
+    // its Gaussian mean line is made once and taken over by the later passes.
+    const RangeInputs inputs{PrimaryFirst, PrimaryCount, WorkingSpacingUM, LcCutoffMM};
+    int f1 = 0, c1 = 0;
+    if (memo_.meanLineKept && memo_.meanLine == inputs) {
+        f1 = memo_.meanLineFirst;
+        c1 = memo_.meanLineCount;
+        LargeArray<double>& kept = Workspace().meanLineOutput;
+        std::copy(kept.data(), kept.data() + c1, waviness + f1);
+        if (FilterType == 0) {
+            kept = LargeArray<double>();  // the buffer holds it again (the two-pass filter writes over it)
+            memo_.meanLineInWaviness = true;
+        }
+    } else {
+        memo_.meanLineKept = false;
+        int l1 = 0;
+        if (!pipeline::ApplyMeanLineFilter(GetHost(), 0, SplineTension, primary, waviness, WorkingSpacingUM,
+                                           PrimaryCount, LcCutoffMM, f1, l1, c1, kernels) ||
+            !StretchInside(f1, l1, c1, PrimaryCount))
+            return false;
+        memo_.meanLineKept = true;
+        memo_.meanLineInWaviness = true;  // copied out when the waviness buffer is written next
+        memo_.meanLine = inputs;
+        memo_.meanLineFirst = f1;
+        memo_.meanLineCount = c1;
+    }
+    if (FilterType == 0) {
+        first = f1;
+        last = f1 + c1 - 1;
+        count = c1;
+        return true;
+    }
+    KeepMeanLineOutOfWaviness();  // the second pass writes over it
+    return pipeline::ApplyValleySuppression(primary, waviness, WorkingSpacingUM, PrimaryCount, LcCutoffMM, f1, c1,
+                                            first, last, count, kernels) &&
+           StretchInside(first, last, count, PrimaryCount);
+}
+
+namespace {
+
+// Copies a kept stretch out of the buffer that holds it; false when memory is short.
+bool CopyKept(const double* from, int count, LargeArray<double>& into) {
+    try {
+        std::copy(from, from + count, into.Ensure(static_cast<std::size_t>(count)));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void CRugolithDoc::KeepStagesOutOfBuffers() {
+    if (memo_.lsKept && memo_.lsInPrimary) {
+        memo_.lsInPrimary = false;
+        if (!CopyKept(PrimaryProfile + memo_.ls.first + memo_.lsFirst, memo_.lsCount, Workspace().lsOutput)) {
+            memo_.lsKept = false;
+            memo_.meanLineKept = false;  // a mean line kept without its primary serves nothing
+        }
+    }
+    KeepMeanLineOutOfWaviness();
+}
+
+void CRugolithDoc::KeepMeanLineOutOfWaviness() {
+    if (!memo_.meanLineKept || !memo_.meanLineInWaviness) return;
+    memo_.meanLineInWaviness = false;
+    memo_.meanLineKept = CopyKept(WavinessProfile + memo_.meanLine.first + memo_.meanLineFirst, memo_.meanLineCount,
+                                  Workspace().meanLineOutput);
 }
 
 void CRugolithDoc::ComputeSpectrum() {

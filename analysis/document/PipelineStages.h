@@ -45,6 +45,11 @@ bool ApplyLsSplineFilter(const double* input, double* output, double spacingUM, 
 bool ApplyMeanLineFilter(Host& host, int filterType, double splineTension, const double* input, double* output,
                          double spacingUM, int count, double cutoffMM, int& first, int& last, int& validCount,
                          KernelWorkspace* workspace = nullptr);
+// The two-pass filter (filterType 2) from its first mean line, the Gaussian one, which output holds
+// over meanLineFirst … meanLineFirst + meanLineCount − 1.
+bool ApplyValleySuppression(const double* input, double* output, double spacingUM, int count, double cutoffMM,
+                            int meanLineFirst, int meanLineCount, int& first, int& last, int& validCount,
+                            KernelWorkspace* workspace = nullptr);
 
 // ---- Spectrum (SpectrumStage.cpp) -----------------------------------------------------------
 // Amplitude spectrum of count heights: amplitudes and phases (capacity count each; phases may be

@@ -154,6 +154,18 @@ void CRugolithDoc::CommitWorkMemory() {
     kernels.CommitRealPlanMemory(static_cast<int>(n));
 }
 
+void CRugolithDoc::ReleaseResultCurves() {
+    PrimaryBearingValid = false;
+    RoughnessBearingValid = false;
+    curveParts_ = CurveParts{};  // no part belongs to the current filtering any more
+    OpeningEnvelopeValid = false;
+    ClosingEnvelopeValid = false;
+    double* const curves[] = {PrimaryBearingCurveHeights,   PrimaryBearingCurveRatios,   PrimaryAmplitudeDensity,
+                              RoughnessBearingCurveHeights, RoughnessBearingCurveRatios, RoughnessAmplitudeDensity,
+                              RoughnessNormalQuantiles,     OpeningProfile,              ClosingProfile};
+    for (double* curve : curves) DiscardPages(curve, kBufferStride * sizeof(double));
+}
+
 void CRugolithDoc::FreeProfileBuffers() {
     buffers_ = LargeArray<double>();
     OpeningProfile = ClosingProfile = PrimaryProfile = WavinessProfile = RoughnessProfile = nullptr;

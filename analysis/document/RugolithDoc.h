@@ -132,6 +132,10 @@ public:
 
     // Stages filled in by the parameter code (each in its own file).
     void ComputeRxq();                  // bearing curves, amplitude density, normal quantiles
+    // Hands the memory of the bearing curves and of the envelopes back to the system and marks
+    // them not built: the results read from them stay. A job's pass ends with it, so that the
+    // next pass, which builds what it needs of them anew, does not hold them beside its own work.
+    void ReleaseResultCurves();
     void ComputeSelectedParameters();
     void ComputeBearingRatioTables();
     // Computes only the working rows whose name equals the given name ignoring case; those rows
@@ -535,6 +539,13 @@ private:
     int ReductionStep(int count) const;
     void SetLinearExtent();
     void SetAsphereExtent();
+    // The mean line by FilterType of the primary stretch into the waviness (relative stretch out).
+    // primaryKept: the primary profile is the kept λs output with its mean removed.
+    bool FilterMeanLine(const double* primary, bool primaryKept, int& first, int& last, int& count);
+    // Copies what the memo keeps in the primary and waviness buffers (or in the waviness buffer
+    // alone) into the workspace, before the buffers are written.
+    void KeepStagesOutOfBuffers();
+    void KeepMeanLineOutOfWaviness();
     // The parts of the bearing curves built for the current filtering (see ComputeRxq).
     enum class CurvePart { PrimaryHeights, PrimaryDensity, RoughnessHeights, RoughnessDensity, RoughnessQuantiles };
     // Builds the part (and the parts it needs); scratch memory from the given kernels' workspace
@@ -564,19 +575,31 @@ private:
         double fileSpacingUM = 0.0;
         bool operator==(const FormInputs&) const = default;
     };
-    struct RangeInputs {  // the λs filter's and the spectrum's: the form-removed stretch
-        int first = 0, count = 0;
+    struct RangeInputs {  // the λs filter's and the spectrum's: the form-removed stretch; the
+        int first = 0, count = 0;  // Gaussian mean line's: the primary stretch
         double spacingUM = 0.0, cutoffMM = 0.0;
         bool operator==(const RangeInputs&) const = default;
     };
     struct StageMemo {
+        // The raw profile's highest peak and deepest valley (they change with it alone).
+        bool rawExtremesKept = false, rawExtremesFound = false;
+        double rawPeak = 0.0, rawValley = 0.0;
         bool formKept = false;
         FormInputs form;
         int appliedFormType = 0;
         double workingSpacingUM = 0.0, formMeanUM = 0.0, lineSlope = 0.0, lineInterceptUM = 0.0;
         bool lsKept = false;
         RangeInputs ls;
-        int lsFirst = 0, lsLast = 0, lsCount = 0;  // the filter's stretch, its output in the workspace
+        // The filter's stretch; its output with the mean removed (the primary stretch) in the
+        // primary buffer until the next analysis writes that, in the workspace from then on.
+        int lsFirst = 0, lsLast = 0, lsCount = 0;
+        bool lsInPrimary = false;
+        // The Gaussian mean line of that primary stretch: in the waviness buffer until it is
+        // written again, in the workspace from then on.
+        bool meanLineKept = false;
+        RangeInputs meanLine;
+        int meanLineFirst = 0, meanLineCount = 0;
+        bool meanLineInWaviness = false;
         bool spectrumKept = false;
         RangeInputs spectrum;
         int spectrumCount = 0;

@@ -102,11 +102,29 @@ bool ValleySuppressedFilter(const double* input, double* output, double spacing,
         WorkspaceRef ws(workspace);
         if (!CutoffSpansThreePoints(spacing, lambdaC) || count < kMinimumPoints) return false;
         // Both passes work in the output: the first mean line, then the profile with its valleys
-        // filled up to it (each point needs only its own two values), then the second mean line,
-        // which the transform may write over its own input since it reads all of it first.
+        // filled up to it (each point needs only its own two values), then the second mean line.
         int f1 = 0, l1 = 0, c1 = 0;
         if (!GaussianFilterFFT(input, output, spacing, count, lambdaC, f1, l1, c1, ws.get())) return false;
+        return ValleySuppressedFromMeanLine(input, output, spacing, count, lambdaC, f1, c1, first, last, outCount,
+                                            ws.get());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool ValleySuppressedFromMeanLine(const double* input, double* output, double spacing, int count, double lambdaC,
+                                  int meanLineFirst, int meanLineCount, int& first, int& last, int& outCount,
+                                  KernelWorkspace* workspace) {
+    first = 0;
+    last = -1;
+    outCount = 0;
+    const int f1 = meanLineFirst, c1 = meanLineCount, l1 = f1 + c1 - 1;
+    if (!CutoffSpansThreePoints(spacing, lambdaC) || count < kMinimumPoints || f1 < 0 || c1 < 1 || l1 >= count)
+        return false;
+    try {
+        WorkspaceRef ws(workspace);
         for (int i = f1; i <= l1; ++i) output[i] = output[i] > input[i] ? output[i] : input[i];
+        // The transform may write the second mean line over its own input since it reads all of it first.
         int f2 = 0, l2 = 0, c2 = 0;
         if (!GaussianFilterFFT(output + f1, output + f1, spacing, c1, lambdaC, f2, l2, c2, ws.get())) return false;
         // Trim one cutoff at each end of the stretch both passes actually produced (the transform

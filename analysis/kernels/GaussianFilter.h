@@ -22,5 +22,11 @@ bool GaussianFilterFFT(const double* input, double* output, double spacing, int 
 // mean line is shifted so that input − mean line has zero mean over the valid stretch.
 bool ValleySuppressedFilter(const double* input, double* output, double spacing, int count, double lambdaC,
                             int& first, int& last, int& outCount, KernelWorkspace* workspace = nullptr);
+// The same from its first mean line, which output holds already as GaussianFilterFFT made it from
+// input: valid over meanLineFirst … meanLineFirst + meanLineCount − 1 (a caller that kept that mean
+// line need not compute it again).
+bool ValleySuppressedFromMeanLine(const double* input, double* output, double spacing, int count, double lambdaC,
+                                  int meanLineFirst, int meanLineCount, int& first, int& last, int& outCount,
+                                  KernelWorkspace* workspace = nullptr);
 
 } // namespace rg

@@ -46,10 +46,14 @@ void* MapLargeBlock(std::size_t bytes, std::size_t& mappedBytes) {
     const std::uintptr_t end = start + request;
     if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
     void* block = reinterpret_cast<void*>(aligned);
-    // Huge pages for the whole 2 MiB units of the request; the unit that holds only its end takes
-    // small pages, so that the array is resident up to what is written of it rather than up to
-    // the next 2 MiB (a 375,001-double array would otherwise cost 4 MiB for its 3 MB).
-    const std::size_t wholeUnits = bytes / kHugePage * kHugePage;
+    // Huge pages for the whole 2 MiB units of the request, and for the unit that holds its end
+    // when the end fills a quarter of it or more: every small page costs a fault of its own, and a
+    // fault (on a virtual machine above all) costs as much as clearing a hundred pages, so the
+    // 1.7 MiB end of a 750,000-point array would cost some 440 of them. A shorter end takes small
+    // pages, so that the array is resident up to what is written of it rather than up to the next
+    // 2 MiB: no array holds more than 1.5 MiB it does not use.
+    std::size_t wholeUnits = bytes / kHugePage * kHugePage;
+    if (bytes - wholeUnits >= kHugePage / 4) wholeUnits = size;
 #ifdef MADV_HUGEPAGE
     // A hint: without huge pages the block works all the same.
     if (wholeUnits > 0) ::madvise(block, wholeUnits, MADV_HUGEPAGE);
@@ -86,6 +90,14 @@ bool CommitPagesNow(void* part, std::size_t bytes) {
         at += toNextPage;
     }
     return true;
+}
+
+void DiscardPages(void* part, std::size_t bytes) {
+    if (part == nullptr || bytes == 0) return;
+    const std::size_t page = SystemPage();
+    const std::uintptr_t begin = RoundUp(reinterpret_cast<std::uintptr_t>(part), page);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(part) + bytes) / page * page;
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 void UnmapLargeBlock(void* block, std::size_t mappedBytes) {

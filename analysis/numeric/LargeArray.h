@@ -24,6 +24,9 @@ void PreferSmallPages(void* part, std::size_t bytes);
 // may access the part until the call has returned. The other threads' changes of the memory map
 // need not wait meanwhile. False for an empty part.
 bool CommitPagesNow(void* part, std::size_t bytes);
+// Hands the whole pages inside a part of a block back to the system: they read as zeros
+// afterwards and are resident again only once written.
+void DiscardPages(void* part, std::size_t bytes);
 
 // What MapLargeBlock maps for a block of the given bytes.
 std::size_t LargeBlockSize(std::size_t bytes);

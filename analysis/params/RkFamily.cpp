@@ -53,6 +53,74 @@ bool FindNearestIndexInRange(const double* a, int n, double x, int& index) {
     return true;
 }
 
+namespace {
+
+// FindNearestIndexInRange for targets that never decrease, on a strictly ascending array: the
+// bracketing pair is found by walking on from the last one rather than by bisection, with the
+// same answer (on a strictly ascending array the bisection finds the one element equal to the
+// target, or else the pair that brackets it).
+class AscendingNearest {
+public:
+    AscendingNearest(const double* a, int n) : a_(a), n_(n) {}
+    bool Find(double target, int& index) {
+        index = 0;
+        if (n_ <= 0 || target <= a_[0]) return false;
+        if (target >= a_[n_ - 1]) {
+            index = n_ - 1;
+            return false;
+        }
+        while (a_[lo_ + 1] < target) ++lo_;  // a_[lo_] < target <= a_[lo_ + 1]
+        const int hi = lo_ + 1;
+        index = a_[hi] == target || a_[hi] - target < target - a_[lo_] ? hi : lo_;
+        return true;
+    }
+
+private:
+    const double* a_;
+    int n_;
+    int lo_ = 0;
+};
+
+bool StrictlyAscending(const double* a, int n) {
+    for (int i = 1; i < n; ++i)
+        if (!(a[i - 1] < a[i])) return false;
+    return true;
+}
+
+template <class Nearest>
+bool FlattestSecant(const double* x, const double* s, int n, Nearest&& nearest, int& start, int& end) {
+    int idx = 0;
+    if (!nearest(x[0] + kSecantWidthPercent, idx)) return false;
+    double best = s[0] - s[idx];
+    start = 0;
+    end = idx;
+    for (int i = 1; i < n; ++i) {
+        if (!nearest(x[i] + kSecantWidthPercent, idx)) break;
+        const double drop = s[i] - s[idx];
+        if (drop < best) {
+            best = drop;
+            start = i;
+            end = idx;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool FindFlattestSecant(const double* x, const double* s, int n, int& start, int& end) {
+    start = end = 0;
+    if (n <= 0) return false;
+    // The targets x[i] + 40 % grow with i on an ascending axis: one walk along it serves them all.
+    if (StrictlyAscending(x, n)) {
+        AscendingNearest walk(x, n);
+        return FlattestSecant(x, s, n, [&](double target, int& index) { return walk.Find(target, index); }, start, end);
+    }
+    return FlattestSecant(
+            x, s, n, [&](double target, int& index) { return FindNearestIndexInRange(x, n, target, index); }, start,
+            end);
+}
+
 bool FitLeastSquaresLine(const double* x, const double* y, int count, double& slope, double& intercept) {
     double s = 0.0, b = 0.0;
     if (!FitLine(x, y, count, s, b)) return false;
@@ -65,20 +133,8 @@ bool ComputeRkFromCurve(RkValues& out, const double* x, const double* s, int n) 
     out = RkValues{};
     if (n < 10) return false;
 
-    // The 40 % secant with the smallest height drop; the earliest start wins a tie.
-    int idx;
-    if (!FindNearestIndexInRange(x, n, x[0] + kSecantWidthPercent, idx)) return Fail(out);
-    double best = s[0] - s[idx];
-    int start = 0, end = idx;
-    for (int i = 1; i < n; ++i) {
-        if (!FindNearestIndexInRange(x, n, x[i] + kSecantWidthPercent, idx)) break;
-        const double drop = s[i] - s[idx];
-        if (drop < best) {
-            best = drop;
-            start = i;
-            end = idx;
-        }
-    }
+    int start = 0, end = 0;
+    if (!FindFlattestSecant(x, s, n, start, end)) return Fail(out);
 
     double slope = 0.0, intercept = 0.0;
     if (!FitLeastSquaresLine(x + start, s + start, end - start, slope, intercept)) slope = intercept = 0.0;

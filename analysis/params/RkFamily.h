@@ -29,6 +29,11 @@ bool ComputeRkFamily(RkValues& out, const double* heights, int n, RkWorkspace* w
 // is 0.
 bool ComputeRkFromCurve(RkValues& out, const double* x, const double* s, int n);
 
+// The 40 % secant of the curve with the smallest height drop s[start] − s[end], end being the
+// ratio nearest to x[start] + 40 % (FindNearestIndexInRange); the earliest start wins a tie. The
+// search stops at the first start without such an end; false when the first start has none.
+bool FindFlattestSecant(const double* x, const double* s, int n, int& start, int& end);
+
 // Nearest element of an ascending array: 0 and false at or below the first element, n - 1 and
 // false at or above the last, otherwise the nearer of the bracketing pair (the lower on a tie)
 // and true. n <= 0: 0 and false.

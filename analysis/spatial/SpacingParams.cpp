@@ -21,6 +21,28 @@ double LagSum(const double* z, int n, int lag) {
     return sum;
 }
 
+// Lags summed side by side in one pass over the profile.
+constexpr int kLagRun = 16;
+
+// LagSum of the lags firstLag … firstLag + kLagRun − 1 (all below n). Each sum is a chain of
+// additions in the order of k, as LagSum makes it, so every value is LagSum's to the bit; but the
+// chains of a run are independent, so they advance together instead of each waiting on its own
+// additions.
+void LagSumRun(const double* z, int n, int firstLag, double* sums) {
+    double acc[kLagRun] = {};
+    const double* const shifted = z + firstLag;
+    const int common = n - (firstLag + kLagRun - 1);  // every lag of the run has these k
+    for (int k = 0; k < common; ++k) {
+        const double zk = z[k];
+        for (int j = 0; j < kLagRun; ++j) acc[j] += zk * shifted[k + j];
+    }
+    for (int j = 0; j < kLagRun; ++j) {
+        const int lag = firstLag + j;
+        for (int k = common < 0 ? 0 : common; k < n - lag; ++k) acc[j] += z[k] * z[k + lag];
+        sums[j] = acc[j];
+    }
+}
+
 } // namespace
 
 int IndexOfMaximum(const double* z, int first, int last) {
@@ -67,10 +89,15 @@ bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thr
 
     double previous = 100.0;
     const int direct = lastLag < kDirectLags ? lastLag : kDirectLags;
-    for (int lag = 1; lag <= direct; ++lag) {
-        const double acf = acfDirect(lag);
-        if (acf < thresholdPercent) return interpolate(lag, previous, acf);
-        previous = acf;
+    for (int run = 1; run <= direct; run += kLagRun) {
+        double sums[kLagRun];
+        const bool whole = run + kLagRun - 1 <= direct;
+        if (whole) LagSumRun(z, n, run, sums);
+        for (int lag = run; lag <= direct && lag < run + kLagRun; ++lag) {
+            const double acf = whole ? 100.0 * sums[lag - run] / (n - lag) / acf0 : acfDirect(lag);
+            if (acf < thresholdPercent) return interpolate(lag, previous, acf);
+            previous = acf;
+        }
     }
     if (lastLag <= direct) return false;
 

@@ -67,6 +67,11 @@ double SlopeThreshold(double dy, double dx) {
     return b;
 }
 
+std::size_t SuffixHull::ArenaBytes(int capacity) {
+    const std::size_t n = static_cast<std::size_t>(capacity) + 1;
+    return n * (sizeof(int) + sizeof(Edge) + sizeof(Undo)) + 3 * alignof(Undo);
+}
+
 void SuffixHull::Reset(const double* z, double sign, int capacity) {
     z_ = z;
     sign_ = sign;
@@ -145,6 +150,10 @@ int SuffixHull::ArgMax(double b) {
         }
     }
     return hull_[answer];
+}
+
+std::size_t PrefixHull::ArenaBytes(int capacity) {
+    return static_cast<std::size_t>(capacity) * (sizeof(int) + sizeof(Edge)) + 2 * alignof(Edge);
 }
 
 void PrefixHull::Reset(const double* z, double sign, int capacity) {

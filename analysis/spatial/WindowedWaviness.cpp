@@ -119,8 +119,10 @@ bool ParamWsegInParts(const double* z, int n, double spacingMM, double windowMM,
     std::vector<Widest> widest(static_cast<std::size_t>(parts));
     std::atomic<long long> scanned{0};
     RunInParallelParts(blocks, parts, [&](int part, int firstBlock, int lastBlock) {
-        spatial_detail::SuffixHull upper, lower;
-        spatial_detail::PrefixHull nextUpper, nextLower;
+        spatial_detail::HullArena arena(2 * spatial_detail::SuffixHull::ArenaBytes(w) +
+                                        2 * spatial_detail::PrefixHull::ArenaBytes(w));
+        spatial_detail::SuffixHull upper(arena), lower(arena);
+        spatial_detail::PrefixHull nextUpper(arena), nextLower(arena);
         SlidingLine line(z, w);
         double best = -9.9e100;
         int bestStart = -1;

@@ -2,25 +2,27 @@
 // instance runs: the program file with the three job arguments, a fresh process each time, on a
 // machine without a display; the job instance ends on its own once it has run dry. Pa and Pq
 // alone, and every catalogue parameter with forty bearing-ratio and Htp rows. Reported: the time
-// from the start to the results file (when the caller finds its results), its ratios to the peer
-// measured in the same run (Gwyddion's library reading the same heights, levelling them and
-// computing Ra and Rq: bench/peer), and the CPU time, page faults and peak resident memory of
-// the whole process.
+// from the start to the results file (when the caller finds its results), its ratios to the two
+// peers measured in the same run (bench/peer): "peer", the program the job goals are set against,
+// reads the same SDF text with the C library's strtod, then levels the profile and computes Ra and
+// Rq with Gwyddion's library; "module_peer" reads the same heights through Gwyddion's file
+// module. Both print the same Pa and Pq to six digits. Also reported: the CPU time, page faults
+// and peak resident memory of the whole process.
 //
 // RUGOLITH_BENCH_BASELINE=<build folder> runs that build's program file beside each job too,
-// reported as "baseline_..." (an earlier build measured in the same run, on the same load).
+// reported as "baseline_..." (an earlier build measured in the same run, on the same load);
+// RUGOLITH_BENCH_PAIRS=<count> sets the number of interleaved runs (5 by default).
 //
 // Measured earlier against a constant peer time of 0.1 s (best of 5; callgrind instruction counts
 // of one run beside them):
 //   job         peak MiB (was)   to results s best (was)   instructions of the desktop program (was)
 //   Pa/Pq       88 (96)          0.32 (0.35)               -
 //   all rows    147 (173)        0.93 (0.94)               6.56 G (6.61 G)
-// Gwyddion's SDF reader refuses the job's own file (a side longer than 65,536 points) at about
-// 17 MiB, the peak given for that peer; the peer measured here reads the same heights as a
-// 1000 x 750 grid: best 155-176 ms, 29 MiB, 0.75 G instructions. Measured with it, this build
-// against the one before (RUGOLITH_BENCH_BASELINE, load average 1-2, best and median of 10-20 runs
-// interleaved):
-//   job         peak MiB (was)   to results best / median ms (was)   x peer best / median (was)
+// That constant was the strtod peer's time (it reads the job's own file whole, at about 17 MiB).
+// Measured later against the module peer alone (best 155-176 ms, 29 MiB, 0.75 G instructions),
+// this build against the one before (RUGOLITH_BENCH_BASELINE, load average 1-2, best and median
+// of 10-20 runs interleaved):
+//   job         peak MiB (was)   to results best / median ms (was)   x module peer best / median (was)
 //   Pa/Pq       78 (88)          254 / 308 (251 / 309)                1.6 / 1.9 (1.6 / 1.9)
 //   all rows    138-144 (147)    644 / 783 (877 / 981)                4.2 / 4.7 (5.7 / 5.9)
 // Instructions of the main thread (of all threads): Pa/Pq 0.67 G (1.01 G), was 1.06 G; all rows
@@ -28,6 +30,20 @@
 // font (its start 28 M instructions, was 75 M); the envelopes, Wseg (in parts) and the motifs are
 // computed on helper threads; the profile files are made on the committer's threads while the
 // parameters are computed; slope angles are computed in parts.
+//
+// Measured against both peers, this build against 92db5d2 (RUGOLITH_BENCH_BASELINE, 11
+// interleaved runs, load average 7-11; the peer's median 149-193 ms at 17.8 MiB, the module
+// peer's 208-296 ms at 29 MiB):
+//   job         peak MiB (92db5d2)   median x peer (92db5d2)   median x module peer   faults (before)
+//   Pa/Pq       79 (88)              1.60 (2.60)               1.05                   1.5 k (5.1 k)
+//   all rows    134 (147)            3.52 (6.73)               2.27                   2.0 k (16.5 k)
+// On this kind of machine a small page's fault costs some 30 µs, as much as clearing 2 MiB: the
+// arrays' ends, a file's text and the hulls take huge pages. The standard pass's Gaussian mean
+// line serves the Rk and motif passes, a pass hands its curves back before the next, the first
+// lags of the correlation length are summed side by side and the Rk secant is found by one walk.
+// What is left is mostly the start (two program images and the Qt libraries' relocations, some
+// 60 ms and 1,200 faults before the data file is opened), the profile text's numbers and the
+// transforms, whose numbers must stay as they are.
 #include "bench/support/JobCounters.h"
 #include "bench/support/JobInputs.h"
 #include "bench/support/SpawnedProgram.h"
@@ -93,7 +109,7 @@ void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
     if (const char* baseline = std::getenv("RUGOLITH_BENCH_BASELINE"); baseline && *baseline)
         compared.push_back({"baseline", [build = std::string(baseline), settings] { return RunProgram(build, settings); }});
     rg::bench::MeasureJobRuns(
-            state, Inputs().peerData, [&] { return RunProgram(RUGOLITH_BUILD_DIR, settings); }, compared);
+            state, Inputs().Peers(), [&] { return RunProgram(RUGOLITH_BUILD_DIR, settings); }, compared);
 }
 
 void BM_ProgramJobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }
@@ -101,5 +117,11 @@ void BM_ProgramJobAllParameters750k(benchmark::State& state) { RunJob(state, Inp
 
 } // namespace
 
-BENCHMARK(BM_ProgramJobPaPq750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ProgramJobAllParameters750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProgramJobPaPq750k)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(rg::bench::JobRunPairs(5));
+BENCHMARK(BM_ProgramJobAllParameters750k)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(rg::bench::JobRunPairs(5));

@@ -2,9 +2,11 @@
 // instrument software starts them: Pa and Pq alone, and every catalogue parameter with forty
 // bearing-ratio and Htp rows. The window-less runner ends once the results are written, which is
 // also when a job instance's caller finds them (its closing analysis for the views comes after).
-// Reported: wall time, its ratios to the peer measured in the same run (JobCounters.h), CPU time,
-// page faults and the peak resident memory. Measured (load about 2, the peer's best 166-197 ms):
-// Pa/Pq 1.2 x the peer, 70 MiB; every parameter 3.0-3.3 x, 139 MiB.
+// Reported: wall time, its ratios to the two peers measured in the same run (JobCounters.h), CPU
+// time, page faults and the peak resident memory. Measured against the module peer alone (load
+// about 2, its best 166-197 ms): Pa/Pq 1.2 x, 70 MiB; every parameter 3.0-3.3 x, 139 MiB. Later,
+// against both (load 6-10, 7 runs; the peer's median 113 ms, the module peer's 175-195 ms):
+// Pa/Pq 1.54 x the peer, 0.98 x the module peer, 72 MiB; every parameter 3.89 x and 2.55 x, 126 MiB.
 #include "bench/support/JobInputs.h"
 #include "bench/support/JobCounters.h"
 #include "output/JobRunner.h"
@@ -24,7 +26,7 @@ const rg::bench::JobInputs& Inputs() {
 
 void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
     const rg::bench::JobInputs& in = Inputs();
-    rg::bench::MeasureJobRuns(state, in.peerData, [&] {
+    rg::bench::MeasureJobRuns(state, in.Peers(), [&] {
         return rg::bench::RunInChildProcess([&] {
             return rg::RunJobArguments({settings.string(), in.data.string(), in.out.string()}, {}) == 0;
         });
@@ -36,5 +38,11 @@ void BM_JobAllParameters750k(benchmark::State& state) { RunJob(state, Inputs().a
 
 } // namespace
 
-BENCHMARK(BM_JobPaPq750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_JobAllParameters750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JobPaPq750k)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(rg::bench::JobRunPairs(5));
+BENCHMARK(BM_JobAllParameters750k)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(rg::bench::JobRunPairs(3));

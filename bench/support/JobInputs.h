@@ -1,8 +1,8 @@
 #pragma once
 // The files of the whole-job benchmarks in a fresh temporary folder, which is also the current
-// folder (a job writes its status file and event log there): the 750,000-point SDF profile, the
-// peer's file of the same heights, the Pa/Pq and the all-parameter job settings, and the output
-// folder. Removed at the end.
+// folder (a job writes its status file and event log there): the 750,000-point SDF profile
+// (which the peer reads too), the module peer's grid of the same heights, the Pa/Pq and the
+// all-parameter job settings, and the output folder. Removed at the end.
 #include "bench/support/JobFixtures.h"
 #include "bench/support/PeerProgram.h"
 
@@ -14,7 +14,7 @@
 namespace rg::bench {
 
 struct JobInputs {
-    std::filesystem::path folder, data, peerData, paPq, all, out;
+    std::filesystem::path folder, data, moduleGrid, paPq, all, out;
     explicit JobInputs(const std::string& prefix) {
         folder = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
@@ -22,14 +22,15 @@ struct JobInputs {
         paPq = folder / "PaPq.ini";
         all = folder / "AllParameters.ini";
         out = folder / "out";
-        peerData = folder / "PeerProfile750k.sdf";
+        moduleGrid = folder / "ModulePeerGrid750k.sdf";
         const std::vector<double> heights = fixtures::MakeJobProfile();
         fixtures::WriteSdfProfile(data, heights, fixtures::kJobSpacingUM);
-        if (kPeerProgram != nullptr) WritePeerData(peerData, heights, fixtures::kJobSpacingUM);
+        if (kPeersBuilt) WriteModulePeerData(moduleGrid, heights, fixtures::kJobSpacingUM);
         WriteFileAtomically(paPq, fixtures::PaPqJobSettings());
         WriteFileAtomically(all, fixtures::AllParameterJobSettings());
         std::filesystem::current_path(folder);
     }
+    PeerFiles Peers() const { return {data, moduleGrid}; }
     ~JobInputs() {
         std::error_code ec;
         std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);

@@ -1,7 +1,9 @@
 #pragma once
-// The peer of the whole-job benchmarks: a program built on Gwyddion's library (bench/peer) that
-// reads an SDF file, levels the profile and computes Ra and Rq. It is built only where that
-// library is installed; elsewhere the benchmarks measure the jobs alone and say so.
+// The peers of the whole-job benchmarks, two small programs on Gwyddion's library (bench/peer)
+// that read the job's heights, level the profile and compute Ra and Rq. "peer", the one the job
+// goals are set against, reads the job's own SDF text with the C library's strtod; "module_peer"
+// reads the same heights through Gwyddion's file module. They are built only where that library
+// is installed; elsewhere the benchmarks measure the jobs alone and say so.
 #include "bench/support/JobFixtures.h"
 #include "bench/support/SpawnedProgram.h"
 
@@ -10,25 +12,34 @@
 
 namespace rg::bench {
 
-#ifdef RUGOLITH_PEER_PROGRAM
+#if defined(RUGOLITH_PEER_PROGRAM) && defined(RUGOLITH_MODULE_PEER_PROGRAM)
 inline constexpr const char* kPeerProgram = RUGOLITH_PEER_PROGRAM;
+inline constexpr const char* kModulePeerProgram = RUGOLITH_MODULE_PEER_PROGRAM;
 #else
 inline constexpr const char* kPeerProgram = nullptr;
+inline constexpr const char* kModulePeerProgram = nullptr;
 #endif
+inline constexpr bool kPeersBuilt = kPeerProgram != nullptr;
 inline constexpr const char* kNoPeerMessage = "no peer measured: built without Gwyddion's library";
 
-// Gwyddion's SDF reader takes at most 65,536 points along a side: the peer reads the job's
+// Gwyddion's SDF module takes at most 65,536 points along a side: the module peer reads the job's
 // heights, in their order, as profiles of this many points, one after another.
-inline constexpr int kPeerProfilePoints = 1000;
+inline constexpr int kModulePeerProfilePoints = 1000;
 
-inline bool WritePeerData(const std::filesystem::path& path, const std::vector<double>& heightsUM, double spacingUM) {
-    return fixtures::WriteSdfProfile(path, heightsUM, spacingUM, kPeerProfilePoints);
+inline bool WriteModulePeerData(const std::filesystem::path& path, const std::vector<double>& heightsUM,
+                                double spacingUM) {
+    return fixtures::WriteSdfProfile(path, heightsUM, spacingUM, kModulePeerProfilePoints);
 }
 
-// One run of the peer on its file, to its exit (not ok when there is no peer).
-inline ProcessUsage RunPeer(const std::filesystem::path& data) {
-    if (kPeerProgram == nullptr) return {};
-    return RunProgramFile({kPeerProgram, data.string()}, {}, {}, "/dev/null");
+// The files the peers read: the job's own data file, and its heights as the module peer's grid.
+struct PeerFiles {
+    std::filesystem::path jobData, moduleGrid;
+};
+
+// One run of a peer program on its file, to its exit (not ok when no peers were built).
+inline ProcessUsage RunPeerProgram(const char* program, const std::filesystem::path& data) {
+    if (program == nullptr) return {};
+    return RunProgramFile({program, data.string()}, {}, {}, "/dev/null");
 }
 
 } // namespace rg::bench

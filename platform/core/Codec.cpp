@@ -1,6 +1,7 @@
 #include "platform/core/Codec.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace rg {
 
@@ -50,6 +51,26 @@ size_t DecodeOne(std::string_view s, size_t i, char32_t& c) {
     return len;
 }
 
+// True when no byte has its high bit set. Eight bytes are tested at a time, and a run of
+// words is gathered before the test, so that a profile's megabytes of digits cost a fraction of
+// a byte-by-byte scan.
+bool IsAscii(std::string_view s) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    constexpr std::size_t kRun = 8 * sizeof(std::uint64_t);
+    const char* p = s.data();
+    std::size_t left = s.size();
+    for (; left >= kRun; p += kRun, left -= kRun) {
+        std::uint64_t words[8];
+        std::memcpy(words, p, kRun);
+        std::uint64_t any = 0;
+        for (const std::uint64_t w : words) any |= w;
+        if (any & kHighBits) return false;
+    }
+    for (; left > 0; ++p, --left)
+        if (static_cast<uint8_t>(*p) >= 0x80) return false;
+    return true;
+}
+
 } // namespace
 
 bool IsValidUtf8(std::string_view s) {
@@ -75,9 +96,7 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 }
 
 std::string DecodeFileText(std::string_view bytes) {
-    bool ascii = true;
-    for (char ch : bytes) if (static_cast<uint8_t>(ch) >= 0x80) { ascii = false; break; }
-    if (ascii || IsValidUtf8(bytes)) return std::string(bytes);
+    if (IsAscii(bytes) || IsValidUtf8(bytes)) return std::string(bytes);
     return Windows1252ToUtf8(bytes);
 }
 
@@ -89,9 +108,7 @@ char32_t Windows1252CodePoint(uint8_t b) { return b < 0x80 ? b : b < 0xA0 ? kHig
 } // namespace
 
 std::size_t DecodedFileTextSize(std::string_view bytes) {
-    bool ascii = true;
-    for (char ch : bytes) if (static_cast<uint8_t>(ch) >= 0x80) { ascii = false; break; }
-    if (ascii || IsValidUtf8(bytes)) return bytes.size();
+    if (IsAscii(bytes) || IsValidUtf8(bytes)) return bytes.size();
     std::size_t size = 0;
     for (char ch : bytes) size += Utf8Length(Windows1252CodePoint(static_cast<uint8_t>(ch)));
     return size;

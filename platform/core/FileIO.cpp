@@ -21,11 +21,17 @@ namespace {
 // Marks the temporaries as this program's own: those of other programs are never swept.
 constexpr std::string_view kTemporarySuffix = ".rugolith.tmp";
 
-// A buffer of many megabytes is faulted in as large pages where the system offers them: a
-// 300 MB file then costs a fraction of the time that its 4 KB pages take to map one by one.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+// The whole large pages inside a buffer are faulted in as such where the system offers them: a
+// 300 MB file then costs a fraction of the time that its 4 KB pages take to map one by one. The
+// buffer is reserved a large page longer than the file, so that the large page that holds the
+// file's end lies inside it: only the bytes before the buffer's first large page take small ones
+// (a 7 MB profile costs some 250 faults rather than 1,700).
+std::size_t RoomForLargePages(std::size_t size) { return size < kLargePage ? size : size + kLargePage; }
+
 void AskForLargePages(char* data, std::size_t size) {
-    constexpr std::size_t kLargePage = std::size_t{2} << 20;
-    if (size < 4 * kLargePage) return;
+    if (size < kLargePage) return;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // advice only
@@ -47,8 +53,8 @@ bool ReadOpenFile(int fd, const std::filesystem::path& path, const struct stat& 
     if (refuseLonger && size > limit) return fail(EFBIG);
     // One allocation of the file's size; only a file that grows while it is read costs more.
     const std::size_t wanted = std::min(size, limit);
-    bytes.reserve(wanted);
-    AskForLargePages(bytes.data(), wanted);
+    bytes.reserve(RoomForLargePages(wanted));
+    AskForLargePages(bytes.data(), bytes.capacity());
     bytes.resize(wanted);
     std::size_t have = 0;
     for (;;) {

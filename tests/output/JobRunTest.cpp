@@ -155,7 +155,16 @@ TEST(JobRun, ClosingAnalysisOnlyForADocumentThatStays) {
         const bool stays = after == AfterJob::AnalyseForViews;
         EXPECT_EQ(f.host.viewUpdates > 0, stays);
         EXPECT_EQ(f.doc.RoughnessBearingValid, stays);
+        EXPECT_EQ(f.doc.PrimaryBearingValid, stays);
         EXPECT_EQ(f.doc.SpectrumValid, stays);
+        if (stays) {
+            // Built anew after the passes gave their memory back: the heights sorted descending.
+            const double* r = f.doc.RoughnessProfile + f.doc.RoughnessFirst;
+            ASSERT_EQ(f.doc.RoughnessBearingCount, f.doc.RoughnessCount);
+            EXPECT_EQ(f.doc.RoughnessBearingCurveHeights[0], *std::max_element(r, r + f.doc.RoughnessCount));
+            EXPECT_EQ(f.doc.RoughnessBearingCurveHeights[f.doc.RoughnessCount - 1],
+                      *std::min_element(r, r + f.doc.RoughnessCount));
+        }
         EXPECT_FALSE(f.doc.CommandLineMode);
         for (const auto& e : std::filesystem::directory_iterator(f.out)) {
             std::string text = ReadText(e.path());

@@ -133,6 +133,7 @@ TEST(JobWithCommitter, EveryProfileFileIsInPlaceWhenTheJobReturns) {
     EXPECT_EQ(names.count("RESULTS.S7"), 1u);
     EXPECT_EQ(Temporaries(j.out), 0);
     EXPECT_EQ(ReadText(JobWorkingFolder() / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_FALSE(j.doc.services.primaryFiltered) << "no pass's call is left with the document";
     EXPECT_FALSE(j.doc.services.profilesFiltered) << "no pass's call is left with the document";
 }
 

@@ -94,6 +94,25 @@ TEST(Codec, DecodingInPlaceGivesTheSameText) {
     }
 }
 
+// A text that is ASCII but for one byte, at every place of texts of every length across a few
+// words (the head, the middle and the tail a whole-word scan could miss): taken as Windows-1252.
+TEST(Codec, OneHighByteAnywhereIsFound) {
+    for (std::size_t length = 1; length <= 70; ++length) {
+        const std::string ascii(length, 'a');
+        EXPECT_EQ(DecodedFileTextSize(ascii), length);
+        EXPECT_EQ(DecodeFileText(ascii), ascii);
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string bytes = ascii;
+            bytes[at] = '\xE9';
+            SCOPED_TRACE(std::to_string(length) + " bytes, high byte at " + std::to_string(at));
+            EXPECT_EQ(DecodedFileTextSize(bytes), length + 1);
+            EXPECT_EQ(DecodeFileText(bytes), ascii.substr(0, at) + "\u00E9" + ascii.substr(at + 1));
+            // Seen from every offset into the text, as a view that starts inside a word.
+            EXPECT_EQ(DecodedFileTextSize(std::string_view(bytes).substr(at)), length - at + 1);
+        }
+    }
+}
+
 TEST(Codec, EmptyText) {
     EXPECT_TRUE(IsValidUtf8(""));
     EXPECT_EQ(DecodeFileText(""), "");

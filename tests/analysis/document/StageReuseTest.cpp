@@ -42,12 +42,18 @@ void ExpectSameAnalysis(const CRugolithDoc& got, const CRugolithDoc& fresh, cons
     EXPECT_EQ(got.LineSlope, fresh.LineSlope) << what;
     EXPECT_EQ(got.FormMeanUM, fresh.FormMeanUM) << what;
     EXPECT_EQ(got.LsFilterApplied, fresh.LsFilterApplied) << what;
+    EXPECT_EQ(got.RawHighestPeak.Valid, fresh.RawHighestPeak.Valid) << what;
+    EXPECT_EQ(got.RawHighestPeak.Value, fresh.RawHighestPeak.Value) << what;
+    EXPECT_EQ(got.RawDeepestValley.Value, fresh.RawDeepestValley.Value) << what;
     ASSERT_EQ(got.PrimaryFirst, fresh.PrimaryFirst) << what;
     ASSERT_EQ(got.PrimaryCount, fresh.PrimaryCount) << what;
     ASSERT_EQ(got.RoughnessFirst, fresh.RoughnessFirst) << what;
     ASSERT_EQ(got.RoughnessCount, fresh.RoughnessCount) << what;
     EXPECT_TRUE(Same(got.FormRemovedProfile, fresh.FormRemovedProfile, got.EvalFirst, got.EvalCount)) << what;
     EXPECT_TRUE(Same(got.PrimaryProfile, fresh.PrimaryProfile, got.PrimaryFirst, got.PrimaryCount)) << what;
+    EXPECT_TRUE(Same(got.WavinessProfile, fresh.WavinessProfile, got.PrimaryFirst, got.RoughnessFirst - got.PrimaryFirst +
+                                                                                       got.RoughnessCount))
+            << what;
     EXPECT_TRUE(Same(got.RoughnessProfile, fresh.RoughnessProfile, got.RoughnessFirst, got.RoughnessCount)) << what;
     ASSERT_EQ(got.SpectrumValid, fresh.SpectrumValid) << what;
     ASSERT_EQ(got.SpectrumCount, fresh.SpectrumCount) << what;
@@ -83,12 +89,18 @@ void AnalyseBothAfter(DocFixture& reused, DocFixture& fresh, const PassSettings&
 }
 
 // The passes of a job in their order (standard, waviness without λs, Rk with the two-pass
-// filter, motif), a change of form and of λs between them, and the closing analysis.
+// filter, motif), a change of form, of λs and of λc between them, and the closing analysis. The
+// Gaussian mean line of one primary profile serves the later passes that filter it alike (the
+// two-pass filter's first mean line among them), and never one of another primary or cutoff.
 TEST(StageReuse, EveryPassAsIfComputedAfresh) {
     const PassSettings passes[] = {
-        {"standard", 0, 0.0025, 0.8, 1},     {"waviness", 0, -99.9, 0.8, 1}, {"rk", 2, 0.0025, 0.8, 1},
-        {"motif", 0, 0.0025, 0.8, 1},        {"closing", 0, 0.0025, 0.8, 1}, {"mean form", 0, 0.0025, 0.8, 0},
-        {"other lambda-s", 1, 0.008, 0.8, 0}, {"back to line", 0, 0.0025, 0.25, 1},
+        {"standard", 0, 0.0025, 0.8, 1},      {"waviness", 0, -99.9, 0.8, 1},
+        {"rk", 2, 0.0025, 0.8, 1},            {"motif", 0, 0.0025, 0.8, 1},
+        {"closing", 0, 0.0025, 0.8, 1},       {"mean form", 0, 0.0025, 0.8, 0},
+        {"other lambda-s", 1, 0.008, 0.8, 0}, {"gaussian, other lambda-s", 0, 0.008, 0.8, 0},
+        {"rk, other lambda-c", 2, 0.008, 0.25, 0}, {"gaussian, other lambda-c", 0, 0.008, 0.25, 0},
+        {"waviness again", 0, -99.9, 0.25, 0}, {"rk, same primary", 2, 0.008, 0.25, 0},
+        {"back to line", 0, 0.0025, 0.25, 1},
     };
     DocFixture reused, fresh;
     PrepareTwins(reused, fresh, passes[0], true);

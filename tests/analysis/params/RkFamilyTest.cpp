@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace rg {
@@ -120,6 +122,76 @@ TEST(RkFamily, FindNearestIndexInRange) {
     int index = -7;
     EXPECT_FALSE(FindNearestIndexInRange(a, 0, 5.0, index));
     EXPECT_EQ(index, 0);
+}
+
+// The flattest 40 % secant as the plain search finds it: for every start the nearest ratio 40 %
+// further on, by bisection.
+bool LiteralFlattestSecant(const std::vector<double>& x, const std::vector<double>& s, int& start, int& end) {
+    const int n = static_cast<int>(x.size());
+    int idx = 0;
+    if (!FindNearestIndexInRange(x.data(), n, x[0] + 40.0, idx)) return false;
+    double best = s[0] - s[idx];
+    start = 0;
+    end = idx;
+    for (int i = 1; i < n; ++i) {
+        if (!FindNearestIndexInRange(x.data(), n, x[i] + 40.0, idx)) break;
+        if (s[i] - s[idx] < best) {
+            best = s[i] - s[idx];
+            start = i;
+            end = idx;
+        }
+    }
+    return true;
+}
+
+// Ratio axes with ends that hit a ratio exactly, fall halfway between two, repeat a ratio or
+// run backwards, and curves with equal drops: the search finds the plain search's secant.
+TEST(RkFamily, FlattestSecantIsThePlainSearchs) {
+    struct Axis {
+        const char* what;
+        std::vector<double> x;
+    };
+    std::vector<Axis> axes;
+    Axis uniform{"material-ratio axis", std::vector<double>(2001)};
+    FillMaterialRatioAxis(2001, uniform.x.data());
+    axes.push_back(uniform);
+    Axis whole{"whole percents: exact hits", {}};
+    for (int i = 0; i <= 100; ++i) whole.x.push_back(i);
+    axes.push_back(whole);
+    Axis halves{"ends halfway between ratios", {}};
+    for (int i = 0; i < 40; ++i) halves.x.push_back(i + 0.5);
+    for (int i = 40; i <= 100; ++i) halves.x.push_back(i);
+    axes.push_back(halves);
+    Axis repeated{"repeated ratios", {}};
+    for (int i = 0; i <= 120; ++i) repeated.x.push_back(i / 6 * 5.0);
+    axes.push_back(repeated);
+    Axis uneven{"uneven steps", {}};
+    test::Xorshift noise(77);
+    for (double r = 0.0; r <= 100.0; r += 0.2 + 0.6 * noise.Uniform()) uneven.x.push_back(r);
+    axes.push_back(uneven);
+    Axis backwards{"a step back", whole.x};
+    std::swap(backwards.x[50], backwards.x[51]);
+    axes.push_back(backwards);
+    enum class Heights { Constructed, EqualDrops, Random };
+    for (const Axis& a : axes) {
+        for (const Heights h : {Heights::Constructed, Heights::EqualDrops, Heights::Random}) {
+            SCOPED_TRACE(std::string(a.what) + ", heights " + std::to_string(static_cast<int>(h)));
+            const int n = static_cast<int>(a.x.size());
+            std::vector<double> s(static_cast<std::size_t>(n));
+            double level = 10.0;
+            for (int i = 0; i < n; ++i) {
+                if (h == Heights::Constructed) s[i] = ConstructedCurveAt(a.x[i]);
+                else if (h == Heights::EqualDrops) s[i] = 10.0 - 0.5 * std::floor(i / 3.0);
+                else s[i] = level -= noise.Uniform();  // descending, the flattest secant anywhere
+            }
+            int start = -1, end = -1, literalStart = -2, literalEnd = -2;
+            const bool found = FindFlattestSecant(a.x.data(), s.data(), n, start, end);
+            ASSERT_EQ(found, LiteralFlattestSecant(a.x, s, literalStart, literalEnd));
+            if (!found) continue;
+            EXPECT_EQ(start, literalStart);
+            EXPECT_EQ(end, literalEnd);
+        }
+    }
 }
 
 TEST(RkFamily, LeastSquaresLine) {

@@ -56,6 +56,21 @@ TEST(SpacingParams, CorrelationLengthMatchesThePlainFormOnRandomProfiles) {
     }
 }
 
+// Crossings among the directly summed lags, at the first lag, inside and at the ends of the runs
+// of lags summed side by side, and at the last direct lag: the plain form's value to the last bit.
+TEST(SpacingParams, CorrelationLengthWithinTheDirectLagsIsThePlainFormExactly) {
+    for (const double period : {4.0, 9.0, 40.0, 80.0, 84.0, 90.0, 170.0, 250.0, 330.0, 337.0}) {
+        const int n = 5001;
+        auto z = test::Sine(n, 1.0, period, 0.3);
+        test::SeededNoise noise(static_cast<std::uint64_t>(period * 10));
+        for (double& h : z) h += 0.02 * noise.Next();
+        double fast = 0, slow = 0;
+        ASSERT_TRUE(ParamCorrelationLength(z.data(), n, 0.5, 37.0, &fast)) << period;
+        ASSERT_TRUE(reference::CorrelationLength(z.data(), n, 0.5, 37.0, &slow)) << period;
+        EXPECT_EQ(fast, slow) << period;
+    }
+}
+
 // Crossings beyond the directly summed lags are located on the transform's autocorrelation but
 // interpolated between direct sums: the value is the plain form's to the last bit, at lengths the
 // transform takes as they are and at lengths with a large prime factor, with one workspace

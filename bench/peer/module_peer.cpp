@@ -1,8 +1,9 @@
-// The peer the job benchmarks measure against: Gwyddion's library reads an SDF file, levels the
-// profile by its least-squares line and computes Ra and Rq, as a plain analysis program built on
-// it would. Prints the number of points, Ra and Rq (m); exit 0 when the file was read.
+// The second peer of the job benchmarks: Gwyddion's own file module reads an SDF file, the
+// profile is levelled by its least-squares line and Ra and Rq are computed, as a program built on
+// Gwyddion's whole application library would. Prints the number of points, Ra and Rq (m); exit 0
+// when the file was read.
 //
-// Gwyddion's SDF reader takes at most 65,536 points along either side of its grid, so the job's
+// Gwyddion's SDF module takes at most 65,536 points along either side of its grid, so the job's
 // 750,000-point profile is handed to it as a grid of profiles written one after another (the
 // same heights, in order, in the same text): the grid read, its points are levelled as one line.
 #include <libdraw/gwydraw.h>
@@ -25,12 +26,12 @@ int main(int argc, char** argv) {
     gwy_resource_class_load(static_cast<GwyResourceClass*>(g_type_class_ref(GWY_TYPE_GRADIENT)));
     GError* error = nullptr;
     if (!gwy_module_register_module(GWYDDION_FILE_MODULE, &error)) {
-        std::fprintf(stderr, "gwyddion_peer: %s\n", error ? error->message : "the file module does not load");
+        std::fprintf(stderr, "module_peer: %s\n", error ? error->message : "the file module does not load");
         return 1;
     }
     GwyContainer* data = gwy_file_load(argv[1], GWY_RUN_NONINTERACTIVE, &error);
     if (data == nullptr) {
-        std::fprintf(stderr, "gwyddion_peer: %s\n", error ? error->message : "the file was not read");
+        std::fprintf(stderr, "module_peer: %s\n", error ? error->message : "the file was not read");
         return 1;
     }
     GwyDataField* field = nullptr;

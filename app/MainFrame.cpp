@@ -117,11 +117,11 @@ void CMainFrame::UpdateAllViews() {
 }
 
 void CMainFrame::ShowLoadingMessage(const std::string& fileName) {
-    if (fileName.empty()) {
-        statusBar()->clearMessage();
-        return;
-    }
-    statusBar()->showMessage(QStringLiteral("Loading %1...").arg(QString::fromStdString(fileName)));
+    // In the message pane, as a load's note: a message of the bar's own would get only the room
+    // the panes leave, none in a narrow window.
+    loadingMessage_ = fileName.empty() ? QString() : QStringLiteral("Loading %1...").arg(QString::fromStdString(fileName));
+    ShowLoadNote();
+    if (fileName.empty()) return;
     // Painted synchronously, panes and bars too: the load that follows keeps the event loop
     // from running. (A repaint of the frame alone leaves its children as they were.)
     if (!isVisible()) return;

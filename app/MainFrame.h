@@ -173,7 +173,8 @@ private:
     CommandHandlers appCommands_;
     std::map<int, QAction*> actions_;
     std::map<int, QLabel*> statusPanes_;
-    CStatusPane* messagePane_ = nullptr;  // the document's LoadNote
+    CStatusPane* messagePane_ = nullptr;  // the document's LoadNote, or what a load in progress loads
+    QString loadingMessage_;
     QToolBar* toolBar_ = nullptr;
     QPointer<CLockableSplitterWnd> mainSplitter_;
     QPointer<CLockableSplitterWnd> upperSplitter_;

@@ -309,8 +309,9 @@ void CMainFrame::CreateStatusBar() {
     // load: whole where the bar has the room, else cut with an ellipsis, and whole in its tool
     // tip. It takes what the panes leave, and the panes leave it the blanks of their sizing texts
     // and, in a narrow window, the room for its start: the form, filter and file panes are cut
-    // first, the indicators that are on stay whole. A prompt or the loading message covers it
-    // while it shows (the bar hides its normal widgets then) and gives it back.
+    // first, the indicators that are on stay whole. The loading message takes its place while a
+    // file loads; a prompt covers it while it shows (the bar hides its normal widgets then) and
+    // gives it back.
     messagePane_ = new CStatusPane(QString(), bar);
     messagePane_->setObjectName(QStringLiteral("MessagePane"));
     messagePane_->setFrameStyle(QFrame::NoFrame);
@@ -330,9 +331,11 @@ void CMainFrame::CreateStatusBar() {
 
 void CMainFrame::ShowLoadNote() {
     if (!messagePane_) return;
-    messagePane_->SetPaneText(QString::fromStdString(doc_.LoadNote));
+    // While a file loads, the pane says so; the last load's note comes back after it.
+    const QString text = loadingMessage_.isEmpty() ? QString::fromStdString(doc_.LoadNote) : loadingMessage_;
+    messagePane_->SetPaneText(text);
     for (const auto& [id, pane] : statusPanes_)
-        if (auto* status = qobject_cast<CStatusPane*>(pane)) status->SetSizedByText(!doc_.LoadNote.empty());
+        if (auto* status = qobject_cast<CStatusPane*>(pane)) status->SetSizedByText(!text.isEmpty());
 }
 
 void CMainFrame::UpdateStatusPanes() {

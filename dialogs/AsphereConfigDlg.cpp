@@ -74,7 +74,10 @@ AsphereConfigDlg::AsphereConfigDlg(QWidget* parent, const AsphereDialogValues& v
     auto* previewBox = new QGroupBox(QStringLiteral("Preview"), this);
     auto* p = new QVBoxLayout(previewBox);
     preview_ = WithId(new CReceivingProfileWnd(previewBox), id::kPreview);
-    preview_->setMinimumSize(380, 240);
+    // As large as it reads well where the screen has the room; on a small screen the preview gives
+    // way, so that the coefficients, OK and Cancel stay on it.
+    preview_->SetPreferredSize(QSize(380, 240));
+    preview_->setMinimumSize(220, 200);
     p->addWidget(preview_, 1);
     auto* limits = new QHBoxLayout;
     auto* xLimits = WithId(new QPushButton(QStringLiteral("&X Limits"), previewBox), id::kXLimits);

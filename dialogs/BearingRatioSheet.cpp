@@ -86,7 +86,8 @@ CBearingRatioPage::CBearingRatioPage(const BearingRatioPageIds& ids, QWidget* pa
         grid->addWidget(MakeControl<QLabel>(id.offsetUnit, QStringLiteral("%"), g), line, kOffsetUnit);
         grid->addWidget(c.tolerance, line, kTolerance);
         grid->addWidget(text, line, kText);
-        SetRowControls(r, active, c.tolerance, text);
+        // Ratios lie between 0 and 100 %: the widest limits are those of 100 %.
+        SetRowControls(r, active, c.tolerance, text, {ToQt(FormatToleranceText(true, true, 100.0, 100.0))});
         connect(c.mean, &QCheckBox::clicked, this, [this, r] { UpdateRow(r); });
     }
     auto* displayRow = new QHBoxLayout;

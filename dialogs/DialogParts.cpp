@@ -59,12 +59,28 @@ void SetPathFieldWidth(QLineEdit* edit) {
     if (edit) edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kPathFieldCharacters);
 }
 
+namespace {
+
+// What a field adds around its text (frame, margins, cursor): its size hint holds the room for 17
+// 'x' besides.
+int RoomAroundText(const QLineEdit* edit) {
+    const QFontMetrics fm = edit->fontMetrics();
+    return std::max(0, edit->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17) + 2;
+}
+
+} // namespace
+
+void SetFieldWidthForTexts(QLineEdit* edit, std::initializer_list<QString> texts) {
+    if (!edit) return;
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, edit->fontMetrics().horizontalAdvance(text));
+    edit->setMinimumWidth(widest + RoomAroundText(edit));
+}
+
 void FitFieldToText(QLineEdit* edit, int minimumChars, int maximumChars) {
     if (!edit) return;
     const QFontMetrics fm = edit->fontMetrics();
-    // What the field adds around its text (frame, margins, cursor): its size hint holds the room
-    // for 17 'x' besides.
-    const int around = std::max(0, edit->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17) + 2;
+    const int around = RoomAroundText(edit);
     const int average = std::max(1, fm.averageCharWidth());
     const int text = fm.horizontalAdvance(edit->text());
     const int width = std::clamp(text, minimumChars * average, std::max(minimumChars, maximumChars) * average);

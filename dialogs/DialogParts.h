@@ -34,4 +34,7 @@ void SetPathFieldWidth(QLineEdit* edit);
 // as the field's tool tip).
 void FitFieldToText(QLineEdit* edit, int minimumChars, int maximumChars);
 
+// Makes a field at least as wide as shows each of the texts whole, however a layout squeezes it.
+void SetFieldWidthForTexts(QLineEdit* edit, std::initializer_list<QString> texts);
+
 } // namespace rg

@@ -70,7 +70,10 @@ CHtpPage::CHtpPage(const HtpPageIds& ids, QWidget* parent)
         grid->addWidget(MakeControl<QLabel>(id.lowerUnit, QStringLiteral("%"), g), line, kLowerUnit);
         grid->addWidget(c.tolerance, line, kTolerance);
         grid->addWidget(text, line, kText);
-        SetRowControls(r, display, c.tolerance, text);
+        // Heights of ten micrometres either side, in either unit, are as wide as Htp limits come.
+        SetRowControls(r, display, c.tolerance, text,
+                       {ToQt(FormatHtpToleranceText(true, true, -10.0, 10.0, true)),
+                        ToQt(FormatHtpToleranceText(true, true, -10.0, 10.0, false))});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogParts.h"
 #include "dialogs/QtCommandDialogs.h"
+#include "platform/qt/DialogUnits.h"
 #include "resources/ExportDialogIds.h"
 
 #include <QGroupBox>
@@ -11,6 +12,8 @@
 namespace rg {
 
 namespace {
+
+constexpr int kTemplateWidthDlu = 191, kTemplateHeightDlu = 114;
 
 void AddSeries(QBoxLayout& row, QWidget* parent, RadioGroup& group, const QString& title, int firstId,
                const char* const (&texts)[4]) {
@@ -38,6 +41,8 @@ CMotifConstantsDlg::CMotifConstantsDlg(QWidget* parent) : QDialog(parent), a_(th
     AddSeries(*row, this, b_, QStringLiteral("B (waviness)"), ids::kMotifBFirst, kB);
     layout->addLayout(row);
     AddOkCancel(*this, *layout);
+    // The two short columns alone would leave the dialog narrower than its title.
+    setMinimumWidth(DialogUnitsToPixels(font(), kTemplateWidthDlu, kTemplateHeightDlu).width());
 }
 
 bool CMotifConstantsDlg::DoModal() {

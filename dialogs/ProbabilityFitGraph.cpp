@@ -161,24 +161,20 @@ void CProbabilityFitGraph::paintEvent(QPaintEvent*) {
         dirty_ = false;
     }
     QImage frame = cache_;
-    std::array<double, 4> shown = Limits();
     {
         QPainter p(&frame);
         p.setCompositionMode(QPainter::RasterOp_NotDestination);
-        const std::array<int, 4> columns = CursorColumns();
-        for (int k = 0; k < 4; ++k) {
-            const int column = columns[static_cast<std::size_t>(k)];
-            // A cursor held at the plot's edge shows the percentage of the edge.
-            if (cursorsAtStartColumns_ || column != QuantileColumn(box, cursorSigmas_[static_cast<std::size_t>(k)]))
-                shown[static_cast<std::size_t>(k)] = PercentAtColumn(box, column);
-            p.drawLine(column, box.bottom - 1, column, box.top);
-        }
+        for (const int column : CursorColumns()) p.drawLine(column, box.bottom - 1, column, box.top);
     }
     QPainter(this).drawImage(0, 0, frame);
+    // The fields show the limits themselves, also where a cursor could not be drawn at its own
+    // (limits crossed, or beyond the plot's edge): the percentage of the column it was left at is
+    // no number the dialog holds, and a fit or OK would take what the user cannot see.
     if (writeTexts_) {
         writeTexts_ = false;
+        const std::array<double, 4> limits = Limits();
         if (onCursorText)
-            for (int k = 0; k < 4; ++k) onCursorText(k, shown[static_cast<std::size_t>(k)]);
+            for (int k = 0; k < 4; ++k) onCursorText(k, limits[static_cast<std::size_t>(k)]);
     }
 }
 

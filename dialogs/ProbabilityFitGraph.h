@@ -32,7 +32,7 @@ public:
     // The curve, lines or range changed: the plot is drawn again.
     void Invalidate();
     // At the next paint the cursors follow the limits' quantiles (when those are in order) and
-    // their percentages are handed to onCursorText.
+    // the limits are handed to onCursorText, wherever their cursors could be drawn.
     void PlaceCursors();
     // A limit typed: its cursor goes to the quantile's column; no text is written.
     void MoveCursor(int cursor, double quantile);
@@ -43,8 +43,8 @@ public:
 
     // A cursor dragged: its new limit (%), and the percentage its edit shows.
     std::function<void(int cursor, double limitPercent, double shownPercent)> onCursorDragged;
-    // A cursor placed by a paint: the percentage its edit shows.
-    std::function<void(int cursor, double shownPercent)> onCursorText;
+    // Cursors placed by a paint: the limit each edit shows.
+    std::function<void(int cursor, double limitPercent)> onCursorText;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -23,6 +23,13 @@ CReceivingProfileWnd::CReceivingProfileWnd(QWidget* parent) : QWidget(parent) {
     setMinimumSize(120, 80);
 }
 
+void CReceivingProfileWnd::SetPreferredSize(const QSize& size) {
+    preferredSize_ = size;
+    updateGeometry();
+}
+
+QSize CReceivingProfileWnd::sizeHint() const { return preferredSize_.isValid() ? preferredSize_ : QWidget::sizeHint(); }
+
 void CReceivingProfileWnd::ShowLimits(bool metricDisplay, double maxXMM, double minXMM, double maxYUM, double minYUM) {
     metric = metricDisplay;
     automaticXRange = false;

@@ -26,6 +26,9 @@ public:
     // Fixed limits (x mm, y µm) with automatic grids, as the asphere and free-form dialogs show
     // their curves.
     void ShowLimits(bool metricDisplay, double maxXMM, double minXMM, double maxYUM, double minYUM);
+    // The size the preview takes where its dialog has the room; it may be squeezed to its minimum.
+    void SetPreferredSize(const QSize& size);
+    QSize sizeHint() const override;
 
     // Set directly by the dialogs.
     bool metric = true;
@@ -55,6 +58,7 @@ private:
     void DrawStoredProfile();
 
     CClickableProfileGraph graph_;
+    QSize preferredSize_;
     PreviewGraphLayout layout_;
     QImage background_;
     QImage curve_;

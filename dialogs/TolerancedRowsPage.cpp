@@ -1,5 +1,7 @@
 #include "dialogs/TolerancedRowsPage.h"
 
+#include "dialogs/DialogParts.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -22,10 +24,12 @@ TolerancedRowsPage::TolerancedRowsPage(const QString& group, int displayAllId, i
     layout->addLayout(buttons);
 }
 
-void TolerancedRowsPage::SetRowControls(int row, QCheckBox* active, QPushButton* tolerance, QLineEdit* text) {
+void TolerancedRowsPage::SetRowControls(int row, QCheckBox* active, QPushButton* tolerance, QLineEdit* text,
+                                        std::initializer_list<QString> widestTexts) {
     active_[row] = active;
     text_[row] = text;
     text->setReadOnly(true);
+    SetFieldWidthForTexts(text, widestTexts);
     tolerance->setAutoDefault(false);
     connect(active, &QCheckBox::clicked, this, [this, row] { UpdateRow(row); });
     connect(tolerance, &QPushButton::clicked, this, [this, row] { EditRowTolerance(row); });

@@ -25,8 +25,10 @@ public:
 protected:
     QGridLayout* Grid() const { return grid_; }
     QGroupBox* Group() const { return group_; }
-    // Each row's first check box, Tolerance button and tolerance text, made by the page.
-    void SetRowControls(int row, QCheckBox* active, QPushButton* tolerance, QLineEdit* text);
+    // Each row's first check box, Tolerance button and tolerance text, made by the page; the
+    // text is kept wide enough for the widest of its usual texts, whatever room the screen leaves.
+    void SetRowControls(int row, QCheckBox* active, QPushButton* tolerance, QLineEdit* text,
+                        std::initializer_list<QString> widestTexts);
     void SetToleranceText(int row, const std::string& text);
 
     // The enabling that follows a row's check boxes.

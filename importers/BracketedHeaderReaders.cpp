@@ -9,6 +9,7 @@
 #include "importers/TextUtilities.h"
 #include "platform/core/Numbers.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -72,10 +73,12 @@ struct LengthHeader {
 
 // Heights in nm stored after the header, with the spacing from the length over the stored count.
 bool StoreNanometreHeights(ProfileReadCall& call, std::string_view text, TextScanner& in, const LengthHeader& h) {
-    const long long n = AtoI(h.points);
+    long long n = 0;
+    if (!StatedCount(call, text, h.points, {}, n)) return false;
     const int count = LimitedPointCount(call, n);
     double length = 0.0;
-    if (count < 1 || !NumberOrRefuse(call, text, h.length, length) || !ReadReals(call, text, in, count, 0.001))
+    if (count < 1 || !NumberOrRefuse(call, text, h.length, length) || !ReadReals(call, text, in, count, 0.001) ||
+        (count == n && !NoValueBeyondCount(call, text, in, n)))
         return false;
     call.date = h.date + " - " + h.time;
     call.spacing = length * 1000.0 / static_cast<double>(n);
@@ -125,8 +128,10 @@ bool ReadProfileHeaderFile(ProfileReadCall& call) {
     if (!call.heights || !ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string token, dateTime, dateTail;
-    if (!FirstTokenIs(in, "[PROFILE_HEADER]") || !FindToken(in, "NO_TOT_POINTS", token)) return false;
-    const long long rows = AtoI(AfterEquals(token));
+    long long rows = 0;
+    if (!FirstTokenIs(in, "[PROFILE_HEADER]") || !FindToken(in, "NO_TOT_POINTS", token) ||
+        !StatedCount(call, text, AfterEquals(token), "NO_TOT_POINTS", rows))
+        return false;
     if (!FindToken(in, "DateTime", dateTime) || in.ScanToken(dateTail) != ScanResult::Ok) return false;
 
     std::string identification, number, line;
@@ -143,9 +148,9 @@ bool ReadProfileHeaderFile(ProfileReadCall& call) {
     LoadingProgress progress(call.host(), call.path);
     std::string first, word, zText, flag;
     for (long long r = 0; r < rows; ++r) {
-        if (in.ScanToken(first) != ScanResult::Ok || in.ScanToken(word) != ScanResult::Ok ||
-            in.ScanToken(zText) != ScanResult::Ok || in.ScanToken(word) != ScanResult::Ok ||
-            in.ScanToken(flag) != ScanResult::Ok)
+        if (in.ScanToken(first, 35999) != ScanResult::Ok || in.ScanToken(word, 35999) != ScanResult::Ok ||
+            in.ScanToken(zText, 35999) != ScanResult::Ok || in.ScanToken(word, 35999) != ScanResult::Ok ||
+            in.ScanToken(flag, 35999) != ScanResult::Ok)
             return false;  // fewer rows than the header states: truncated
         double xv = 0.0, zv = 0.0;
         const std::string xText = AfterEquals(first);
@@ -155,6 +160,24 @@ bool ReadProfileHeaderFile(ProfileReadCall& call) {
             z.push_back(zv * 1000.0);
         }
         progress.Update(r + 1, rows);
+    }
+    // A row more, its x after "=" and its z numbers, is one the file does not state.
+    {
+        TextScanner rest = in;
+        std::string_view row[5];
+        long long more = 0;
+        const auto rowAt = [&rest, &row] {
+            double v = 0.0;
+            for (std::string_view& t : row)
+                if (rest.ScanTokenView(t, 35999) != ScanResult::Ok) return false;
+            const size_t eq = row[0].find('=');
+            return eq != std::string_view::npos && ParseWholeNumber(row[0].substr(eq + 1), v) && ParseWholeNumber(row[2], v);
+        };
+        std::string_view first;
+        while (rowAt()) {
+            if (more++ == 0) first = row[0];
+        }
+        if (more > 0) return RefuseBeyondCount(call, text, first, rows + more, rows);
     }
     if (!StoreResampledPoints(call, x, z, -1.0)) return false;
     TrimText(identification);
@@ -181,13 +204,14 @@ bool ReadQuendalTextFile(ProfileReadCall& call) {
         return !value.empty() || in.ScanToken(value) == ScanResult::Ok;
     };
     std::string length, points;
-    if (!valueAfterEquals(length) || !valueAfterEquals(points)) return false;
-    const long long n = AtoI(points);
+    long long n = 0;
+    if (!valueAfterEquals(length) || !valueAfterEquals(points) || !StatedCount(call, text, points, {}, n)) return false;
     const int count = LimitedPointCount(call, n);
     double lengthValue = 0.0;
     if (count < 1 || !NumberOrRefuse(call, text, length, lengthValue)) return false;
     LoadingProgress progress(call.host(), call.path);
-    if (!ReadReals(call, text, in, count, 1.0, &progress)) return false;
+    if (!ReadReals(call, text, in, count, 1.0, &progress) || (count == n && !NoValueBeyondCount(call, text, in, n)))
+        return false;
     SetFileDate(call);
     call.spacing = lengthValue * 1000.0 / static_cast<double>(n);
     call.count = count;
@@ -202,29 +226,51 @@ bool ReadPraFile(ProfileReadCall& call) {
     std::string line;
     if (!in.ReadLine(line, kLineChars) || line.find("[EXPORTHEADER]") == std::string::npos) return false;
     in = TextScanner(text);
-    std::string token, rate;
+    std::string_view token, rate;
     long long start = 0, end = 0;
+    // The text after the token's first "=", a view into the text (empty without one).
+    const auto afterEquals = [](std::string_view t) {
+        const size_t eq = t.find('=');
+        return eq == std::string_view::npos ? std::string_view() : t.substr(eq + 1);
+    };
     for (;;) {
-        if (in.ScanToken(token) != ScanResult::Ok) return false;
-        if (token.find("[PROFIL]") != std::string::npos) break;
-        if (token.find("MEASSAMPLERATE") != std::string::npos) rate = AfterEquals(token);
-        else if (token.find("MEASINDEXSTART") != std::string::npos) start = AtoI(AfterEquals(token));
-        else if (token.find("MEASINDEXEND") != std::string::npos) end = AtoI(AfterEquals(token));
+        if (in.ScanTokenView(token, 255) != ScanResult::Ok) return false;
+        if (token.find("[PROFIL]") != std::string_view::npos) break;
+        if (token.find("MEASSAMPLERATE") != std::string_view::npos) rate = afterEquals(token);
+        else if (token.find("MEASINDEXSTART") != std::string_view::npos) {
+            if (!StatedCount(call, text, afterEquals(token), "MEASINDEXSTART", start)) return false;
+        } else if (token.find("MEASINDEXEND") != std::string_view::npos) {
+            if (!StatedCount(call, text, afterEquals(token), "MEASINDEXEND", end)) return false;
+        }
     }
     // Tokens are numbered from 1: a start below 1 would place heights before the buffer.
     if (start < 1 || start >= end) return false;
-    if (end - start + 1 > call.maxPoints) end = start + call.maxPoints - 1;
+    const long long wanted = end - start + 1;
+    if (wanted > call.maxPoints) end = start + call.maxPoints - 1;
     double rateValue = 0.0;
     if (!NumberOrRefuse(call, text, rate, rateValue)) return false;
+    if (!(rateValue > 0.0) || !std::isfinite(rateValue))
+        return RefuseText(call, text, rate, "MEASSAMPLERATE", "is not above 0");
     in.ReadDecimalCommas();
+    // The export writes its values one a line (or a fixed number a line): a line of more has a
+    // value parted by a thousands separator, which would shift every height after it.
+    ValueLines lines(text);
     for (long long i = 1; i <= end; ++i) {
         double v = 0.0;
+        in.SkipSpace();
+        const size_t at = in.Position();
         if (!ScanCountedNumber(call, text, in, v)) return false;
+        if (!lines.Take(at)) return RefuseNotANumber(call, text, lines.Line());
         if (i >= start) call.heights[i - start] = v * 0.001;
     }
+    const int count = static_cast<int>(end - start + 1);
+    // The question is only about a profile that loads.
+    if (const long long invalid = CountInvalidValues(call.heights, count); invalid > 0)
+        return RefuseInvalidPoints(call, invalid, count);
+    if (wanted > count) NotePointLimit(call, wanted, count);
     SetFileDate(call);
     call.spacing = rateValue * 1000.0;
-    call.count = static_cast<int>(end - start + 1);
+    call.count = count;
     if (call.host().AskYesNo("PRA data loaded.  Do you want to invert?", false))
         for (int i = 0; i < call.count; ++i) call.heights[i] = -call.heights[i];
     return true;

@@ -36,7 +36,7 @@ struct PairLayout {
 // A number read whole at the cursor; false, culprit the word there, when it is none.
 bool NumberAt(TextScanner& in, double& v, std::string_view terminators, std::string_view& culprit) {
     if (in.ScanNumber(v, terminators) == ScanResult::Ok) return true;
-    in.ScanTokenView(culprit, 255);
+    in.ScanTokenView(culprit, 35999);
     return false;
 }
 
@@ -58,12 +58,21 @@ bool NumberPair(std::string_view line, bool separator, bool decimalComma, double
 int LineWords(std::string_view line, std::string_view* words, int n) {
     TextScanner in(line);
     int count = 0;
-    while (count <= n && in.ScanTokenView(words[count], 255) == ScanResult::Ok) ++count;
+    while (count <= n && in.ScanTokenView(words[count], 35999) == ScanResult::Ok) ++count;
     return count;
 }
 
-// Exactly `fields` words, x and the height at the given places (a decimal comma in each with
-// commaRequired).
+// A word whose comma becomes its decimal point (",5" and "5," too), read whole as a number.
+bool CommaWordNumber(std::string_view word, double& value) {
+    const size_t comma = word.find(',');
+    if (comma == std::string_view::npos) return false;
+    std::string pointed(word);
+    pointed[comma] = '.';
+    return ParseWholeNumber(pointed, value, false);
+}
+
+// Exactly `fields` words, x and the height at the given places (with commaRequired each holds a
+// comma, its decimal point).
 template <int fields, int xAt, int zAt, bool commaRequired = false>
 bool WordsWithNumbers(std::string_view line, bool, bool decimalComma, double& x, double& z, std::string_view& culprit) {
     std::string_view w[fields + 1];
@@ -71,8 +80,7 @@ bool WordsWithNumbers(std::string_view line, bool, bool decimalComma, double& x,
     if (LineWords(line, w, fields) != fields) return false;
     for (const auto& [word, value] : {std::pair{w[xAt], &x}, std::pair{w[zAt], &z}}) {
         culprit = word;
-        if (commaRequired && word.find(',') == std::string_view::npos) return false;
-        if (!ParseWholeNumber(word, *value, decimalComma)) return false;
+        if (commaRequired ? !CommaWordNumber(word, *value) : !ParseWholeNumber(word, *value, decimalComma)) return false;
     }
     return true;
 }
@@ -152,12 +160,17 @@ bool ReadHeadedThreeColumns(ProfileReadCall& call, std::initializer_list<const c
 } // namespace
 
 bool ReadDistanceUmFile(ProfileReadCall& call) {
-    std::string own;
+    std::string own, lineFed;
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     std::string word;
     if (in.ScanToken(word) != ScanResult::Ok || !EqualsNoCase(word, "Distance(um)")) return false;
+    // Its pairs are read as they stand, whatever ends the lines.
+    const size_t afterWord = in.Position();
+    text = WithLineFeeds(text, lineFed);
+    in = TextScanner(text);
+    in.Advance(afterWord);
     in.ScanToken(word);
     const PairLayout layout{&NumberPair, 1.0, call.options.heightFactor, OrderRule::RisingEnds,
                             call.options.hasSeparator, true, !call.options.hasSeparator};
@@ -207,9 +220,11 @@ bool ReadSipFile(ProfileReadCall& call) {
 }
 
 bool ReadDecimalCommaFile(ProfileReadCall& call) {
-    std::string own;
+    std::string own, lineFed;
     std::string_view text;
     if (!ReadReaderText(call, own, text)) return false;
+    // Its words are read as they stand, whatever ends the lines.
+    text = WithLineFeeds(text, lineFed);
     TextScanner in(text);
     return ReadPairs(call, text, in, PairLayout{kDecimalCommaPair, kMm, kMm, OrderRule::RisingEnds});
 }

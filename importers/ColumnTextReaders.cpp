@@ -96,15 +96,17 @@ bool ReadAscTwoColumnFile(ProfileReadCall& call) {
     std::string_view text;
     if (!ReadReaderText(call, own, text) || !FirstLinesHaveItems(text, kCheckedLines, 2)) return false;
     PointList points(call.maxPoints);
-    // An empty line (or one of blanks) ends the data.
-    TextScanner lines(text);
-    std::string_view line;
+    // An empty line (or one of blanks) ends the data: a whole line, not the blank tail of a long one.
     size_t end = text.size();
-    while (lines.ReadLineView(line, 35999))
-        if (LineBody(line).find_first_not_of(' ') == std::string_view::npos) {
-            end = static_cast<size_t>(line.data() - text.data());
+    for (size_t start = 0; start < text.size();) {
+        const size_t feed = text.find('\n', start);
+        const size_t next = feed == std::string_view::npos ? text.size() : feed + 1;
+        if (LineBody(text.substr(start, next - start)).find_first_not_of(' ') == std::string_view::npos) {
+            end = start;
             break;
         }
+        start = next;
+    }
     const std::string_view data = text.substr(0, end);
     TextScanner in(data);
     std::vector<std::string_view> items;
@@ -119,6 +121,12 @@ bool ReadAscTwoColumnFile(ProfileReadCall& call) {
         return LineRecord::Taken;
     };
     if (!WalkRecordLines(call, data, in, true, record)) return false;
+    // Records after the empty line would be cut off without a word.
+    TextScanner after(text.substr(end));
+    std::string_view line, unused;
+    while (after.ReadLineView(line, 35999))
+        if (!IsBlankLine(line) && record(LineBody(line), false, unused) == LineRecord::Taken)
+            return RefuseText(call, text, LineBody(line), {}, "follows the empty line that ends the data");
     const int n = points.Count();
     if (n == 0) return false;
     double low = points.Z(0), high = points.Z(0);

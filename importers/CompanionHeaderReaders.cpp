@@ -35,13 +35,59 @@ bool SkipWords(TextScanner& in, int n) {
     return true;
 }
 
+// Lines of text: no byte below a blank in the first 100 but tabs and line ends, and a line feed
+// among them. Samples of 16 bits have a zero byte (or a byte 0xFF with a control byte) in a head
+// of that length unless each of them is made of text bytes.
+bool LooksLikeTextLines(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, 100);
+    for (const char c : head)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
+    return head.find('\n') != std::string_view::npos;
+}
+
+// Text in UTF-16, which the readers do not read, by its byte-order mark. (Without one it cannot
+// be told from 16-bit samples: small ones have a zero byte every other byte too.)
+bool IsUtf16Text(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
+
+// Records of two words and two numbers after the stated ones: the count of them, and the first.
+long long RecordsOfTwoWordsTwoNumbers(TextScanner in, std::string_view& first) {
+    long long records = 0;
+    for (;;) {
+        std::string_view w[4];
+        double v = 0.0;
+        for (std::string_view& word : w)
+            if (in.ScanTokenView(word, 35999) != ScanResult::Ok) return records;
+        if (!ParseWholeNumber(w[2], v) || !ParseWholeNumber(w[3], v)) return records;
+        if (records++ == 0) first = w[0];
+    }
+}
+
+// A record more than the count after the stated ones refuses the file with both counts.
+bool NoRecordBeyondCount(ProfileReadCall& call, std::string_view text, const TextScanner& in, long long stated) {
+    std::string_view first;
+    const long long more = RecordsOfTwoWordsTwoNumbers(in, first);
+    return more == 0 || RefuseBeyondCount(call, text, first, stated + more, stated);
+}
+
 // The data file beside a header: its heights divided by the divisor into the call's buffer.
-bool ReadCompanionData(ProfileReadCall& call, const std::filesystem::path& header, int count, double divisor) {
+bool ReadCompanionData(ProfileReadCall& call, const std::filesystem::path& header, int count, long long stated,
+                       double divisor) {
     Host& host = call.host();
     const auto data = FindCompanionNoCase(header, ".dat");
     std::string bytes;
     if (!data || !ReadProfileFileBytes(*data, bytes)) return Fail(host, FormatC("Could not find %s.dat", SplitPath(header).name));
-    if (IsBinaryDataFile(*data)) {
+    if (IsUtf16Text(bytes)) {
+        // Its own name goes before the message, as for a value in it that is no number.
+        const MessageSubject subject(host, data->filename().string());
+        call.count = 0;
+        call.context.findings.refused = true;
+        return Fail(host, "the text is in UTF-16, which the readers do not read.");
+    }
+    // Text lines are read as text (a word in them refuses the file for its line), unless they are
+    // exactly the samples the header states.
+    const bool binary = IsBinaryDataFile(*data) &&
+                        (!LooksLikeTextLines(bytes) || bytes.size() == 2 * static_cast<unsigned long long>(stated));
+    if (binary) {
         ByteReader in(bytes);
         for (int i = 0; i < count; ++i) {
             int16_t sample = 0;
@@ -62,7 +108,7 @@ bool ReadCompanionData(ProfileReadCall& call, const std::filesystem::path& heade
         if (r != ScanResult::Ok) return Fail(host, "Unexpected end of file.");
         call.heights[i] = value / divisor;
     }
-    return true;
+    return count < stated || NoValueBeyondCount(call, text, in, stated);
 }
 
 } // namespace
@@ -90,9 +136,11 @@ bool ReadHdrFile(ProfileReadCall& call) {
         return false;
     if (divisor == 0.0 || !std::isfinite(divisor)) return Fail(host, "Invalid file format.");
     if (spacing < 0.01) spacing *= 1000.0;  // written in millimetres
-    const int count = LimitedPointCount(call, AtoI(lines[11]));
+    long long stated = 0;
+    if (!StatedCount(call, text, LineBody(lines[11]), {}, stated)) return false;
+    const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
-    if (!ReadCompanionData(call, call.path, count, divisor)) return false;
+    if (!ReadCompanionData(call, call.path, count, stated, divisor)) return false;
     call.spacing = spacing;
     call.count = count;
     call.identification = Trimmed(std::string(lines[1]));
@@ -122,7 +170,7 @@ bool ReadScbadaDatFile(ProfileReadCall& call) {
     in.ReadDecimalCommas();
     if (!IsScbada(in) || !SkipWords(in, 5)) return false;
     long long stated = 0;
-    if (in.ScanInteger(stated) != ScanResult::Ok || !SkipWords(in, 1)) return false;
+    if (!ScanStatedCount(call, text, in, {}, stated) || !SkipWords(in, 1)) return false;
     const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
     PointList points(count);
@@ -132,6 +180,7 @@ bool ReadScbadaDatFile(ProfileReadCall& call) {
             return false;
         points.Add(x * 1000.0, z * 1000.0);
     }
+    if (count == stated && !NoRecordBeyondCount(call, text, in, stated)) return false;
     return StoreResampled(call, points, 0.0);
 }
 
@@ -155,8 +204,9 @@ bool ReadYnzFile(ProfileReadCall& call) {
         header = line;
     }
     std::vector<std::string> items;
-    if (SplitIntoTokens(header, ' ', items) < 3) return false;
-    const int count = LimitedPointCount(call, AtoI(items[2]));
+    long long stated = 0;
+    if (SplitIntoTokens(header, ' ', items) < 3 || !StatedCount(call, text, items[2], {}, stated)) return false;
+    const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
     TextScanner records(text);
     records.Advance(recordsStart);
@@ -169,6 +219,7 @@ bool ReadYnzFile(ProfileReadCall& call) {
             return false;
         points.Add(x * 1000.0, z * -1000.0);
     }
+    if (count == stated && !NoRecordBeyondCount(call, text, records, stated)) return false;
     // The resampler sorts the points by x, so descending files need nothing more.
     return StoreResampled(call, points, 0.0);
 }

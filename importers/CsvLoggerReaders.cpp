@@ -40,14 +40,15 @@ bool ReadTimeDateCsv(ProfileReadCall& call) {
     double spacing = 0.0;
     if (!NumberOrRefuse(call, text, fields[12], spacing, false)) return false;
     spacing *= 1000.0;
-    const long long declared = AtoI(fields[14]);
-    if (declared < 1) return false;
+    long long declared = 0;
+    if (!StatedCount(call, text, fields[14], {}, declared) || declared < 1) return false;
     const int wanted = static_cast<int>(std::min<long long>(declared, call.maxPoints));
     // A row a line: a field not used, then the height (more fields may follow).
     TextScanner rows(text);
     rows.Advance(in.Position());
     PointList points(wanted);
-    if (!ReadFieldLines(call, text, rows, FieldLine{',', 2, kAnyFields, -1, 1, false, true}, points)) return false;
+    const FieldLine shape{',', 2, kAnyFields, -1, 1, false, true, StatedWhenAllKept(declared, wanted)};
+    if (!ReadFieldLines(call, text, rows, shape, points)) return false;
     const int count = points.Count();
     for (int i = 0; i < count; ++i) call.heights[i] = points.Z(i);
     if (declared > count && count == call.maxPoints) NotePointLimit(call, declared, count);
@@ -101,13 +102,13 @@ bool ReadOut1Csv(ProfileReadCall& call) {
     if (!call.heights || call.maxPoints < 1 || !ReadReaderLines(call, own, lines, 11) || lines.size() < 11 ||
         lines[10].find("OUT1:OUT1") == std::string::npos)
         return false;
-    const long long declared = AtoI(lines[3]);
-    if (declared < 1) return false;
-    const long long wanted = std::min<long long>(declared, call.maxPoints);
-
     std::string ownText;
     std::string_view text;
     if (!ReadReaderText(call, ownText, text)) return false;
+    long long declared = 0;
+    if (!StatedCount(call, text, lines[3], {}, declared) || declared < 1) return false;
+    const long long wanted = std::min<long long>(declared, call.maxPoints);
+
     // From the start of the file: six words, the rest of that line and seven more, then the
     // date as the second and third of the next three words.
     CsvCursor in(text);
@@ -129,12 +130,16 @@ bool ReadOut1Csv(ProfileReadCall& call) {
     std::string_view value;
     int count = 0;
     long long read = 0;
-    for (; read < wanted && values.ReadLineView(value, 35999); ++read) {
+    while (read < wanted && values.ReadLineView(value, 35999)) {
+        if (IsBlankLine(value)) continue;  // no line of a value (the tail of a long one among them)
+        ++read;
         double v = 0.0;
         if (!NumberOrRefuse(call, text, LineBody(value), v)) return false;
         v *= 1000.0;
         if (v > -900.0 || std::isnan(v)) call.heights[count++] = v;  // no number is no marker
     }
+    // The lines after the stated values hold none.
+    if (read == declared && !NoValueLineBeyondCount(call, text, values, declared)) return false;
     if (declared > read && read == call.maxPoints) NotePointLimit(call, declared, count);
     AskPointSpacing(call);
     call.count = count;

@@ -39,10 +39,17 @@ bool ReadProfileCsv(ProfileReadCall& call) {
     if (!in.Next(field) || !in.Next(field) || !in.Next(field)) return false;
     const std::string identification = Unquoted(field);
 
-    if (!in.SkipToField(profilecsv::kPointCountLabel, true) || !in.Next(field) || in.LastEnd() == FieldEnd::Cut)
-        return false;
-    const long long declared = AtoI(field);
-    if (declared < 1) return false;
+    long long declared = 0;
+    if (!in.SkipToField(profilecsv::kPointCountLabel, true)) return false;
+    const size_t countAt = in.Position();
+    if (!in.Next(field) || in.LastEnd() == FieldEnd::Cut) return false;
+    // The count is the last field of its line: digits after a comma are a thousands group of it.
+    const std::string_view rest = text.substr(in.Position());
+    if (in.LastEnd() == FieldEnd::Delimiter && !rest.empty() && rest.front() >= '0' && rest.front() <= '9') {
+        const size_t lineEnd = std::min(text.find('\n', in.Position()), text.size());
+        return RefuseCountNotWhole(call, text, text.substr(countAt, lineEnd - countAt), "Number of Points");
+    }
+    if (!StatedCount(call, text, field, "Number of Points", declared) || declared < 1) return false;
     if (!in.Next(field) || !Holds(field, "X") || !in.Next(field)) return false;
     if (!in.Next(field) || !Holds(field, "mm") || in.AtEnd() || !in.Next(field)) return false;
     if (!Holds(field, "um") && !Holds(field, "mm")) return false;
@@ -54,7 +61,8 @@ bool ReadProfileCsv(ProfileReadCall& call) {
     TextScanner rows(text);
     rows.Advance(in.Position());
     PointList points(count);
-    if (!ReadFieldLines(call, text, rows, FieldLine{',', 2, 2, 0, 1, false, true}, points, 1000.0, heightFactor) ||
+    const FieldLine shape{',', 2, 2, 0, 1, false, true, StatedWhenAllKept(declared, count)};
+    if (!ReadFieldLines(call, text, rows, shape, points, 1000.0, heightFactor) ||
         points.Count() < count || !StoreResampled(call, points, 0.0))
         return false;
     call.identification = identification;

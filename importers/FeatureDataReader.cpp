@@ -58,8 +58,8 @@ bool ReadFeatureDataFile(ProfileReadCall& call) {
     if (!in.ReadLine(line, 35999)) return false;
     const std::vector<std::string> second = SplitFields(line, ',');
     if (second.size() < 2) return false;
-    const long long stated = AtoI(second[1]);
-    if (stated < 1 || !in.ReadLine(line, 35999)) return false;
+    long long stated = 0;
+    if (!StatedCount(call, text, second[1], {}, stated) || stated < 1 || !in.ReadLine(line, 35999)) return false;
 
     // Line 3 is a surface-finish header, an unused line of direct data, or the first probe hit;
     // in every mode the file holds N lines from line 3 on.
@@ -83,6 +83,7 @@ bool ReadFeatureDataFile(ProfileReadCall& call) {
     double radiusMm = hit.r;
     std::string_view data;
     while (!points.Full() && in.ReadLineView(data, 35999)) {
+        if (IsBlankLine(data)) continue;  // no line of the data (the tail of a long one among them)
         // The file states its lines: one that does not read is no end of the data.
         if (!ParseHit(LineBody(data), hit, culprit, fields)) return RefuseNotANumber(call, text, culprit);
         radiusMm = hit.r;
@@ -98,6 +99,15 @@ bool ReadFeatureDataFile(ProfileReadCall& call) {
         previous = hit;
     }
     if (points.Count() < expected) return false;
+    // The file states its lines: a point line after them is one it does not.
+    if (points.Count() == (direct ? stated - 1 : stated)) {
+        long long more = 0;
+        std::string_view first;
+        Hit unused;
+        while (in.ReadLineView(data, 35999) && !IsBlankLine(data) && ParseHit(LineBody(data), unused, culprit, fields))
+            if (more++ == 0) first = LineBody(data);
+        if (more > 0) return RefuseBeyondCount(call, text, first, stated + more, stated);
+    }
     const bool compensate = !direct && call.compensateTip;
     if (!StoreResampled(call, points, compensate ? radiusMm * 1000.0 : 0.0)) return false;
     call.tipRadius = radiusMm;

@@ -46,7 +46,8 @@ bool ReadCellViewFile(ProfileReadCall& call) {
         const std::string& l = lines[static_cast<size_t>(i)];
         if (ContainsNoCase(l, "Test Date")) day = SecondTabField(l);
         if (ContainsNoCase(l, "Start Time")) time = SecondTabField(l);
-        if (ContainsNoCase(l, "Data Points")) stated = AtoI(SecondTabField(l));
+        if (ContainsNoCase(l, "Data Points") && !StatedCount(call, text, SecondTabField(l), "Data Points", stated))
+            return false;
         if (header < 0 && l.find("Extn (\xC2\xB5)") != std::string::npos) header = i;
     }
     if (header < 0) return false;
@@ -67,7 +68,7 @@ bool ReadCellViewFile(ProfileReadCall& call) {
         if (keep) call.heights[rows++] = h;
         return LineRecord::Taken;
     };
-    if (!WalkRecordLines(call, text, in, true, row)) return false;
+    if (!WalkRecordLines(call, text, in, true, row, StatedWhenAllKept(stated, count))) return false;
     call.spacing = 2.115;
     call.count = rows;
     call.identification = FileNameOf(call);
@@ -88,14 +89,16 @@ bool ReadProfilesOfFileText(ProfileReadCall& call) {
         if (!in.ReadLine(line, 35999)) return false;
         if (line.find("- end of header -") != std::string::npos) break;
         const size_t eq = line.find('=');
-        if (line.find("xpoints") != std::string::npos && eq != std::string::npos) stated = AtoI(line.substr(eq + 1));
+        if (line.find("xpoints") != std::string::npos && eq != std::string::npos &&
+            !StatedCount(call, text, std::string_view(line).substr(eq + 1), "xpoints", stated))
+            return false;
     }
     const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
     for (int i = 0; i < 3; ++i) SkipLine(in);
     if (!in.ReadLine(line, 35999)) return false;
     PointList points(count);
-    if (!ReadPairLines(call, text, in, points, true, 1.0e6, 1.0e6)) return false;
+    if (!ReadPairLines(call, text, in, points, true, 1.0e6, 1.0e6, StatedWhenAllKept(stated, count))) return false;
     return StoreResampled(call, points, -1.0);
 }
 
@@ -110,7 +113,9 @@ bool ReadPaFile(ProfileReadCall& call) {
         if (!NextWord(in, word)) return false;
     } while (word.find("PE") == std::string::npos);
     const std::vector<std::string> fields = SplitFields(word, ',');
-    const int count = fields.size() < 3 ? 0 : LimitedPointCount(call, AtoI(fields[2]));
+    long long stated = 0;
+    if (fields.size() >= 3 && !StatedCount(call, text, fields[2], "PE", stated)) return false;
+    const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
     PointList points(count);
     for (int i = 0; i < count; ++i) {
@@ -118,6 +123,7 @@ bool ReadPaFile(ProfileReadCall& call) {
         if (!ScanNumberThenComma(call, text, in, x) || !ScanCountedNumber(call, text, in, z)) return false;
         points.Add(x, z);
     }
+    if (count == stated && !NoValueBeyondCount(call, text, in, stated, 2)) return false;
     // x in millimetres, heights as they stand.
     return StoreResampled(call, points, 0.0, 1000.0);
 }
@@ -141,10 +147,12 @@ bool ReadDateTimeMmFile(ProfileReadCall& call) {
         return false;
     double length = 0.0;
     long long stated = 0;
-    if (!ScanCountedNumber(call, text, in, length) || in.ScanInteger(stated) != ScanResult::Ok || stated < 1)
+    if (!ScanCountedNumber(call, text, in, length) || !ScanStatedCount(call, text, in, {}, stated) || stated < 1)
         return false;
     const int count = LimitedPointCount(call, stated);
-    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count) ||
+        (count == stated && !NoValueBeyondCount(call, text, in, stated)))
+        return false;
     call.spacing = length * 1000.0 / static_cast<double>(stated);
     call.count = count;
     call.identification = WithoutLineEnd(first);
@@ -166,11 +174,13 @@ bool ReadEvalLengthFile(ProfileReadCall& call) {
     std::string unused;
     double length = 0.0;
     long long stated = 0;
-    if (!NextWord(in, unused) || !ScanCountedNumber(call, text, in, length) || in.ScanInteger(stated) != ScanResult::Ok ||
-        stated < 1)
+    if (!NextWord(in, unused) || !ScanCountedNumber(call, text, in, length) ||
+        !ScanStatedCount(call, text, in, {}, stated) || stated < 1)
         return false;
     const int count = LimitedPointCount(call, stated);
-    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count) ||
+        (count == stated && !NoValueBeyondCount(call, text, in, stated)))
+        return false;
     // The stated count spans the length, also when only the first max points are kept.
     call.spacing = length * factor / static_cast<double>(stated);
     call.count = count;
@@ -217,11 +227,13 @@ bool ReadProfilePlotDataFile(ProfileReadCall& call) {
         if (commas && height.size() > 1 && height.back() == ',') height.remove_suffix(1);  // a trailing separator
         return !next();
     };
-    // Commas part the fields when line 3 reads so; else they are decimal marks.
+    // Commas part the fields when line 3 holds one, unless it reads only as a point in decimal
+    // commas; a units row ("X [mm],Z [um]") reads as neither and leaves the commas parting.
     double x = 0.0;
     std::string_view height;
     const std::string third = LineOf(text, 2);
-    const bool commas = third.find(',') != std::string::npos && pointOf(LineBody(third), true, x, height);
+    const bool commas = third.find(',') != std::string::npos &&
+                        (pointOf(LineBody(third), true, x, height) || !pointOf(LineBody(third), false, x, height));
     const auto record = [&](std::string_view line, bool keep, std::string_view& culprit) {
         culprit = line;
         if (!pointOf(line, commas, x, height)) return LineRecord::NoRecord;

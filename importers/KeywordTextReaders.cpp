@@ -27,8 +27,6 @@ bool SkipWords(TextScanner& in, int n) {
     return true;
 }
 
-bool ReadCount(TextScanner& in, long long& count) { return in.ScanInteger(count) == ScanResult::Ok; }
-
 // A field ending at ":" or a line end, neither kept; at most 255 characters (the character
 // after a full field is dropped). False once the end of the text is reached.
 bool ReadColonField(TextScanner& in, std::string& field) {
@@ -90,9 +88,10 @@ bool ReadProfileViewFile(ProfileReadCall& call) {
     if (k == 4 && !SkipNumbers(in, 2)) return false;
     if (!SkipNumbers(in, version2 ? 4 : 3)) return false;
     long long stated = 0;
-    if (!ReadCount(in, stated) || stated < 0 || stated > 2LL * call.maxPoints) return false;
+    if (!ScanStatedCount(call, text, in, {}, stated) || stated < 0 || stated > 2LL * call.maxPoints) return false;
     const int count = LimitedPointCount(call, stated);
-    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count) || (count == stated && !NoValueBeyondCount(call, text, in, stated)))
+        return false;
     call.spacing = spacing;
     call.count = count;
     if (hasIdentification) call.identification = identification;
@@ -126,10 +125,12 @@ bool ReadProfileViewDateFile(ProfileReadCall& call) {
     double spacing = 0.0;
     long long stated = 0;
     if (!SkipWords(in, 1) || !SkipNumbers(in, 1) || !SkipWords(in, 1) || !ScanCountedNumber(call, text, in, spacing) ||
-        !SkipWords(in, 1) || !ReadCount(in, stated) || !SkipWords(in, 1))
+        !SkipWords(in, 1) || !ScanStatedCount(call, text, in, {}, stated) || !SkipWords(in, 1))
         return false;
     const int count = LimitedPointCount(call, stated);
-    if (count == 0 || !ReadCountedHeights(call, text, in, call.heights, count)) return false;
+    if (count == 0 || !ReadCountedHeights(call, text, in, call.heights, count) ||
+        (count == stated && !NoValueBeyondCount(call, text, in, stated)))
+        return false;
     call.spacing = spacing;
     call.count = count;
     if (hasIdentification) call.identification = identification;
@@ -144,15 +145,19 @@ bool ReadPointCountFile(ProfileReadCall& call) {
     const std::string first = LineOf(text, 0), second = LineOf(text, 1), third = LineOf(text, 2);
     if (second.find("Number of points") == std::string::npos) return false;
     std::vector<std::string> items;
-    if (SplitIntoTokens(second, ' ', items) < 4) return false;
-    const int count = LimitedPointCount(call, AtoI(items[3]));
+    long long stated = 0;
+    if (SplitIntoTokens(second, ' ', items) < 4 || !StatedCount(call, text, items[3], "Number of points", stated))
+        return false;
+    const int count = LimitedPointCount(call, stated);
     if (SplitIntoTokens(third, ' ', items) < 3 || count == 0) return false;
     double spacing = 0.0;
     if (!NumberOrRefuse(call, text, items[2], spacing)) return false;
     TextScanner in(text);
     for (int i = 0; i < 3; ++i) SkipLine(in);
     in.ReadDecimalCommas();
-    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count) ||
+        (count == stated && !NoValueBeyondCount(call, text, in, stated)))
+        return false;
     call.spacing = spacing;
     call.count = count;
     call.identification = WithoutLineEnd(first);
@@ -166,7 +171,7 @@ bool ReadMesFile(ProfileReadCall& call) {
     if (!ReadReaderText(call, own, text)) return false;
     TextScanner in(text);
     long long stated = 0;
-    if (!FindColonField(in, "MP") || in.ScanInteger(stated) != ScanResult::Ok) return false;
+    if (!FindColonField(in, "MP") || !ScanStatedCount(call, text, in, "MP", stated)) return false;
     if (!FindColonField(in, "LZ") || !FindColonField(in, "##")) return false;
     const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
@@ -178,6 +183,7 @@ bool ReadMesFile(ProfileReadCall& call) {
             return false;
         points.Add(x * 1000.0, z * 1000.0);
     }
+    if (count == stated && !NoValueBeyondCount(call, text, in, stated, 3)) return false;
     return StoreResampled(call, points, 0.0);
 }
 
@@ -216,10 +222,12 @@ bool ReadHeaderCsvFile(ProfileReadCall& call) {
         }
     }
     long long stated = 0;
-    if (!ReadCount(in, stated) || !SkipWords(in, 1)) return false;
+    if (!ScanStatedCount(call, text, in, {}, stated) || !SkipWords(in, 1)) return false;
     const int count = LimitedPointCount(call, stated);
     const double factor = microinch ? 0.0254 : 1.0;
-    if (count == 0 || !ReadCountedHeights(call, text, in, call.heights, count, factor)) return false;
+    if (count == 0 || !ReadCountedHeights(call, text, in, call.heights, count, factor) ||
+        (count == stated && !NoValueBeyondCount(call, text, in, stated)))
+        return false;
     call.spacing = spacing * factor;
     call.count = count;
     SetContentDate(call, date);
@@ -241,9 +249,10 @@ bool ReadS1c1File(ProfileReadCall& call) {
 }
 
 bool ReadZpxFile(ProfileReadCall& call) {
-    std::string own;
+    std::string own, lineFed;
     std::string_view text;
     if (IsNonTextFile(call.path) || !ReadReaderText(call, own, text)) return false;
+    text = WithLineFeeds(text, lineFed);
     TextScanner in(text);
     in.ReadDecimalCommas();
     PointList points(call.maxPoints);

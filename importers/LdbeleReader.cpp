@@ -41,10 +41,11 @@ bool ReadElement(ProfileReadCall& call, std::string_view text, const std::vector
     PointList points(call.maxPoints);
     TextScanner in(element);
     int fields = 0;  // of the first point line: every point line has as many
-    const auto record = [&points, &fields](std::string_view line, bool keep, std::string_view& culprit) {
+    const auto record = [&points, &fields, text](std::string_view line, bool keep, std::string_view& culprit) {
         std::string_view f[5];
         const int n = RecordFields(line, ',', f, 4);
-        if (n <= 4) return LineRecord::PassedOver;
+        culprit = line;
+        if (n <= 4) return IsCutRecord(text, line) ? LineRecord::NoRecord : LineRecord::PassedOver;
         if (points.NoRoomFor(keep)) return LineRecord::Full;
         double x = 0.0, z = 0.0;
         culprit = line;
@@ -56,7 +57,15 @@ bool ReadElement(ProfileReadCall& call, std::string_view text, const std::vector
         }
         return LineRecord::Taken;
     };
-    if (!WalkRecordLines(call, text, in, true, record) || points.Count() < kMinimumPoints) return false;
+    if (!WalkRecordLines(call, text, in, true, record)) return false;
+    // A point line after the line that ends the element, before the next element, would be cut
+    // off without a word.
+    for (size_t i = last + 1; i < lines.size() && lines[i].find("LDBELE") == std::string_view::npos; ++i) {
+        std::string_view unused;
+        if (!IsBlankLine(lines[i]) && record(LineBody(lines[i]), false, unused) == LineRecord::Taken)
+            return RefuseText(call, text, LineBody(lines[i]), {}, "follows the line that ends the element");
+    }
+    if (points.Count() < kMinimumPoints) return false;
     if (points.X(points.Count() - 1) < points.X(0)) points.Reverse();
     return StoreResampled(call, points, 0.0);
 }

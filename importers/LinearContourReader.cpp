@@ -31,9 +31,9 @@ bool ReadLinearContourFile(ProfileReadCall& call) {
     in.RestOfLine();
     for (int i = 0; i < column; ++i)
         if (!in.Next(field) || (i + 1 < column && !in.InLine())) return false;
-    if (in.LastEnd() == FieldEnd::Cut) return false;
-    const long long declared = AtoI(field);
-    if (declared < 1) return false;
+    long long declared = 0;
+    if (in.LastEnd() == FieldEnd::Cut || !StatedCount(call, text, field, "Data Size", declared) || declared < 1)
+        return false;
     in.RestOfLine();
     if (!in.SkipLine()) return false;
 
@@ -42,8 +42,8 @@ bool ReadLinearContourFile(ProfileReadCall& call) {
     TextScanner rows(text);
     rows.Advance(in.Position());
     PointList points(wanted);
-    if (!ReadFieldLines(call, text, rows, FieldLine{',', 4, kAnyFields, 2, 3, false, true}, points, 1000.0, 1.0))
-        return false;
+    const FieldLine shape{',', 4, kAnyFields, 2, 3, false, true, StatedWhenAllKept(declared, wanted)};
+    if (!ReadFieldLines(call, text, rows, shape, points, 1000.0, 1.0)) return false;
     const int n = points.Count();
     if (declared > n && n == call.maxPoints) NotePointLimit(call, declared, n);
     if (n >= 2 && points.X(1) < points.X(0) && points.X(0) > points.X(n - 1)) points.Reverse();

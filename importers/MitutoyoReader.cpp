@@ -64,10 +64,15 @@ bool ReadMitutoyoCsv(ProfileReadCall& call) {
     }
     for (int i = 0; i < 3; ++i)
         if (!fields.SkipLine()) return false;
-    double declared = 0.0;
-    if (!fields.Number(declared) || !(declared >= 1.0)) return false;
-    fields.SkipLine();
-    const double stated = std::trunc(declared);
+    // The count is an integer, the rest of its line not read.
+    size_t countAt = fields.Position();
+    std::string countLine;
+    long long declared = 0;
+    bool got = false;
+    while ((got = fields.Line(countLine)) && IsBlankLine(countLine)) countAt = fields.Position();
+    if (!got || !StatedCount(call, text, text.substr(countAt, countLine.size()), {}, declared) || declared < 1)
+        return false;
+    const double stated = static_cast<double>(declared);
     const int count = static_cast<int>(std::min<double>(stated, call.maxPoints));
 
     // Rows of x, the height, an integer and the rest of the line; a file of fewer rows than it
@@ -75,9 +80,8 @@ bool ReadMitutoyoCsv(ProfileReadCall& call) {
     TextScanner rows(text);
     rows.Advance(fields.Position());
     PointList points(count);
-    if (count < 2 || !ReadFieldLines(call, text, rows, FieldLine{',', 2, kAnyFields, 0, 1, false, true}, points, 1.0, factor) ||
-        points.Count() < count)
-        return false;
+    const FieldLine shape{',', 2, kAnyFields, 0, 1, false, true, StatedWhenAllKept(static_cast<long long>(stated), count)};
+    if (count < 2 || !ReadFieldLines(call, text, rows, shape, points, 1.0, factor) || points.Count() < count) return false;
     for (int i = 0; i < count; ++i) call.heights[i] = points.Z(i);
     const double firstX = points.X(0), lastX = points.X(count - 1);
     double spacing = 0.0;

@@ -45,8 +45,15 @@ bool ReadModText(ProfileReadCall& call, std::string_view text) {
     if (in.ScanToken(name) != ScanResult::Ok || !Number(in, number)) return false;
     if (!ReadAxis(in, wexmoor::kXAxis) || !ReadAxis(in, wexmoor::kZAxis)) return false;
     double declared = 0.0;
-    if (!SkipTo(in, wexmoor::kModPointCountKey) || !Number(in, declared) || !SkipTo(in, wexmoor::kEndOfRecord))
-        return false;
+    if (!SkipTo(in, wexmoor::kModPointCountKey)) return false;
+    in.SkipSpace();
+    std::string_view countText;
+    TextScanner(in).ScanTokenView(countText, 255);
+    if (!Number(in, declared)) return false;
+    // Written as a real, the count is still whole: "1.200" is no count of points.
+    if (declared != std::floor(declared))
+        return RefuseText(call, text, countText, wexmoor::kModPointCountKey, "is not a whole number");
+    if (!SkipTo(in, wexmoor::kEndOfRecord)) return false;
     // 2 × N numbers of at least two characters each must still be in the file.
     const double points = std::floor(declared);
     if (points < 2 || points > static_cast<double>(text.size() - in.Position()) / 4.0 + 1.0) return false;
@@ -69,6 +76,9 @@ bool ReadModText(ProfileReadCall& call, std::string_view text) {
         if (!ScanCountedNumber(call, text, in, z)) return false;
         if (i % step == 0) call.heights[k++] = z * 1000.0;
     }
+    // The record ends after the heights: a number more means the x values and heights are not
+    // where the count puts them.
+    if (!NoValueBeyondCount(call, text, in, n, 2)) return false;
     call.count = static_cast<int>(kept);
     if (step > 1) NotePointLimit(call, n, call.count, step);
     // The span of the kept x values divided by the kept count, as the format's own files are read.

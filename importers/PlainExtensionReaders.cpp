@@ -28,9 +28,11 @@ bool ReadNcFile(ProfileReadCall& call) {
     TextScanner in(text);
     PointList points(call.maxPoints);
     const auto record = [&points](std::string_view line, bool keep, std::string_view& culprit) {
-        // "X<x> ... Z<z>": a line without a Z (a comment) holds no point.
+        // "X<x> ... Z<z>": a line without a Z or without a digit (a comment, a row of units) holds
+        // no point.
         const size_t zAt = line.find_first_of("Zz");
-        if (line.size() < 2 || zAt == std::string_view::npos) return LineRecord::PassedOver;
+        if (line.size() < 2 || zAt == std::string_view::npos || line.find_first_of("0123456789") == std::string_view::npos)
+            return LineRecord::PassedOver;
         if (points.NoRoomFor(keep)) return LineRecord::Full;
         double x = 0.0, z = 0.0;
         TextScanner xText(line.substr(1)), zText(line.substr(zAt + 1));
@@ -44,7 +46,10 @@ bool ReadNcFile(ProfileReadCall& call) {
             culprit = line;
             return LineRecord::NoRecord;
         }
-        if (zText.ScanNumber(z) != ScanResult::Ok) {
+        // Words may follow the height (a feed "F100"), a number not: it is part of the height,
+        // parted by a thousands separator.
+        double more = 0.0;
+        if (zText.ScanNumber(z) != ScanResult::Ok || zText.ScanNumber(more) == ScanResult::Ok) {
             culprit = line.substr(zAt);
             return LineRecord::NoRecord;
         }
@@ -62,18 +67,29 @@ bool ReadTxLengthFile(ProfileReadCall& call) {
     TextScanner in(text);
     in.ReadDecimalCommas();
     // A comma in a first line of one word may part the length from the count ("6,1200"), as a
-    // spreadsheet writes them, or be the length's decimal mark: the file does not say which.
+    // spreadsheet writes them, or be the length's decimal mark: only a count of its own in the
+    // next line says it is the mark.
     const std::string line1 = LineOf(text, 0);
     TextScanner words(line1);
     std::string_view first, second;
     if (words.ScanTokenView(first, 35999) == ScanResult::Ok && first.find(',') != std::string_view::npos &&
-        words.ScanTokenView(second, 35999) == ScanResult::End)
-        return RefuseWordAt(call, text, in);
+        words.ScanTokenView(second, 35999) == ScanResult::End) {
+        const std::string line2 = LineOf(text, 1);
+        TextScanner next(line2);
+        std::string_view count, more;
+        long long unused = 0;
+        if (next.ScanTokenView(count, 35999) != ScanResult::Ok || next.ScanTokenView(more, 35999) != ScanResult::End ||
+            !ParseInt(count, unused) || unused < 1)
+            return RefuseWordAt(call, text, in);
+    }
     double length = 0.0;
     long long stated = 0;
-    if (in.ScanNumber(length) != ScanResult::Ok || in.ScanInteger(stated) != ScanResult::Ok || stated < 1) return false;
+    if (in.ScanNumber(length) != ScanResult::Ok || !ScanStatedCount(call, text, in, {}, stated) || stated < 1)
+        return false;
     const int count = LimitedPointCount(call, stated);
-    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count) ||
+        (count == stated && !NoValueBeyondCount(call, text, in, stated)))
+        return false;
     call.spacing = length * 1000.0 / static_cast<double>(stated);
     call.count = count;
     SetFileDate(call);
@@ -81,19 +97,22 @@ bool ReadTxLengthFile(ProfileReadCall& call) {
 }
 
 bool ReadXyFile(ProfileReadCall& call) {
-    std::string own;
+    std::string own, lineFed;
     std::string_view text;
     if (IsNonTextFile(call.path) || !ReadReaderText(call, own, text)) return false;
+    text = WithLineFeeds(text, lineFed);
     TextScanner in(text);
     in.ReadDecimalCommas();
     long long stated = 0;
-    if (in.ScanInteger(stated) != ScanResult::Ok) return false;
+    if (!ScanStatedCount(call, text, in, {}, stated)) return false;
     const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
     SkipLine(in);
     PointList points(count);
-    // One pair a line; a file that ends before the count is refused.
-    if (!ReadPairLines(call, text, in, points, true) || points.Count() < count) return false;
+    // One pair a line; a file that ends before the count is refused, one with more pairs too.
+    if (!ReadPairLines(call, text, in, points, true, 1.0, 1.0, StatedWhenAllKept(stated, count)) ||
+        points.Count() < count)
+        return false;
     return StoreResampled(call, points, 0.0);
 }
 
@@ -112,8 +131,10 @@ bool ReadAscFileFormatFile(ProfileReadCall& call) {
     }
     if (head.size() < 5 || head[3].find("points") == std::string::npos) return false;
     const size_t eq = head[3].find('=');
-    if (eq == std::string::npos) return false;
-    const int count = LimitedPointCount(call, AtoI(head[3].substr(eq + 1)));
+    long long stated = 0;
+    if (eq == std::string::npos || !StatedCount(call, text, std::string_view(head[3]).substr(eq + 1), "points", stated))
+        return false;
+    const int count = LimitedPointCount(call, stated);
     const std::string& axes = head[4];
     if (axes.find("X-Axis") == std::string::npos || axes.find("Y-Axis") == std::string::npos) return false;
     const std::vector<std::string> pieces = SplitFields(WithoutLineEnd(axes), ';');
@@ -125,8 +146,8 @@ bool ReadAscFileFormatFile(ProfileReadCall& call) {
     for (int i = 5; i < 12; ++i) in.ReadLine(line, 35999);
     // x and the height between tabs (more fields may follow), a comma read as the decimal point.
     PointList points(count);
-    return ReadFieldLines(call, text, in, FieldLine{'\t', 2, kAnyFields, 0, 1, true, true}, points, xFactor, zFactor) &&
-           StoreResampled(call, points, 0.0);
+    const FieldLine shape{'\t', 2, kAnyFields, 0, 1, true, true, StatedWhenAllKept(stated, count)};
+    return ReadFieldLines(call, text, in, shape, points, xFactor, zFactor) && StoreResampled(call, points, 0.0);
 }
 
 bool ReadProFallbackFile(ProfileReadCall& call) {
@@ -139,13 +160,16 @@ bool ReadProFallbackFile(ProfileReadCall& call) {
     long long stated = 0;
     double spacing = 0.0;
     // The last reader of the chain still wants a profile: a count, a spacing and the heights.
-    if (in.ScanInteger(stated) != ScanResult::Ok || stated < 2 || in.ScanNumber(spacing) != ScanResult::Ok ||
-        !(spacing > 0.0) || !std::isfinite(spacing))
-        return false;
+    if (!ScanStatedCount(call, text, in, {}, stated) || stated < 2) return false;
+    const ScanResult spacingRead = in.ScanNumber(spacing);
+    if (spacingRead == ScanResult::NoMatch) return RefuseWordAt(call, text, in);
+    if (spacingRead != ScanResult::Ok || !(spacing > 0.0) || !std::isfinite(spacing)) return false;
     // Three line reads from the spacing on: the rest of its line and two more.
     for (int i = 0; i < 3; ++i) SkipLine(in);
     const int count = LimitedPointCount(call, stated);
-    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count) ||
+        (count == stated && !NoValueBeyondCount(call, text, in, stated)))
+        return false;
     call.spacing = spacing;
     call.count = count;
     SetFileDate(call);

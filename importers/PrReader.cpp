@@ -25,8 +25,10 @@ bool ReadHeights(ProfileReadCall& call, std::string_view text, TextScanner& in, 
     if (!(spacing > 0.0) || !std::isfinite(spacing)) return false;  // a resolution of 0 or below
     const long long wanted = std::min<long long>(declared, call.maxPoints);
     in.ReadDecimalCommas();  // one height per line: no comma separates anything
-    const int count = ReadHeightsToEnd(call, text, in, call.heights, static_cast<int>(wanted));
+    const int count = ReadHeightsToEnd(call, text, in, call.heights, static_cast<int>(wanted), 1.0, true);
     if (count <= 0) return false;
+    // Fewer heights than the header states end the file early; more are no heights of it.
+    if (count == declared && !NoValueBeyondCount(call, text, in, declared)) return false;
     if (declared > count && count == call.maxPoints) NotePointLimit(call, declared, count);
     call.count = count;
     call.spacing = spacing;
@@ -57,8 +59,8 @@ bool ReadPrProfilFile(ProfileReadCall& call) {
     double resolution = 0.0;
     if (!NumberOrRefuse(call, text, fields[prformat::kResolutionWord - 1], resolution)) return false;
     const double spacing = prformat::SpacingFromResolution(resolution);
-    const long long declared = AtoI(fields[prformat::kCountWord - 1]);
-    if (declared < 1) return false;
+    long long declared = 0;
+    if (!StatedCount(call, text, fields[prformat::kCountWord - 1], "Punkte/Zeile", declared) || declared < 1) return false;
     // The rest of line 1 after the word and its blank; its line end stays out of the
     // identification, which reaches the parameter rows and the heading.
     const size_t afterBlank = line1.find_first_not_of(' ') + prformat::kNameWord.size() + 1;
@@ -70,6 +72,7 @@ bool ReadPrProfilFile(ProfileReadCall& call) {
 
 bool ReadPrFile(ProfileReadCall& call) {
     if (ReadPrProfilFile(call)) return true;
+    if (Refused(call)) return false;  // its own layout, with a fault in it
     std::string own;
     std::string_view text;
     if (!OpenPr(call, own, text)) return false;
@@ -90,8 +93,8 @@ bool ReadPrFile(ProfileReadCall& call) {
     if (third.ScanDouble(resolution) != ScanResult::Ok || (third.GetChar(after) && (after == ',' || after == '.')))
         return RefuseNotANumber(call, text, byEquals[2]);
     const double spacing = prformat::SpacingFromResolution(resolution);
-    const long long declared = AtoI(byColon[1]);
-    if (declared <= 0) return false;
+    long long declared = 0;
+    if (!StatedCount(call, text, byColon[1], {}, declared) || declared <= 0) return false;
     return ReadHeights(call, text, in, declared, spacing);
 }
 

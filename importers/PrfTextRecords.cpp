@@ -191,13 +191,13 @@ bool ReadPrfDataText(ProfileReadCall& call, std::string_view text, size_t offset
         double value = 0.0;
         if (item.empty()) return Fail(m, "Error in File");
         // A sample that is not a number refuses the file for it; one written "nan" is a missing point.
-        if (!ParseDouble(item, value)) return RefuseNotANumber(call, text, item);
+        if (!ParseWholeNumber(item, value, false)) return RefuseNotANumber(call, text, item);
         if (k % step == 0) sink.Add(value);
     }
     // The record ends after its samples: a number more means that the items are not the samples
     // (a comma inside a number parts it in two).
     double more = 0.0;
-    if (ParseDouble(nextItem(), more)) return Fail(m, "Error in File");
+    if (ParseWholeNumber(nextItem(), more, false)) return Fail(m, "Error in File");
     return true;
 }
 

@@ -39,31 +39,61 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-// The thirteen header lines and the "*" token. False when the file ends before them.
-bool ReadSdfHeader(TextScanner& in, SdfHeader& h) {
-    SdfHeaderValue v[kHeaderLines];
-    std::string line;
-    for (int i = 0; i < kHeaderLines; ++i) {
-        if (!in.ReadLine(line, 1023)) return false;
-        v[i] = ParseSdfHeaderLine(line);
-        if (i == 0) h.version = Trimmed(line);
-    }
-    h.identification = Trimmed(v[1].text);
-    h.createDate = Trimmed(v[2].text);
-    h.modDate = Trimmed(v[3].text);
-    h.points = AtoI(v[4].text);
-    h.profiles = AtoI(v[5].text);
-    h.xScale = AtoF(v[6].text);
-    h.yScale = AtoF(v[7].text);
-    h.zScale = AtoF(v[8].text);
-    h.zResolution = AtoF(v[9].text);
-    h.compression = AtoI(v[10].text);
-    h.dataType = AtoI(v[11].text);
-    std::string star;
-    return in.ScanToken(star) == ScanResult::Ok;
+bool UsableScale(double scale) { return std::isfinite(scale) && scale != 0.0; }
+
+// The value of a header line as a view into the text: after its first "=", else from its first
+// blank, blanks and the line end around it removed.
+std::string_view HeaderValueView(std::string_view line) {
+    line = LineBody(line);
+    const size_t eq = line.find('=');
+    size_t start = eq != std::string_view::npos ? eq + 1 : line.find(' ');
+    if (start == std::string_view::npos) return {};
+    std::string_view value = line.substr(start);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    return value;
 }
 
-bool UsableScale(double scale) { return std::isfinite(scale) && scale != 0.0; }
+// The thirteen header lines and the "*" token. False when the file ends before them (no message)
+// or a value the reader uses does not read (refused: Refused(call)). multi: the multi-profile
+// reader, which uses the Y scale and the compression too; for the single profile a data type it
+// does not read leaves the counts and scales unset.
+bool ReadSdfHeader(ProfileReadCall& call, std::string_view text, TextScanner& in, SdfHeader& h, bool multi) {
+    static constexpr const char* kNames[kHeaderLines] = {"",          "ManufacID",   "CreateDate",  "ModDate",
+                                                         "NumPoints", "NumProfiles", "Xscale",      "Yscale",
+                                                         "Zscale",    "Zresolution", "Compression", "DataType",
+                                                         "CheckType"};
+    std::string_view lines[kHeaderLines], value[kHeaderLines];
+    for (int i = 0; i < kHeaderLines; ++i) {
+        if (!in.ReadLineView(lines[i], 1023)) return false;
+        value[i] = HeaderValueView(lines[i]);
+    }
+    std::string star;
+    if (in.ScanToken(star) != ScanResult::Ok) return false;
+    h.version = Trimmed(std::string(lines[0]));
+    h.identification = Trimmed(ParseSdfHeaderLine(std::string(lines[1])).text);
+    h.createDate = Trimmed(ParseSdfHeaderLine(std::string(lines[2])).text);
+    h.modDate = Trimmed(ParseSdfHeaderLine(std::string(lines[3])).text);
+    h.dataType = AtoI(value[11]);
+    // The single profile is of integer data or none: that is told before any value it would use.
+    if (!multi && h.dataType != 5 && h.dataType != 7) return true;
+    // Counts are whole numbers above 0, scales numbers in the C notation, as the header is written.
+    for (int i : {4, 5}) {
+        long long& count = i == 4 ? h.points : h.profiles;
+        if (!StatedCount(call, text, value[i], kNames[i], count)) return false;
+        if (count < 1) return RefuseText(call, text, value[i], kNames[i], "is not above 0");
+    }
+    for (int i : {6, 7, 8}) {
+        if (i == 7 && !multi) continue;  // the single profile has no Y spacing
+        double& scale = i == 6 ? h.xScale : i == 7 ? h.yScale : h.zScale;
+        if (!ParseWholeNumber(value[i], scale, false)) return RefuseText(call, text, value[i], kNames[i], "is not a number");
+    }
+    if (!(h.xScale > 0.0) || !std::isfinite(h.xScale)) return RefuseText(call, text, value[6], kNames[6], "is not above 0");
+    if (!UsableScale(h.zScale)) return RefuseText(call, text, value[8], kNames[8], "is not a usable scale");
+    h.zResolution = AtoF(value[9]);
+    h.compression = AtoI(value[10]);
+    return true;
+}
 
 // One value read whole and scaled to micrometres; the message of a truncated list or of a value
 // that is no integer among integers, or the refusal for a value that is no number.
@@ -146,14 +176,14 @@ bool ReadSdfProfile(ProfileReadCall& call) {
     }
     TextScanner in(text);
     SdfHeader h;
-    if (!ReadSdfHeader(in, h)) return Fail(host, "Unexpected end of file.");
+    if (!ReadSdfHeader(call, text, in, h, false)) return Refused(call) ? false : Fail(host, "Unexpected end of file.");
     if (h.dataType != 5 && h.dataType != 7) return Fail(host, "SDF Error: Integer data required.");
-    if (h.points < 1 || !UsableScale(h.zScale)) return false;
     // Heights in metres are value × Zscale, for integers and reals alike.
     const double zFactor = h.zScale * kMetresToMicrometres;
     const int count = LimitedPointCount(call, h.points);
     for (int i = 0; i < count; ++i)
         if (!ReadValue(call, text, in, h.dataType == 5, zFactor, call.heights[i])) return false;
+    if (count == h.points && !NoValueBeyondCount(call, text, in, h.points)) return false;
     call.spacing = h.xScale * kMetresToMicrometres;
     call.count = count;
     call.identification = h.identification;
@@ -168,9 +198,8 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
     Host& host = call.host();
     TextScanner in(text);
     SdfHeader h;
-    if (!ReadSdfHeader(in, h)) return Fail(host, "Unexpected end of file.");
+    if (!ReadSdfHeader(call, text, in, h, true)) return Refused(call) ? false : Fail(host, "Unexpected end of file.");
     if (h.compression != 0) return false;
-    if (h.points < 1 || h.profiles < 1 || !UsableScale(h.zScale)) return false;
     const int64_t P = h.points, N = h.profiles;
     const double xSpacing = h.xScale * kMetresToMicrometres;
     const double ySpacing = h.yScale * kMetresToMicrometres;
@@ -201,6 +230,13 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
     AreaToProfileChoice choice{state.lastSdfMode, state.lastSdfProfileIndex + 1, state.lastSdfPointIndex + 1};
     if (!ChooseAreaToProfile(call.context, request, choice)) return false;
     state.lastSdfMode = choice.mode;
+    // The conversions across the profiles stand at the Y spacing.
+    if ((choice.mode == 1 || choice.mode == 3) && !(ySpacing > 0.0 && std::isfinite(ySpacing))) {
+        TextScanner header(text);
+        std::string_view line;
+        for (int i = 0; i < 8; ++i) header.ReadLineView(line, 1023);
+        return RefuseText(call, text, HeaderValueView(line), "Yscale", "is not above 0");
+    }
     const int64_t profileIndex = std::clamp<int64_t>(choice.profileNumber - 1LL, 0, N - 1);
     const int64_t pointIndex = std::clamp<int64_t>(choice.pointNumber - 1LL, 0, P - 1);
     state.lastSdfProfileIndex = static_cast<int>(profileIndex);
@@ -220,6 +256,7 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
         count = static_cast<int>(std::min(total, limit));
         for (int i = 0; i < count; ++i)
             if (!ReadValue(call, text, in, false, zFactor, heights[i])) return false;
+        if (count == total && !NoValueBeyondCount(call, text, in, total)) return false;
         for (int64_t k = 0; (k + 1) * P <= count; ++k) DetrendByIndex(heights + k * P, static_cast<int>(P));
         spacing = xSpacing;
         identification = FormatC("%s (chained in 'x')", h.identification);
@@ -234,6 +271,7 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
                 if (slot < limit) heights[slot] = value;
             }
         }
+        if (!NoValueBeyondCount(call, text, in, total)) return false;
         for (int64_t j = 0; (j + 1) * N <= count; ++j) DetrendByIndex(heights + j * N, static_cast<int>(N));
         spacing = ySpacing;
         identification = FormatC("%s (chained in 'y')", h.identification);
@@ -257,6 +295,7 @@ bool ReadSdfMultiProfile(ProfileReadCall& call) {
                 if (j == pointIndex && count < limit) heights[count++] = value;
             }
         }
+        if (!NoValueBeyondCount(call, text, in, total)) return false;
         spacing = ySpacing;
         identification = FormatC("%s (y:%d)", h.identification, pointIndex + 1);
         break;

@@ -9,6 +9,8 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
 
+#include <cmath>
+
 namespace rg {
 
 namespace {
@@ -20,23 +22,29 @@ bool Fail(Host& host, const char* message) {
     return false;
 }
 
-bool NextToken(TextScanner& in, std::string& token) { return in.ScanToken(token) == ScanResult::Ok; }
+// Tokens are views into the text, so that a refusal names the line that holds one.
+bool NextToken(TextScanner& in, std::string_view& token) { return in.ScanTokenView(token, 255) == ScanResult::Ok; }
 
 // The next token containing part (upper-case compare when asked); false at the end.
-bool FindToken(TextScanner& in, std::string_view part, std::string& token, bool upperCase = false) {
+bool FindToken(TextScanner& in, std::string_view part, std::string_view& token, bool upperCase = false) {
     while (NextToken(in, token))
-        if ((upperCase ? ToUpperAscii(token) : token).find(part) != std::string::npos) return true;
+        if ((upperCase ? ToUpperAscii(token) : std::string(token)).find(part) != std::string::npos) return true;
     return false;
 }
 
 // The axis type after an axis token: glued to it in the Hommelwerke variant ("CX=A"), else the
 // next token.
-bool AxisType(TextScanner& in, const std::string& axisToken, bool hommelwerke, std::string& type) {
+bool AxisType(TextScanner& in, std::string_view axisToken, bool hommelwerke, std::string_view& type) {
     if (hommelwerke) {
-        type = axisToken.size() > 3 ? axisToken.substr(3) : std::string();
+        type = axisToken.size() > 3 ? axisToken.substr(3) : std::string_view();
         return true;
     }
     return NextToken(in, type);
+}
+
+// A header value that the profile's extent divides by: above 0, else the file is refused for it.
+bool AboveZero(ProfileReadCall& call, std::string_view text, std::string_view value, std::string_view field, double v) {
+    return (v > 0.0 && std::isfinite(v)) || RefuseText(call, text, value, field, "is not above 0");
 }
 
 } // namespace
@@ -53,29 +61,32 @@ bool ReadSmdFile(ProfileReadCall& call) {
     if (line.find("Alicona") != std::string::npos) return false;
     in = TextScanner(text);
 
-    std::string token, xType, count, xUnit, scale, word, increment;
+    std::string_view token, xType, count, xUnit, scale, word, increment;
     if (!FindToken(in, "CX", token)) return Fail(host, "Could not find CX info.");
     if (!AxisType(in, token, hommelwerke, xType) || !NextToken(in, count) || !NextToken(in, xUnit) ||
         !NextToken(in, scale) || !NextToken(in, word))
         return false;
     const bool hasX = EqualsNoCase(xType, "A");
-    double spacing = 0.0;
+    double spacing = 0.0, step = 1.0;
     if (!NumberOrRefuse(call, text, scale, spacing)) return false;
-    if (!hommelwerke) {
-        double step = 0.0;
-        if (!NextToken(in, increment) || !NumberOrRefuse(call, text, increment, step)) return false;
-        spacing *= step * (EqualsNoCase(xUnit, "mm") ? 1000.0 : 1.0);
-    }
+    if (!hommelwerke && (!NextToken(in, increment) || !NumberOrRefuse(call, text, increment, step))) return false;
+    // Without x values the heights stand at the scale times the increment.
+    if (!hasX && (!AboveZero(call, text, scale, "the CX scale", spacing) ||
+                  (!hommelwerke && !AboveZero(call, text, increment, "the CX increment", step))))
+        return false;
+    if (!hommelwerke) spacing *= step * (EqualsNoCase(xUnit, "mm") ? 1000.0 : 1.0);
 
-    std::string zType, zCount, zUnit;
+    std::string_view zType, zCount, zUnit;
     if (!FindToken(in, "CZ", token) || !AxisType(in, token, hommelwerke, zType) || !NextToken(in, zCount) ||
         !NextToken(in, zUnit))
         return false;
     in.ReadLine(line, kLineChars);
-    const long long m = AtoI(zCount);
+    long long m = 0;
+    if (!StatedCount(call, text, zCount, "the CZ count", m)) return false;
+    if (m < 1) return RefuseText(call, text, zCount, "the CZ count", "is not above 0");
     const long long k = DecimationStep(m, call.maxPoints);  // every k-th point from 0
 
-    std::string date, time;
+    std::string_view date, time;
     if (!FindToken(in, "DATE", token, true) || !NextToken(in, date) || !FindToken(in, "TIME", token, true) ||
         !NextToken(in, time))
         return Fail(host, "Could not find TIME info.");
@@ -95,6 +106,7 @@ bool ReadSmdFile(ProfileReadCall& call) {
         if (hasX) x.push_back(xv * 0.001);
         z.push_back(zv * zFactor);
     }
+    if (!NoValueBeyondCount(call, text, in, m, hasX ? 2 : 1)) return false;
     if (hasX) {
         if (!StoreResampledPoints(call, x, z, -1.0)) return false;
     } else {
@@ -104,7 +116,7 @@ bool ReadSmdFile(ProfileReadCall& call) {
         call.spacing = spacing * static_cast<double>(k);
     }
     if (k > 1) NotePointLimit(call, m, call.count, k);
-    call.date = date + " - " + time;
+    call.date = std::string(date) + " - " + std::string(time);
     return true;
 }
 
@@ -118,17 +130,20 @@ bool ReadSmdAliconaFile(ProfileReadCall& call) {
         if (!in.ReadLine(line, kLineChars)) return false;
     } while (line.find("CX") == std::string::npos);
     // "CX", a word, the count, the unit "um", two words, the spacing.
-    TextScanner words(line);
-    std::string w[7];
-    for (std::string& word : w)
+    TextScanner words(text);
+    words.Advance(in.Position() - line.size());
+    std::string_view w[7];
+    for (std::string_view& word : w)
         if (!NextToken(words, word)) return false;
     if (!EqualsNoCase(w[3], "um")) return false;
-    const long long n = AtoI(w[2]);
+    long long n = 0;
     double spacing = 0.0;
-    if (!NumberOrRefuse(call, text, w[6], spacing)) return false;
+    if (!StatedCount(call, text, w[2], "the CX count", n) || !NumberOrRefuse(call, text, w[6], spacing) ||
+        !AboveZero(call, text, w[6], "the CX spacing", spacing))
+        return false;
     spacing *= 1000000.0;
 
-    std::string token, date, time;
+    std::string_view token, date, time;
     for (;;) {
         if (!NextToken(in, token)) return false;
         if (token.find("INSTRUMENT_SERIAL") != std::string::npos) break;
@@ -142,10 +157,11 @@ bool ReadSmdAliconaFile(ProfileReadCall& call) {
     const int count = LimitedPointCount(call, n);
     if (count < 1) return false;
     in.ReadDecimalCommas();
-    if (!ReadCountedHeights(call, text, in, call.heights, count)) return false;
+    if (!ReadCountedHeights(call, text, in, call.heights, count) || (count == n && !NoValueBeyondCount(call, text, in, n)))
+        return false;
     call.spacing = spacing;
     call.count = count;
-    call.date = date + " - " + time;
+    call.date = std::string(date) + " - " + std::string(time);
     return true;
 }
 

@@ -34,10 +34,11 @@ bool ReadZxTextFile(ProfileReadCall& call) {
     if (!in.ReadLine(line, kLineChars) || !HasAny(line, "Z[\xC2\xB5m]", "Z [\xC2\xB5m]")) return false;
     const double xFactor = HasAny(line, "X [\xC2\xB5m]", "X[\xC2\xB5m]") ? 1.0 : 0.001;
     in.ReadLine(line, kLineChars);  // column units or blank
-    // x and z between tabs (more columns may follow), a comma read as the decimal point.
+    // x and z between tabs (more columns may follow), a comma read as the decimal point; a line
+    // without the second field (a comment) is passed over.
     PointList points(call.maxPoints);
-    return ReadFieldLines(call, text, in, FieldLine{'\t', 2, kAnyFields, 0, 1, true, true}, points, xFactor) &&
-           StoreResampled(call, points, -1.0);
+    const FieldLine shape{'\t', 2, kAnyFields, 0, 1, true, true, 0, true};
+    return ReadFieldLines(call, text, in, shape, points, xFactor) && StoreResampled(call, points, -1.0);
 }
 
 bool ReadDatCsvFile(ProfileReadCall& call) {
@@ -65,7 +66,8 @@ bool ReadPointsSpacingFile(ProfileReadCall& call) {
     if (!in.ReadLineView(line, 35999) || SplitIntoTokens(LineBody(line), ' ', words) < 1 ||
         !EqualsNoCase(words[0], "points"))
         return false;
-    const long long n = words.size() >= 3 ? AtoI(words[2]) : 0;
+    long long n = 0;
+    if (words.size() >= 3 && !StatedCount(call, text, words[2], "points", n)) return false;
     double spacing = 0.1;
     // Line 2 gives the spacing when it begins with the word; else it is the first height.
     TextScanner heights = in;
@@ -80,9 +82,13 @@ bool ReadPointsSpacingFile(ProfileReadCall& call) {
     // One height a line; a list shorter than its stated count is truncated.
     for (int i = 0; i < count; ++i) {
         std::string_view culprit;
-        if (!heights.ReadLineView(line, 35999)) return false;
+        do {
+            if (!heights.ReadLineView(line, 35999)) return false;
+        } while (IsBlankLine(line));  // no line of a height (the tail of a long one among them)
         if (!FieldNumber(LineBody(line), true, call.heights[i], culprit)) return RefuseNotANumber(call, text, culprit);
     }
+    // The lines after the stated heights hold none.
+    if (count == n && !NoValueLineBeyondCount(call, text, heights, n)) return false;
     call.spacing = spacing;
     call.count = count;
     call.identification = call.fileName;

@@ -88,22 +88,27 @@ bool ReadFieldLines(ProfileReadCall& call, std::string_view text, TextScanner& i
     const int most = std::min(shape.maxFields, kMostFields - 1);
     int fields = 0;  // of the first record
     points.Reserve(in.Rest().size());
+    // The fields of a line, filled afresh for each (made once: records come by the million).
+    std::string_view f[kMostFields];
     return WalkRecordLines(call, text, in, shape.headed, [&](std::string_view line, bool keep, std::string_view& culprit) {
         if (points.NoRoomFor(keep)) return LineRecord::Full;
-        std::string_view f[kMostFields];
         const int n = LineFields(line, shape.separator, f, most);
         double x = 0.0, z = 0.0;
         culprit = line;
         if (n < shape.minFields || n > shape.maxFields || (fields > 0 && n != fields) ||
             (shape.xField >= 0 && !FieldNumber(f[shape.xField], shape.decimalComma, x, culprit)) ||
-            !FieldNumber(f[shape.zField], shape.decimalComma, z, culprit))
+            !FieldNumber(f[shape.zField], shape.decimalComma, z, culprit)) {
+            // Where the layout says so, a line without all the fields is passed over (unless the
+            // file was cut in it).
+            if (n < shape.minFields && shape.fewerPassedOver && !IsCutRecord(text, line)) return LineRecord::PassedOver;
             return LineRecord::NoRecord;
+        }
         if (keep) {
             fields = n;
             points.Add(x * xFactor, z * zFactor);
         }
         return LineRecord::Taken;
-    });
+    }, shape.stated);
 }
 
 bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in, char separator, bool decimalComma,
@@ -123,13 +128,16 @@ bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in
         return any;
     };
     std::string_view w;
+    bool any = false;
     while (in.ScanTokenView(w, 35999) == ScanResult::Ok) {
         double x = 0.0, z = 0.0;
         if (!pairOf(w, x, z)) {
-            if (LaterLineReads(text, static_cast<size_t>(w.data() - text.data()), lineOfPairs))
+            if (!any || LaterLineReads(text, static_cast<size_t>(w.data() - text.data()), lineOfPairs) ||
+                IsCutRecord(text, w))
                 return RefuseNotANumber(call, text, w);
             break;
         }
+        any = true;
         if (!points.Add(x * xFactor, z * zFactor)) break;
     }
     return true;
@@ -148,15 +156,18 @@ std::string JoinDateAndTime(const std::string& day, const std::string& time) {
     return day + " - " + time;
 }
 
+std::string_view WithLineFeeds(std::string_view text, std::string& lineFed) {
+    if (text.find('\r') == std::string_view::npos) return text;
+    lineFed.assign(text);
+    std::replace(lineFed.begin(), lineFed.end(), '\r', '\n');
+    return lineFed;
+}
+
 std::string FileNameOf(const ProfileReadCall& call) { return call.path.filename().string(); }
 
 std::string Trimmed(std::string text) {
     TrimBuffer(text);
     return text;
-}
-
-bool IsBlankLine(std::string_view line) {
-    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 std::string LineOf(std::string_view text, int n, size_t maxChars) {

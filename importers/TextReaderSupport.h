@@ -61,24 +61,31 @@ struct FieldLine {
     int zField = 1;
     bool decimalComma = true;
     bool headed = false;  // a header of the layout recognised the file (WalkRecordLines)
+    long long stated = 0;  // the points the file states, all of them kept: a record more refuses it
+    bool fewerPassedOver = false;  // a line of fewer than minFields fields is no record: passed over
 };
 
 // Lines of that shape from the cursor, x and the height read whole into the points (each times
 // its factor) up to their limit, as WalkRecordLines walks them; every line has the fields of the
-// first (a line of more has a separator in a number). False when the file was refused or its
-// first line is none (unless headed).
+// first (a line of more has a separator in a number). False when the file was refused (also for
+// a record beyond the count it states) or its first line is none (unless headed).
 bool ReadFieldLines(ProfileReadCall& call, std::string_view text, TextScanner& in, const FieldLine& shape,
                     PointList& points, double xFactor = 1.0, double zFactor = 1.0);
 // Lines of exactly two numbers, x and the height, in the cursor's number rule.
 inline bool ReadPairLines(ProfileReadCall& call, std::string_view text, TextScanner& in, PointList& points, bool headed,
-                          double xFactor = 1.0, double zFactor = 1.0) {
-    return ReadFieldLines(call, text, in, FieldLine{' ', 2, 2, 0, 1, in.DecimalCommas(), headed}, points, xFactor,
-                          zFactor);
+                          double xFactor = 1.0, double zFactor = 1.0, long long stated = 0) {
+    return ReadFieldLines(call, text, in, FieldLine{' ', 2, 2, 0, 1, in.DecimalCommas(), headed, stated}, points,
+                          xFactor, zFactor);
 }
+
+// The count the file states when all its points are kept (its records must then end there),
+// else 0 (the buffer keeps the first of them).
+inline long long StatedWhenAllKept(long long stated, int kept) { return stated == kept ? stated : 0; }
 
 // Words of x, the separator and the height ("0.5;1.25"), each number read whole, from the cursor
 // into the points (times their factors) up to their limit. A word that is no pair ends the data
-// when no line of pairs follows it, and refuses the file when one does. False when refused.
+// when no line of pairs follows it, and refuses the file when one does, when the file was cut in
+// it, or when it is the first after the layout's header. False when refused.
 bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in, char separator, bool decimalComma,
                    PointList& points, double xFactor = 1.0, double zFactor = 1.0);
 
@@ -96,13 +103,16 @@ void SetContentDate(ProfileReadCall& call, std::string date);
 // time, empty without either.
 std::string JoinDateAndTime(const std::string& day, const std::string& time);
 
+// The text with every carriage return that is left (one that ends a line alone) a line feed, for
+// the readers that take their numbers as they stand, wherever the lines end: a copy in lineFed
+// then, else the text itself.
+std::string_view WithLineFeeds(std::string_view text, std::string& lineFed);
+
 // The file name of the path (last component, extension included).
 std::string FileNameOf(const ProfileReadCall& call);
 
 // TrimBuffer on a copy.
 std::string Trimmed(std::string text);
-// Blank, tab, carriage return or line feed only (or nothing).
-bool IsBlankLine(std::string_view line);
 // Line n (0-based) of the text, line feed included; empty when the text has fewer lines.
 std::string LineOf(std::string_view text, int n, size_t maxChars = 35999);
 // Piece n (0-based) of the text between delimiters, as SplitString gives them: with keepEmpty

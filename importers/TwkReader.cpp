@@ -49,8 +49,11 @@ std::string ReadRestOfLine(TextScanner& in) {
     return std::string(FirstUtf8Characters(line, kKeptLineCharacters));
 }
 
-// Rows 1 to 6: format word, revision, identification, date, spacing, number of points.
-bool ReadTwkHeader(TextScanner& in, Host& host, TwkHeader& header) {
+// Rows 1 to 6: format word, revision, identification, date, spacing, number of points. The count
+// is a whole number, as the writer writes it: one with a decimal mark or a thousands separator
+// refuses the file for its field.
+bool ReadTwkHeader(ProfileReadCall& call, std::string_view text, TextScanner& in, TwkHeader& header) {
+    Host& host = call.host();
     if (!ExpectKeyword(in, "TARNWICK_DATA")) return Fail(host, "Invalid file format.");
     std::string revision;
     if (in.ScanToken(revision) != ScanResult::Ok || revision != "1.0") return Fail(host, "Invalid file revision.");
@@ -63,7 +66,8 @@ bool ReadTwkHeader(TextScanner& in, Host& host, TwkHeader& header) {
     if (in.ScanDouble(spacing) == ScanResult::Ok) header.spacing = spacing;
     if (!ExpectKeyword(in, "NUMBER_OF_POINTS:")) return Fail(host, "Invalid 'NUMBER_OF_POINTS:' designator.");
     long long points = 0;
-    if (in.ScanInteger(points) == ScanResult::Ok) header.points = points;
+    if (ScanStatedCount(call, text, in, "NUMBER_OF_POINTS", points)) header.points = points;
+    else if (Refused(call)) return false;
     if (header.points < 1) return Fail(host, "Invalid number of points.");
     return true;
 }
@@ -90,7 +94,7 @@ bool ReadTwkProfile(ProfileReadCall& call) {
     TextScanner in(text);
     Host& host = call.host();
     TwkHeader header;
-    if (!ReadTwkHeader(in, host, header)) return false;
+    if (!ReadTwkHeader(call, text, in, header)) return false;
     if (!ExpectKeyword(in, "PROFILE_UM:")) return Fail(host, "Invalid 'PROFILE_UM:' designator.");
     if (!UsableSpacing(header.spacing)) return false;
     const int count = LimitedPointCount(call, header.points);
@@ -107,6 +111,7 @@ bool ReadTwkProfile(ProfileReadCall& call) {
         call.heights[i] = h;
     }
     if (invalid > 0) return RefuseInvalidPoints(call, invalid, count);
+    if (count == header.points && !NoValueBeyondCount(call, text, in, header.points)) return false;
     StoreHeader(call, header, count);
     return true;
 }
@@ -118,7 +123,7 @@ bool ReadTwkhProfile(ProfileReadCall& call) {
     TextScanner in(text);
     Host& host = call.host();
     TwkHeader header;
-    if (!ReadTwkHeader(in, host, header)) return false;
+    if (!ReadTwkHeader(call, text, in, header)) return false;
     if (!UsableSpacing(header.spacing)) return false;
 
     // The column file is read once and its lines taken as views into it: a large companion costs
@@ -127,8 +132,11 @@ bool ReadTwkhProfile(ProfileReadCall& call) {
     std::string columnText;
     if (!columnFile || !ReadTextFile(*columnFile, columnText)) return false;
     TextScanner lines(columnText);
+    // Lines that hold nothing but blanks (the tail of a long line among them) hold no sample.
     const auto nextLine = [&lines](std::string_view& line) {
-        if (!lines.ReadLineView(line, kColumnLinePiece)) return false;
+        do {
+            if (!lines.ReadLineView(line, kColumnLinePiece)) return false;
+        } while (IsBlankLine(line));
         if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
         return true;
     };

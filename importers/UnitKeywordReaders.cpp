@@ -7,6 +7,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace rg {
@@ -61,19 +62,24 @@ int CountProfiles(std::string_view text) {
 
 bool ReadProfileAt(ProfileReadCall& call, std::string_view text, int index) {
     TextScanner in(text);
-    std::string xUnit, word;
+    std::string xUnit;
+    std::string_view word;
     if (WalkToProfile(in, index, xUnit) != index + 1) return false;
-    if (in.ScanToken(word) != ScanResult::Ok) return false;
+    if (in.ScanTokenView(word, 255) != ScanResult::Ok) return false;
     std::string zUnit = xUnit;
-    double stated = 0.0;
-    if (!ParseDouble(word, stated)) {
+    double number = 0.0;
+    long long stated = 0;
+    if (ParseDouble(word, number)) {
+        if (!StatedCount(call, text, word, {}, stated)) return false;
+    } else if (std::isdigit(static_cast<unsigned char>(word.front()))) {
+        // No unit begins with a digit: a count with a thousands separator ("1,200").
+        return RefuseCountNotWhole(call, text, word, {});
+    } else {
         zUnit = word;
-        long long n = 0;
-        if (in.ScanInteger(n) != ScanResult::Ok) return false;
-        stated = static_cast<double>(n);
+        if (!ScanStatedCount(call, text, in, {}, stated)) return false;
     }
-    if (!(stated >= 1.0)) return false;
-    const int count = LimitedPointCount(call, static_cast<long long>(std::min(stated, 1.0e12)));
+    if (stated < 1) return false;
+    const int count = LimitedPointCount(call, stated);
     // Each axis in its own unit.
     const double xFactor = UnitFactor(xUnit), zFactor = UnitFactor(zUnit);
 
@@ -87,6 +93,8 @@ bool ReadProfileAt(ProfileReadCall& call, std::string_view text, int index) {
             progress.Update(i + 1, count);
         }
     }
+    // The next profile begins with its unit word; a number there is a pair the count leaves out.
+    if (count == stated && !NoValueBeyondCount(call, text, in, count, 2)) return false;
     const int n = points.Count();
     if (n >= 2 && points.X(0) > points.X(n - 1) && points.X(1) > points.X(n - 2)) points.Reverse();
     return StoreResampled(call, points, 0.0);

@@ -100,8 +100,8 @@ bool ReadXzdCsv(ProfileReadCall& call) {
     double spacing = u.inch ? pitch * 25400.0 * (u.microinchPitch ? 1e-6 : 1.0) : pitch * 1000.0;
     if (hasX) spacing *= u.xFactor;
     if (!restAfter("DATANUM:", countText)) return false;
-    const long long declared = AtoI(countText);
-    if (declared < 1) return false;
+    long long declared = 0;
+    if (!StatedCount(call, text, countText, "DATANUM", declared) || declared < 1) return false;
     const int count = LimitedPointCount(call, declared);
 
     // Point number, x when there is an x column, then the height; the rest of the row is not
@@ -110,7 +110,8 @@ bool ReadXzdCsv(ProfileReadCall& call) {
     rows.Advance(in.Position());
     PointList points(count);
     const int heightField = hasX ? 2 : 1;
-    const FieldLine shape{separator, heightField + 1, kAnyFields, -1, heightField, separator == ';', true};
+    const FieldLine shape{separator, heightField + 1, kAnyFields, -1, heightField, separator == ';', true,
+                          StatedWhenAllKept(declared, count)};
     if (!ReadFieldLines(call, text, rows, shape, points, 1.0, u.heightFactor) || points.Count() < count) return false;
     for (int i = 0; i < count; ++i) call.heights[i] = points.Z(i);
     call.count = count;

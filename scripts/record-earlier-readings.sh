@@ -23,7 +23,7 @@ for f in NotationFiles.h NotationReading.h NotationTest.cpp; do
 done
 cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRUGOLITH_PLAIN_ONLY=ON \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$tree/build" -j4 --target test_importers >/dev/null
+cmake --build "$tree/build" -j3 --target test_importers >/dev/null
 mkdir -p "$(dirname "$output")"
 RUGOLITH_NOTATION_READINGS="$output" "$tree/build/tests/test_importers" \
     --gtest_also_run_disabled_tests --gtest_filter='Notations.DISABLED_RecordTheReadingsOfThisBuild'

@@ -82,6 +82,7 @@ PlainCellRule PlainCellRuleFor(const ParameterEntry& e, const CRugolithDoc& doc,
     } else {
         rule.precision = e.MetricUnit == "%" ? 2 : 3;
     }
+    rule.exponentPrecision = rule.precision;
     if (metric) return rule;
 
     const int metricPrecision = rule.precision;
@@ -111,11 +112,16 @@ PlainCellRule PlainCellRuleFor(const ParameterEntry& e, const CRugolithDoc& doc,
     const int precision = ImperialDecimals(rule.precision, metricPrecision, e.InchFactor);
     rule.zeroWidthsLeft += precision - rule.precision;
     rule.precision = precision;
+    rule.exponentPrecision = std::min(precision, metricPrecision);
     return rule;
 }
 
 int AnnotatedCellPrecision(const ParameterEntry& e, bool metric) {
     return metric ? 3 : ImperialDecimals(2, 3, e.InchFactor);
+}
+
+int AnnotatedCellExponentPrecision(const ParameterEntry& e, bool metric) {
+    return std::min(AnnotatedCellPrecision(e, metric), 3);
 }
 
 bool IsTwoRowName(std::string_view name) {
@@ -197,13 +203,14 @@ std::string FormatCellValue(double value, int precision, bool exponentForm) {
     return exponentForm ? FormatC("%.*e", p, value) : FormatC("%.*lf", p, value);
 }
 
-std::string FitCellValue(double value, int precision, bool exponentForm, int room,
+std::string FitCellValue(double value, int precision, bool exponentForm, int exponentPrecision, int room,
                          const std::function<int(const std::string&)>& width) {
     const std::string own = FormatCellValue(value, precision, exponentForm);
     if (!std::isfinite(value) || width(own) <= room) return own;
-    if (!exponentForm && width(FormatCellValue(value, precision, true)) >= width(own)) return own;
+    const int exponentDecimals = exponentForm ? precision : exponentPrecision;
+    if (!exponentForm && width(FormatCellValue(value, exponentDecimals, true)) >= width(own)) return own;
     std::string text;
-    for (int decimals = std::clamp(precision, 0, 17); decimals >= 0; --decimals) {
+    for (int decimals = std::clamp(exponentDecimals, 0, 17); decimals >= 0; --decimals) {
         text = FormatCellValue(value, decimals, true);
         if (width(text) * 3 / 4 <= room) break;
     }

@@ -22,6 +22,10 @@ struct PlainCellRule {
     int precision = 3;
     int zeroWidthsLeft = 0;       // the decimal position moves left by this many widths of "0"
     int nameFractionPercent = 0;  // not 0: decimal x = name x + (decimal x - name x) x this / 100
+    // Decimals of the exponent form a value takes where its own does not fit: in inch display no
+    // more than the metric ones, since a unit's factor moves the exponent, not the digits that
+    // carry the value (the decimals a fixed-form inch text gains for a small factor are no digits).
+    int exponentPrecision = 3;
     double value = 0.0;           // in the display unit
     std::string unit;             // the record's unit, or a constant text in its place
 };
@@ -33,6 +37,8 @@ PlainCellRule PlainCellRuleFor(const ParameterEntry& entry, const CRugolithDoc& 
 // Decimals of the first row of a two-row cell: 3 in metric display; in inch display 2, or the
 // more that carry what the metric text carries (5 for millimetres).
 int AnnotatedCellPrecision(const ParameterEntry& entry, bool metric);
+// Decimals of its exponent form: no more than the metric 3 (see PlainCellRule).
+int AnnotatedCellExponentPrecision(const ParameterEntry& entry, bool metric);
 
 // The 24 parameters drawn over two rows (exact, case-sensitive names).
 bool IsTwoRowName(std::string_view name);
@@ -54,11 +60,11 @@ std::string HtpAnnotation(const HtpEntry& entry);
 std::string FormatCellValue(double value, int precision, bool exponentForm);
 // The value's text for room pixels, texts measured by width in the cell font: the cell's own form
 // where it fits. Else, where "%.*e" (the form of the coefficient rows) is narrower, that form with
-// the precision's decimals, or as few fewer as let it fit the room in three quarters of the font
+// exponentPrecision decimals, or as few fewer as let it fit the room in three quarters of the font
 // (the drawing shrinks a value no further before it gets hard to read), the shortest when none
 // does; otherwise the cell's own form, which the drawing shrinks. A value of many digits (a moment
 // of a degenerate form fit) thus shows as a number one can read, not as digits in a tiny font.
-std::string FitCellValue(double value, int precision, bool exponentForm, int room,
+std::string FitCellValue(double value, int precision, bool exponentForm, int exponentPrecision, int room,
                          const std::function<int(const std::string&)>& width);
 // Characters before the decimal point; without one the length minus one, so that the last
 // digit starts at the decimal position.

@@ -63,7 +63,8 @@ public:
             const Cell c = Next(2);
             const double value = metric_ ? e.Value : e.Value * e.InchFactor;
             const std::string& unit = metric_ ? e.MetricUnit : e.InchUnit;
-            TwoRow(c, e.Name, e.Computed, value, AnnotatedCellPrecision(e, metric_), unit,
+            TwoRow(c, e.Name, e.Computed, value, AnnotatedCellPrecision(e, metric_),
+                   AnnotatedCellExponentPrecision(e, metric_), unit,
                    IsOutOfTolerance(doc_.HighlightOutOfTolerance, e.Computed, e.Toleranced, e.BilateralTol, e.Value,
                                     e.MetricUpperTolLimit, e.MetricLowerTolLimit) &&
                        e.HighlightIfOut,
@@ -79,7 +80,7 @@ public:
         const bool out = IsOutOfTolerance(doc_.HighlightOutOfTolerance, e.Computed, e.Toleranced, e.BilateralTol, e.Value,
                                           e.MetricUpperTolLimit, e.MetricLowerTolLimit) &&
                          e.HighlightIfOut;
-        TwoRow(Next(2), e.Label, e.Computed, e.Value, 2, "%", out, BearingRatioAnnotation(e, metric_), {});
+        TwoRow(Next(2), e.Label, e.Computed, e.Value, 2, 2, "%", out, BearingRatioAnnotation(e, metric_), {});
         ++alternation_;
     }
 
@@ -89,7 +90,8 @@ public:
                                           e.UpperTolLimitUM, e.LowerTolLimitUM) &&
                          e.HighlightIfOut;
         const double value = metric_ ? e.Value : e.Value * kViewMicroInchPerMicron;
-        TwoRow(Next(2), e.Label, e.Computed, value, metric_ ? 3 : 2, metric_ ? "\u00B5m" : "\u00B5in", out,
+        const int precision = metric_ ? 3 : 2;
+        TwoRow(Next(2), e.Label, e.Computed, value, precision, precision, metric_ ? "\u00B5m" : "\u00B5in", out,
                HtpAnnotation(e), {});
         ++alternation_;
     }
@@ -135,7 +137,7 @@ private:
     }
 
     void AlignedValue(int nameX, int decimalX, int right, int baseline, const std::string& name, bool computed,
-                      double value, int precision, const std::string& unit, bool exponent) {
+                      double value, int precision, int exponentPrecision, const std::string& unit, bool exponent) {
         p_.setFont(cellFont_);
         ParameterTableLayout::CellTexts cell{name, {}, {}, {}};
         const QString nameText = Q(name);
@@ -151,7 +153,7 @@ private:
             // so that it never runs into them.
             const int from = nameX + TextWidth(p_, nameText) + std::max(1, zeroWidth_);
             const int to = right - TextWidth(p_, unitText) - std::max(1, zeroWidth_ / 2);
-            const std::string text = FitCellValue(value, precision, exponent, to - from,
+            const std::string text = FitCellValue(value, precision, exponent, exponentPrecision, to - from,
                                                   [&](const std::string& t) { return TextWidth(p_, Q(t)); });
             const int lead = std::min(DecimalLeadCount(text), static_cast<int>(text.size()));
             const int leadWidth = TextWidth(p_, Q(text.substr(0, static_cast<std::size_t>(lead))));
@@ -239,13 +241,14 @@ private:
                          e.HighlightIfOut;
         if (out) Highlight(c);
         SetPen(out ? QColor(255, 255, 255) : rowColour_);
-        AlignedValue(nameX, decimalX, c.right, Baseline(c), e.Name, e.Computed, rule.value, rule.precision, rule.unit,
-                     exponent);
+        AlignedValue(nameX, decimalX, c.right, Baseline(c), e.Name, e.Computed, rule.value, rule.precision,
+                     rule.exponentPrecision, rule.unit, exponent);
         SetPen(rowColour_);
     }
 
     void TwoRow(const Cell& c, const std::string& name, bool computed, double value, int precision,
-                const std::string& unit, bool out, const std::string& annotation, const std::string& note) {
+                int exponentPrecision, const std::string& unit, bool out, const std::string& annotation,
+                const std::string& note) {
         const int width = c.right - c.left;
         const int nameX = c.left + width / 100;
         int decimalX = metric_ ? c.right - width * 53 / 100 : c.right - width * 48 / 100;
@@ -254,7 +257,8 @@ private:
         if (!metric_) decimalX -= std::max(0, precision - 2) * zeroWidth_;
         if (out) Highlight(c);
         SetPen(out ? QColor(255, 255, 255) : rowColour_);
-        AlignedValue(nameX, decimalX, c.right, Baseline(c), name, computed, value, precision, unit, false);
+        AlignedValue(nameX, decimalX, c.right, Baseline(c), name, computed, value, precision, exponentPrecision, unit,
+                     false);
         SetPen(rowColour_);
         // Long annotations (a ball radius with the reason it found no void) stay in their cell.
         FitAnnotation(Q(annotation), Q(note), nameX, c.bottom, c.right);

@@ -20,6 +20,10 @@
 //   columns 2.4 (2.5), six columns 2.0 (1.9), decimal commas 2.5 (2.4); 3,000,000 points: Sdf and
 //   Twk 1.7-1.8 (1.8-1.9), CSV layouts 1.4-3.2 (1.7-3.5), comma and tab pairs 4.2 (3.0-4.7), three
 //   columns 4.1 (3.7), six columns 3.7 (4.1), decimal commas 4.3 (4.6).
+// Since a count that a file states bounds its values and lines are looked at for comments, cuts
+// and their number of values, the instructions of one 750,000-point load under callgrind beside
+// the build before: Sdf -0.2 %, Twk 0, CSV layouts -0.5 to -1.3 %, comma and tab pairs 0, linear
+// contour -0.7 %, three columns -0.3 %, six columns +0.1 %, decimal commas -10 %.
 #include "BenchLoad.h"
 
 #include "importers/ProfileDispatcher.h"

@@ -2,14 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace rg {
-
-double OutOfRangeValue(const char* first, const char* end) {
-    for (const char* c = first; c + 1 < end; ++c)
-        if ((*c == 'e' || *c == 'E') && c[1] == '-') return 0.0;
-    return HUGE_VAL;
-}
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -18,6 +13,36 @@ const char* SkipDigits(const char* p, const char* last) {
     return p;
 }
 } // namespace
+
+double OutOfRangeValue(const char* first, const char* end) {
+    // The power of ten of the first digit that is not 0: below 0 the number is too small for a
+    // double, else too large. The digits may say it ("0." and 330 zeros before a 1) as well as
+    // the exponent.
+    long long power = 0;
+    bool found = false;
+    const char* c = first;
+    for (; c < end && IsDigit(*c); ++c) {
+        if (found) ++power;
+        else if (*c != '0') found = true;
+    }
+    if (c < end && (*c == '.' || *c == ',')) {
+        for (++c; c < end && IsDigit(*c); ++c) {
+            if (found) continue;
+            --power;
+            if (*c != '0') found = true;
+        }
+    }
+    if (c < end && (*c == 'e' || *c == 'E')) {
+        ++c;
+        const bool negative = c < end && *c == '-';
+        if (c < end && (*c == '-' || *c == '+')) ++c;
+        long long exponent = 0;
+        for (; c < end && IsDigit(*c); ++c)
+            if (exponent < 100000) exponent = exponent * 10 + (*c - '0');
+        power += negative ? -exponent : exponent;
+    }
+    return found && power >= 0 ? HUGE_VAL : 0.0;
+}
 
 const char* ParseDecimalCommaNumber(const char* first, const char* last, double& value) {
     const char* p = SkipDigits(first, last);
@@ -31,11 +56,18 @@ const char* ParseDecimalCommaNumber(const char* first, const char* last, double&
         if (exponentEnd > q) end = exponentEnd;
     }
     if (end < last && (*end == '.' || *end == ',')) return nullptr;
-    // Numbers are short; a longer run of digits is no number a profile file writes.
-    char buffer[128];
+    // Numbers are short, and are read with the point in a copy on the stack; a longer one (a run
+    // of zeros before a denormal) in a copy of its own.
+    char stack[128];
+    std::string heap;
     const size_t n = static_cast<size_t>(end - first);
-    if (n >= sizeof(buffer)) return nullptr;
-    std::memcpy(buffer, first, n);
+    char* buffer = stack;
+    if (n >= sizeof(stack)) {
+        heap.assign(first, n);
+        buffer = heap.data();
+    } else {
+        std::memcpy(buffer, first, n);
+    }
     buffer[p - first] = '.';
     double v = 0.0;
     const auto r = std::from_chars(buffer, buffer + n, v);

@@ -17,7 +17,7 @@ inline bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c
 const char* ParseDecimalCommaNumber(const char* first, const char* last, double& value);
 
 // A number from_chars found out of range, as strtod gives it: infinity for an overflow, zero for
-// an underflow (a negative exponent).
+// an underflow (its first digit that is not 0 below the ones, by its place or by its exponent).
 double OutOfRangeValue(const char* first, const char* end);
 
 // The number rule of the files on a whole text (blanks around it allowed): a decimal point, or

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +48,21 @@ protected:
     QTemporaryDir dir;
     std::filesystem::path folder;
 };
+
+// What the status bar shows the user left of its panes now, cut to its room: a message of the
+// bar's own in the room the panes leave it, else the message pane's text.
+QString ShownMessage(const CMainFrame* frame) {
+    const QStatusBar* bar = frame->statusBar();
+    if (!bar->currentMessage().isEmpty()) {
+        int room = bar->width();
+        for (const CStatusPane* pane : bar->findChildren<CStatusPane*>())
+            if (pane != frame->MessagePane() && pane->isVisible()) room = std::min(room, pane->x());
+        room -= 2 * bar->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 4;  // the bar's margins
+        return bar->fontMetrics().elidedText(bar->currentMessage(), Qt::ElideRight, std::max(0, room));
+    }
+    const CStatusPane* pane = frame->MessagePane();
+    return pane && pane->isVisible() ? pane->ShownText() : QString();
+}
 
 TEST_F(DesktopWindowTest, CommandsFollowTheDocumentAfterAStartWithAFile) {
     auto app = Start("\"" + Example() + "\"");
@@ -152,39 +168,45 @@ public:
 };
 
 // Between the file dialog closing and the results: the window paints before the reader runs (no
-// image of the closed dialog stays on it), says what it loads, and the wait cursor is up.
+// image of the closed dialog stays on it), says what it loads, whole also in a narrow window, and
+// the wait cursor is up.
 TEST_F(DesktopWindowTest, FileOpenPaintsAndShowsWhatItLoadsBeforeReading) {
     auto app = Start("");
     CMainFrame* frame = app->MainFrame();
-    frame->resize(1000, 700);
-    Settle();
-    PaintCounter counter;
-    frame->ProfileView()->installEventFilter(&counter);
-    FileDialogs dialogs = frame->Dialogs();
-    dialogs.openFile = [&](QWidget*, const QString&, const std::string&, const std::string&) {
-        counter.paints = 0;  // the dialog closes now
-        return Example();
-    };
-    frame->SetDialogs(dialogs);
-    CRugolithDoc& doc = app->Document();
-    const auto reader = doc.services.loadProfileByExtension;
-    int paintsBeforeReading = -1;
-    QString message;
-    bool waitCursor = false;
-    doc.services.loadProfileByExtension = [&](const ProfileLoadRequest& r) {
-        paintsBeforeReading = counter.paints;
-        message = frame->statusBar()->currentMessage();
-        waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-        return reader(r);
-    };
-    frame->ExecuteCommand(ids::kFileOpen);
-    EXPECT_TRUE(doc.DataLoaded);
-    EXPECT_GE(paintsBeforeReading, 1);
-    EXPECT_EQ(message, QStringLiteral("Loading Example.twk..."));
-    EXPECT_TRUE(waitCursor);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
-    frame->ProfileView()->removeEventFilter(&counter);
+    for (const int width : {1000, 640}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, 700);
+        Settle();
+        PaintCounter counter;
+        frame->ProfileView()->installEventFilter(&counter);
+        FileDialogs dialogs = frame->Dialogs();
+        dialogs.openFile = [&](QWidget*, const QString&, const std::string&, const std::string&) {
+            counter.paints = 0;  // the dialog closes now
+            return Example();
+        };
+        frame->SetDialogs(dialogs);
+        CRugolithDoc& doc = app->Document();
+        const auto reader = doc.services.loadProfileByExtension;
+        int paintsBeforeReading = -1;
+        QString message;
+        bool waitCursor = false;
+        doc.services.loadProfileByExtension = [&](const ProfileLoadRequest& r) {
+            paintsBeforeReading = counter.paints;
+            message = ShownMessage(frame);
+            waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            return reader(r);
+        };
+        frame->ExecuteCommand(ids::kFileOpen);
+        EXPECT_TRUE(doc.DataLoaded);
+        EXPECT_GE(paintsBeforeReading, 1);
+        EXPECT_EQ(message, QStringLiteral("Loading Example.twk..."));
+        EXPECT_TRUE(waitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+        EXPECT_TRUE(ShownMessage(frame).isEmpty());
+        frame->ProfileView()->removeEventFilter(&counter);
+        doc.services.loadProfileByExtension = reader;
+    }
     frame->hide();
 }
 
@@ -232,7 +254,7 @@ TEST_F(DesktopWindowTest, TheFirstOpenPaintsTheFrameFirstAndRunsWhatCameMeanwhil
                 at.tools = painted.Of(toolBar);
                 at.status = painted.Of(frame->statusBar());
                 for (QWidget* pane : panes) at.panes += std::min(1, painted.Of(pane));
-                at.message = frame->statusBar()->currentMessage();
+                at.message = ShownMessage(frame);
                 // What the user does meanwhile: a click on the Roughness button, then Ctrl+C.
                 QWidget* button = toolBar->widgetForAction(frame->Action(ids::kDisplayRoughness));
                 const QPointF centre = QRectF(button->rect()).center();

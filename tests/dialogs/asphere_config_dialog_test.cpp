@@ -62,6 +62,20 @@ TEST_F(AsphereConfigDialogTest, AcceptingWithoutAnEditGivesBackEveryStoredValue)
     EXPECT_EQ(dialog.Values().asphere.E_ConicConstant, 1.7);
 }
 
+// The dialog fits a small laptop's screen of 900 x 700 with its title bar and the desktop's
+// panel, in both unit systems: its grid, OK and Cancel are never beyond the screen's edge.
+TEST_F(AsphereConfigDialogTest, FitsASmallScreen) {
+    const QSize room(900 - 20, 700 - 60);
+    for (bool metric : {true, false}) {
+        SCOPED_TRACE(metric);
+        AsphereDialogValues v = Sample(metric);
+        AsphereConfigDlg dialog(nullptr, v, {});
+        const QSize needed = dialog.minimumSizeHint().expandedTo(dialog.minimumSize());
+        EXPECT_LE(needed.width(), room.width());
+        EXPECT_LE(needed.height(), room.height());
+    }
+}
+
 TEST_F(AsphereConfigDialogTest, TypedValuesUpdateTheirCompanions) {
     AsphereDialogValues v = Sample(true);
     v.asphere.ConicMethod = 0;

@@ -26,6 +26,8 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -559,6 +561,29 @@ TEST_F(EveryNumberField, RefusesTextsThatAreNoWholeNumberAndReadsADecimalComma) 
         for (const std::string& field : fields)
             EXPECT_TRUE(typed[dialog].count(field)) << "dialog " << dialog << ": field " << field << " was never typed into";
     EXPECT_GE(found.size(), 20u) << "dialogs with number fields";
+}
+
+// Every dialog is wide enough for its title in a title bar of the usual kind, its icon and
+// buttons besides (as the style lays out a title bar), so that no title is cut short.
+TEST_F(EveryNumberField, EveryDialogIsWideEnoughForItsTitle) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Opening& opening : EveryDialog(commands, readers, FromQt(folder.path()))) {
+        SCOPED_TRACE(opening.what);
+        Run(opening.start(), [&](QWidget* dialog) {
+            QStyleOptionTitleBar bar;
+            bar.initFrom(dialog);
+            bar.rect = QRect(0, 0, dialog->width(), dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog));
+            bar.text = dialog->windowTitle();
+            bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                Qt::WindowMinMaxButtonsHint;
+            const QRect label = dialog->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, dialog);
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            EXPECT_LE(QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()), label.width())
+                << FromQt(dialog->windowTitle()) << " in " << dialog->width();
+        });
+    }
 }
 
 } // namespace every_number_field

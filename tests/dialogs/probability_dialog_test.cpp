@@ -11,6 +11,9 @@
 
 #include <QLabel>
 
+#include <algorithm>
+#include <array>
+
 namespace rg {
 namespace {
 
@@ -175,6 +178,55 @@ TEST_F(ProbabilityDialogTest, RecalculateReadsEachLimitWholeOrRefusesIt) {
         EXPECT_DOUBLE_EQ(d.Fit().UplQuantile, InverseNormalCdf(0.035));
         test::Click(&d, 2);
     });
+}
+
+// Limits the plot cannot show where they are (crossed, as an automatic fit on a nearly straight
+// curve may leave them, or beyond the plot's edge) leave their cursors at the start columns or
+// the edge; the fields still show the limits, and a fit by the user's cursors and OK take what
+// the fields show, never numbers the user cannot see.
+TEST_F(ProbabilityDialogTest, LimitsThePlotCannotShowStayInTheFieldsAsTheyAre) {
+    struct Case {
+        const char* what;
+        double limits[4];
+    };
+    const Case cases[] = {
+        {"crossed", {0.59, 41.31, 40.52, 99.98}},
+        {"beyond the edge", {0.01, 40.0, 80.0, 99.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbabilityDialogData data = test::TwoLineProbabilityData();
+        double* percents[] = {&data.fit.UplPercent, &data.fit.LplPercent, &data.fit.UvlPercent, &data.fit.LvlPercent};
+        double* quantiles[] = {&data.fit.UplQuantile, &data.fit.LplQuantile, &data.fit.UvlQuantile,
+                               &data.fit.LvlQuantile};
+        for (int k = 0; k < 4; ++k) {
+            *percents[k] = c.limits[k];
+            *quantiles[k] = InverseNormalCdf(c.limits[k] * 0.01);
+        }
+        for (const bool fit : {false, true}) {
+            SCOPED_TRACE(fit ? "fitted by the user's cursors" : "OK at once");
+            CProbabilityDlg dialog;
+            ProbabilityDialogData opened = data;
+            dialog.TakeData(opened);
+            const bool ok = test::RunWith<CProbabilityDlg>(dialog, [&](CProbabilityDlg& d) {
+                Settle(d);
+                for (int k = 0; k < 4; ++k) EXPECT_EQ(test::Text(&d, kUpl + k), FormatC("%.2f", c.limits[k])) << k;
+                if (fit) {
+                    test::Click(&d, kMethodCursors);
+                    test::Click(&d, kRecalculate);
+                }
+                test::Click(&d, 1);
+            });
+            ASSERT_TRUE(ok);
+            ProbabilityDialogData back;
+            dialog.GiveData(back);
+            std::array<double, 4> expected = {c.limits[0], c.limits[1], c.limits[2], c.limits[3]};
+            if (fit) std::sort(expected.begin(), expected.end());
+            const std::array<double, 4> given = {back.fit.UplPercent, back.fit.LplPercent, back.fit.UvlPercent,
+                                                 back.fit.LvlPercent};
+            EXPECT_EQ(given, expected);
+        }
+    }
 }
 
 // A dragged limit goes back as the cursor set it, not as its rounded text.

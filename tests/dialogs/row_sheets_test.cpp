@@ -7,8 +7,11 @@
 #include "tests/dialogs/DialogTestSupport.h"
 
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 
+#include <array>
 #include <set>
 
 namespace rg {
@@ -196,6 +199,59 @@ TEST_F(RowSheetsTest, HtpRowsEnableByDisplayAndTolerancesKeepTheirUnits) {
     delete watcher.data();
     EXPECT_NEAR(d.roughness[0].UpperTolLimitUM, 2.54, 1e-12);
     EXPECT_NEAR(d.roughness[0].LowerTolLimitUM, 1.27, 1e-12);
+}
+
+// The read-only tolerance texts show whole also where the screen narrows the sheet (with its
+// pictures the sheet is wider than the screens of small laptops and of these tests): limits as
+// wide as they come, on every row of both pages of both sheets.
+TEST_F(RowSheetsTest, ToleranceTextsShowWholeWhereTheScreenNarrowsTheSheet) {
+    const auto fits = [](QWidget* page, int id) {
+        auto* field = FindControl<QLineEdit>(page, id);
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.rect = field->rect();
+        option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        const QRect area = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+        const int needed = field->fontMetrics().horizontalAdvance(field->text()) + 4;  // the edit's own margins
+        EXPECT_FALSE(field->text().isEmpty());
+        EXPECT_LE(needed, area.width()) << FromQt(field->text());
+    };
+    BearingRatioDialogData bearing;
+    for (BearingRatioTable* table : {&bearing.primary, &bearing.roughness})
+        for (BearingRatioEntry& row : *table) {
+            row.Selected = row.Toleranced = row.BilateralTol = true;
+            row.MetricLowerTolLimit = 100.0;
+            row.MetricUpperTolLimit = 100.0;
+        }
+    // Every row of both pages of the sheet that opens, then Cancel.
+    const auto everyPage = [&](QWidget* sheet, const auto& pages) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet, test::kWaitDeadlineMs));
+        auto* tabs = sheet->findChild<QTabWidget*>();
+        for (const auto* ids : pages) {
+            QWidget* page = Page(sheet, ids->dialog);
+            tabs->setCurrentWidget(page);
+            QCoreApplication::processEvents();
+            for (const auto& r : ids->rows) fits(page, r.text);
+        }
+        test::Click(sheet, 2);
+    };
+    QPointer<QTimer> watcher = test::WhenModalOpens([&](QWidget* sheet) {
+        everyPage(sheet, std::array{&PrimaryBearingRatioPageIds(), &RoughnessBearingRatioPageIds()});
+    });
+    EXPECT_FALSE(dialogs.BearingRatio(bearing));
+    delete watcher.data();
+
+    HtpDialogData htp;
+    for (HtpTable* table : {&htp.primary, &htp.roughness})
+        for (HtpEntry& row : *table) {
+            row.Selected = row.Toleranced = row.BilateralTol = true;
+            row.LowerTolLimitUM = -10.0;
+            row.UpperTolLimitUM = 10.0;
+        }
+    watcher = test::WhenModalOpens(
+        [&](QWidget* sheet) { everyPage(sheet, std::array{&PrimaryHtpPageIds(), &RoughnessHtpPageIds()}); });
+    EXPECT_FALSE(dialogs.Htp(htp));
+    delete watcher.data();
 }
 
 } // namespace

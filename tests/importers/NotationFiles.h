@@ -1,12 +1,17 @@
 #pragma once
 // Profile files written from the readers' layouts in every notation a lab meets: decimal point and
-// comma, exponents, integers, thousands separators, Windows line ends, a UTF-8 byte-order mark,
-// tabs, trailing separators, commas between the fields, a word or a "nan" among the heights and a
-// footer after the last record. Each file comes with what reading it right means: the count, the
-// spacing and every height as written, in micrometres.
+// comma, exponents in either case and Fortran's "D", integers, signs, leading and trailing points,
+// leading zeros, negative zeros, thousands separators of every kind, Windows, Mac and mixed line
+// ends, a UTF-8 byte-order mark, Latin-1 and UTF-16 text, NUL bytes, tabs, trailing separators,
+// commas between the fields, quoted numbers, a word, a "nan", a unit glued to a number, 1e400 or a
+// denormal among the heights, blank lines, comment lines and a units row inside the data, a very
+// long line, a footer after the last record, a file cut inside its last number and a header count
+// that is not the number of values. Each file comes with what reading it right means: the count,
+// the spacing and every height as written, in micrometres.
 //
 // Only the standard library is used, so that an earlier build of the program can load the same
 // files (tests/importers/NotationReading.h, scripts/record-earlier-readings.sh).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -36,6 +41,39 @@ enum class Notation {
     CommaBom,
     CommaTrailing,
     IntegerCommaFields,  // whole numbers with commas where the layout puts blanks ("12,34")
+    // Line ends and lines.
+    CrOnly,          // carriage returns alone end the lines
+    MixedLineEnds,   // CR LF and LF by turns
+    BlankLine,       // an empty line among the records
+    CommentLine,     // a line of text among the records
+    UnitsRow,        // a row of column units before the first record ("X [mm] Z [µm]")
+    UnitsRowLatin1,  // the same written in Latin-1
+    LongLine,        // a record followed by 40,000 blanks
+    // Numbers.
+    Plus,                 // "+0.123"
+    LeadingPoint,         // ".123", "-.123"
+    TrailingPoint,        // whole numbers with a point after them ("12.")
+    UpperExponent,        // "1.234500E-003"
+    FortranD,             // "1.234500D-003"
+    LeadingZeros,         // "0001.234", "-0000.050"
+    NegativeZero,         // "-0.000" for the heights that are zero
+    ThousandsBlank,       // "1 234.567"
+    ThousandsBlankComma,  // "1 234,567"
+    ThousandsApostrophe,  // "1'234.567"
+    Quoted,               // every value of the records in double quotes
+    Overflow,             // "1e400" in place of one height
+    Denormal,             // "1e-310" for one height, "0." then 330 zeros and "1" for another
+    GluedWord,            // a unit glued to one height ("0.123mm")
+    // Encodings and bytes.
+    Latin1,    // the header's "µ" written in Latin-1
+    NulBytes,  // NUL bytes after the text
+    Utf16,     // the file in UTF-16 with its byte-order mark
+    // The file as a whole.
+    CutMidNumber,         // the file ends inside its last number (written with exponents)
+    CountMore,            // the header states fewer values than the file holds
+    CountFewer,           // the header states more values than the file holds
+    CountThousandsPoint,  // 1200 values, the header count written "1.200"
+    CountThousandsComma,  // 1200 values, the header count written "1,200"
 };
 
 inline bool WritesDecimalCommas(Notation n) {
@@ -44,6 +82,19 @@ inline bool WritesDecimalCommas(Notation n) {
 inline bool WritesWindowsLineEnds(Notation n) { return n == Notation::Crlf || n == Notation::CommaCrlf; }
 inline bool WritesByteOrderMark(Notation n) { return n == Notation::Bom || n == Notation::CommaBom; }
 inline bool WritesTrailingSeparators(Notation n) { return n == Notation::Trailing || n == Notation::CommaTrailing; }
+inline bool WritesThousands(Notation n) {
+    return n == Notation::ThousandsPoint || n == Notation::ThousandsComma || n == Notation::ThousandsBlank ||
+           n == Notation::ThousandsBlankComma || n == Notation::ThousandsApostrophe;
+}
+// A comma inside a number: no reading of a layout that parts its fields by commas can be right.
+inline bool WritesCommaInNumbers(Notation n) {
+    return WritesDecimalCommas(n) || n == Notation::ThousandsPoint || n == Notation::ThousandsComma ||
+           n == Notation::ThousandsBlankComma;
+}
+inline bool WritesStatedCount(Notation n) {
+    return n == Notation::CountMore || n == Notation::CountFewer || n == Notation::CountThousandsPoint ||
+           n == Notation::CountThousandsComma;
+}
 
 inline const char* NotationName(Notation n) {
     switch (n) {
@@ -65,26 +116,62 @@ inline const char* NotationName(Notation n) {
     case Notation::CommaBom: return "comma-bom";
     case Notation::CommaTrailing: return "comma-trailing";
     case Notation::IntegerCommaFields: return "integer-comma-fields";
+    case Notation::CrOnly: return "cr-only";
+    case Notation::MixedLineEnds: return "mixed-line-ends";
+    case Notation::BlankLine: return "blank-line";
+    case Notation::CommentLine: return "comment-line";
+    case Notation::UnitsRow: return "units-row";
+    case Notation::UnitsRowLatin1: return "units-row-latin1";
+    case Notation::LongLine: return "long-line";
+    case Notation::Plus: return "plus";
+    case Notation::LeadingPoint: return "leading-point";
+    case Notation::TrailingPoint: return "trailing-point";
+    case Notation::UpperExponent: return "upper-exponent";
+    case Notation::FortranD: return "fortran-d";
+    case Notation::LeadingZeros: return "leading-zeros";
+    case Notation::NegativeZero: return "negative-zero";
+    case Notation::ThousandsBlank: return "thousands-blank";
+    case Notation::ThousandsBlankComma: return "thousands-blank-comma";
+    case Notation::ThousandsApostrophe: return "thousands-apostrophe";
+    case Notation::Quoted: return "quoted";
+    case Notation::Overflow: return "overflow";
+    case Notation::Denormal: return "denormal";
+    case Notation::GluedWord: return "glued-word";
+    case Notation::Latin1: return "latin1";
+    case Notation::NulBytes: return "nul-bytes";
+    case Notation::Utf16: return "utf16";
+    case Notation::CutMidNumber: return "cut-mid-number";
+    case Notation::CountMore: return "count-more";
+    case Notation::CountFewer: return "count-fewer";
+    case Notation::CountThousandsPoint: return "count-thousands-point";
+    case Notation::CountThousandsComma: return "count-thousands-comma";
     }
     return "?";
 }
 
 inline const std::vector<Notation>& AllNotations() {
+    using N = Notation;
     static const std::vector<Notation> all = {
-        Notation::Point,       Notation::Comma,    Notation::Exponent,    Notation::Integer, Notation::ThousandsPoint,
-        Notation::ThousandsComma, Notation::Crlf,  Notation::Bom,         Notation::Tabs,    Notation::Trailing,
-        Notation::CommaFields, Notation::Word,     Notation::Nan,         Notation::Footer,  Notation::CommaCrlf,
-        Notation::CommaBom,    Notation::CommaTrailing, Notation::IntegerCommaFields,
+        N::Point,       N::Comma,    N::Exponent,    N::Integer, N::ThousandsPoint,
+        N::ThousandsComma, N::Crlf,  N::Bom,         N::Tabs,    N::Trailing,
+        N::CommaFields, N::Word,     N::Nan,         N::Footer,  N::CommaCrlf,
+        N::CommaBom,    N::CommaTrailing, N::IntegerCommaFields,
+        N::CrOnly, N::MixedLineEnds, N::BlankLine, N::CommentLine, N::UnitsRow, N::UnitsRowLatin1, N::LongLine,
+        N::Plus, N::LeadingPoint, N::TrailingPoint, N::UpperExponent, N::FortranD, N::LeadingZeros, N::NegativeZero,
+        N::ThousandsBlank, N::ThousandsBlankComma, N::ThousandsApostrophe, N::Quoted, N::Overflow, N::Denormal,
+        N::GluedWord, N::Latin1, N::NulBytes, N::Utf16, N::CutMidNumber, N::CountMore, N::CountFewer,
+        N::CountThousandsPoint, N::CountThousandsComma,
     };
     return all;
 }
 
 // What a load of the file must give.
 enum class Expect {
-    Read,            // read right
-    Refuse,          // refused (no reading of it can be right)
-    RefuseForCause,  // refused with a message that names the line and its text, or the missing points
-    ReadOrRefuse,    // read right or refused, never read otherwise
+    Read,                  // read right
+    Refuse,                // refused (no reading of it can be right)
+    RefuseForCause,        // refused with a message that names the line and its text, or the missing points
+    ReadOrRefuse,          // read right or refused, never read otherwise
+    ReadOrRefuseForCause,  // read right or refused for its cause, never read otherwise
 };
 
 inline const char* ExpectName(Expect e) {
@@ -93,6 +180,7 @@ inline const char* ExpectName(Expect e) {
     case Expect::Refuse: return "refuse";
     case Expect::RefuseForCause: return "refuse for cause";
     case Expect::ReadOrRefuse: return "read or refuse";
+    case Expect::ReadOrRefuseForCause: return "read or refuse for cause";
     }
     return "?";
 }
@@ -136,12 +224,13 @@ inline std::string Grouped(const std::string& digits, char separator) {
     return out;
 }
 
-inline std::string WithDecimalMark(Decimal d, char mark, char thousands) {
+inline std::string WithDecimalMark(Decimal d, char mark, char thousands, size_t wholeDigits = 0) {
     const bool negative = d.units < 0;
     const unsigned long long u = static_cast<unsigned long long>(negative ? -d.units : d.units);
     std::string digits = std::to_string(u);
     if (static_cast<int>(digits.size()) <= d.decimals) digits.insert(0, static_cast<size_t>(d.decimals) + 1 - digits.size(), '0');
-    const std::string whole = digits.substr(0, digits.size() - static_cast<size_t>(d.decimals));
+    std::string whole = digits.substr(0, digits.size() - static_cast<size_t>(d.decimals));
+    if (whole.size() < wholeDigits) whole.insert(0, wholeDigits - whole.size(), '0');
     std::string out = negative ? "-" : "";
     out += Grouped(whole, thousands);
     if (d.decimals > 0) {
@@ -152,12 +241,13 @@ inline std::string WithDecimalMark(Decimal d, char mark, char thousands) {
 }
 
 // "1.234500e-003": seven significant digits give back every number written here exactly.
-inline std::string WithExponent(Decimal d) {
+inline std::string WithExponent(Decimal d, char letter = 'e') {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.6e", d.Value());
     std::string t = buffer;
     const size_t e = t.find('e');
     if (e != std::string::npos && t.size() - e == 4) t.insert(e + 2, "0");
+    if (e != std::string::npos) t[e] = letter;
     return t;
 }
 
@@ -168,6 +258,8 @@ class Sheet {
 public:
     static constexpr int kPoints = 40;
     static constexpr int kOddRecord = 20;  // where a word or "nan" stands in for the height
+    static constexpr int kCountsPoints = 1200;  // written with a thousands separator in the count
+    static constexpr int kCountDifference = 8;  // between the stated count and the values held
 
     Sheet(Notation notation, char separator, bool commaBase, Decimal xStep, int zDecimals, int wordChoice)
         : n_(notation), separator_(separator), commaBase_(commaBase), xStep_(xStep), zDecimals_(zDecimals),
@@ -175,38 +267,80 @@ public:
 
     Notation notation() const { return n_; }
     bool Is(Notation n) const { return n_ == n; }
-    int Points() const { return kPoints; }
-    bool Integers() const { return n_ == Notation::Integer || n_ == Notation::IntegerCommaFields; }
+    int Points() const {
+        return n_ == Notation::CountThousandsPoint || n_ == Notation::CountThousandsComma ? kCountsPoints : kPoints;
+    }
+    bool Integers() const {
+        return n_ == Notation::Integer || n_ == Notation::IntegerCommaFields || n_ == Notation::TrailingPoint;
+    }
 
     // Step along the profile in the layout's length unit (1 unit with integers).
     Decimal XStep() const { return Integers() ? Decimal{1, 0} : xStep_; }
     Decimal X(int i) const { return Times(XStep(), i); }
     // Heights in the layout's height unit: a pattern over ±1000 units of the last decimal, one in
-    // five of them near 1234 with thousands separators, whole numbers with integers.
+    // five of them near 1234 with thousands separators, whole numbers with integers, one in six
+    // zero with negative zeros.
     Decimal Z(int i) const {
         if (Integers()) return {((i * 37 + 11) % 97) - 48, 0};
+        if (n_ == Notation::NegativeZero && i % 6 == 2) return {0, zDecimals_};
         long long u = ((i * 7919LL + 13) % 2001) - 1000;
-        if ((n_ == Notation::ThousandsPoint || n_ == Notation::ThousandsComma) && i % 5 == 3) {
+        if (WritesThousands(n_) && i % 5 == 3) {
             long long offset = 1234;
             for (int k = 0; k < zDecimals_; ++k) offset *= 10;
             u += offset;
         }
         return {u, zDecimals_};
     }
+    // The height as a reading right gives it: the denormal records as the C library reads them;
+    // no reading of a number with a word glued to it is right.
+    double ZValue(int i) const {
+        if (n_ == Notation::GluedWord && i == kOddRecord) return std::nan("");
+        if (n_ == Notation::Denormal && i == kOddRecord) return 1e-310;
+        if (n_ == Notation::Denormal && i == kOddRecord + 5) return 0.0;
+        return Z(i).Value();
+    }
 
     std::string Num(Decimal d) const {
         if (WritesDecimalCommas(n_)) return detail::WithDecimalMark(d, ',', 0);
+        const char mark = commaBase_ ? ',' : '.';
         switch (n_) {
-        case Notation::Exponent: return detail::WithExponent(d);
+        case Notation::Exponent:
+        case Notation::CutMidNumber: return detail::WithExponent(d);
+        case Notation::UpperExponent: return detail::WithExponent(d, 'E');
+        case Notation::FortranD: return detail::WithExponent(d, 'D');
         case Notation::ThousandsPoint: return detail::WithDecimalMark(d, '.', ',');
         case Notation::ThousandsComma: return detail::WithDecimalMark(d, ',', '.');
-        default: return detail::WithDecimalMark(d, commaBase_ ? ',' : '.', 0);
+        case Notation::ThousandsBlank: return detail::WithDecimalMark(d, '.', ' ');
+        case Notation::ThousandsBlankComma: return detail::WithDecimalMark(d, ',', ' ');
+        case Notation::ThousandsApostrophe: return detail::WithDecimalMark(d, '.', '\'');
+        // Only numbers with decimals are padded: a whole number of zeros before digits ("0012") is
+        // what a decimal comma between fields leaves of "0,0012".
+        case Notation::LeadingZeros: return detail::WithDecimalMark(d, mark, 0, d.decimals > 0 ? 4 : 0);
+        case Notation::TrailingPoint:
+            return detail::WithDecimalMark(d, mark, 0) + (d.decimals == 0 ? std::string(1, mark) : std::string());
+        case Notation::Plus: return (d.units > 0 ? "+" : "") + detail::WithDecimalMark(d, mark, 0);
+        case Notation::LeadingPoint: {
+            std::string t = detail::WithDecimalMark(d, mark, 0);
+            const size_t zero = t[0] == '-' ? 1 : 0;
+            if (d.decimals > 0 && t.size() > zero + 1 && t[zero] == '0' && t[zero + 1] == mark) t.erase(zero, 1);
+            return t;
+        }
+        default: return detail::WithDecimalMark(d, mark, 0);
         }
     }
     std::string Int(long long v) const { return std::to_string(v); }
-    std::string Count() const { return Int(kPoints); }
-    std::string XText(int i) const { return Num(X(i)); }
-    // The height as written; the odd record holds the word or "nan" of its notation.
+    // The number of values that the header states.
+    std::string Count() const {
+        switch (n_) {
+        case Notation::CountMore: return Int(kPoints - kCountDifference);
+        case Notation::CountFewer: return Int(kPoints + kCountDifference);
+        case Notation::CountThousandsPoint: return "1.200";
+        case Notation::CountThousandsComma: return "1,200";
+        default: return Int(Points());
+        }
+    }
+    std::string XText(int i) const { return Value(Num(X(i))); }
+    // The height as written; the odd records hold the word, "nan" or the odd number of the notation.
     std::string ZText(int i) const { return ZTextOf(i, Z(i)); }
     std::string ZTextOf(int i, Decimal value) const {
         if (i == kOddRecord && n_ == Notation::Word) {
@@ -214,7 +348,13 @@ public:
             return words[wordChoice_ % 3];
         }
         if (i == kOddRecord && n_ == Notation::Nan) return "nan";
-        return Num(value);
+        if (i == kOddRecord && n_ == Notation::Overflow) return "1e400";
+        if (i == kOddRecord && n_ == Notation::Denormal) return commaBase_ ? "1,0e-310" : "1e-310";
+        if (i == kOddRecord + 5 && n_ == Notation::Denormal)
+            return std::string("0") + (commaBase_ ? ',' : '.') + std::string(330, '0') + "1";
+        if (i == kOddRecord && n_ == Notation::GluedWord) return Num(value) + "mm";
+        if (n_ == Notation::NegativeZero && value.units == 0) return "-" + Num(value);
+        return Value(Num(value));
     }
 
     // The separator between fields: the layout's, tabs or commas instead of its blanks.
@@ -223,8 +363,29 @@ public:
         if (separator_ == ' ' && (n_ == Notation::CommaFields || n_ == Notation::IntegerCommaFields)) return ",";
         return std::string(1, separator_ ? separator_ : ' ');
     }
-    // A data record: the fields joined, the trailing separator of its notation, the line end.
+    // A line of a header written as a record is: the fields joined, the trailing separator of its
+    // notation, the line end.
+    std::string Line(std::initializer_list<std::string> fields) const { return Joined(fields) + "\n"; }
+    // A data record, and the lines that its notation puts before or after one record. Records are
+    // counted as they are written: a layout writes them one after the other, never two in the
+    // operands of one expression (whose order C++ leaves open).
     std::string Rec(std::initializer_list<std::string> fields) const {
+        const int record = records_++;
+        std::string line;
+        if (record == 0 && (n_ == Notation::UnitsRow || n_ == Notation::UnitsRowLatin1))
+            line += (separator_ ? "X [mm]" + Sep() : std::string()) + "Z [\xC2\xB5m]\n";
+        line += Joined(fields);
+        if (record == kOddRecord && n_ == Notation::LongLine) line += std::string(40000, ' ');
+        line += "\n";
+        if (record == kOddRecord && n_ == Notation::BlankLine) line += "\n";
+        if (record == kOddRecord && n_ == Notation::CommentLine) line += "# probe lifted and set down again\n";
+        return line;
+    }
+    // Text after the last record.
+    std::string Footer() const { return n_ == Notation::Footer ? "End of data\nOperator: J. Smith\n" : ""; }
+
+private:
+    std::string Joined(std::initializer_list<std::string> fields) const {
         std::string line;
         bool first = true;
         for (const std::string& f : fields) {
@@ -233,18 +394,18 @@ public:
             first = false;
         }
         if (WritesTrailingSeparators(n_)) line += Sep();
-        return line + "\n";
+        return line;
     }
-    // Text after the last record.
-    std::string Footer() const { return n_ == Notation::Footer ? "End of data\nOperator: J. Smith\n" : ""; }
+    // A value of a record as its notation writes it.
+    std::string Value(std::string text) const { return n_ == Notation::Quoted ? "\"" + text + "\"" : text; }
 
-private:
     Notation n_;
     char separator_;
     bool commaBase_;
     Decimal xStep_;
     int zDecimals_;
     int wordChoice_;
+    mutable int records_ = 0;
 };
 
 // A layout as its reader's Part gives it.
@@ -270,6 +431,9 @@ struct Layout {
     std::function<double(Notation)> zFactorFor = nullptr;
     // Notations that do not apply to the layout (none of its separators is a blank, say).
     std::vector<Notation> without = {};
+    // The records are the whole layout, without a header of their own: a file whose every record
+    // is spoilt is no file of the layout, and may be refused without a word.
+    bool plain = false;
 };
 
 inline bool Has(const std::vector<Notation>& list, Notation n) {
@@ -281,22 +445,54 @@ inline bool Has(const std::vector<Notation>& list, Notation n) {
 // The common rule: the notations every reader reads, those no reading can be right for, and those
 // a layout may refuse.
 inline Expect CommonExpect(const Layout& l, Notation n) {
+    using N = Notation;
     for (const auto& [notation, expect] : l.expects)
         if (notation == n) return expect;
-    if (n == Notation::CommaCrlf || n == Notation::CommaBom) return CommonExpect(l, Notation::Comma);
+    if (n == N::CommaCrlf || n == N::CommaBom) return CommonExpect(l, N::Comma);
+    if (n == N::ThousandsBlankComma && l.commaFields) return Expect::Refuse;
     switch (n) {
-    case Notation::Point:
-    case Notation::Exponent:
-    case Notation::Integer:
-    case Notation::Crlf:
-    case Notation::Bom:
-    case Notation::Footer:
+    case N::Point:
+    case N::Exponent:
+    case N::Integer:
+    case N::Crlf:
+    case N::Bom:
+    case N::Footer:
+    case N::MixedLineEnds:
+    case N::BlankLine:
+    case N::LongLine:
+    case N::Plus:
+    case N::LeadingPoint:
+    case N::TrailingPoint:
+    case N::UpperExponent:
+    case N::LeadingZeros:
+    case N::NegativeZero:
+    case N::Denormal:
+    case N::Latin1:
         return Expect::Read;
-    case Notation::Comma:
+    case N::Comma:
         return l.commaFields ? Expect::Refuse : Expect::Read;
-    case Notation::Word:
-    case Notation::Nan:
+    case N::Word:
+    case N::Nan:
+    case N::Overflow:
+    case N::GluedWord:
+    case N::ThousandsBlank:
+    case N::ThousandsBlankComma:
+    case N::ThousandsApostrophe:
+    case N::CountMore:
+    case N::CountThousandsPoint:
+    case N::CountThousandsComma:
         return Expect::RefuseForCause;
+    case N::CommentLine:
+    case N::UnitsRow:
+    case N::UnitsRowLatin1:
+        return l.plain ? Expect::ReadOrRefuse : Expect::ReadOrRefuseForCause;
+    case N::FortranD:
+    case N::Quoted:
+        return l.plain ? Expect::Refuse : Expect::RefuseForCause;
+    case N::Utf16:
+        return Expect::Refuse;
+    case N::CutMidNumber:  // read right where the cut spares the values the reader takes
+        return Expect::ReadOrRefuse;
     default:
         return Expect::ReadOrRefuse;
     }
@@ -319,6 +515,61 @@ inline std::string WithWindowsLineEnds(const std::string& text) {
     return out;
 }
 
+// Every line end a carriage return alone; with mixed, Windows and plain line ends by turns.
+inline std::string WithOtherLineEnds(const std::string& text, bool mixed) {
+    std::string out;
+    bool windows = true;
+    for (char c : text) {
+        if (c != '\n') {
+            out += c;
+        } else if (!mixed) {
+            out += '\r';
+        } else {
+            out += windows ? "\r\n" : "\n";
+            windows = !windows;
+        }
+    }
+    return out;
+}
+
+// "µ" (and the other characters of UTF-8 that Latin-1 holds) as Latin-1 bytes.
+inline std::string InLatin1(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
+            out += static_cast<char>((static_cast<unsigned char>(text[i + 1]) & 0x3F) | (c == 0xC3 ? 0xC0 : 0x80));
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// UTF-16 little-endian with its byte-order mark; bytes that are no UTF-8 are taken as Latin-1.
+inline std::string InUtf16(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned code = static_cast<unsigned char>(text[i]);
+        if ((code == 0xC2 || code == 0xC3) && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+            code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+            ++i;
+        }
+        out += static_cast<char>(code & 0xFF);
+        out += static_cast<char>(code >> 8);
+    }
+    return out;
+}
+
+// The text cut right after the letter of its last exponent ("1.234500e").
+inline std::string CutInLastNumber(const std::string& text) {
+    const size_t minus = text.rfind("e-"), plus = text.rfind("e+");
+    size_t at = minus == std::string::npos ? plus : plus == std::string::npos ? minus : std::max(minus, plus);
+    return at == std::string::npos ? text : text.substr(0, at + 1);
+}
+
 std::vector<Layout> Layouts();
 
 inline std::vector<Written> AllWritten() {
@@ -334,14 +585,40 @@ inline std::vector<Written> AllWritten() {
             w.name = std::string(l.name) + "-" + NotationName(n);
             std::string text = l.write(s);
             std::vector<File> besides = l.companions ? l.companions(s) : std::vector<File>{};
+            if (WritesStatedCount(n)) {
+                // A layout that states no count writes these as it writes any other file.
+                const Notation other = n == Notation::CountThousandsPoint   ? Notation::CountThousandsComma
+                                       : n == Notation::CountThousandsComma ? Notation::CountThousandsPoint
+                                                                            : Notation::Point;
+                const Sheet o(other, l.separator, l.commaBase, l.xStep, l.zDecimals, 0);
+                bool same = l.write(o) == text;
+                const std::vector<File> others = l.companions ? l.companions(o) : std::vector<File>{};
+                for (size_t i = 0; i < others.size() && same; ++i) same = others[i].bytes == besides[i].bytes;
+                if (same) continue;
+            }
             if (WritesWindowsLineEnds(n)) {
                 text = WithWindowsLineEnds(text);
                 for (File& f : besides) f.bytes = WithWindowsLineEnds(f.bytes);
             }
+            if (n == Notation::CrOnly || n == Notation::MixedLineEnds) {
+                text = WithOtherLineEnds(text, n == Notation::MixedLineEnds);
+                for (File& f : besides) f.bytes = WithOtherLineEnds(f.bytes, n == Notation::MixedLineEnds);
+            }
+            if (n == Notation::Latin1 || n == Notation::UnitsRowLatin1) {
+                const std::string latin1 = InLatin1(text);
+                if (n == Notation::Latin1 && latin1 == text) continue;  // no "µ" in the layout
+                text = latin1;
+                for (File& f : besides) f.bytes = InLatin1(f.bytes);
+            }
+            if (n == Notation::CutMidNumber) text = CutInLastNumber(text);
+            if (n == Notation::NulBytes) text += std::string(16, '\0');
             if (WritesByteOrderMark(n)) {
                 text.insert(0, "\xEF\xBB\xBF");
                 for (File& f : besides) f.bytes.insert(0, "\xEF\xBB\xBF");
             }
+            // Only the loaded file: a header beside it stays readable, so that its data file is the
+            // one in UTF-16.
+            if (n == Notation::Utf16) text = InUtf16(text);
             w.files.push_back({l.file, text});
             for (File& f : besides) w.files.push_back(std::move(f));
             w.expect = CommonExpect(l, n);
@@ -349,7 +626,7 @@ inline std::vector<Written> AllWritten() {
             const double zFactor = l.zFactorFor ? l.zFactorFor(n) : l.zFactor;
             w.count = s.Points();
             w.spacing = l.spacing ? l.spacing(s) : s.XStep().Value() * l.xFactor;
-            for (int i = 0; i < s.Points(); ++i) w.heights.push_back(s.Z(i).Value() * zFactor);
+            for (int i = 0; i < s.Points(); ++i) w.heights.push_back(s.ZValue(i) * zFactor);
             all.push_back(std::move(w));
         }
     }
@@ -412,8 +689,10 @@ inline std::vector<Layout> Layouts() {
                      for (int i = 0; i < s.Points(); ++i) t += s.Rec({s.Int(i + 1), "P", s.XText(i), s.ZText(i)});
                      return t + s.Footer();
                  }});
+    // A line without a second tab field is passed over.
     l.push_back({"zx-table", "table.txt", '\t', false, false, {5, 1}, 3, 1.0, 1.0,
-                 [](const Sheet& s) { return "X [\xC2\xB5m]\tZ [\xC2\xB5m]\nunits\n" + PairLines(s) + s.Footer(); }});
+                 [](const Sheet& s) { return "X [\xC2\xB5m]\tZ [\xC2\xB5m]\nunits\n" + PairLines(s) + s.Footer(); }, nullptr,
+                 nullptr, {{N::CommentLine, Expect::Read}}});
     l.push_back({"txtpda", "txtpda.txt", 0, false, false, {5, 4}, 1, 1000.0, 0.001, [](const Sheet& s) {
                      std::string t = "[txtpda] LE=" + s.Num(Times(s.XStep(), s.Points())) +
                                      " DATE=05.03.24 TIME=14:07:00 NPT=" + s.Count() + "\n";
@@ -468,7 +747,8 @@ inline std::vector<Layout> Layouts() {
                      return t + s.Footer();
                  }});
     l.push_back({"distance-um", "distance.txt", ' ', false, false, {5, 1}, 3, 1.0, 1.0,
-                 [](const Sheet& s) { return "Distance(um) Height\n" + PairLines(s) + s.Footer(); }});
+                 [](const Sheet& s) { return "Distance(um) Height\n" + PairLines(s) + s.Footer(); }, nullptr, nullptr,
+                 {{N::CrOnly, Expect::Read}}});
     l.push_back({"comma-pairs", "pairs.txt", ',', true, false, {5, 4}, 3, 1000.0, 1.0,
                  [](const Sheet& s) { return PairLines(s) + s.Footer(); }});
     {
@@ -478,14 +758,17 @@ inline std::vector<Layout> Layouts() {
         tab.zFactorFor = [](Notation n) { return WritesDecimalCommas(n) ? 1000.0 : 1.0; };
         // Its first line holds only digits, signs, points, commas and one tab.
         tab.expects = {{N::Exponent, either}};
+        // A units row "X [mm]", tab, "Z [µm]" makes the file the Z table's layout, read as its own.
+        tab.without = {N::UnitsRow, N::UnitsRowLatin1};
         l.push_back(tab);
     }
     {
         Layout dc{"decimal-comma", "decimal.txt", ' ', false, true, {5, 4}, 6, 1000.0, 1000.0,
                   [](const Sheet& s) { return PairLines(s) + s.Footer(); }};
         // Without commas the pairs are no layout of the chain, and with commas between whole
-        // numbers they are the comma pairs' layout.
-        dc.expects = {{N::Point, either}, {N::Exponent, either}, {N::Integer, either}};
+        // numbers they are the comma pairs' layout. Its words are read as they stand, whatever
+        // ends the lines.
+        dc.expects = {{N::Point, either}, {N::Exponent, either}, {N::Integer, either}, {N::CrOnly, Expect::Read}};
         dc.without = {N::IntegerCommaFields};
         l.push_back(dc);
     }
@@ -641,8 +924,9 @@ inline std::vector<Layout> Layouts() {
                                 s.Num(resolution(s)) + " Punkte:" + s.Count() + "\n" + HeightLines(s) + s.Footer();
                      }});
     }
+    // The numbers are read as they stand, whatever ends the lines.
     l.push_back({"zpx", "pairs.zpx", ' ', false, false, {5, 1}, 3, 1.0, 1.0,
-                 [](const Sheet& s) { return PairLines(s) + s.Footer(); }});
+                 [](const Sheet& s) { return PairLines(s) + s.Footer(); }, nullptr, nullptr, {{N::CrOnly, Expect::Read}}});
     l.push_back({"mes", "profile.mes", ',', true, false, {5, 4}, 6, 1000.0, 1000.0, [](const Sheet& s) {
                      std::string t = "Header:info\nMP:" + s.Count() + "\nLZ:x\n##\n";
                      for (int i = 0; i < s.Points(); ++i) t += s.Rec({s.XText(i), "0", s.ZText(i)});
@@ -653,7 +937,7 @@ inline std::vector<Layout> Layouts() {
     l.push_back({"ist", "heights.ist", 0, false, false, {5, 1}, 3, 1.0, 1.0,
                  [](const Sheet& s) { return s.Num(s.XStep()) + "\n" + HeightLines(s) + s.Footer(); }});
     l.push_back({"tx1", "length.tx1", ' ', false, false, {5, 4}, 3, 1000.0, 1.0, [](const Sheet& s) {
-                     return s.Rec({s.Num(Times(s.XStep(), s.Points())), s.Count()}) + HeightLines(s) + s.Footer();
+                     return s.Line({s.Num(Times(s.XStep(), s.Points())), s.Count()}) + HeightLines(s) + s.Footer();
                  }});
     l.push_back({"ynz", "trace.ynz", ' ', false, false, {5, 4}, 6, 1000.0, 1000.0, [](const Sheet& s) {
                      std::string t = "scbada ynz export\n" + s.Rec({"a", "b", s.Count(), "c"});
@@ -669,7 +953,8 @@ inline std::vector<Layout> Layouts() {
                      return t + s.Footer();
                  }});
     l.push_back({"xy", "counted.xy", ' ', false, false, {5, 1}, 3, 1.0, 1.0,
-                 [](const Sheet& s) { return s.Count() + "\n" + PairLines(s) + s.Footer(); }});
+                 [](const Sheet& s) { return s.Count() + "\n" + PairLines(s) + s.Footer(); }, nullptr, nullptr,
+                 {{N::CrOnly, Expect::Read}}});
     {
         Layout pro{"pro-units", "units.pro", ' ', false, false, {5, 4}, 6, 1000.0, 1000.0, [](const Sheet& s) {
                        return "exported profile\nt1 t2 05.03.2024 t4 14:07 mm mm\n" + PairLines(s) + s.Footer();
@@ -679,7 +964,7 @@ inline std::vector<Layout> Layouts() {
         l.push_back(pro);
     }
     l.push_back({"pro-fallback", "fallback.pro", ' ', false, false, {5, 1}, 3, 1.0, 1.0, [](const Sheet& s) {
-                     return "PROFILE EXPORT\na\nb\nc\n" + s.Rec({s.Count(), s.Num(s.XStep())}) + "x\ny\n" + HeightLines(s) +
+                     return "PROFILE EXPORT\na\nb\nc\n" + s.Line({s.Count(), s.Num(s.XStep())}) + "x\ny\n" + HeightLines(s) +
                             s.Footer();
                  }});
     l.push_back({"asc-file-format", "format.asc", '\t', false, false, {5, 4}, 1, 1000.0, 0.001, [](const Sheet& s) {
@@ -692,7 +977,7 @@ inline std::vector<Layout> Layouts() {
         Layout two{"asc-two-columns", "two.asc", ' ', false, false, {5, 4}, 6, 1000.0, 1000.0,
                    [](const Sheet& s) { return "mm um\n" + PairLines(s) + s.Footer(); }};
         // Heights that span more than 1000 µm as millimetres are taken as micrometres.
-        two.zFactorFor = [](Notation n) { return n == Notation::Integer ? 1.0 : 1000.0; };
+        two.zFactorFor = [](Notation n) { return n == Notation::Integer || n == Notation::TrailingPoint ? 1.0 : 1000.0; };
         l.push_back(two);
     }
     l.push_back({"asc-three-columns", "three.asc", ' ', false, false, {5, 4}, 6, 1000.0, 1000.0, [](const Sheet& s) {
@@ -764,12 +1049,20 @@ inline std::vector<Layout> Layouts() {
         };
         twkh.prompts = {"2"};
         twkh.expects = {{N::Comma, either}};
+        // The column file holds at least ten lines, and the header's count says how many of them
+        // are the profile: more lines than it states are no fault.
+        twkh.without = {N::CountMore};
         l.push_back(twkh);
     }
-    l.push_back({"pra", "export.pra", 0, false, false, {5, 4}, 1, 1000.0, 0.001, [](const Sheet& s) {
-                     return "[EXPORTHEADER]\nMEASSAMPLERATE=" + s.Num(s.XStep()) + "\nMEASINDEXSTART=1\nMEASINDEXEND=" +
-                            s.Count() + "\n[PROFIL]\n" + HeightLines(s) + s.Footer();
-                 }});
+    {
+        Layout pra{"pra", "export.pra", 0, false, false, {5, 4}, 1, 1000.0, 0.001, [](const Sheet& s) {
+                       return "[EXPORTHEADER]\nMEASSAMPLERATE=" + s.Num(s.XStep()) + "\nMEASINDEXSTART=1\nMEASINDEXEND=" +
+                              s.Count() + "\n[PROFIL]\n" + HeightLines(s) + s.Footer();
+                   }};
+        // The start and end indexes choose the heights among the values: more values are no fault.
+        pra.without = {N::CountMore};
+        l.push_back(pra);
+    }
     l.push_back({"qr4", "profile.qr4", 0, false, false, {5, 4}, 1, 1000.0, 0.001, [](const Sheet& s) {
                      return "[qr4da0] v1\nline 2\nline 3\nLE=" + s.Num(Times(s.XStep(), s.Points())) +
                             ";x;y\nskipped\nDATE=05.03.24 TIME=14:07:00 NPT=" + s.Count() + " a b\n" + HeightLines(s) +
@@ -805,6 +1098,59 @@ inline std::vector<Layout> Layouts() {
                             " MM 0.001 D\nEOR\nSTYLUS_RADIUS 0 MM\nSPACING CX " + s.Num(s.XStep()) +
                             " MM\nMAP 1 CZ CZ 1 1\nMAP 2 CZ CX 1 0\nEOR\n" + HeightLines(s) + "EOR\nEOF\n" + s.Footer();
                  }});
+    // Whole numbers with a point after them are whole numbers, and upper-case exponents exponents,
+    // to every rule a layout has for them.
+    for (Layout& layout : l) {
+        const auto copied = [&layout](Notation from, Notation to) {
+            bool has = false;
+            Expect e = Expect::Read;
+            for (const auto& [n, expect] : layout.expects) {
+                if (n == to) return;
+                if (n == from) {
+                    has = true;
+                    e = expect;
+                }
+            }
+            if (has) layout.expects.push_back({to, e});
+        };
+        copied(N::Integer, N::TrailingPoint);
+        copied(N::Exponent, N::UpperExponent);
+        if (Has(layout.without, N::Integer)) layout.without.push_back(N::TrailingPoint);
+    }
+    for (const char* name : {"comma-pairs", "tab-pairs", "decimal-comma", "three-column", "generic", "seven-columns",
+                             "semicolon-pairs", "zpx", "asc-two-columns", "asc-three-columns", "dat-five-fields",
+                             "dat-comma-pairs", "tx1", "ist", "xy", "counted-column", "nc"})
+        for (Layout& layout : l)
+            if (std::string(layout.name) == name) layout.plain = true;
+    // Where a reader's own rule refuses a file without naming a line of it.
+    const auto refused = [&l](const char* name, std::initializer_list<Notation> notations, Expect e = Expect::Refuse) {
+        for (Layout& layout : l)
+            if (std::string(layout.name) == name)
+                for (Notation n : notations) layout.expects.push_back({n, e});
+    };
+    // The file is as many lines as the count states, plus one.
+    refused("counted-column", {N::BlankLine, N::LongLine, N::CountMore, N::CountThousandsPoint, N::CountThousandsComma});
+    // Every line holds a semicolon (a line longer than the reader's lines arrives in pieces).
+    refused("semicolon-pairs", {N::BlankLine, N::LongLine});
+    // Each of the first five lines is of two or three items.
+    for (const char* name : {"three-column", "asc-two-columns", "asc-three-columns"})
+        refused(name, {N::ThousandsBlank, N::ThousandsBlankComma});
+    // Every value holds a decimal comma, between digits.
+    refused("decimal-comma", {N::ThousandsBlank, N::ThousandsApostrophe});
+    // A spacing that does not read leaves its tail where the count's keyword must stand.
+    for (const char* name : {"twk", "twkh", "twk-in-csv"}) refused(name, {N::FortranD, N::ThousandsBlankComma});
+    // A line without the chosen column is a fault of the file's format.
+    refused("twkh", {N::CommentLine}, Expect::ReadOrRefuse);
+    // An empty line ends the data, and a short line the element: records after it are refused.
+    refused("asc-two-columns", {N::BlankLine}, Expect::RefuseForCause);
+    refused("element", {N::BlankLine}, Expect::RefuseForCause);
+    // A resolution with a thousands separator moves the count from its word of line 2.
+    refused("pr", {N::ThousandsBlank, N::ThousandsBlankComma});
+    // The record messages of the ASCII PRF name no line.
+    refused("prf-ascii", {N::CountMore, N::CountThousandsPoint, N::CountThousandsComma, N::ThousandsBlank, N::FortranD});
+    // A byte that is no text byte ("µ") makes the file one these readers do not take.
+    for (const char* name : {"s1c1", "fdata", "mod", "dat-unit-keyword"})
+        refused(name, {N::UnitsRow, N::UnitsRowLatin1}, Expect::ReadOrRefuse);
     return l;
 }
 

@@ -16,13 +16,14 @@ using notation::Expect;
 using notation::Reading;
 using notation::Written;
 
-// The two causes a refusal for a value names: the line and its text (in the file that holds it),
-// or the missing points of the file loaded.
+// The two causes a refusal names: the line and its text (in the file that holds it), with what is
+// wrong with it ("is not a number", a value beyond the count the file states, a count that is no
+// whole number), or the missing points of the file loaded.
 bool NamesItsCause(const Written& w, const std::vector<std::string>& messages) {
     const auto escaped = [](const std::string& name) { return std::regex_replace(name, std::regex("[.]"), "\\."); };
     std::string files;
     for (const notation::File& f : w.files) files += (files.empty() ? "" : "|") + escaped(f.name);
-    const std::regex line("^(" + files + R"(): line [0-9]+: ".*" is not a number\.$)");
+    const std::regex line("^(" + files + R"(): line [0-9]+: ([^"]+ )?".*" [a-z][^"]*\.$)");
     const std::regex missing("^Could not load " + escaped(w.files[0].name) +
                              R"(: [0-9]+ of its [0-9]+ points are not valid numbers \(missing points\)\.$)");
     for (const std::string& m : messages)
@@ -49,14 +50,36 @@ std::string Describe(const Written& w, const Reading& r, const std::string& read
     return d;
 }
 
+// Every written file with its reading and the reader that took it, loaded once for all the tests
+// (the files' bytes are dropped once read).
+struct LoadedFile {
+    Written written;
+    Reading reading;
+    std::string reader;
+};
+
+const std::vector<LoadedFile>& LoadedFiles() {
+    static const std::vector<LoadedFile> loaded = [] {
+        test::TempFolder dir;
+        std::vector<LoadedFile> all;
+        for (Written& w : notation::AllWritten()) {
+            test::g_acceptedReader.clear();
+            Reading r = notation::LoadWritten(w, dir.path(), &test::TracedRoutes());
+            for (notation::File& f : w.files) std::string().swap(f.bytes);
+            all.push_back({std::move(w), std::move(r), test::g_acceptedReader});
+        }
+        return all;
+    }();
+    return loaded;
+}
+
 TEST(Notations, EveryFileIsReadRightOrRefusedAndAValueThatIsNoNumberNamesItsCause) {
-    test::TempFolder dir;
     std::vector<std::string> wrong;
     int files = 0;
-    for (const Written& w : notation::AllWritten()) {
+    for (const LoadedFile& loaded : LoadedFiles()) {
         ++files;
-        test::g_acceptedReader.clear();
-        const Reading r = notation::LoadWritten(w, dir.path(), &test::TracedRoutes());
+        const Written& w = loaded.written;
+        const Reading& r = loaded.reading;
         const bool right = notation::ReadRight(w, r);
         bool ok = false;
         switch (w.expect) {
@@ -64,35 +87,48 @@ TEST(Notations, EveryFileIsReadRightOrRefusedAndAValueThatIsNoNumberNamesItsCaus
         case Expect::Refuse: ok = !r.accepted; break;
         case Expect::RefuseForCause: ok = !r.accepted && NamesItsCause(w, r.messages); break;
         case Expect::ReadOrRefuse: ok = right || !r.accepted; break;
+        case Expect::ReadOrRefuseForCause: ok = right || (!r.accepted && NamesItsCause(w, r.messages)); break;
         }
-        if (!ok) wrong.push_back(Describe(w, r, test::g_acceptedReader));
+        if (!ok) wrong.push_back(Describe(w, r, loaded.reader));
     }
-    EXPECT_GT(files, 700);
+    EXPECT_GT(files, 2500);
     std::string all;
     for (const std::string& d : wrong) all += d + "\n";
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << files << " files:\n" << all;
 }
 
-std::filesystem::path EarlierReadingsPath() {
-    return std::filesystem::path(RUGOLITH_TEST_DATA) / "importers" / "notations" / "before-decimal-commas.txt";
+std::filesystem::path RecordedReadingsPath(const char* name) {
+    return std::filesystem::path(RUGOLITH_TEST_DATA) / "importers" / "notations" / name;
 }
 
-// The record was made by the build before the decimal-comma rule (scripts/record-earlier-readings.sh):
-// what it read right it still reads, to the last bit.
-TEST(Notations, WhatTheReadersReadRightBeforeDecimalCommasTheyReadTheSameNow) {
-    const auto earlier = notation::ReadRecordedReadings(EarlierReadingsPath());
-    ASSERT_FALSE(earlier.empty()) << EarlierReadingsPath();
-    test::TempFolder dir;
+// What an earlier build read right it still reads, to the last bit. The record was made by that
+// build (scripts/record-earlier-readings.sh); returns the number of files compared.
+int ExpectTheSameReadingsOfWhatWasReadRight(const std::filesystem::path& record) {
+    const auto earlier = notation::ReadRecordedReadings(record);
+    EXPECT_FALSE(earlier.empty()) << record;
     int compared = 0;
-    for (const Written& w : notation::AllWritten()) {
+    for (const LoadedFile& loaded : LoadedFiles()) {
+        const Written& w = loaded.written;
         const auto it = earlier.find(w.name);
-        ASSERT_NE(it, earlier.end()) << w.name << " is not in the record: record the earlier readings again";
+        if (it == earlier.end()) {
+            ADD_FAILURE() << w.name << " is not in " << record.filename() << ": record the earlier readings again";
+            continue;
+        }
         if (!it->second.right) continue;
         ++compared;
-        const Reading r = notation::LoadWritten(w, dir.path());
-        EXPECT_EQ(notation::ReadingLine(w, r), it->second.line);
+        EXPECT_EQ(notation::ReadingLine(w, loaded.reading), it->second.line);
     }
-    EXPECT_GT(compared, 400);
+    return compared;
+}
+
+// The build before the decimal-comma rule.
+TEST(Notations, WhatTheReadersReadRightBeforeDecimalCommasTheyReadTheSameNow) {
+    EXPECT_GT(ExpectTheSameReadingsOfWhatWasReadRight(RecordedReadingsPath("before-decimal-commas.txt")), 1200);
+}
+
+// The build before a count that a file states bounded its values, and its lines were read whole.
+TEST(Notations, WhatTheReadersReadRightBeforeStatedCountsTheyReadTheSameNow) {
+    EXPECT_GT(ExpectTheSameReadingsOfWhatWasReadRight(RecordedReadingsPath("before-counted-values.txt")), 1400);
 }
 
 // Writes this build's readings to the file named by RUGOLITH_NOTATION_READINGS; run by
@@ -100,10 +136,9 @@ TEST(Notations, WhatTheReadersReadRightBeforeDecimalCommasTheyReadTheSameNow) {
 TEST(Notations, DISABLED_RecordTheReadingsOfThisBuild) {
     const char* target = std::getenv("RUGOLITH_NOTATION_READINGS");
     if (!target) GTEST_SKIP() << "RUGOLITH_NOTATION_READINGS names no file";
-    test::TempFolder dir;
     std::ofstream out(target, std::ios::trunc);
     out << "# <file> <read right> <accepted> <count> <spacing> <digest of the heights>\n";
-    for (const Written& w : notation::AllWritten()) out << notation::ReadingLine(w, notation::LoadWritten(w, dir.path())) << "\n";
+    for (const LoadedFile& loaded : LoadedFiles()) out << notation::ReadingLine(loaded.written, loaded.reading) << "\n";
     EXPECT_TRUE(out.good());
 }
 

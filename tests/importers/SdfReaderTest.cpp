@@ -114,15 +114,23 @@ TEST(SdfReader, MalformedFiles) {
     negative.points = -4;
     SdfHeader zeroZ;
     zeroZ.zscale = "Zscale      = 0";
+    SdfHeader type6WithoutPoints = type6;
+    type6WithoutPoints.points = 0;
+    std::string utf16 = "\xFF\xFE";
+    for (char c : good) utf16 += std::string(1, c) + '\0';
     const Case cases[] = {
         {Sdf(type6, "1 2 3"), "SDF Error: Integer data required."},
+        // Data of a type the reader does not take is told before the header values it would use.
+        {Sdf(type6WithoutPoints, "1 2 3"), "SDF Error: Integer data required."},
+        {utf16, "SDF Error: Integer data required."},
         {"", "Unexpected end of file."},
         {good.substr(0, 60), "Unexpected end of file."},
         {Sdf(SdfHeader{}, "1 2"), "Unexpected end of file."},
         {Sdf(SdfHeader{}, "1 x 3"), "line 15: \"x\" is not a number."},
-        {Sdf(none, "1 2 3"), nullptr},
-        {Sdf(negative, "1 2 3"), nullptr},
-        {Sdf(zeroZ, "1 2 3"), nullptr},
+        // Header values no profile can come from name their field.
+        {Sdf(none, "1 2 3"), "line 5: NumPoints \"0\" is not above 0."},
+        {Sdf(negative, "1 2 3"), "line 5: NumPoints \"-4\" is not above 0."},
+        {Sdf(zeroZ, "1 2 3"), "line 9: Zscale \"0\" is not a usable scale."},
         {Sdf(SdfHeader{}, "1 nan 3"), "Could not load bad.sdf: 1 of its 3 points are not valid numbers (missing points)."},
     };
     for (const Case& c : cases) {

@@ -27,6 +27,8 @@ TEST(WholeNumbers, TheWholeTextIsOneNumberOrNone) {
         {"2mm", true, false, 0.0},      {"abc", true, false, 0.0},            {"", true, false, 0.0},
         {"-", true, false, 0.0},        {"n/a", true, false, 0.0},            {"3,", true, false, 0.0},
         {"1.5 2", true, false, 0.0},
+        // Beyond the range of a double, as C's strtod reads them.
+        {"1e-310", true, true, 1e-310}, {"1e-400", true, true, 0.0},          {"-1e400", false, true, -HUGE_VAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -41,6 +43,20 @@ TEST(WholeNumbers, TheWholeTextIsOneNumberOrNone) {
     double v = 0.0;
     ASSERT_TRUE(ParseWholeNumber("nan", v));  // a missing point, refused by the load as such
     EXPECT_TRUE(std::isnan(v));
+    // Too small without an exponent saying so: the digits put the first one 331 places down.
+    for (const bool decimalComma : {false, true}) {
+        const std::string tiny = std::string("0") + (decimalComma ? "," : ".") + std::string(330, '0') + "1";
+        v = -7.0;
+        ASSERT_TRUE(ParseWholeNumber(tiny, v, decimalComma)) << decimalComma;
+        EXPECT_EQ(v, 0.0);
+        TextScanner in(tiny);
+        in.ReadDecimalCommas(decimalComma);
+        v = -7.0;
+        ASSERT_EQ(in.ScanNumber(v), ScanResult::Ok);
+        EXPECT_EQ(v, 0.0);
+    }
+    ASSERT_TRUE(ParseWholeNumber("1" + std::string(330, '0'), v));
+    EXPECT_EQ(v, HUGE_VAL);
 }
 
 struct LabFile {
@@ -52,6 +68,9 @@ struct LabFile {
     const char* refusal;
     int count = 0;
     double first = 0.0, last = 0.0;
+    // A file beside it (a header's data file).
+    const char* besideName = nullptr;
+    std::string beside = {};
 };
 
 std::string Lines(int n, const char* format, double step = 0.001) {
@@ -64,6 +83,44 @@ std::string HeightLines(int n, int first = 0) {
     std::string out;
     for (int i = first; i < n; ++i) out += FormatC("%d\n", i % 7 - 3);
     return out;
+}
+
+// The value as Lines writes a height, to six decimals.
+double AsWritten(double v) { return std::round(v * 1e6) / 1e6; }
+
+// Line n (from 0) of the text followed by 40,000 blanks.
+std::string PaddedLine(std::string text, int n) {
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) at = text.find('\n', i == 0 ? 0 : at + 1);
+    return text.insert(at, std::string(40000, ' '));
+}
+
+// Every line feed a carriage return.
+std::string MacLines(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = '\r';
+    return text;
+}
+
+std::string InUtf16(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) out += std::string(1, c) + '\0';
+    return out;
+}
+
+std::string Twk(const char* count) {
+    return std::string("Tarnwick_Data 1.0\nIDENTIFICATION: a\nDATE: d\nSPACING_UM: 0.5\nNUMBER_OF_POINTS: ") + count +
+           "\nPROFILE_UM:\n";
+}
+
+std::string Sdf(const char* points, const char* xscale, const char* zscale = "1e-6") {
+    return std::string("aNIST-1.0\nManufacID   = lab\nCreateDate  = 050320241407\nModDate     = 050320241407\n") +
+           "NumPoints   = " + points + "\nNumProfiles = 1\nXscale      = " + xscale + "\nYscale      = 1\nZscale      = " +
+           zscale + "\nZresolution = -1\nCompression = 0\nDataType    = 7\nCheckType   = 0\n*\n";
+}
+
+std::string Pra(const char* rate, const std::string& heights) {
+    return std::string("[EXPORTHEADER]\nMEASSAMPLERATE=") + rate + "\nMEASINDEXSTART=1\nMEASINDEXEND=4\n[PROFIL]\n" + heights;
 }
 
 TEST(WholeRecords, WhatTheLabFoundIsReadAsWrittenOrRefusedForItsCause) {
@@ -101,15 +158,62 @@ TEST(WholeRecords, WhatTheLabFoundIsReadAsWrittenOrRefusedForItsCause) {
         {"comma pairs under a header x,z", "h.txt", "x,z\n" + Lines(20, "%.4f,%.6f\n"), ""},
         {"plot data in decimal commas", "p.txt", "\"Bore 12\"\nProfile Plot Data\n0,000 1,5\n0,001 2,5\n0,002 -1,5\n", nullptr, 3,
          1.5, -1.5},
+        // More values than the file states, and a blank thousands separator that makes them so.
+        {"more heights than stated", "m.twk", Twk("10") + HeightLines(12),
+         "line 17: \"0\" is point 11 of 12, more than the 10 the file states."},
+        {"a blank thousands separator", "b.tx1", "0.02 4\n1.5\n1 177.0\n-2.5\n3.0\n",
+         "line 5: \"3.0\" is point 5 of 5, more than the 4 the file states."},
+        {"a blank thousands separator among heights to the end", "t.ist", "0.5\n1\n1 177.0\n3\n",
+         "line 3: \"1 177.0\" is not a number."},
+        // An empty line ends the two columns: records after it are no silent cut; the blank tail
+        // of a long line is no empty line.
+        {"records after the empty line", "e.asc", "mm um\n" + Lines(10, "%.4f %.6f\n") + "\n" + Lines(10, "%.4f %.6f\n", 0.002),
+         "line 13: \"0.0000 0.000000\" follows the empty line that ends the data."},
+        {"a long line among the columns", "l.asc", "mm um\n" + PaddedLine(Lines(21, "%.4f %.6f\n"), 10), nullptr, 21, 0.0,
+         AsWritten(std::sin(20 * 0.3))},
+        // A text the readers do not read is no binary data.
+        {"a header's data in UTF-16", "u.hdr", "IDENT\nBore 7\nx\n2024-03-04 10:20:30\nx\nx\nx\n2\nx\n0.5\nx\n4\n",
+         "u.dat: the text is in UTF-16, which the readers do not read.", 0, 0.0, 0.0, "u.dat", InUtf16("2.5\n4.5\n-2.0\n6.0\n")},
+        // Header values that do not read name their field.
+        {"SDF scale in decimal commas", "c.sdf", Sdf("4", "5,0e-07") + "1\n2\n3\n4\n",
+         "line 7: Xscale \"5,0e-07\" is not a number."},
+        {"SDF count with a thousands point", "k.sdf", Sdf("1.200", "5e-07") + HeightLines(1200),
+         "line 5: NumPoints \"1.200\" is not written as a whole number."},
+        {"SDF spacing 0", "z.sdf", Sdf("4", "0") + "1\n2\n3\n4\n", "line 7: Xscale \"0\" is not above 0."},
+        {"SMD increment 0", "z.smd", "ISO 5436-2 SMD\nCX I 4 MM 1 D 0\nCZ A 4 MM 1 D\nDATE 05.03.2024\nTIME 14:07\n\x03\n1\n2\n3\n4\n",
+         "line 2: the CX increment \"0\" is not above 0."},
+        // The export is refused before its question, which only a profile that loads is asked.
+        {"PRA sample rate 0", "r.pra", Pra("0", "1\n2\n3\n4\n"), "line 2: MEASSAMPLERATE \"0\" is not above 0."},
+        {"PRA height nan", "n.pra", Pra("0.5", "1\nnan\n3\n4\n"),
+         "Could not load n.pra: 1 of its 4 points are not valid numbers (missing points)."},
+        // Leading zeros are numbers in the comma-separated layouts too.
+        {"seven columns with leading zeros", "z.csv", Lines(12, "%09.4f,1,2,3,4,5,%09.6f\n"), nullptr, 12, 0.0,
+         1000.0 * AsWritten(std::sin(11 * 0.3))},
+        // Read as their layouts give them.
+        {"length in a decimal comma above the count", "d.tx1", "0,6000\n4\n1\n2\n3\n4\n", nullptr, 4, 1.0, 4.0},
+        {"counted pairs in Mac line ends", "m.xy", MacLines("3\n0 1\n1 2\n2 3\n"), nullptr, 3, 1.0, 3.0},
+        {"pairs in Mac line ends", "m.zpx", MacLines("0 1\n1 2\n2 3\n"), nullptr, 3, 1.0, 3.0},
+        {"distances in Mac line ends", "m.txt", MacLines("Distance(um) Height\n" + Lines(12, "%.1f %.6f\n", 1.0)), nullptr, 12,
+         0.0, AsWritten(std::sin(11 * 0.3))},
+        {"a comment line in a Z table", "z.txt", "X [\xC2\xB5m]\tZ [\xC2\xB5m]\nunits\n0\t1\n1\t2\nrecalibrated\n2\t3\n", nullptr, 3,
+         1.0, 3.0},
+        {"an underflow without an exponent", "u.ist", "0.5\n1\n2\n0." + std::string(330, '0') + "1\n", nullptr, 3, 1.0, 0.0},
+        {"a units row with a comma above plot data in comma pairs", "p.txt",
+         "\"Bore 12\"\nProfile Plot Data\nX [mm],Z [\xC2\xB5m]\n0.000,1.5\n0.001,2.5\n0.002,-1.5\n", nullptr, 3, 1.5, -1.5},
+        {"a unit word's count with a thousands comma", "k.dat", "mm 1,200\n0.0000, 1.0\n0.0005, 2.0\n",
+         "line 1: the count \"1,200\" is not written as a whole number."},
     };
     for (const LabFile& f : files) {
         SCOPED_TRACE(f.label);
         TempFolder dir;
         LoadTarget t;
+        if (f.besideName) dir.WriteQuick(f.besideName, f.beside);
         const bool read = test::TracedLoad(t, dir.WriteQuick(f.name, f.text));
+        // Every case is told, not only the first that fails.
         if (!f.refusal) {
-            ASSERT_TRUE(read) << t.LastMessage();
-            ASSERT_EQ(t.count, f.count);
+            EXPECT_TRUE(read) << t.LastMessage();
+            EXPECT_EQ(t.count, f.count);
+            if (!read || t.count != f.count) continue;
             EXPECT_NEAR(t.heights[0], f.first, 1e-9);
             EXPECT_NEAR(t.heights[static_cast<size_t>(f.count - 1)], f.last, 1e-9);
             continue;
@@ -119,7 +223,7 @@ TEST(WholeRecords, WhatTheLabFoundIsReadAsWrittenOrRefusedForItsCause) {
         if (std::string(f.refusal).empty()) {
             EXPECT_TRUE(t.host.messages.empty()) << t.LastMessage();
         } else {
-            ASSERT_EQ(t.host.messages.size(), 1u);
+            EXPECT_EQ(t.host.messages.size(), 1u);
             EXPECT_EQ(t.LastMessage(), f.refusal);
         }
     }

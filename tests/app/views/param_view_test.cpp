@@ -214,7 +214,7 @@ TEST(ParameterCells, ValuesThatDoNotFitTakeTheExponentFormWhereItIsNarrower) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " in " << c.room);
-        EXPECT_EQ(FitCellValue(c.value, c.precision, c.exponentForm, c.room,
+        EXPECT_EQ(FitCellValue(c.value, c.precision, c.exponentForm, c.precision, c.room,
                                [](const std::string& t) { return 8 * static_cast<int>(t.size()); }),
                   c.text);
     }
@@ -442,6 +442,12 @@ TEST(ParameterTableDrawing, ValuesOfManyDigitsShowInExponentForm) {
         {"Rz", -3.25e18, "\u00B5m", "\u00B5in", 39.37007874015748, true, 1000, 3, "-3.250e+018"},
         {"Rz", 123456.789, "\u00B5m", "\u00B5in", 39.37007874015748, true, 1000, 3, "123456.789"},
         {"Pa", 19926041180483.324, "\u00B5m", "\u00B5in", 39.37007874015748, true, 640, 3, "1.993e+013"},
+        // Inch display gives a moment the decimals its factor needs in fixed form; its exponent
+        // form keeps the metric digits, so that it is still written in the cell's font or nearly.
+        {"Pm4", 2.429e25, "\u00B5m-2", "\u00B5in-2", 0.00064516, false, 435, 3, "1.56709e+022"},
+        {"Pm4", 2.429e25, "\u00B5m-2", "\u00B5in-2", 0.00064516, true, 435, 3, "2.42900e+025"},
+        {"Pm0", 4.9e26, "\u00B5m2", "\u00B5in2", 1550.0031000062002, false, 435, 3, "7.5950e+029"},
+        {"Psm", 3.099e8, "mm", "in", 0.03937007874015748, false, 435, 3, "1.220e+007"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " " << c.value << (c.metric ? " metric " : " inch ") << c.width);
@@ -462,7 +468,12 @@ TEST(ParameterTableDrawing, ValuesOfManyDigitsShowInExponentForm) {
             layout = DrawParameterTable(painter, GraphRect{0, 0, c.width, 800}, doc, c.columns, false);
         }
         const std::vector<test::RecordedText> shown = device.Find(QString::fromLatin1(c.shown));
-        ASSERT_EQ(shown.size(), 1u);
+        ASSERT_EQ(shown.size(), 1u) << [&] {
+            std::string drawn;  // the numbers drawn instead, to see what went wrong
+            for (const test::RecordedText& t : device.texts)
+                if (t.text.contains(QLatin1Char('e'))) drawn += " \"" + t.text.toStdString() + "\"";
+            return drawn;
+        }();
         const int cellFont = std::max(1, layout.rowHeight * 75 / 100);
         EXPECT_GE(shown[0].font.pixelSize(), MakeArialFont(cellFont * 3 / 4).pixelSize());
         const auto cell = std::find_if(layout.cells.begin(), layout.cells.end(),

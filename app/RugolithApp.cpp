@@ -9,8 +9,6 @@
 #include "app/commands/DocumentCommands.h"
 #include "app/InstanceListener.h"
 #include "app/RugolithView.h"
-#include "importers/TextReaderSupport.h"
-#include "platform/core/FileIO.h"
 #include "platform/core/InstanceChecker.h"
 #include "output/JobDriver.h"
 #include "output/JobFiles.h"
@@ -21,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 
 namespace rg {
 
@@ -39,8 +36,7 @@ CRugolithApp::CRugolithApp(PreparedStart start, AppOptions options)
 }
 
 CRugolithApp::~CRugolithApp() {
-    if (bufferCommit_.joinable()) bufferCommit_.join();
-    if (workCommit_.joinable()) workCommit_.join();
+    startUpCommits_.reset();
     listener_.reset();
     CloseJobSpool();
     frame_.reset();
@@ -55,28 +51,12 @@ bool CRugolithApp::InitInstance() {
     if (job && options_.withoutDisplay) return InitDisplaylessJobInstance();
     if (job) m_bJobStartUp = true;
     // A start that opens a profile: the file is read from the disk and the first touches of its
-    // buffers are paid on another processor while the window is made. The buffers and the work
-    // memory are the helpers' alone until OpenDataFile has joined them; nothing writes them
-    // before. Jobs touch only what they need.
-    if (start_.mode == StartMode::OpenFile) {
-        try {
-            ImporterState* const state = shell_.importerState.get();
-            bufferCommit_ = std::thread([doc = doc_.get(), state, file = start_.pieces.front()] {
-                PrefetchFile(file);
-                if (state) PrepareFileMemory(*state, file);
-                doc->CommitProfileBuffers();
-            });
-            // The work arrays beside them, on a processor of their own.
-            workCommit_ = std::thread([doc = doc_.get()] {
-                try {
-                    doc->CommitWorkMemory();
-                } catch (const std::bad_alloc&) {
-                    // Short of memory: the analysis allocates what it needs as before.
-                }
-            });
-        } catch (const std::system_error&) {
-        }
-    }
+    // buffers are paid on other processors while the window is made. The importer state and the
+    // raw profile are the helpers' alone until OpenDataFile has awaited them, the other buffers and
+    // the work memory until the first reader has returned; nothing writes them before. Jobs touch
+    // only what they need.
+    if (start_.mode == StartMode::OpenFile)
+        startUpCommits_ = std::make_unique<StartUpCommits>(*doc_, shell_.importerState.get(), start_.pieces.front());
 
     doc_->SetHost(&host_);
     // An analysis step that ends within half a second maps and unmaps no progress window.
@@ -87,6 +67,11 @@ bool CRugolithApp::InitInstance() {
     ConnectShellServices(*doc_, shell_, importerDialogs_.get(), [this](const std::string& path) {
         return frame_ && frame_->LoadSettingsFile(path);
     });
+    // The first load's reader needs only its own memory and the raw profile: the rest of what the
+    // start commits ahead is waited for once the file is read (at once after that).
+    doc_->services.profileRead = [this] {
+        if (startUpCommits_) startUpCommits_->Await();
+    };
     CMainFrame::Options frameOptions = options_.frame;
     frameOptions.axisDialogs = WithAxisDialogs(std::move(frameOptions.axisDialogs));
     frame_ = std::make_unique<CMainFrame>(*doc_, shell_, std::move(frameOptions));
@@ -171,8 +156,7 @@ std::uint64_t CRugolithApp::QueueJob(const std::string& commandLine, const std::
 
 CRugolithDoc* CRugolithApp::OpenDataFile(const std::string& path, bool makeVisible, bool acceptSettingsFile) {
     (void)makeVisible;  // one window, always visible outside a job
-    if (bufferCommit_.joinable()) bufferCommit_.join();
-    if (workCommit_.joinable()) workCommit_.join();
+    if (startUpCommits_) startUpCommits_->AwaitRead();
     const bool interactive = frame_ && !doc_->SilentMode && !doc_->CommandLineMode;
     bool loaded = false;
     if (interactive) {

@@ -8,6 +8,7 @@
 #include "app/ShellServices.h"
 #include "app/InstanceListener.h"
 #include "app/StartUp.h"
+#include "app/StartUpCommits.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/QtImporterDialogs.h"
 #include "platform/core/InstanceChecker.h"
@@ -22,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace rg {
@@ -140,8 +140,8 @@ private:
     bool ownJobFailed_ = false;
     int exitCode_ = -1;
     std::function<void(CRugolithDoc&)> batchProfileExport_;
-    std::thread bufferCommit_;  // commits the profile buffers' pages beside the start that opens a file
-    std::thread workCommit_;    // commits the analysis's work arrays; both joined before the first load
+    // The pages committed beside the start that opens a file; awaited by the first load.
+    std::unique_ptr<StartUpCommits> startUpCommits_;
 };
 
 } // namespace rg

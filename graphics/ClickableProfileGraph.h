@@ -10,6 +10,8 @@
 // a copy of that image. The mouse handlers only change state and say whether a repaint is due.
 #include "graphics/GraphPrimitives.h"
 
+#include "analysis/numeric/LargeArray.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPoint>
@@ -186,6 +188,9 @@ private:
 
     bool markers_ = false;
     std::vector<QPoint> curve_;   // poly-line batch, allocated once
+    // The pixels of a long curve, kept for the next curve: mapped afresh each time, their pages
+    // would be committed (and zeroed) again at every redraw, by every thread that computes a part.
+    LargeArray<QPoint> curvePixels_;
     bool haveLast_ = false;
     QPoint last_;
     // The run of points on one pixel column not yet handed to the batch (mergeColumnRuns).

@@ -32,8 +32,7 @@ void CClickableProfileGraph::AddCurvePoints(QPainter& painter, long long first, 
     // A long curve's pixels go to memory of their own (huge pages where the system has them),
     // written by the parts that compute them: fresh heap memory would cost the window's thread
     // a page fault every 512 points.
-    LargeArray<QPoint> pixels;
-    QPoint* const p = pixels.Ensure(static_cast<std::size_t>(n));
+    QPoint* const p = curvePixels_.Ensure(static_cast<std::size_t>(n));
     RunInParallelParts(n, ParallelPartsFor(n), [&](int, int from, int to) {
         for (int k = from; k < to; ++k) p[k] = pixel(first + k);
     });

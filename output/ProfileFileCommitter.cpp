@@ -1,6 +1,7 @@
 #include "output/ProfileFileCommitter.h"
 
 #include "platform/core/FileIO.h"
+#include "platform/core/Processors.h"
 
 #include <system_error>
 #include <utility>
@@ -26,19 +27,29 @@ void ProfileFileCommitter::Format(std::filesystem::path target, Formatter format
         KeepFailure(std::move(error));
         return;
     }
+    const bool threads = StartThreads();
+    Pending pending{AtomicFileWriter(), std::move(target), std::move(format), std::move(folder), false, false};
+    const bool aside = threads && formatter_.joinable();
+    // Without a processor to spare the bytes are made here; the disk is still waited for aside.
+    if (!aside) {
+        Make(pending);
+        pending.ready = true;
+    }
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        pending_.push_back({AtomicFileWriter(), std::move(target), std::move(format), std::move(folder), false, false});
-        ++unformatted_;
+        pending_.push_back(std::move(pending));
+        if (aside) ++unformatted_;
     }
     changed_.notify_all();
-    if (!StartThreads()) FinishHere();
+    if (!threads) FinishHere();
 }
 
 bool ProfileFileCommitter::StartThreads() {
     if (committer_.joinable()) return true;
     try {
-        formatter_ = std::thread(&ProfileFileCommitter::FormatLoop, this);
+        // Making a file's bytes is work for a processor, and is done beside the job only where
+        // one is free for it; a flush only waits for the disk, and always waits aside.
+        if (UsableProcessors() > 1) formatter_ = std::thread(&ProfileFileCommitter::FormatLoop, this);
         committer_ = std::thread(&ProfileFileCommitter::CommitLoop, this);
         return true;
     } catch (const std::system_error&) {

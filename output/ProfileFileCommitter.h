@@ -1,9 +1,10 @@
 #pragma once
 // Finishes the profile files of a job on a helper thread: the flush to the disk, the close and
 // the rename of each file wait for the disk, and the job can compute its next pass meanwhile. A
-// file can also be handed over before its bytes are made: a second helper thread then makes
-// them, from buffers the job leaves unchanged until AwaitFormatted, while the job computes its
-// parameters and the first thread finishes the files made before. Files are finished in the
+// file can also be handed over before its bytes are made: where a processor is free for it, a
+// second helper thread then makes them, from buffers the job leaves unchanged until
+// AwaitFormatted, while the job computes its parameters and the first thread finishes the files
+// made before (on one processor they are made at the hand-over). Files are finished in the
 // order they were handed over; a file that cannot be made or finished is reported, so that the
 // job does not end as a success without it.
 #include "platform/core/AtomicFileWriter.h"
@@ -39,9 +40,9 @@ public:
     void Commit(AtomicFileWriter writer);
     // Takes a file to be made at target: its writer is opened and format run on the formatting
     // thread, and the file committed as above. What format reads must stay as it is until
-    // AwaitFormatted returns. Made right here when no helper thread can be started. With a folder
-    // descriptor the file is made in that folder (which the committer holds until then), target
-    // naming it in messages.
+    // AwaitFormatted returns. Made right here on one processor or when no helper thread can be
+    // started. With a folder descriptor the file is made in that folder (which the committer
+    // holds until then), target naming it in messages.
     void Format(std::filesystem::path target, Formatter format, int folderFd = AT_FDCWD);
     // Returns when every file handed to Format has its bytes (their commits may be pending).
     void AwaitFormatted();
@@ -59,7 +60,8 @@ private:
         bool ready = true;   // its bytes are made (or it is given up)
         bool failed = false; // it could not be made: nothing to commit
     };
-    // Starts the two threads when they do not run; false when they cannot both be had.
+    // Starts the threads when they do not run (the formatting one only where a processor is free
+    // for it); false when they cannot be had.
     bool StartThreads();
     void CommitLoop();
     void FormatLoop();

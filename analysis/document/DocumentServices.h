@@ -53,6 +53,9 @@ struct DocumentServices {
     std::function<void(const std::string& path)> loadLogoPicture;
     // Releases the event log of unattended runs.
     std::function<void()> destroyEventLog;
+    // Called by a load once the reader has filled the raw profile, before the analysis writes
+    // the other profile buffers and uses its work memory.
+    std::function<void()> profileRead;
     // Called by an analysis once its primary profile is final, before the mean line is computed:
     // from here to its end the primary profile is only read (a job writes its file meanwhile).
     std::function<void()> primaryFiltered;

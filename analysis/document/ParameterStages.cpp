@@ -8,12 +8,11 @@
 #include "analysis/params/BearingCurves.h"
 #include "analysis/params/BearingTables.h"
 #include "analysis/params/SortedHeights.h"
+#include "analysis/numeric/AsideWork.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace rg {
 
@@ -32,26 +31,32 @@ bool StretchInBuffers(int first, int count) {
 } // namespace
 
 void CRugolithDoc::ComputeRxq() {
+    AsideWork helper(HelpersBesideCaller());
+    AsideResult<bool> primary;
+    StartRxq(helper, primary);
+    FinishRxq(primary);
+}
+
+void CRugolithDoc::StartRxq(AsideWork& helper, AsideResult<bool>& primary) {
     // A curve that cannot be built in this run is marked invalid rather than left from the last one.
     PrimaryBearingValid = false;
     RoughnessBearingValid = false;
     curveParts_ = CurveParts{};
     curveParts_.generation = filterGeneration_;
     if (BearingCurvesOnDemand) return;  // the results that need a part build it (EnsureCurvePart)
-    // The primary and the roughness curves share nothing: the primary ones are built on a helper
-    // thread, in scratch memory of its own (nothing else uses that workspace before the parameters).
-    KernelWorkspace& aside = Workspace().asideKernels;
+    // The primary and the roughness curves share nothing: where a processor is free the primary
+    // ones are built beside the roughness ones, in scratch memory of their own (nothing else uses
+    // that workspace before the parameters); otherwise after them, in the usual scratch memory.
     // The density part builds the heights it is made of first.
-    const auto buildPrimary = [this, &aside] { EnsureCurvePart(CurvePart::PrimaryDensity, &aside); };
-    std::thread primary;
-    try {
-        primary = std::thread(buildPrimary);
-    } catch (const std::system_error&) {
-        buildPrimary();  // no helper thread: one after the other
-    }
+    KernelWorkspace& aside = Workspace().asideKernels;
+    primary.Start(helper, [this, &aside] { return EnsureCurvePart(CurvePart::PrimaryDensity, &aside); });
+}
+
+void CRugolithDoc::FinishRxq(AsideResult<bool>& primary) {
+    if (BearingCurvesOnDemand) return;
     for (const CurvePart part : {CurvePart::RoughnessHeights, CurvePart::RoughnessDensity, CurvePart::RoughnessQuantiles})
         EnsureCurvePart(part);
-    if (primary.joinable()) primary.join();
+    primary.TakeOr([this] { return EnsureCurvePart(CurvePart::PrimaryDensity); }, false);
 }
 
 bool CRugolithDoc::EnsureCurvePart(CurvePart part, KernelWorkspace* kernels) {

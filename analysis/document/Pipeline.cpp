@@ -5,6 +5,7 @@
 #include "analysis/document/PipelineSteps.h"
 #include "analysis/document/RugolithDoc.h"
 #include "analysis/form/AsphereForm.h"
+#include "analysis/numeric/AsideWork.h"
 
 #include <algorithm>
 #include <climits>
@@ -305,8 +306,12 @@ void CRugolithDoc::RunAnalysis() {
 
     if (FilterProfiles()) {
         if (services.profilesFiltered) services.profilesFiltered();
+        // The primary bearing curves are built aside from here on, beside the spectrum too.
+        AsideWork helper(HelpersBesideCaller());
+        AsideResult<bool> primaryCurves;
+        StartRxq(helper, primaryCurves);
         ComputeSpectrum();
-        ComputeRxq();
+        FinishRxq(primaryCurves);
         ComputeSelectedParameters();
         ComputeBearingRatioTables();
     }

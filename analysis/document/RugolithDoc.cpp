@@ -1,5 +1,6 @@
 #include "analysis/document/RugolithDoc.h"
 #include "analysis/document/DocumentWorkspace.h"
+#include "analysis/spatial/SpacingParams.h"
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
@@ -129,29 +130,51 @@ void CRugolithDoc::AllocateProfileBuffers() {
         PreferSmallPages(sparse, kBufferStride * sizeof(double));
 }
 
-void CRugolithDoc::CommitProfileBuffers() const {
+std::vector<MemorySpan> CRugolithDoc::ProfileBufferSpans() const {
     // The motif polylines and the polynomial work array are left to their first writes (sparse).
     const double* const dense[] = {
         RawProfile, FormCurve, FormRemovedProfile, PrimaryProfile, WavinessProfile, RoughnessProfile,
         SpectrumAmplitude, SpectrumWavelength, PrimaryBearingCurveHeights, PrimaryBearingCurveRatios,
         PrimaryAmplitudeDensity, RoughnessBearingCurveHeights, RoughnessBearingCurveRatios,
         RoughnessAmplitudeDensity, RoughnessNormalQuantiles, OpeningProfile, ClosingProfile};
+    std::vector<MemorySpan> spans;
     for (const double* buffer : dense)
-        if (buffer && !CommitPagesNow(const_cast<double*>(buffer), kBufferStride * sizeof(double))) return;
+        if (buffer) spans.push_back({const_cast<double*>(buffer), kBufferStride * sizeof(double)});
+    return spans;
 }
 
-void CRugolithDoc::CommitWorkMemory() {
+std::vector<MemorySpan> CRugolithDoc::MapWorkMemory() {
     DocumentWorkspace& work = Workspace();
     KernelWorkspace& kernels = work.kernels;
     const std::size_t n = kMaxProfilePoints;
-    CommitPagesNow(kernels.Bands(n), 3 * n * sizeof(long double));
-    CommitPagesNow(kernels.Doubles(WorkSlot::FftZeroImag, 2 * n), 2 * n * sizeof(double));
-    CommitPagesNow(kernels.Doubles(WorkSlot::FftRe, n), n * sizeof(double));
-    CommitPagesNow(kernels.Doubles(WorkSlot::FftIm, n), n * sizeof(double));
-    CommitPagesNow(work.slopeAngles.Ensure(n), n * sizeof(double));
-    CommitPagesNow(work.lsOutput.Ensure(n), n * sizeof(double));
-    // The spectrum's transform plan (the longest it takes is the profile's length).
-    kernels.CommitRealPlanMemory(static_cast<int>(n));
+    // The correlation length computed beside the main thread takes a longer transform, in arrays
+    // of its own.
+    KernelWorkspace& aside = work.asideKernels;
+    const std::size_t m = static_cast<std::size_t>(CorrelationTransformLength(kMaxProfilePoints));
+    return {{kernels.Bands(n), 3 * n * sizeof(long double)},
+            {kernels.Doubles(WorkSlot::FftZeroImag, 2 * n), 2 * n * sizeof(double)},
+            {kernels.Doubles(WorkSlot::FftRe, n), n * sizeof(double)},
+            {kernels.Doubles(WorkSlot::FftIm, n), n * sizeof(double)},
+            {work.slopeAngles.Ensure(n), n * sizeof(double)},
+            {work.lsOutput.Ensure(n), n * sizeof(double)},
+            {aside.Doubles(WorkSlot::FftZeroImag, 2 * m), 2 * m * sizeof(double)},
+            {aside.Doubles(WorkSlot::FftRe, m / 2 + 1), (m / 2 + 1) * sizeof(double)},
+            {aside.Doubles(WorkSlot::FftIm, m / 2 + 1), (m / 2 + 1) * sizeof(double)}};
+}
+
+void CRugolithDoc::CommitTransformPlanMemory() {
+    // The longest transform the spectrum takes is the profile's length.
+    Workspace().kernels.CommitRealPlanMemory(kMaxProfilePoints);
+    Workspace().asideKernels.CommitRealPlanMemory(CorrelationTransformLength(kMaxProfilePoints));
+}
+
+void CRugolithDoc::CommitProfileBuffers() const {
+    for (const MemorySpan& span : ProfileBufferSpans()) CommitPagesNow(span.first, span.bytes);
+}
+
+void CRugolithDoc::CommitWorkMemory() {
+    for (const MemorySpan& span : MapWorkMemory()) CommitPagesNow(span.first, span.bytes);
+    CommitTransformPlanMemory();
 }
 
 void CRugolithDoc::ReleaseResultCurves() {
@@ -273,6 +296,7 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
                                      &LoadNote};
     const unsigned long saidBefore = GetHost().SaidCount();
     const bool loaded = services.loadProfileByExtension && services.loadProfileByExtension(request);
+    if (services.profileRead) services.profileRead();
     if (!loaded || !LoadedProfileIsSound()) {
         // Nothing of a refused file may reach the analysis: the document stays empty, and the
         // heading (and a batch image of the refused file) names no profile.

@@ -20,6 +20,9 @@ namespace rg {
 
 struct DocumentWorkspace;
 class KernelWorkspace;
+class AsideWork;
+template <class T>
+class AsideResult;
 
 inline constexpr int kProfileBufferCount = 22;
 inline constexpr int kFreeFormNominalCapacity = 5000;
@@ -108,17 +111,21 @@ public:
     void RefuseStore();
     void ResetResults();
     void ClearParameterValues();
-    // Commits the pages of the profile buffers that an analysis of a full-size profile writes, in
-    // the order the load and the analysis first write them, leaving their contents alone. A thread
-    // of the shell's may run it before the first load, so that a fresh process's first load does
-    // not pay for the pages inside its analysis; nothing may read or write the profile buffers
-    // until it has returned.
+    // The memory that a load and an analysis of a full-size profile first write, in the order they
+    // write it, so that threads of the shell's may commit its pages (CommitPagesNow) before a fresh
+    // process's first load, which then does not pay for them inside its analysis: the dense
+    // profile buffers, and the largest work arrays (the spline's bands, which serve the scratch
+    // pairs too, the transform arrays, those of the correlation length computed aside, the slope
+    // angles and the λs filter's output), which MapWorkMemory maps (it throws std::bad_alloc when
+    // memory is short). Nothing may read or
+    // write the profile buffers or use the document's work memory until those threads are done.
+    std::vector<MemorySpan> ProfileBufferSpans() const;
+    std::vector<MemorySpan> MapWorkMemory();
+    // The memory of the transform plans of the spectrum and of the correlation length computed
+    // aside, for the longest profile, committed now.
+    void CommitTransformPlanMemory();
+    // All of it, committed on the calling thread.
     void CommitProfileBuffers() const;
-    // Maps and commits the largest work arrays of an analysis of a full-size profile (the
-    // spline's bands, which serve the scratch pairs too, the transform arrays and the slope
-    // angles), so that a fresh process's first analysis does not pay for their pages either. A
-    // thread of the shell's may run it before the first load; nothing may use the document's work
-    // memory until it has returned. Throws std::bad_alloc when memory is short.
     void CommitWorkMemory();
     // Asks the logo service to load LogoFile (the constructor does this too, when already set).
     void LoadLogoPicture();
@@ -551,6 +558,12 @@ private:
     // Builds the part (and the parts it needs); scratch memory from the given kernels' workspace
     // (null: the analysis's own).
     bool EnsureCurvePart(CurvePart part, KernelWorkspace* kernels = nullptr);
+    // ComputeRxq in two steps: where a processor is free, the primary curves are built on a
+    // helper from StartRxq on, beside whatever the caller does before FinishRxq (so long as it
+    // leaves the bearing curves, the primary profile and the aside workspace alone), and beside the
+    // roughness curves that FinishRxq builds.
+    void StartRxq(AsideWork& helper, AsideResult<bool>& primary);
+    void FinishRxq(AsideResult<bool>& primary);
     std::string DescribeForm() const;
     std::string DescribeCutoff() const;
 

@@ -27,6 +27,11 @@ bool CommitPagesNow(void* part, std::size_t bytes);
 // Hands the whole pages inside a part of a block back to the system: they read as zeros
 // afterwards and are resident again only once written.
 void DiscardPages(void* part, std::size_t bytes);
+// A part of a block whose pages may be committed ahead.
+struct MemorySpan {
+    void* first = nullptr;
+    std::size_t bytes = 0;
+};
 
 // What MapLargeBlock maps for a block of the given bytes.
 std::size_t LargeBlockSize(std::size_t bytes);

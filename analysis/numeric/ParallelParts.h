@@ -2,6 +2,8 @@
 // Work split into contiguous parts that run at once: the caller's thread takes part 0, helper
 // threads the others. The parts are numbered in order, so a caller that keeps one result per
 // part and combines them in part order gets exactly what one pass over the whole gives.
+#include "platform/core/Processors.h"
+
 #include <algorithm>
 #include <exception>
 #include <system_error>
@@ -11,9 +13,9 @@
 namespace rg {
 
 // How many parts work of the given size is worth (1 for small work, at most 4 and never more
-// than the processors).
+// than the processors the process may run on: one part, and no helper, where there is one).
 inline int ParallelPartsFor(long long items, long long itemsPerPart = 20000) {
-    const long long processors = std::max(1u, std::thread::hardware_concurrency());
+    const long long processors = UsableProcessors();
     const long long wanted = items / std::max(1LL, itemsPerPart);
     return static_cast<int>(std::clamp(std::min(wanted, processors), 1LL, 4LL));
 }

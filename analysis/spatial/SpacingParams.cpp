@@ -72,6 +72,8 @@ bool ParamMeanPeakSpacing(const double* z, int n, double spacingMM, double* valu
     return true;
 }
 
+int CorrelationTransformLength(int n) { return SmoothEvenFftLength(n + n / 4 + 1); }
+
 bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thresholdPercent, double* value,
                             KernelWorkspace* workspace) {
     *value = 0.0;
@@ -104,7 +106,7 @@ bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thr
     // The rest of the autocorrelation from the power spectrum of the zero-padded profile. The
     // circular correlation of length m mixes lag L with lag m − L, which is empty while
     // m − L ≥ n: a transform longer than n + n/4 gives every lag searched exactly.
-    const int m = SmoothEvenFftLength(n + lastLag + 1);
+    const int m = CorrelationTransformLength(n);
     if (m == 0) return false;
     try {
         WorkspaceRef ws(workspace);

@@ -22,6 +22,8 @@ bool ParamMeanPeakSpacing(const double* z, int n, double spacingMM, double* valu
 // interpolated between direct sums as before.
 bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thresholdPercent, double* value,
                             KernelWorkspace* workspace = nullptr);
+// The length of the transform that the correlation length of n heights takes.
+int CorrelationTransformLength(int n);
 
 // An amplitude spectrum: fills amplitudes (line 0 the mean) and the number of points the
 // transform used. ParamDominantWavelength without one uses the kernels' spectrum.

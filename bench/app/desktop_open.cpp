@@ -5,8 +5,8 @@
 // panes painted again. Each ends with the last paint of a window's content, what the user waits
 // for (the events handled after it are not counted). Reported: wall time, the CPU time of the main thread (what a user waits
 // for when the other processors are free), the process's CPU time and minor page faults, the wall
-// time and the main thread's time also as ratios to a plain parse of the same file ("x_parse",
-// "main_x_parse").
+// time and the main thread's time also as ratios to a plain parse of the same file ("wall_x_parse",
+// what the user waits, and "main_x_parse").
 //
 // Measured (8 processors, load about 8), best of 3: with the start's page-committing helpers
 // joined before the first load, open 0.51-0.56 s (main thread 0.50-0.54 s), re-analysis
@@ -24,6 +24,22 @@
 // parse (was 0.468-0.483 s, 28-30 x), wall 0.445-0.458 s (was 0.495 s); re-analysis main thread
 // 0.169-0.202 s, 11-13 x (was 0.266-0.284 s, 16-17 x), wall 0.254-0.268 s (was 0.284-0.290 s).
 // The wall times fall less than the main thread's: the helpers then keep all eight processors busy.
+// With the helpers sized by the processors the process may run on (seven here), the longest
+// computations handed out first and the main thread doing what no helper has begun while it
+// waits, Wseg in two parts, the start's commits shared out in slices over the free processors and
+// the first load waiting only for the reader's, and each graph keeping its curve pixels
+// (interleaved with the build before and with 92db5d2, best of 3, five or six runs each; a plain
+// parse 14-16 ms at best): at load 3-4 open 0.375-0.444 s, median 0.417 (build before 0.449-0.47,
+// 92db5d2 0.505-0.53), 24-28 x the parse, re-analysis 0.199-0.249 s, median 0.206 (0.233-0.26,
+// 0.307-0.319), 13-15 x; at load 6-7 open median 0.52 s (0.53, 0.66), re-analysis 0.26 s (0.35,
+// 0.36); at load 10-13 open median 0.66 s (92db5d2 0.73), re-analysis 0.34 s (0.44). The process
+// takes about the processor time of 92db5d2's (open 1.1-1.4 s, re-analysis 0.7-0.85 s).
+// With the frame painted before the first load and the job levers of the same round (interleaved
+// with 92db5d2, best of 3, six runs each; the plain parse 14 ms or 24 ms from run to run): at load
+// 2-3 open median 0.54 s (92db5d2 0.73), re-analysis 0.25 s (0.41), each run's open 18-39 x its
+// own parse (median 22), re-analysis 8-18 x; at load 4-5 open 0.53 s (0.60), 14-42 x, re-analysis
+// 0.20 s (0.35); at load 8-9 open 0.74 s (1.18), re-analysis 0.36 s (0.46). Against a 14 ms
+// parse the open is 30-38 x: the main thread alone takes 0.37-0.55 s of it, 26-40 x.
 #include "app/RugolithApp.h"
 #include "analysis/document/RugolithDoc.h"
 #include "bench/importers/BenchLoad.h"
@@ -176,7 +192,7 @@ void Report(benchmark::State& state, const char* prefix, const Moment& m, double
     state.counters[p + "_main_cpu_s"] = m.mainCpu;
     state.counters[p + "_cpu_s"] = m.processCpu;
     state.counters[p + "_faults"] = m.faults;
-    state.counters[p + "_x_parse"] = m.wall / parse;
+    state.counters[p + "_wall_x_parse"] = m.wall / parse;
     state.counters[p + "_main_x_parse"] = m.mainCpu / parse;
 }
 

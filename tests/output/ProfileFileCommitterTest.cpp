@@ -10,12 +10,17 @@
 #include "output/ProfileFileCommitter.h"
 #include "platform/core/AtomicFileWriter.h"
 #include "platform/core/ScriptedHost.h"
+#include "tests/support/OneProcessorChild.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rg {
@@ -112,6 +117,32 @@ TEST(ProfileFileCommitter, MakesHandedOverFilesFromWhatTheCallerHoldsUntilAwaitF
     EXPECT_EQ(ReadText(f.path / "ORDER.S7"), "committed after");
     EXPECT_EQ(ReadText(f.path / "HELD.S7"), "held until formatted");
     EXPECT_EQ(Names(f.path), (std::set<std::string>{"HELD.S7", "ORDER.S7"}));
+}
+
+// On one processor a file handed over before its bytes are made is made there and then, from
+// what the caller holds at the hand-over: no thread makes bytes beside the job.
+TEST(ProfileFileCommitter, OnOneProcessorMakesAFileAtItsHandOver) {
+    Folder f;
+    const fs::path target = f.path / "MADE.S7";
+    const test::OneProcessorOutcome outcome = test::RunOnOneProcessor([&] {
+        ProfileFileCommitter committer;
+        std::string held = "made at the hand-over";
+        std::thread::id madeOn;
+        committer.Format(target, [&](AtomicFileWriter& writer, std::string* error) {
+            madeOn = std::this_thread::get_id();
+            return writer.Append(held, error);
+        });
+        const bool madeHere = madeOn == std::this_thread::get_id();
+        held = "changed after the hand-over";
+        committer.Finish();
+        std::ifstream in(target, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const bool right = madeHere && committer.TakeFailures().empty() && written == "made at the hand-over";
+        if (!right) std::fprintf(stderr, "made here %d, file \"%s\"\n", madeHere, written.c_str());
+        return right;
+    });
+    if (outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity here";
+    EXPECT_EQ(outcome, test::OneProcessorOutcome::Finished);
 }
 
 struct Job : JobDocumentFixture {

@@ -2,6 +2,7 @@
 // flat profiles, the closed forms of a sine through the whole pipeline, the once-per-pass rule,
 // recomputation by name, the unknown names and the bearing-ratio and Htp tables.
 #include "DocTestSupport.h"
+#include "tests/support/OneProcessorChild.h"
 
 #include "analysis/document/DocumentWorkspace.h"
 #include "analysis/kernels/RollingCircle.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -400,16 +402,21 @@ TEST(NamedParameters, EnvelopesAndWsegBuiltBesideTheOtherRowsGiveTheSameResults)
     }
 }
 
-// The window's analysis computes the sweeps, the largest slopes, the core-roughness family and
-// the probability fit beside the other rows, a job in turn: every value and location, and the
-// limits the fit settles on, are the same either way.
-TEST(NamedParameters, SweepsSlopesAndRkComputedBesideTheOtherRowsGiveTheSameResults) {
-    DocFixture f;
+// 60,000 points at 0.5 µm with the windows of Wseg and the largest slopes short enough for them.
+void UseOrdinaryProfileWithShortWindows(DocFixture& f) {
     f.profile.heights = OrdinaryProfile(60000, 0.5);
     f.profile.spacingUM = 0.5;
     f.doc->FormRemovalType = 0;
     f.doc->WindowWidthForWseg = 1.0;
     f.doc->AsphereSlopeWindowMM = 0.5;
+}
+
+// The window's analysis computes the sweeps, the largest slopes, the core-roughness family and
+// the probability fit beside the other rows, a job in turn: every value and location, and the
+// limits the fit settles on, are the same either way.
+TEST(NamedParameters, SweepsSlopesAndRkComputedBesideTheOtherRowsGiveTheSameResults) {
+    DocFixture f;
+    UseOrdinaryProfileWithShortWindows(f);
     ASSERT_TRUE(f.Load());
     CRugolithDoc& d = *f.doc;
     const std::vector<const char*> names = {"Ra1",   "Ra1l",  "Ra7",   "Ra7l",  "Rpm7",  "Rpm7l", "Wseg",
@@ -552,6 +559,59 @@ TEST(NamedParameters, MotifsAndCorrelationLengthComputedBesideTheOtherRowsGiveTh
         EXPECT_TRUE(std::equal(wz.begin(), wz.begin() + waviness.count, d.WavinessMotifZ));
         EXPECT_EQ(Row(d, "Rcl").Computed, rclValid);
         EXPECT_EQ(Row(d, "Rcl").Value, rclValid ? rcl : 0.0);
+    }
+}
+
+// Every catalogue row of a window's analysis and of a job's, with the bearing-ratio and Htp rows.
+struct EveryRow {
+    bool computed = false;
+    double value = 0.0;
+};
+std::vector<EveryRow> AnalyseEveryRow(bool job) {
+    DocFixture f;
+    UseOrdinaryProfileWithShortWindows(f);
+    f.doc->CommandLineMode = job;
+    for (auto* table : {&f.doc->PrimaryBearingRatios, &f.doc->RoughnessBearingRatios})
+        for (auto& r : *table) r.Selected = true;
+    for (auto* table : {&f.doc->PrimaryHtps, &f.doc->RoughnessHtps})
+        for (auto& r : *table) r.Selected = true;
+    CRugolithDoc& d = *f.doc;
+    for (int i = 0; i < d.WorkingParameterCount; ++i) d.WorkingParameters[i].Selected = true;
+    std::vector<EveryRow> rows;
+    if (!f.Load()) return rows;
+    for (int i = 0; i < d.WorkingParameterCount; ++i)
+        rows.push_back({d.WorkingParameters[i].Computed, d.WorkingParameters[i].Value});
+    for (auto* table : {&d.PrimaryBearingRatios, &d.RoughnessBearingRatios})
+        for (const auto& r : *table) rows.push_back({r.Computed, r.Value});
+    for (auto* table : {&d.PrimaryHtps, &d.RoughnessHtps})
+        for (const auto& r : *table) rows.push_back({r.Computed, r.Value});
+    rows.push_back({d.RoughnessMotifValid, static_cast<double>(d.RoughnessMotifCount)});
+    rows.push_back({d.PrimaryBearingValid, d.PrimaryAmplitudeDensity[d.PrimaryBearingCount / 2]});
+    return rows;
+}
+
+// A process that may run on one processor computes nothing aside and nothing in parts: neither
+// a window's analysis nor a job's starts a thread, and every row has the value it has where the
+// helpers run.
+TEST(NamedParameters, OnOneProcessorNoThreadStartsAndEveryRowIsTheSame) {
+    for (const bool job : {false, true}) {
+        SCOPED_TRACE(job ? "job" : "window");
+        const std::vector<EveryRow> helped = AnalyseEveryRow(job);
+        ASSERT_GT(helped.size(), 100u);
+        const test::OneProcessorOutcome outcome = test::RunOnOneProcessorWithoutThreads([&] {
+            const std::vector<EveryRow> alone = AnalyseEveryRow(job);
+            bool same = alone.size() == helped.size();
+            for (std::size_t i = 0; same && i < alone.size(); ++i) {
+                if (alone[i].computed == helped[i].computed && alone[i].value == helped[i].value) continue;
+                std::fprintf(stderr, "row %zu: %d %.17g on one processor, %d %.17g with helpers\n", i,
+                             alone[i].computed, alone[i].value, helped[i].computed, helped[i].value);
+                same = false;
+            }
+            return same;
+        });
+        if (outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity or system-call filter here";
+        EXPECT_EQ(outcome, test::OneProcessorOutcome::Finished)
+                << (outcome == test::OneProcessorOutcome::StartedAThread ? "a thread was started" : "a row differs");
     }
 }
 

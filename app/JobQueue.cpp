@@ -49,8 +49,15 @@ int JobQueue::EnqueueLeftovers(const std::vector<SpooledJob>& left, const std::f
         }
         if (entry.ended) {
             // Its instance ended between the job's end and the entry's removal: the job is done.
+            // Its status goes only into the status file it was to replace (entries that did not
+            // look at it: one that still says the job is being processed).
             const std::filesystem::path folder(entry.job.workingFolder);
-            if (!folder.empty() && folder != ownFolder) CompleteCommandLineStatus(folder, entry.ended->status);
+            const SpooledJobEnd& end = *entry.ended;
+            if (!folder.empty() && folder != ownFolder) {
+                if (!end.statusFileSeen) CompleteCommandLineStatus(folder, end.status);
+                else if (bool declined = false; end.statusFile)
+                    ReplaceCommandLineStatus(folder, end.status, end.statusFile, declined);
+            }
             remove(entry);
             continue;
         }
@@ -79,9 +86,9 @@ void JobQueue::RecordRunBegins(const Job& job) const {
 // that is not run again (its run would remove the results the status calls written).
 void JobQueue::RecordRunEnds(const Job& job, const JobVerdict& verdict) const {
     if (!spool_ || job.spoolNumber == 0) return;
+    const SpooledJobEnd end{verdict.succeeded, verdict.status, verdict.cause, true, verdict.statusFile};
     std::string error;
-    if (!spool_->RecordEnd(job.spoolNumber, {verdict.succeeded, verdict.status, verdict.cause}, &error))
-        std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+    if (!spool_->RecordEnd(job.spoolNumber, end, &error)) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
 }
 
 // The status file is final: the job is done whatever its outcome.
@@ -124,8 +131,10 @@ void JobQueue::RunPending() {
         const auto tell = [&](const JobVerdict& verdict) {
             if (told) return;
             told = true;
-            RecordRunEnded(job);
+            // Its caller is told before the entry goes: a caller whose instance ends in between
+            // still finds its job ended in the spool, and is not left without its outcome.
             if (finishedHandler_) finishedHandler_(job.id, verdict);
+            RecordRunEnded(job);
         };
         const auto ending = [&](const JobVerdict& verdict) { RecordRunEnds(job, verdict); };
         bool succeeded = false;

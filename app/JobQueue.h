@@ -64,8 +64,8 @@ public:
     void SetTracePath(std::string path) { tracePath_ = std::move(path); }
     // Called whenever the queue has run dry after a job.
     void SetIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
-    // Called once for each job with its number and verdict, as soon as the verdict is known (and
-    // the job's spool entry gone): its caller need not wait for what the job does for the views.
+    // Called once for each job with its number and verdict, as soon as the verdict is known (its
+    // spool entry goes right after): its caller need not wait for what the job does for the views.
     using FinishedHandler = std::function<void(std::uint64_t, const JobVerdict&)>;
     void SetFinishedHandler(FinishedHandler handler) { finishedHandler_ = std::move(handler); }
 

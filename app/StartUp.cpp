@@ -29,7 +29,8 @@ PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path&
     // From here on, whether the job is handed over or run here, the status file shows no earlier
     // job's outcome as this job's. Written before the start-up lock is taken: a caller whose
     // folder hangs (a stalled network share) holds up no other start.
-    if (start.mode == StartMode::Job) WriteCommandLineStatus(start.workingFolder, kStatusProcessingIni);
+    std::string statusError;
+    if (start.mode == StartMode::Job) WriteCommandLineStatus(start.workingFolder, kStatusProcessingIni, &statusError);
     start.checker = std::make_unique<CInstanceChecker>(kInstanceCheckerName, runtimeFolder);
     std::string error;
     if (!start.checker->TakeStartupLock(kStartupLockWaitMs, &error))
@@ -43,10 +44,23 @@ PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path&
         start.checker->ReleaseStartupLock();
         std::string message;
         start.exitCode = HandOverExitCode(result, job, start.checker->SpoolFolder(), message);
-        if (start.exitCode == kNotHandedOverExitCode) WriteCommandLineStatus(start.workingFolder, kStatusNotHandedOver);
+        if (start.exitCode == kNotHandedOverExitCode) {
+            statusError.clear();
+            WriteCommandLineStatus(start.workingFolder, kStatusNotHandedOver, &statusError);
+        }
+        // What the status file holds then is not this job's: an earlier job's outcome may stand there.
+        if ((start.exitCode == kNotHandedOverExitCode || start.exitCode == kInstanceLostExitCode) && !statusError.empty())
+            message += "; " + StatusNotWrittenMessage(start.workingFolder, statusError);
         if (!message.empty()) std::fprintf(stderr, "Rugolith: %s\n", message.c_str());
     }
     return start;
+}
+
+std::string StatusNotWrittenMessage(const std::filesystem::path& workingFolder, const std::string& error) {
+    const std::string path = CommandLineStatusPath(workingFolder).string();
+    // The error names the file first: "<path>: <reason>".
+    const std::string reason = error.rfind(path + ": ", 0) == 0 ? error.substr(path.size() + 2) : error;
+    return "the status file " + path + " could not be written (" + reason + ") and does not tell this job's outcome";
 }
 
 std::string JobFailedMessage(const std::string& status, const std::string& cause) {

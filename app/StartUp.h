@@ -41,6 +41,9 @@ int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const
                      std::string& message);
 // What a job's caller is told of a job that ended with an error status.
 std::string JobFailedMessage(const std::string& status, const std::string& cause);
+// What a caller adds when its status file could not be written (error: "<path>: <reason>"), so
+// that whatever stands there is not taken for its job's status.
+std::string StatusNotWrittenMessage(const std::filesystem::path& workingFolder, const std::string& error);
 // The status a caller's folder holds when its job could not be handed over and does not run.
 inline constexpr const char* kStatusNotHandedOver = "ERROR: The job could not be handed over to the job instance.";
 // runtimeFolder empty: the per-user runtime folder; workingFolder empty: the current folder.

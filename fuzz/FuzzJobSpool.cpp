@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RG_FUZZ_CHECK(again.ended.has_value() == entry.ended.has_value());
     if (entry.ended)
         RG_FUZZ_CHECK(again.ended->succeeded == entry.ended->succeeded && again.ended->status == entry.ended->status &&
-                      again.ended->cause == entry.ended->cause);
+                      again.ended->cause == entry.ended->cause &&
+                      again.ended->statusFileSeen == entry.ended->statusFileSeen &&
+                      again.ended->statusFile == entry.ended->statusFile);
     return 0;
 }

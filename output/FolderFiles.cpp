@@ -88,10 +88,7 @@ bool IsFileLocked(const std::filesystem::path& path) {
     // A link put at the name meanwhile is not followed: it is no candidate.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return false;
-    // A shared flock is refused only while someone else holds an exclusive one.
-    bool locked = false;
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) locked = errno == EWOULDBLOCK;
-    else ::flock(fd, LOCK_UN);
+    const bool locked = IsFlockedByWriter(fd);
     ::close(fd);
     return locked;
 }

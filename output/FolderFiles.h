@@ -35,9 +35,9 @@ using FileStamp = FileIdentity;
 std::optional<FileStamp> ReadFileStamp(const std::filesystem::path& path);
 
 // True while some process holds the file open for writing (as far as the kernel lets this
-// process see, IsOpenForWriting), another open file holds a write lock (fcntl) or an exclusive
-// flock on it, or an office suite keeps its lock file beside it. A file that cannot be opened
-// is not locked.
+// process see, IsOpenForWriting), another open file holds a write lock (fcntl) or, taken by a
+// process that may write the file, an exclusive flock on it (IsFlockedByWriter), or an office
+// suite keeps its lock file beside it. A file that cannot be opened is not locked.
 bool IsFileLocked(const std::filesystem::path& path);
 
 // True when the file opens for reading; a link at the name is not followed (and not opened).

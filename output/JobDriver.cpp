@@ -108,8 +108,7 @@ public:
             last_ = message;
             return true;
         }
-        if (!error.empty()) LogWriteFailure(doc_, error);
-        last_ = "ERROR: Could not write " + (error.empty() ? std::string(kCommandLineStatusFileName) : error);
+        Failed(error);
         return false;
     }
     void Fail(std::string_view message, std::string cause) {
@@ -122,12 +121,27 @@ public:
     const std::string& Cause() const { return cause_; }
 
 private:
+    void Failed(const std::string& error) {
+        if (!error.empty()) LogWriteFailure(doc_, error);
+        last_ = "ERROR: Could not write " + (error.empty() ? std::string(kCommandLineStatusFileName) : error);
+    }
     bool Final(bool succeeded, std::string_view message) {
-        const bool tell = ending_ && *ending_;
-        if (tell) (*ending_)({succeeded, std::string(message), cause_});
-        if (Write(message)) return true;
+        if (!ending_ || !*ending_) return Write(message);
+        const std::filesystem::path path = CommandLineStatusPath(folder_);
+        const std::optional<FileIdentity> replaced = path.empty() ? std::nullopt : RegularFileIdentity(path);
+        (*ending_)({succeeded, std::string(message), cause_, replaced});
+        std::string error;
+        bool declined = false;
+        if (ReplaceCommandLineStatus(folder_, message, replaced, declined, &error) || declined) {
+            // Declined: another file stands there. The caller, which waited no longer, has written
+            // the status from the job's recorded end, and a start of its next job may have
+            // followed: that status stays.
+            last_ = message;
+            return true;
+        }
+        Failed(error);
         // What the caller is told instead: the status could not be written.
-        if (tell) (*ending_)({false, last_, cause_});
+        (*ending_)({false, last_, cause_, std::nullopt});
         return false;
     }
 

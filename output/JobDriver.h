@@ -3,8 +3,11 @@
 // driver runs the standard, waviness, Rk and motif passes that the job file asks for over the
 // one data file, writes the profile files of each pass and, when every pass succeeded, the
 // results file. Progress goes to the event log (when logging is on) and to the status file.
+#include "platform/core/HeldFile.h"
+
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,12 +51,17 @@ struct JobVerdict {
     bool succeeded = false;
     std::string status;
     std::string cause = {};
+    // Told to `ending`: the status file that the final status is to replace (none: there is none).
+    std::optional<FileIdentity> statusFile = {};
 };
 using JobVerdictHandler = std::function<void(const JobVerdict&)>;
 // The same, telling the verdict once, as soon as the job's status is final: before the closing
 // analysis, which writes no file, so that a caller waiting for the job does not wait for it.
 // ending hears the verdict just before the final status is written (again, should that write
-// fail), so that a record of the job's end can precede the status.
+// fail), so that a record of the job's end can precede the status. The final status then replaces
+// only the status file that ending was told of: should the job stop in between for longer than its
+// caller waits, the caller writes the status itself and may start its next job from the folder,
+// whose status stays.
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
                         AfterJob after, const JobVerdictHandler& verdict, const JobVerdictHandler& ending = {});
 

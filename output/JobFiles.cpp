@@ -196,12 +196,17 @@ bool WriteResultsFile(const CRugolithDoc& d, const OutputFolder& folder, std::st
 
 bool WriteCommandLineStatus(std::string_view message) { return WriteCommandLineStatus({}, message); }
 
-bool WriteCommandLineStatus(const std::filesystem::path& given, std::string_view message, std::string* error) {
+std::filesystem::path CommandLineStatusPath(const std::filesystem::path& given) {
     std::error_code ec;
     const std::filesystem::path folder = given.empty() ? std::filesystem::current_path(ec) : given;
     // Without the current folder the file would land in the root: no status then.
-    if (ec || folder.empty()) return false;
-    const std::filesystem::path path = folder / kCommandLineStatusFileName;
+    if (ec || folder.empty()) return {};
+    return folder / kCommandLineStatusFileName;
+}
+
+bool WriteCommandLineStatus(const std::filesystem::path& given, std::string_view message, std::string* error) {
+    const std::filesystem::path path = CommandLineStatusPath(given);
+    if (path.empty()) return false;
     if (WriteFileAtomically(path, Utf8ToWindows1252(message), error)) return true;
     ::unlink(path.c_str());  // a link at the name is removed, not followed
     return false;
@@ -214,6 +219,21 @@ bool CompleteCommandLineStatus(const std::filesystem::path& folder, std::string_
     if (!ReadFileBytesUpTo(path, held, std::max<std::size_t>(wanted.size(), 64))) return false;
     if (held == wanted) return true;
     return held == kStatusProcessingIni && WriteCommandLineStatus(folder, finalStatus);
+}
+
+bool ReplaceCommandLineStatus(const std::filesystem::path& folder, std::string_view message,
+                              const std::optional<FileIdentity>& replaced, bool& declined, std::string* error) {
+    declined = false;
+    const std::filesystem::path path = CommandLineStatusPath(folder);
+    if (path.empty()) return false;
+    AtomicFileWriter writer;
+    if (writer.Open(path, error) && writer.Append(Utf8ToWindows1252(message), error) &&
+        (replaced ? writer.CommitReplacing(*replaced, declined, error) : writer.Commit(error)))
+        return true;
+    if (declined) return false;
+    // No earlier status passes for this one: the file it was to replace goes, while it is there.
+    if (replaced && RegularFileIdentity(path) == replaced) ::unlink(path.c_str());
+    return false;
 }
 
 } // namespace rg

@@ -3,10 +3,12 @@
 // results file and the one-line status file for the caller. Every file is written through a
 // temporary file and a rename, in Windows-1252. The output folder's files go into the folder as
 // it was entered (OutputFolder.h), or, while it is not, by their paths.
+#include "platform/core/HeldFile.h"
 #include "platform/core/OutputFolder.h"
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,9 +78,21 @@ bool WriteResultsFile(const CRugolithDoc& doc, const OutputFolder& folder, std::
 bool WriteCommandLineStatus(std::string_view message);
 // The same in the given folder: the working folder of the job's caller (empty: the current one).
 bool WriteCommandLineStatus(const std::filesystem::path& folder, std::string_view message, std::string* error = nullptr);
+// The status file of the folder (empty: the current one); empty when the current folder cannot be read.
+std::filesystem::path CommandLineStatusPath(const std::filesystem::path& folder);
 // Gives the status file in the folder a job's final status when it still says that the job is
 // being processed: the job ended, and its instance ended before it could write it. A status that
 // another start has given the folder meanwhile stays. True when the file holds the status.
 bool CompleteCommandLineStatus(const std::filesystem::path& folder, std::string_view finalStatus);
+// Replaces the status file in the folder with the message only while it is the very file that
+// `replaced` names, up to the moment the new one takes the name: a job's final status, or an
+// instance's completion of it, never replaces the status that a start of the folder's next job
+// gave it meanwhile (a new file, though it says "Processing INI file..." as well). declined is set
+// when another file stood there (false returned, that one kept). With none to replace it is
+// WriteCommandLineStatus. A write that fails otherwise removes the file it was to replace, as
+// WriteCommandLineStatus does.
+bool ReplaceCommandLineStatus(const std::filesystem::path& folder, std::string_view message,
+                              const std::optional<FileIdentity>& replaced, bool& declined,
+                              std::string* error = nullptr);
 
 } // namespace rg

@@ -25,7 +25,12 @@ constexpr auto kInUseRetryWait = std::chrono::milliseconds(1500);
 // The header's first line begins with the four fixed columns, whatever is selected.
 constexpr std::string_view kFixedColumnNames = "\"Time\", \"Source\", \"Identification\", \"Settings\"";
 
-std::string Quoted(std::string_view text) { return "\"" + CsvText(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += CsvText(text);
+    quoted += '"';
+    return quoted;
+}
 
 bool SixDecimals(const std::string& name) {
     static constexpr std::string_view kNames[] = {"Pm0", "Rm0", "Pm2", "Rm2", "Pm4", "Rm4", "Rsm", "Psm"};
@@ -109,21 +114,31 @@ bool AppendAll(int fd, std::string_view bytes) {
     return false;
 }
 
+// Only a program that may write the file holds it: a write lock needs a descriptor open for
+// writing, while a read lock can be taken by whoever may read the file. The lock file that office
+// suites keep beside a file they have open counts when its maker is this program's user, root or
+// the file's owner: in a folder that others share, anybody could put one there.
 bool HeldByOtherProgram(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     struct flock probe {};
-    probe.l_type = F_WRLCK;
+    probe.l_type = F_RDLCK;  // met only by a write lock
     probe.l_whence = SEEK_SET;
     probe.l_start = 0;
     probe.l_len = 0;
     bool locked = false;
     if (::fcntl(fd, F_OFD_GETLK, &probe) == 0) locked = probe.l_type != F_UNLCK;
+    struct stat file {};
+    const bool known = ::fstat(fd, &file) == 0;
     ::close(fd);
     if (locked) return true;
     const std::filesystem::path p(path);
-    std::error_code ec;
-    return std::filesystem::exists(p.parent_path() / (".~lock." + p.filename().string() + "#"), ec);
+    std::string officeName = ".~lock.";
+    officeName += p.filename().string();
+    officeName += '#';
+    struct stat st {};
+    return known && ::lstat((p.parent_path() / officeName).c_str(), &st) == 0 &&
+           (st.st_uid == ::geteuid() || st.st_uid == 0 || st.st_uid == file.st_uid);
 }
 
 void SleepFor(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
@@ -187,9 +202,16 @@ std::string BuildParameterSettingsText(const CRugolithDoc& d) {
 }
 
 std::string BuildParameterCsvRow(const CRugolithDoc& d) {
-    std::string row = "\"" + CsvText(d.DateText) + "  \", \"" + CsvText(d.FileName) + "    \", \"" +
-                      CsvText(d.Identification) + "            \", \"" + CsvText(BuildParameterSettingsText(d)) +
-                      "      \"";
+    // Appended piece by piece (the compiler warns of a copy it imagines in "..." + text).
+    std::string row(1, '"');
+    row += CsvText(d.DateText);
+    row += "  \", \"";
+    row += CsvText(d.FileName);
+    row += "    \", \"";
+    row += CsvText(d.Identification);
+    row += "            \", \"";
+    row += CsvText(BuildParameterSettingsText(d));
+    row += "      \"";
     constexpr const char* kBlank = ", \" \"";
     const int rows = std::clamp(d.WorkingParameterCount, 0, kParameterCapacity);
     for (int i = 0; i < rows; ++i) {

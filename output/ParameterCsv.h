@@ -48,10 +48,11 @@ bool IsForeignToParameterRows(const std::string& path);
 // AgreedForeignParameterFile). Unattended nobody is asked: false, and the log says so.
 bool MayAppendParameterRows(CRugolithDoc& doc, const std::string& path);
 
-// True when another program holds the file: a conflicting lock on it, or the lock file that
-// office suites keep beside a file they have open (".~lock.<name>#"). A file that does not
-// exist or cannot be opened is not in use. With retry, a file in use is tried once more after
-// 1500 ms.
+// True when another program that may write the file holds it: a write lock on it, or the lock
+// file that office suites keep beside a file they have open (".~lock.<name>#", made by this
+// program's user, root or the file's owner). A reader's lock, or a lock file that another user put
+// in a shared folder, does not hold it. A file that does not exist or cannot be opened is not in
+// use. With retry, a file in use is tried once more after 1500 ms.
 bool IsFileInUse(const std::string& path, bool allowRetry, const WaitFunction& wait = {});
 
 // Appends one row (and the header when the file did not exist) to the file at path. A file in

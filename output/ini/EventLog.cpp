@@ -76,9 +76,11 @@ public:
         if (log_.lockFd_ < 0) {
             const int fd =
                 ::open(log_.GetLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-            // ELOOP: a link at the name.
+            // Something at the name that cannot be opened as a lock file (a link, a folder, another
+            // user's file that this user, or a shared folder's rules, keep it from opening) is
+            // another user's as much as a lock file of theirs that it can open.
             struct stat st {};
-            if (fd >= 0 ? !OwnRegularFile(fd, st) : errno == ELOOP) {
+            if (fd >= 0 ? !OwnRegularFile(fd, st) : ::lstat(log_.GetLockPath().c_str(), &st) == 0) {
                 if (fd >= 0) ::close(fd);
                 state_ = State::Foreign;
                 return;

@@ -140,7 +140,12 @@ bool AtomicFileWriter::CommitIfAbsent(bool& taken, std::string* error) {
     return Finish(false, &taken, error);
 }
 
-bool AtomicFileWriter::Finish(bool replace, bool* taken, std::string* error) {
+bool AtomicFileWriter::CommitReplacing(const FileIdentity& replaced, bool& declined, std::string* error) {
+    declined = false;
+    return Finish(true, &declined, error, &replaced);
+}
+
+bool AtomicFileWriter::Finish(bool replace, bool* taken, std::string* error, const FileIdentity* replaced) {
     if (fd_ < 0) {
         errno = EBADF;
         return Fail(error);
@@ -149,6 +154,12 @@ bool AtomicFileWriter::Finish(bool replace, bool* taken, std::string* error) {
     // shows other ones; where the file system keeps no modes it stays the more private.
     ::fchmod(fd_, finalMode_);
     if (::fsync(fd_) != 0) return Fail(error);
+    // The last look before the rename, once nothing but the rename is left.
+    if (replaced && RegularFileIdentityAt(folderFd_, TargetName().c_str()) != *replaced) {
+        Abandon();
+        *taken = true;
+        return false;
+    }
     const int fd = std::exchange(fd_, -1);
     const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // holds the lock past the close, until the file has its name
     const char* const temporary = temporary_.c_str();

@@ -1,6 +1,8 @@
 #pragma once
 // A file written in chunks through a temporary file next to the target, renamed over the target
 // on commit: readers see the old file or the whole new one, never a part.
+#include "platform/core/HeldFile.h"
+
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -38,6 +40,9 @@ public:
     // The same, but the temporary file takes the target's name only where no file has it yet;
     // taken is set when one had (false returned, the target untouched).
     bool CommitIfAbsent(bool& taken, std::string* error = nullptr);
+    // The same, but only over the very file `replaced` names, as it was, looked at just before the
+    // rename; another file at the name sets `declined` (false returned, that file untouched).
+    bool CommitReplacing(const FileIdentity& replaced, bool& declined, std::string* error = nullptr);
     // Removes the temporary file; the target stays as it was.
     void Abandon();
 
@@ -47,7 +52,7 @@ public:
 private:
     bool Fail(std::string* error);
     // Commit and CommitIfAbsent: a rename over the target, or a link that never replaces it.
-    bool Finish(bool replace, bool* taken, std::string* error);
+    bool Finish(bool replace, bool* taken, std::string* error, const FileIdentity* replaced = nullptr);
     // The names as the calls in folderFd_ take them: whole paths, or names in a held folder.
     std::string TargetName() const;
 

@@ -1,14 +1,21 @@
 #include "platform/core/FileWriters.h"
 
+#include "platform/core/FileIO.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <cstdio>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace rg {
 
@@ -69,7 +76,81 @@ bool ProcessWrites(const std::string& process, const struct stat& target, std::s
     return writes;
 }
 
+// The effective user and the groups of a process, from /proc/<pid>/status.
+struct Credentials {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+};
+
+bool ReadCredentials(long pid, Credentials& who) {
+    std::string text;
+    if (!ReadFileHead("/proc/" + std::to_string(pid) + "/status", text, 8192)) return false;
+    const auto field = [&](const char* name) -> const char* {
+        const std::size_t at = text.find(std::string("\n") + name);
+        return at == std::string::npos ? nullptr : text.c_str() + at + 1 + std::strlen(name);
+    };
+    const char* uid = field("Uid:");
+    const char* gid = field("Gid:");
+    if (!uid || !gid) return false;
+    char* end = nullptr;
+    std::strtoul(uid, &end, 10);  // the real one; the effective one follows
+    who.uid = static_cast<uid_t>(std::strtoul(end, nullptr, 10));
+    std::strtoul(gid, &end, 10);
+    who.gid = static_cast<gid_t>(std::strtoul(end, nullptr, 10));
+    if (const char* groups = field("Groups:")) {
+        for (const char* at = groups; *at != '\0' && *at != '\n';) {
+            char* next = nullptr;
+            const unsigned long group = std::strtoul(at, &next, 10);
+            if (next == at) break;
+            who.groups.push_back(static_cast<gid_t>(group));
+            at = next;
+        }
+    }
+    return true;
+}
+
+bool MayWrite(const Credentials& who, const struct stat& file) {
+    if (who.uid == 0) return true;
+    if (who.uid == file.st_uid) return (file.st_mode & S_IWUSR) != 0;
+    const bool member = who.gid == file.st_gid ||
+                        std::find(who.groups.begin(), who.groups.end(), file.st_gid) != who.groups.end();
+    return (file.st_mode & (member ? S_IWGRP : S_IWOTH)) != 0;
+}
+
 } // namespace
+
+bool IsFlockedByWriter(int fd) {
+    // A shared flock is refused only while someone else holds an exclusive one.
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    if (errno != EWOULDBLOCK) return false;
+    struct stat file {};
+    std::string locks;
+    if (::fstat(fd, &file) != 0 || !ReadFileBytesUpTo("/proc/locks", locks, 16 << 20)) return true;
+    // "<n>: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> <start> <end>", the major and
+    // minor numbers in hexadecimal; a waiter's line begins "<n>: -> ".
+    char device[64];
+    std::snprintf(device, sizeof device, " %02x:%02x:%llu ", major(file.st_dev), minor(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino));
+    bool holderSeen = false;
+    for (std::size_t at = 0; at < locks.size();) {
+        std::size_t end = locks.find('\n', at);
+        if (end == std::string::npos) end = locks.size();
+        const std::string line = locks.substr(at, end - at);
+        at = end + 1;
+        const std::size_t kind = line.find(": FLOCK ");
+        const std::size_t exclusive = line.find(" WRITE ");
+        if (kind == std::string::npos || exclusive == std::string::npos || line.find(device) == std::string::npos) continue;
+        holderSeen = true;
+        const long pid = std::strtol(line.c_str() + exclusive + 7, nullptr, 10);
+        Credentials who;
+        if (pid <= 0 || !ReadCredentials(pid, who) || MayWrite(who, file)) return true;
+    }
+    return !holderSeen;
+}
 
 bool IsOpenForWriting(const std::filesystem::path& file, int* processesNotSeen) {
     if (processesNotSeen) *processesNotSeen = 0;

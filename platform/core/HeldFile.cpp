@@ -29,8 +29,12 @@ std::optional<FileIdentity> DescriptorIdentity(int fd) {
 } // namespace
 
 std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& path) {
+    return RegularFileIdentityAt(AT_FDCWD, path.c_str());
+}
+
+std::optional<FileIdentity> RegularFileIdentityAt(int folderFd, const char* name) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return IdentityOf(st);
 }
 

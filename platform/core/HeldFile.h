@@ -23,6 +23,8 @@ struct FileIdentity {
 // Of the regular file at the name itself (a link at the name is not followed); nullopt for
 // anything else or nothing.
 std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& path);
+// The same for a name in a folder held open (AT_FDCWD: a path).
+std::optional<FileIdentity> RegularFileIdentityAt(int folderFd, const char* name);
 
 // The name exists but is neither a regular file nor a folder: a link of any kind, a pipe, a
 // socket or a device.

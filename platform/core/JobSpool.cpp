@@ -22,11 +22,12 @@ namespace {
 constexpr std::string_view kHeaderStart = "RGS1 attempts=";
 constexpr std::string_view kEndedField = " ended=";
 constexpr std::string_view kStatusField = " status=";
+constexpr std::string_view kReplacesField = " replaces=";
+constexpr std::string_view kReplacesNone = "none";
 constexpr std::string_view kEntrySuffix = ".job";
 constexpr std::string_view kSetAsideSuffix = ".bad";
 constexpr std::string_view kClaimSuffix = ".claim";
 constexpr int kMaxRecordedAttempts = 1000;
-constexpr std::size_t kMaxHeaderBytes = 64;
 
 std::uint32_t Fnv1a(std::string_view first, std::string_view second) {
     std::uint32_t h = 2166136261u;
@@ -43,6 +44,15 @@ std::string HeaderFields(int attempts, const std::optional<SpooledJobEnd>& ended
         fields += ended->succeeded ? 'S' : 'F';
         fields += kStatusField;
         fields += std::to_string(ended->status.size());
+        if (ended->statusFileSeen) {
+            fields += kReplacesField;
+            if (const std::optional<FileIdentity>& file = ended->statusFile) {
+                fields += std::to_string(file->device) + ':' + std::to_string(file->inode) + ':' +
+                          std::to_string(file->size) + ':' + std::to_string(static_cast<std::uint64_t>(file->modifiedNs));
+            } else {
+                fields += kReplacesNone;
+            }
+        }
     }
     return fields;
 }
@@ -59,9 +69,41 @@ std::size_t ReadBoundedNumber(std::string_view text, std::size_t at, std::size_t
     return at == start ? std::string_view::npos : at;
 }
 
+// The same for a number of 64 bits; false when there is none or it is larger.
+bool ReadNumber64(std::string_view text, std::size_t& at, std::uint64_t& value) {
+    const std::size_t start = at;
+    value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const std::uint64_t digit = static_cast<std::uint64_t>(text[at] - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    return at != start;
+}
+
+// " replaces=none" or " replaces=<device>:<inode>:<size>:<mtime ns>" at `at`, when it is there.
+bool ReadReplacedStatusFile(std::string_view text, std::size_t& at, SpooledJobEnd& end);
+
 bool Follows(std::string_view text, std::size_t& at, std::string_view expected) {
     if (text.substr(at, expected.size()) != expected) return false;
     at += expected.size();
+    return true;
+}
+
+bool ReadReplacedStatusFile(std::string_view text, std::size_t& at, SpooledJobEnd& end) {
+    if (!Follows(text, at, kReplacesField)) return true;  // not looked at
+    end.statusFileSeen = true;
+    if (Follows(text, at, kReplacesNone)) return true;
+    FileIdentity file;
+    std::uint64_t modified = 0;
+    if (!ReadNumber64(text, at, file.device) || !Follows(text, at, ":") || !ReadNumber64(text, at, file.inode) ||
+        !Follows(text, at, ":"))
+        return false;
+    std::uint64_t size = 0;
+    if (!ReadNumber64(text, at, size) || !Follows(text, at, ":") || !ReadNumber64(text, at, modified)) return false;
+    file.size = static_cast<std::uintmax_t>(size);
+    file.modifiedNs = static_cast<std::int64_t>(modified);
+    end.statusFile = file;
     return true;
 }
 
@@ -157,7 +199,7 @@ std::string EncodeSpoolEntry(const JobHandOver& job, int attempts, const std::op
 
 bool DecodeSpoolEntry(std::string_view bytes, SpooledJob& entry) {
     const std::size_t lineEnd = bytes.find('\n');
-    if (lineEnd == std::string_view::npos || lineEnd >= kMaxHeaderBytes) return false;
+    if (lineEnd == std::string_view::npos || lineEnd >= kMaxSpoolHeaderBytes) return false;
     const std::string_view header = bytes.substr(0, lineEnd + 1);
     const std::string_view body = bytes.substr(lineEnd + 1);
     std::size_t at = 0, count = 0, statusSize = 0;
@@ -171,7 +213,7 @@ bool DecodeSpoolEntry(std::string_view bytes, SpooledJob& entry) {
         ++at;
         if (!Follows(header, at, kStatusField)) return false;
         at = ReadBoundedNumber(header, at, kMaxJobStatusBytes, statusSize);
-        if (at == std::string_view::npos) return false;
+        if (at == std::string_view::npos || !ReadReplacedStatusFile(header, at, *ended)) return false;
         ended->status.resize(statusSize);
     }
     // The line must be exactly what these fields and the rest give: that checks the sum and

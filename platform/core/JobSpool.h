@@ -15,6 +15,7 @@
 // it was recorded with (its caller's token among it). Only a job-mode start
 // that becomes the job instance opens the spool: an interactive instance takes no jobs, so what
 // is left waits for the next job-mode start.
+#include "platform/core/HeldFile.h"
 #include "platform/core/InstanceChecker.h"
 
 #include <atomic>
@@ -28,15 +29,23 @@
 namespace rg {
 
 inline constexpr int kMaxJobAttempts = 3;
+// The longest header line of an entry, its line end included.
+inline constexpr std::size_t kMaxSpoolHeaderBytes = 192;
 // The largest entry: a header line, the largest hand-over message and the end of the job.
 inline constexpr std::size_t kMaxSpoolEntryBytes =
-        64 + kInstanceMessageHeaderBytes + kMaxInstanceMessageBytes + 2 * kMaxJobStatusBytes;
+        kMaxSpoolHeaderBytes + kInstanceMessageHeaderBytes + kMaxInstanceMessageBytes + 2 * kMaxJobStatusBytes;
 
 // How a job ended: what its caller is told (JobVerdict).
 struct SpooledJobEnd {
     bool succeeded = false;
     std::string status;     // the final status, at most kMaxJobStatusBytes
     std::string cause = {};  // at most kMaxJobStatusBytes
+    // The caller's status file as it stood when the end was recorded: the file the final status
+    // replaces (none: there was none). Another start from the same folder gives it a new file, so
+    // that an instance which finds the job ended completes the status only where this one stands.
+    // statusFileSeen is false in entries that did not look (those of earlier versions).
+    bool statusFileSeen = false;
+    std::optional<FileIdentity> statusFile = {};
 };
 
 struct SpooledJob {
@@ -46,7 +55,8 @@ struct SpooledJob {
     std::optional<SpooledJobEnd> ended = {};  // set once the job has ended: it never runs again
 };
 
-// An entry's bytes: the line "RGS1 attempts=<n>[ ended=<S|F> status=<length>] sum=<8 hex digits>",
+// An entry's bytes: the line
+// "RGS1 attempts=<n>[ ended=<S|F> status=<length>[ replaces=<none|device:inode:size:mtime ns>]] sum=<8 hex digits>",
 // then the hand-over message and, for a job that ended, its status and cause. The sum (FNV-1a,
 // 32 bits) covers the line before it and everything after the line.
 std::string EncodeSpoolEntry(const JobHandOver& job, int attempts, const std::optional<SpooledJobEnd>& ended = {});

@@ -167,6 +167,29 @@ protected:
         return queue;
     }
     std::filesystem::path HoldFile() const { return folder / "writes held"; }
+    // A caller's folder that cannot be written, holding what fill puts there and an earlier job's
+    // success status: a read-only file system of its own (root writes everywhere else), or a
+    // folder without write permission. Empty, with why, when it cannot be made.
+    std::filesystem::path ReadOnlyCallerFolder(test::SmallFileSystem& disk, std::string& why,
+                                               const std::function<void(const std::filesystem::path&)>& fill) const {
+        const bool root = ::geteuid() == 0;
+        if (root && !disk.Mounted()) {
+            why = "root writes everywhere, and " + disk.Why();
+            return {};
+        }
+        const std::filesystem::path readOnly = root ? disk.path() : folder / "read-only";
+        std::filesystem::create_directories(readOnly);
+        fill(readOnly);
+        EXPECT_TRUE(WriteFileAtomically(readOnly / kCommandLineStatusFileName, kStatusResultsWritten));
+        if (root && !disk.MakeReadOnly()) {
+            why = disk.Why();
+            return {};
+        }
+        if (!root)
+            std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                         std::filesystem::perm_options::replace);
+        return readOnly;
+    }
     // Waits for the duration while each start goes on; false when one of them ended.
     static bool AllStillRunningAfter(const std::vector<QProcess*>& starts, int ms) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -1021,19 +1044,13 @@ TEST_F(InstanceProcessTest, AJobStartFromADeletedFolderIsRefused) {
 // job-mode start (its own caller) as for a start that hands its job over; both end with 1.
 TEST_F(InstanceProcessTest, AStatusFileThatCannotBeWrittenIsSaidOnStandardError) {
     test::SmallFileSystem disk("1m");
-    const std::filesystem::path readOnly = ::geteuid() == 0 ? disk.path() : folder / "read-only";
-    if (::geteuid() == 0 && !disk.Mounted()) GTEST_SKIP() << "root writes everywhere, and " << disk.Why();
-    std::filesystem::create_directories(readOnly);
-    const std::filesystem::path examples(RUGOLITH_EXAMPLES);
-    std::filesystem::copy_file(examples / "ExampleJob.ini", readOnly / "job.ini");
-    std::filesystem::copy_file(examples / "Example.twk", readOnly / "data.twk");
-    ASSERT_TRUE(WriteFileAtomically(readOnly / kCommandLineStatusFileName, kStatusResultsWritten));
-    if (::geteuid() == 0) {
-        if (!disk.MakeReadOnly()) GTEST_SKIP() << disk.Why();
-    } else {
-        std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
-                                     std::filesystem::perm_options::replace);
-    }
+    std::string why;
+    const std::filesystem::path readOnly = ReadOnlyCallerFolder(disk, why, [](const std::filesystem::path& f) {
+        const std::filesystem::path examples(RUGOLITH_EXAMPLES);
+        std::filesystem::copy_file(examples / "ExampleJob.ini", f / "job.ini");
+        std::filesystem::copy_file(examples / "Example.twk", f / "data.twk");
+    });
+    if (readOnly.empty()) GTEST_SKIP() << why;
     const QString out = QString::fromStdString((folder / "out").string());
     for (const bool handedOver : {false, true}) {
         SCOPED_TRACE(handedOver ? "handed over" : "first start");
@@ -1049,6 +1066,51 @@ TEST_F(InstanceProcessTest, AStatusFileThatCannotBeWrittenIsSaidOnStandardError)
         EXPECT_NE(error.find("Could not write " + (readOnly / kCommandLineStatusFileName).string()), std::string::npos)
             << error;
         if (instance) instance->kill();
+    }
+    if (::geteuid() != 0) std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+}
+
+// A caller whose status file cannot be written (its folder read-only, an earlier job's success in
+// it) and whose job is not handed over, or is kept when its instance is killed, says on standard
+// error that the status file could not be written: the earlier job's status there is not its own.
+TEST_F(InstanceProcessTest, ACallerWhoseStatusFileCannotBeWrittenSaysSoWhateverBecomesOfItsJob) {
+    test::SmallFileSystem disk("1m");
+    std::string why;
+    const std::filesystem::path readOnly = ReadOnlyCallerFolder(disk, why, [](const std::filesystem::path& f) {
+        ASSERT_TRUE(WriteFileAtomically(f / "job.ini", "[Parameters]\nPt_Checked=1\n"));
+        WriteSineProfile(f / "data.twk", 4000, 1.0);
+    });
+    if (readOnly.empty()) GTEST_SKIP() << why;
+    const QString out = QString::fromStdString((folder / "out").string());
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "kept" : "not handed over");
+        const std::filesystem::path own = StaleCallerFolder(taken ? "own kept" : "own not handed over", true);
+        QProcess* instance = InstanceAfterItsOwnJob(own, ShortLimit(HoldWritesIn(folder / "out")));
+        ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+        const auto pid = static_cast<pid_t>(instance->processId());
+        if (!taken) {
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        }
+        const int begun = CountBegins(TraceLines());
+        QProcess* start = LaunchCaller({"job.ini", "data.twk", out}, readOnly, ShortLimit());
+        if (taken) {
+            ASSERT_TRUE(WaitForTrace("begin ", begun + 1, test::kWaitDeadlineMs)) << "the job runs, held in its writes";
+            ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        }
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+        const std::string error = start->readAllStandardError().toStdString();
+        EXPECT_EQ(start->exitCode(), taken ? kInstanceLostExitCode : kNotHandedOverExitCode) << error;
+        EXPECT_NE(error.find("the status file " + (readOnly / kCommandLineStatusFileName).string() +
+                             " could not be written"),
+                  std::string::npos)
+            << error;
+        if (!taken) {
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        }
+        instance->kill();
+        ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        ReleaseWrites();
+        std::filesystem::remove_all(SpoolFolder());
     }
     if (::geteuid() != 0) std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
@@ -1130,23 +1192,31 @@ TEST_F(InstanceProcessTest, AJobKilledInEachOfThreeRunsIsGivenUpAndItsCallerTold
 }
 
 // The instance is killed, or stops for longer than its caller's limit, after the caller's job wrote
-// its final status and before the job's entry in the spool went: the caller is told the job's own
-// outcome, and no instance runs the job again.
+// its final status: before the caller was told the job's outcome, or before the job's entry in the
+// spool went. The caller is told the job's own outcome, and no instance runs the job again.
 TEST_F(InstanceProcessTest, AJobThatEndedBeforeItsEntryWentIsNotRunAgain) {
     const QStringList args = CallerArgs();
+    struct Point {
+        const char* name;
+        std::string call;  // the call the instance stops before
+    };
+    // The outcome's message begins with its tag, "S" for a success.
+    const Point points[] = {{"before its caller is told", "send S*"},
+                            {"before its entry goes", "unlink " + (SpoolFolder() / "*.job").string()}};
+    for (const auto& [point, call] : points)
     for (const bool killed : {true, false}) {
-        const std::string tag = killed ? "killed" : "stopped";
+        const std::string tag = std::string(point) + (killed ? " killed" : " stopped");
         SCOPED_TRACE(tag);
         const std::filesystem::path caller = StaleCallerFolder("caller " + tag, true);
         const std::filesystem::path armed = folder / ("armed " + tag);
-        QProcess* instance = InstanceAfterItsOwnJob(StaleCallerFolder("own " + tag, true),
-                                                    ShortLimit(StopAt("unlink " + (SpoolFolder() / "*.job").string(), armed)));
+        QProcess* instance =
+            InstanceAfterItsOwnJob(StaleCallerFolder("own " + tag, true), ShortLimit(StopAt(call, armed)));
         ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
         const int ended = CountPrefixed(TraceLines(), "end ");
         ASSERT_TRUE(WriteFileAtomically(armed, ""));
         QProcess* start = LaunchCaller(args, caller, ShortLimit());
         const auto pid = static_cast<pid_t>(instance->processId());
-        ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(pid); })) << "stopped as the job's entry is to go";
+        ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(pid); })) << "stopped at its point";
         EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten) << "the job's status is final";
         const auto results = FileIdentity(caller / "out" / "RESULTS.da");
         if (killed) {
@@ -1157,7 +1227,7 @@ TEST_F(InstanceProcessTest, AJobThatEndedBeforeItsEntryWentIsNotRunAgain) {
         const std::string error = start->readAllStandardError().toStdString();
         EXPECT_EQ(start->exitCode(), 0) << error;
         if (killed) {
-            QProcess* next = LaunchCaller(args, StaleCallerFolder("next", true), {}, true);
+            QProcess* next = LaunchCaller(args, StaleCallerFolder("next " + tag, true), {}, true);
             ASSERT_TRUE(next->waitForFinished(test::kWaitDeadlineMs));
             EXPECT_EQ(next->exitCode(), 0);
         } else {
@@ -1176,6 +1246,92 @@ TEST_F(InstanceProcessTest, AJobThatEndedBeforeItsEntryWentIsNotRunAgain) {
             ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
         }
     }
+}
+
+// An instance is killed after a caller's job ended, before the job's entry went; the caller, told
+// its outcome, starts its next job in the same folder just as an instance started from another
+// folder takes up what the spool holds. The ended job's outcome is not given to the folder's next
+// job: while that job waits, and when its own instance is then lost too, the status file says that
+// it is being processed, and it ends with its own outcome.
+TEST_F(InstanceProcessTest, AnEndedJobTakenUpFromTheSpoolLeavesItsFoldersNextJobItsOwnStatus) {
+    const QStringList args = CallerArgs();
+    const std::filesystem::path caller = StaleCallerFolder("caller", true);
+    const std::filesystem::path firstArmed = folder / "armed first", nextArmed = folder / "armed next";
+    QProcess* first = InstanceAfterItsOwnJob(StaleCallerFolder("first own", true),
+                                             ShortLimit(StopAt("unlink " + (SpoolFolder() / "*.job").string(), firstArmed)));
+    ASSERT_NE(first, nullptr) << "the first instance's own job has ended";
+    ASSERT_TRUE(WriteFileAtomically(firstArmed, ""));
+    QProcess* ended = LaunchCaller(args, caller, ShortLimit());
+    ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(first->processId()); })) << "stopped as the job's entry is to go";
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(test::kWaitDeadlineMs));
+    ASSERT_TRUE(ended->waitForFinished(test::kWaitDeadlineMs));
+    EXPECT_EQ(ended->exitCode(), 0) << ended->readAllStandardError().toStdString();
+
+    // The next instance stops as it records its own job, holding the start-up lock, and then runs
+    // that job held in its writes, so that the caller's next job waits behind it.
+    const std::filesystem::path other = StaleCallerFolder("other own", true);
+    ASSERT_TRUE(WriteFileAtomically(nextArmed, ""));
+    QProcess* next = LaunchCaller(args, other, ShortLimit(Joined(StopAt("open " + (SpoolFolder() / "*").string(), nextArmed),
+                                                                 HoldWritesIn(other / "out"))));
+    ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(next->processId()); })) << "stopped as it records its own job";
+    QProcess* again = LaunchCaller(args, caller, ShortLimit());
+    ASSERT_TRUE(WaitForFileText(caller / kCommandLineStatusFileName, kStatusProcessingIni, test::kWaitDeadlineMs));
+    ASSERT_EQ(::kill(static_cast<pid_t>(next->processId()), SIGCONT), 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return BeginsOf(other) == 1; })) << "the next instance runs its own job";
+    ASSERT_TRUE(WaitForRecordedJob(caller)) << "the caller's next job waits behind it";
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusProcessingIni) << "while the caller's next job waits";
+    next->kill();
+    ASSERT_TRUE(next->waitForFinished(test::kWaitDeadlineMs));
+    ASSERT_TRUE(again->waitForFinished(test::kWaitDeadlineMs));
+    const std::string error = again->readAllStandardError().toStdString();
+    EXPECT_EQ(again->exitCode(), kInstanceLostExitCode) << error;
+    EXPECT_NE(error.find(kKeptText), std::string::npos) << error;
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusProcessingIni) << "the kept job's outcome is to come";
+    ReleaseWrites();
+    QProcess* last = LaunchCaller(args, StaleCallerFolder("last own", true), {}, true);
+    ASSERT_TRUE(last->waitForFinished(test::kWaitDeadlineMs));
+    EXPECT_EQ(last->exitCode(), 0) << last->readAllStandardError().toStdString();
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_EQ(BeginsOf(caller), 2) << "each of the caller's two jobs ran once";
+}
+
+// The instance stops for longer than its caller's limit after it recorded the end of the caller's
+// job and before it wrote the job's final status. The caller, told the job's outcome from the
+// spool, starts its next job in the same folder, which the stopped instance cannot take. Once the
+// instance goes on, the ended job's status does not replace the one that the next start gave the
+// folder: its "not handed over" stays true.
+TEST_F(InstanceProcessTest, AnInstanceStoppedBeforeAJobsFinalStatusLeavesTheFoldersNextStatus) {
+    const QStringList args = CallerArgs();
+    const std::filesystem::path caller = StaleCallerFolder("caller", true);
+    const std::filesystem::path armed = folder / "armed", holding = folder / "holding";
+    const Variables stop = StopAt("open " + (caller / ".").string() + kCommandLineStatusFileName + ".*", armed);
+    QProcess* instance = InstanceAfterItsOwnJob(
+        StaleCallerFolder("own", true),
+        ShortLimit(Joined(Joined(stop, HoldWritesIn(caller / "out")),
+                          {{"RUGOLITH_TEST_HOLDING", QString::fromStdString(holding.string())}})));
+    ASSERT_NE(instance, nullptr) << "the instance's own job has ended";
+    const int ended = CountPrefixed(TraceLines(), "end ");
+    QProcess* start = LaunchCaller(args, caller, ShortLimit());
+    ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(holding); }))
+        << "the job runs, past its first status, held in its writes";
+    ASSERT_TRUE(WriteFileAtomically(armed, ""));
+    ReleaseWrites();
+    const auto pid = static_cast<pid_t>(instance->processId());
+    ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(pid); })) << "stopped as it writes the job's final status";
+    ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+    EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten);
+    QProcess* next = LaunchCaller(args, caller, ShortLimit());
+    ASSERT_TRUE(next->waitForFinished(test::kWaitDeadlineMs));
+    const std::string error = next->readAllStandardError().toStdString();
+    EXPECT_EQ(next->exitCode(), kNotHandedOverExitCode) << error;
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(WaitForTrace("end ", ended + 1, test::kWaitDeadlineMs)) << "the instance ends the job";
+    EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusNotHandedOver) << "the next start's status stays";
+    EXPECT_EQ(BeginsOf(caller), 1) << "the next job never ran";
+    instance->kill();
+    ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
 }
 
 // An earlier job's files stand in an output folder where nothing can be removed (a read-only

@@ -72,18 +72,32 @@ TEST_F(JobRecoveryTest, LeftoversRunGivenUpJobsAndBrokenEntriesDoNot) {
 // An earlier instance ended after jobs had ended and before their entries went: none is run again.
 // A caller's status that still says its job is being processed is given the job's final status;
 // one that another start has given the folder meanwhile stays, and so does that of this start's
-// own folder, whose own job has marked it.
+// own folder, whose own job has marked it. An entry that holds the status file its final status
+// was to replace completes only that very file: where the folder's next job was started meanwhile,
+// which says that it is being processed too, its new file stays.
 TEST_F(JobRecoveryTest, JobsThatEndedAreNotRunAgain) {
     const JobHandOver unwritten = Caller("unwritten"), overwritten = Caller("overwritten"), own = Caller("own");
+    const JobHandOver recorded = Caller("recorded"), restarted = Caller("restarted");
     const JobHandOver ownEarlier{own.workingFolder, overwritten.commandLine};
     ASSERT_TRUE(WriteFileAtomically(fs::path(unwritten.workingFolder) / kCommandLineStatusFileName, kStatusProcessingIni));
     ASSERT_TRUE(WriteFileAtomically(fs::path(overwritten.workingFolder) / kCommandLineStatusFileName, kStatusNoSections));
+    const auto statusFile = [](const JobHandOver& job) {
+        const fs::path path = fs::path(job.workingFolder) / kCommandLineStatusFileName;
+        EXPECT_TRUE(WriteFileAtomically(path, kStatusProcessingIni));
+        return RegularFileIdentity(path);
+    };
+    const SpooledJobEnd recordedEnd{true, kStatusResultsWritten, {}, true, statusFile(recorded)};
+    const SpooledJobEnd restartedEnd{true, kStatusResultsWritten, {}, true, statusFile(restarted)};
+    ASSERT_TRUE(restartedEnd.statusFile.has_value());
+    ASSERT_TRUE(WriteFileAtomically(fs::path(restarted.workingFolder) / kCommandLineStatusFileName, kStatusProcessingIni));
     {
         JobSpool spool;
         ASSERT_TRUE(spool.Open(spoolFolder, 0));
         ASSERT_TRUE(spool.Update({1, 1, unwritten, SpooledJobEnd{true, kStatusResultsWritten}}));
         ASSERT_TRUE(spool.Update({2, 1, overwritten, SpooledJobEnd{false, kStatusCouldNotProcess, "its cause"}}));
         ASSERT_TRUE(spool.Update({3, 2, ownEarlier, SpooledJobEnd{false, kStatusCouldNotProcess}}));
+        ASSERT_TRUE(spool.Update({4, 1, recorded, recordedEnd}));
+        ASSERT_TRUE(spool.Update({5, 1, restarted, restartedEnd}));
     }
     std::string ownStatusBeforeItsJob;
     EXPECT_EQ(RunJobStart(own, [&](CRugolithApp&) {
@@ -94,7 +108,9 @@ TEST_F(JobRecoveryTest, JobsThatEndedAreNotRunAgain) {
     EXPECT_EQ(Read(fs::path(unwritten.workingFolder) / kCommandLineStatusFileName), kStatusResultsWritten);
     EXPECT_EQ(Read(fs::path(overwritten.workingFolder) / kCommandLineStatusFileName), kStatusNoSections);
     EXPECT_EQ(Read(fs::path(own.workingFolder) / kCommandLineStatusFileName), kStatusResultsWritten);
-    for (const JobHandOver* job : {&unwritten, &overwritten})
+    EXPECT_EQ(Read(fs::path(recorded.workingFolder) / kCommandLineStatusFileName), kStatusResultsWritten);
+    EXPECT_EQ(Read(fs::path(restarted.workingFolder) / kCommandLineStatusFileName), kStatusProcessingIni);
+    for (const JobHandOver* job : {&unwritten, &overwritten, &recorded, &restarted})
         EXPECT_FALSE(fs::exists(fs::path(job->workingFolder) / "out")) << job->workingFolder << " ran again";
     EXPECT_TRUE(SpoolNames().empty()) << "every job done is gone";
 }

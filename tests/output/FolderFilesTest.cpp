@@ -1,6 +1,7 @@
 // Files picked from a folder by a name pattern, their stamps and the locks of other writers.
 #include "output/FolderFiles.h"
 
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempFolder.h"
 #include "tests/output/SettingsTestSupport.h"
 
@@ -101,6 +102,34 @@ TEST(FolderFiles, WritersThatHoldALockAreSeen) {
         ::close(fd);
     }
     EXPECT_FALSE(IsFileLocked(file));
+}
+
+// In a watched folder that others share, an exclusive flock counts only when its holder may write
+// the file: any user who may read a file can take one (a flock needs no write permission), and
+// would otherwise keep auto-loading from every file dropped there for as long as they like.
+TEST(FolderFiles, AnExclusiveLockCountsOnlyFromWhoMayWriteTheFile) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    test::TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    const fs::path ours = dir / "ours.prf", theirs = dir / "theirs.prf";
+    test::WriteText(ours, "data");
+    ASSERT_EQ(::chmod(ours.c_str(), 0644), 0);
+    ASSERT_TRUE(test::AsOtherUser([&] {
+        const int fd = ::open(theirs.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        return fd >= 0 && ::write(fd, "data", 4) == 4 && ::close(fd) == 0;
+    }));
+    struct Case {
+        const char* holder;
+        const fs::path& file;
+        bool locked;
+    };
+    for (const Case& c : {Case{"another user reading our file", ours, false},
+                          Case{"another user writing their own file", theirs, true}}) {
+        SCOPED_TRACE(c.holder);
+        const test::OtherUserLock held(c.file.c_str(), test::kOtherUser, LOCK_EX, O_RDONLY);
+        ASSERT_TRUE(held.Held());
+        EXPECT_EQ(IsFileLocked(c.file), c.locked);
+    }
 }
 
 // Whether the file was opened, by anyone, since the watch began.

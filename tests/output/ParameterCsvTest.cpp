@@ -5,6 +5,7 @@
 #include "analysis/document/RugolithDoc.h"
 #include "output/ParameterCsv.h"
 #include "platform/core/ScriptedHost.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,63 @@ TEST(ParameterCsv, FileInUseIsReportedAfterOneRetry) {
     EXPECT_TRUE(IsFileInUse(path.string(), false, wait));
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+// Only who may write the file can hold it: a reader's lock (any user who may read the file can
+// take one) and an office lock file that another user put beside it in a shared folder neither
+// delay the row nor keep it out.
+TEST(ParameterCsv, AReadersLockOrAnotherUsersOfficeLockFileHoldsNoRow) {
+    struct Case {
+        const char* holder;
+        bool otherUser;  // needs a second user
+        std::function<int(const std::filesystem::path& file)> hold;  // a descriptor to close after, or -1
+    };
+    const std::vector<Case> cases = {
+        {"a reader's lock", false,
+         [](const std::filesystem::path& file) {
+             const int fd = ::open(file.c_str(), O_RDONLY);
+             struct flock lock {};
+             lock.l_type = F_RDLCK;
+             lock.l_whence = SEEK_SET;
+             EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+             return fd;
+         }},
+        {"another user's office lock file", true,
+         [](const std::filesystem::path& file) {
+             const std::filesystem::path office = file.parent_path() / (".~lock." + file.filename().string() + "#");
+             EXPECT_TRUE(AsOtherUser([&] {
+                 const int fd = ::open(office.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                 return fd >= 0 && ::close(fd) == 0;
+             }));
+             return -1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        if (c.otherUser && !CanActAsOtherUser()) {
+            GTEST_SKIP() << kNeedsOtherUser;
+        }
+        const auto folder = FreshFolder("held by a reader");
+        ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);  // a folder that others share
+        const auto path = folder / "Rows.csv";
+        CRugolithDoc doc;
+        ScriptedHost host;
+        doc.SetHost(&host);
+        FixedParameterDocument(doc);
+        doc.AutoExport = true;
+        ASSERT_TRUE(AppendParameterRow(doc, path.string()));
+        const std::string before = ReadText(path);
+        const int fd = c.hold(path);
+        int waits = 0;
+        EXPECT_FALSE(IsFileInUse(path.string(), true, [&](std::chrono::milliseconds) { ++waits; }));
+        EXPECT_TRUE(AppendParameterRow(doc, path.string(), [&](std::chrono::milliseconds) { ++waits; }));
+        EXPECT_EQ(waits, 0);
+        EXPECT_GT(ReadText(path).size(), before.size()) << "the row is in the file";
+        EXPECT_TRUE(host.messages.empty());
+        if (fd >= 0) ::close(fd);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
 }
 
 TEST(ParameterCsv, UnwritableTargetIsReportedAndLinksAreNotFollowed) {

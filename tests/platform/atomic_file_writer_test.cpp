@@ -113,6 +113,40 @@ TEST_F(AtomicFileWriterTest, AWriteThatIsNotCommittedLeavesTheOldTargetAndNoTemp
     }
 }
 
+// A write that is to replace one file takes the name only from that very file as it was: not from
+// a file put in its place, nor from the file changed, nor where the name has gone.
+TEST_F(AtomicFileWriterTest, AWriteThatReplacesOneFileLeavesAnyOtherAtItsName) {
+    const fs::path target = dir_ / "RugolithCommandLine-Status.txt";
+    struct Case {
+        const char* meanwhile;
+        std::function<void()> change;  // done while the write is open
+        bool replaces;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, true},
+        {"a new file put in its place", [&] { ASSERT_TRUE(WriteFileAtomically(target, "Processing INI file...")); }, false},
+        {"its bytes changed", [&] { ASSERT_TRUE(AppendToFileNoFollow(target, "!")); }, false},
+        {"the file removed", [&] { fs::remove(target); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        ASSERT_TRUE(WriteFileAtomically(target, "Processing INI file..."));
+        const std::optional<FileIdentity> replaced = RegularFileIdentity(target);
+        ASSERT_TRUE(replaced.has_value());
+        c.change();
+        const std::string before = fs::exists(target) ? Read(target) : "";
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(target));
+        ASSERT_TRUE(writer.Append("File processed.  Results written."));
+        bool declined = true;
+        EXPECT_EQ(writer.CommitReplacing(*replaced, declined), c.replaces);
+        EXPECT_EQ(declined, !c.replaces);
+        if (c.replaces) EXPECT_EQ(Read(target), "File processed.  Results written.");
+        else EXPECT_EQ(fs::exists(target) ? Read(target) : "", before);
+        EXPECT_EQ(Temporaries(), 0);
+    }
+}
+
 TEST_F(AtomicFileWriterTest, AMovedWriterCommitsWhatWasAppendedBefore) {
     const fs::path target = dir_ / "WAVINESS.S7";
     AtomicFileWriter first;

@@ -131,6 +131,15 @@ TEST(JobSpoolEntry, AnEndedEntryHoldsItsVerdict) {
     EXPECT_TRUE(back.ended->cause.empty());
     ASSERT_TRUE(DecodeSpoolEntry(EncodeSpoolEntry(job, 1), back));
     EXPECT_FALSE(back.ended.has_value());
+    // The status file that the final status replaces, of the largest numbers or none, or not looked at.
+    const FileIdentity largest{UINT64_MAX, UINT64_MAX, UINTMAX_MAX, -1};
+    for (const SpooledJobEnd& looked : {SpooledJobEnd{true, kStatusText, {}, true, largest},
+                                        SpooledJobEnd{true, kStatusText, {}, true, std::nullopt},
+                                        SpooledJobEnd{true, kStatusText, {}, false, std::nullopt}}) {
+        ASSERT_TRUE(DecodeSpoolEntry(EncodeSpoolEntry(job, 1, looked), back));
+        EXPECT_EQ(back.ended->statusFileSeen, looked.statusFileSeen);
+        EXPECT_EQ(back.ended->statusFile, looked.statusFile);
+    }
 
     const std::string header = good.substr(0, good.find('\n') + 1);
     const std::string rest = good.substr(header.size());

@@ -1,7 +1,9 @@
 // A process test's stop of the program under test at one moment between two of its steps,
 // preloaded (LD_PRELOAD) with the held writes. RUGOLITH_TEST_STOP_AT names the moment by the call
 // that follows it: "open <pattern>" an open for writing of a path that matches the shell pattern,
-// "unlink <pattern>" the removal of such a path, "send <bytes>" a send of exactly these bytes. Just
+// "unlink <pattern>" the removal of such a path, "send <bytes>" a send of exactly these bytes, or
+// of bytes that begin with them when they end with "*" (a message whose length field holds a NUL
+// byte, which no environment variable can). Just
 // before the first such call the whole process stops itself (SIGSTOP), once; with
 // RUGOLITH_TEST_STOP_ARMED set, only a call made while that file exists counts. The test finds the
 // process stopped by its state, and lets it go on (SIGCONT) or kills it.
@@ -89,8 +91,13 @@ int unlinkat(int dirfd, const char* path, int flags) {
 
 ssize_t send(int fd, const void* bytes, size_t size, int flags) {
     const StopPoint& point = Asked();
-    if (point.call == "send")
-        StopIf(size == point.what.size() && std::memcmp(bytes, point.what.data(), size) == 0);
+    if (point.call == "send") {
+        const std::string_view what(point.what);
+        const bool prefix = !what.empty() && what.back() == '*';
+        const std::string_view wanted = prefix ? what.substr(0, what.size() - 1) : what;
+        StopIf((prefix ? size >= wanted.size() : size == wanted.size()) &&
+               std::memcmp(bytes, wanted.data(), wanted.size()) == 0);
+    }
     static const auto next = Next<ssize_t (*)(int, const void*, size_t, int)>("send");
     return next(fd, bytes, size, flags);
 }

@@ -282,6 +282,43 @@ TEST(EventLog, ALockFileOfAnotherUserIsNotWaitedOn) {
     EXPECT_FALSE(std::filesystem::exists(log.GetLogPath()));
 }
 
+// Whatever another user put at the lock file's name that the program cannot open as a lock file
+// of its own is that user's lock file all the same: a folder, or a file of theirs that the
+// program's user may not open (any user but root; root too where the system keeps everybody
+// from opening others' files in shared folders). The entry goes to the alternative file; the log
+// is never written without its lock.
+TEST(EventLog, ALockFileNameThatAnotherUserTookSendsEveryEntryToTheAlternative) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    constexpr uid_t kProgramUser = 65533;  // a program user who is not root, beside the other user
+    struct Case {
+        const char* planted;
+        bool asRoot;  // the program runs as root, else as kProgramUser
+        bool (*plant)(const char* path);
+    };
+    const Case cases[] = {
+        {"a folder", true, [](const char* path) { return ::mkdir(path, 0755) == 0; }},
+        {"a private file", false,
+         [](const char* path) {
+             const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL, 0600);
+             return fd >= 0 && ::close(fd) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planted);
+        TempFolder dir;
+        ShareFolder(dir);
+        const std::filesystem::path lock = dir / CEventLog::kLockFileName;
+        ASSERT_TRUE(test::AsOtherUser([&] { return c.plant(lock.c_str()); }));
+        const auto entryGoesToTheAlternative = [&] {
+            CEventLog log(dir.path());
+            return log.AddEntry("not lost") && ReadText(log.GetAlternativePath()) == Alternative("not lost") &&
+                   !std::filesystem::exists(log.GetLogPath());
+        };
+        EXPECT_TRUE(c.asRoot ? entryGoesToTheAlternative() : test::AsOtherUser(entryGoesToTheAlternative, kProgramUser))
+            << "the log was written without its lock, or the entry lost";
+    }
+}
+
 mode_t ModeOf(const std::filesystem::path& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;

@@ -19,6 +19,11 @@ function(rugolith_library name kind)
   else()
     add_library(${name} ${kind} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC 12 reports a literal prepended to a std::string as an overlapping copy once the
+      # concatenation is inlined (a known false positive), which the output code does for quotes.
+      target_compile_options(${name} PRIVATE -Wno-restrict)
+    endif()
   endif()
 endfunction()
 
@@ -35,8 +40,7 @@ function(rugolith_test name folder label)
     RUGOLITH_EXAMPLES="${PROJECT_SOURCE_DIR}/examples"
     RUGOLITH_BUILD_DIR="${PROJECT_BINARY_DIR}")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC 12 reports std::string concatenation of literals as overlapping copies (a known false
-    # positive); only the tests build strings that way often enough to trip it.
+    # GCC 12's false overlapping-copy report on std::string concatenation, as for the libraries.
     target_compile_options(${name} PRIVATE -Wno-restrict)
   endif()
   # Test code is compiled for a short build, not for speed: the code under test keeps its own

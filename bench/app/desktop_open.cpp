@@ -41,6 +41,17 @@
 // own parse (median 22), re-analysis 8-18 x; at load 4-5 open 0.53 s (0.60), 14-42 x, re-analysis
 // 0.20 s (0.35); at load 8-9 open 0.74 s (1.18), re-analysis 0.36 s (0.46). Against a 14 ms
 // parse the open is 30-38 x: the main thread alone takes 0.37-0.55 s of it, 26-40 x.
+// A forked child shared the benchmark's heap, which its parse and fixture had filled: each first
+// write to a page of it was a copied page and a flush of every processor's table, 0.05-0.1 s of
+// the main thread's open. In a fresh program image, as the user starts it, and with the spline's
+// factoring and forward substitution in one pass (interleaved with this build before, in the fork
+// and in a fresh image, and with 92db5d2, best of 3 or 5, eight runs each; the plain parse 13.7-14.5
+// ms): at load 1-6 open 0.34-0.39 s, median 0.355 s, 24-28 x the parse, median 25 x (this build
+// before in a fork 0.41-0.48 s, 29-35 x; in a fresh image 0.34-0.41 s, 21-28 x; 92db5d2, forked,
+// 0.51-0.67 s, 36-45 x), main thread 0.30-0.34 s, 22-24 x; re-analysis 0.16-0.21 s, 12-15 x (92db5d2
+// 0.31-0.36 s). A helper's first writes to fresh memory are slow during the open, while the
+// start's commits run (36 MB took 0.1 s): the mean line's factors made aside in new bands cost the
+// main thread 0.1-0.4 s of waiting, more than the 18 ms of factoring they would take off it.
 #include "app/RugolithApp.h"
 #include "analysis/document/RugolithDoc.h"
 #include "bench/importers/BenchLoad.h"
@@ -232,8 +243,8 @@ void BM_DesktopOpenAndRefilter750k(benchmark::State& state) {
 
 } // namespace
 
-// Best of three: a fresh process each time.
-BENCHMARK(BM_DesktopOpenAndRefilter750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Best of five: a fresh program image each time.
+BENCHMARK(BM_DesktopOpenAndRefilter750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == kChildFlag) {

@@ -76,31 +76,32 @@ bool SolveSplineSystem(int n, const double* weights, long double d, long double 
         }
         return v;
     };
+    // Factorisation and forward substitution in one pass: the two recurrences do not wait on each
+    // other, so the processor runs them side by side. D then holds y/D.
+    long double pivotPrev = 0.0L, pivotPrev2 = 0.0L, yPrev = 0.0L, yPrev2 = 0.0L;
     for (int i = 0; i < n; ++i) {
-        long double pivot = diagonal(i);
-        if (i >= 1) pivot -= l1[i - 1] * l1[i - 1] * D[i - 1];
-        if (i >= 2) pivot -= l2[i - 2] * l2[i - 2] * D[i - 2];
+        const long double diagonalEntry = diagonal(i);
+        long double pivot = diagonalEntry;
+        if (i >= 1) pivot -= l1[i - 1] * l1[i - 1] * pivotPrev;
+        if (i >= 2) pivot -= l2[i - 2] * l2[i - 2] * pivotPrev2;
         if (!(pivot > 0.0L) || !std::isfinite(static_cast<double>(pivot))) return false;
         // A pivot lost in the rounding of its diagonal entry marks a singular system.
-        if (pivot <= diagonal(i) * 64.0L * std::numeric_limits<long double>::epsilon()) return false;
-        D[i] = pivot;
+        if (pivot <= diagonalEntry * 64.0L * std::numeric_limits<long double>::epsilon()) return false;
         if (i + 1 < n) {
             long double a = firstOff(i);
-            if (i >= 1) a -= l2[i - 1] * D[i - 1] * l1[i - 1];
+            if (i >= 1) a -= l2[i - 1] * pivotPrev * l1[i - 1];
             l1[i] = a / pivot;
         }
         if (i + 2 < n) l2[i] = e / pivot;
-    }
-    // Forward and back substitution; D is reused for y/D.
-    long double yPrev = 0.0L, yPrev2 = 0.0L;
-    for (int i = 0; i < n; ++i) {
         const long double b = static_cast<long double>(rhs[i]) - (weights ? weights[i] : 1.0L) * shift;
         long double y = b;
         if (i >= 1) y -= l1[i - 1] * yPrev;
         if (i >= 2) y -= l2[i - 2] * yPrev2;
         yPrev2 = yPrev;
         yPrev = y;
-        D[i] = y / D[i];
+        pivotPrev2 = pivotPrev;
+        pivotPrev = pivot;
+        D[i] = y / pivot;
     }
     long double next = 0.0L, next2 = 0.0L;
     for (int i = n - 1; i >= 0; --i) {

@@ -1,12 +1,13 @@
-// The desktop program given a 750,000-point SDF profile on its command line, in a fresh process
-// (forked before any Qt object exists; the dynamic linking of the program is not counted, see
+// The desktop program given a 750,000-point SDF profile on its command line, in a fresh program
+// image started for each run (the dynamic linking of the program is not counted, see
 // bench_job_start for the start itself): from the application's creation to every pane painted
 // (offscreen), then a change of the mean-line filter as the filter dialog makes it, up to the
 // panes painted again. Each ends with the last paint of a window's content, what the user waits
 // for (the events handled after it are not counted). Reported: wall time, the CPU time of the main thread (what a user waits
 // for when the other processors are free), the process's CPU time and minor page faults, the wall
 // time and the main thread's time also as ratios to a plain parse of the same file ("wall_x_parse",
-// what the user waits, and "main_x_parse").
+// what the user waits, and "main_x_parse"). The parse is the best of five in a row before each
+// run, and the best over the runs: one parse swings from 14 to 24 ms with the load.
 //
 // Measured (8 processors, load about 8), best of 3: with the start's page-committing helpers
 // joined before the first load, open 0.51-0.56 s (main thread 0.50-0.54 s), re-analysis
@@ -40,6 +41,17 @@
 // own parse (median 22), re-analysis 8-18 x; at load 4-5 open 0.53 s (0.60), 14-42 x, re-analysis
 // 0.20 s (0.35); at load 8-9 open 0.74 s (1.18), re-analysis 0.36 s (0.46). Against a 14 ms
 // parse the open is 30-38 x: the main thread alone takes 0.37-0.55 s of it, 26-40 x.
+// A forked child shared the benchmark's heap, which its parse and fixture had filled: each first
+// write to a page of it was a copied page and a flush of every processor's table, 0.05-0.1 s of
+// the main thread's open. In a fresh program image, as the user starts it, and with the spline's
+// factoring and forward substitution in one pass (interleaved with this build before, in the fork
+// and in a fresh image, and with 92db5d2, best of 3 or 5, eight runs each; the plain parse 13.7-14.5
+// ms): at load 1-6 open 0.34-0.39 s, median 0.355 s, 24-28 x the parse, median 25 x (this build
+// before in a fork 0.41-0.48 s, 29-35 x; in a fresh image 0.34-0.41 s, 21-28 x; 92db5d2, forked,
+// 0.51-0.67 s, 36-45 x), main thread 0.30-0.34 s, 22-24 x; re-analysis 0.16-0.21 s, 12-15 x (92db5d2
+// 0.31-0.36 s). A helper's first writes to fresh memory are slow during the open, while the
+// start's commits run (36 MB took 0.1 s): the mean line's factors made aside in new bands cost the
+// main thread 0.1-0.4 s of waiting, more than the 18 ms of factoring they would take off it.
 #include "app/RugolithApp.h"
 #include "analysis/document/RugolithDoc.h"
 #include "bench/importers/BenchLoad.h"
@@ -56,6 +68,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -98,22 +111,28 @@ struct Figures {
     Moment open, refilter;
 };
 
+// A plain parse of the file, best of five in a row: its time swings with what the other
+// processors and caches do, so each run's figure is taken again beside its open.
+double BestPlainParse(const std::filesystem::path& data) {
+    static rg::ScriptedHost host;
+    static rg::bench::BenchLoad load(host);
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(load.Load(data));
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
 struct Inputs {
     std::filesystem::path folder, data;
-    double parseSeconds = 1e9;
     Inputs() {
         folder = std::filesystem::temp_directory_path() / ("rg_bench_desktop_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "run");
         ::chmod((folder / "run").c_str(), 0700);
         data = folder / "Profile750k.sdf";
         rg::fixtures::WriteSdfProfile(data, rg::fixtures::MakeJobProfile(), rg::fixtures::kJobSpacingUM);
-        rg::ScriptedHost host;
-        rg::bench::BenchLoad load(host);
-        for (int i = 0; i < 3; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(load.Load(data));
-            parseSeconds = std::min(parseSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        }
     }
     ~Inputs() {
         std::error_code ec;
@@ -134,7 +153,7 @@ void Settle() {
 }
 
 // In the child: the application as main() makes it, opening the file, then a filter change.
-Figures OpenAndRefilter(const Inputs& in) {
+Figures OpenAndRefilter(const std::filesystem::path& folder, const std::filesystem::path& data) {
     Figures f;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const Moment start = Moment::Now();
@@ -145,8 +164,8 @@ Figures OpenAndRefilter(const Inputs& in) {
     PaintClockApp app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     rg::AppOptions options;
-    options.frame.defaultSettingsPath = in.folder / "Rugolith.ini";
-    rg::CRugolithApp theApp(rg::PrepareStart("\"" + in.data.string() + "\"", in.folder / "run"), options);
+    options.frame.defaultSettingsPath = folder / "Rugolith.ini";
+    rg::CRugolithApp theApp(rg::PrepareStart("\"" + data.string() + "\"", folder / "run"), options);
     if (!theApp.InitInstance()) return f;
     Settle();
     f.open = app.lastPaintEnd - start;
@@ -165,19 +184,24 @@ Figures OpenAndRefilter(const Inputs& in) {
     return f;
 }
 
+constexpr char kChildFlag[] = "--open-in-this-process";
+
+// A fresh program image each time, as the user's start gives: a forked child would share the
+// benchmark's heap pages and pay a copied page on every first write to them.
 Figures InChild(const Inputs& in) {
     int fds[2];
     Figures f;
     if (pipe(fds) != 0) return f;
-    const pid_t pid = fork();
-    if (pid < 0) return f;
-    if (pid == 0) {
-        close(fds[0]);
-        const Figures mine = OpenAndRefilter(in);
-        const ssize_t written = write(fds[1], &mine, sizeof mine);
-        _exit(written == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
-    }
+    const std::string fd = std::to_string(fds[1]);
+    std::string self = "/proc/self/exe", flag = kChildFlag, folder = in.folder.string(), data = in.data.string();
+    char* argv[] = {self.data(), flag.data(), folder.data(), data.data(), const_cast<char*>(fd.c_str()), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ);
     close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return f;
+    }
     const ssize_t got = read(fds[0], &f, sizeof f);
     close(fds[0]);
     int status = 0;
@@ -199,7 +223,9 @@ void Report(benchmark::State& state, const char* prefix, const Moment& m, double
 void BM_DesktopOpenAndRefilter750k(benchmark::State& state) {
     const Inputs& in = TheInputs();
     Figures best;
+    double parse = 1e9;
     for (auto _ : state) {
+        parse = std::min(parse, BestPlainParse(in.data));
         const Figures f = InChild(in);
         if (!f.ok) {
             state.SkipWithError("the desktop program did not open the profile");
@@ -210,12 +236,25 @@ void BM_DesktopOpenAndRefilter750k(benchmark::State& state) {
         if (!best.ok || f.refilter.wall < best.refilter.wall) best.refilter = f.refilter;
         best.ok = true;
     }
-    Report(state, "open", best.open, in.parseSeconds);
-    Report(state, "refilter", best.refilter, in.parseSeconds);
-    state.counters["parse_s"] = in.parseSeconds;
+    Report(state, "open", best.open, parse);
+    Report(state, "refilter", best.refilter, parse);
+    state.counters["parse_s"] = parse;
 }
 
 } // namespace
 
-// Best of three: a fresh process each time.
-BENCHMARK(BM_DesktopOpenAndRefilter750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Best of five: a fresh program image each time.
+BENCHMARK(BM_DesktopOpenAndRefilter750k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == kChildFlag) {
+        const Figures mine = OpenAndRefilter(argv[2], argv[3]);
+        const ssize_t written = write(std::atoi(argv[4]), &mine, sizeof mine);
+        return written == static_cast<ssize_t>(sizeof mine) ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

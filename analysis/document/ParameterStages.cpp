@@ -33,11 +33,12 @@ bool StretchInBuffers(int first, int count) {
 void CRugolithDoc::ComputeRxq() {
     AsideWork helper(HelpersBesideCaller());
     AsideResult<bool> primary;
-    StartRxq(helper, primary);
-    FinishRxq(primary);
+    AsideResult<int> quantilesFor;
+    StartRxq(helper, primary, quantilesFor);
+    FinishRxq(primary, quantilesFor);
 }
 
-void CRugolithDoc::StartRxq(AsideWork& helper, AsideResult<bool>& primary) {
+void CRugolithDoc::StartRxq(AsideWork& helper, AsideResult<bool>& primary, AsideResult<int>& quantilesFor) {
     // A curve that cannot be built in this run is marked invalid rather than left from the last one.
     PrimaryBearingValid = false;
     RoughnessBearingValid = false;
@@ -48,14 +49,26 @@ void CRugolithDoc::StartRxq(AsideWork& helper, AsideResult<bool>& primary) {
     // ones are built beside the roughness ones, in scratch memory of their own (nothing else uses
     // that workspace before the parameters); otherwise after them, in the usual scratch memory.
     // The density part builds the heights it is made of first.
-    KernelWorkspace& aside = Workspace().asideKernels;
-    primary.Start(helper, [this, &aside] { return EnsureCurvePart(CurvePart::PrimaryDensity, &aside); });
+    KernelWorkspace& kernels = Workspace().asideKernels;
+    primary.Start(helper, [this, &kernels] { return EnsureCurvePart(CurvePart::PrimaryDensity, &kernels); });
+    // Nothing reads the quantiles buffer before FinishRxq has built the roughness curve.
+    if (WavinessAvailable && StretchInBuffers(RoughnessFirst, RoughnessCount)) {
+        quantilesFor.Start(helper, [this, n = RoughnessCount] {
+            FillNormalQuantiles(n, RoughnessNormalQuantiles);
+            return n;
+        });
+    }
 }
 
-void CRugolithDoc::FinishRxq(AsideResult<bool>& primary) {
+void CRugolithDoc::FinishRxq(AsideResult<bool>& primary, AsideResult<int>& quantilesFor) {
     if (BearingCurvesOnDemand) return;
-    for (const CurvePart part : {CurvePart::RoughnessHeights, CurvePart::RoughnessDensity, CurvePart::RoughnessQuantiles})
-        EnsureCurvePart(part);
+    for (const CurvePart part : {CurvePart::RoughnessHeights, CurvePart::RoughnessDensity}) EnsureCurvePart(part);
+    // Quantiles filled for another length than the curve's are filled again in turn.
+    const int filledFor = quantilesFor.TakeOr([] { return -1; }, -1);
+    if (filledFor > 0 && RoughnessBearingValid && filledFor == RoughnessBearingCount &&
+        curveParts_.generation == filterGeneration_)
+        curveParts_.built[static_cast<int>(CurvePart::RoughnessQuantiles)] = true;
+    EnsureCurvePart(CurvePart::RoughnessQuantiles);
     primary.TakeOr([this] { return EnsureCurvePart(CurvePart::PrimaryDensity); }, false);
 }
 

@@ -309,9 +309,10 @@ void CRugolithDoc::RunAnalysis() {
         // The primary bearing curves are built aside from here on, beside the spectrum too.
         AsideWork helper(HelpersBesideCaller());
         AsideResult<bool> primaryCurves;
-        StartRxq(helper, primaryCurves);
+        AsideResult<int> quantilesFor;
+        StartRxq(helper, primaryCurves, quantilesFor);
         ComputeSpectrum();
-        FinishRxq(primaryCurves);
+        FinishRxq(primaryCurves, quantilesFor);
         ComputeSelectedParameters();
         ComputeBearingRatioTables();
     }

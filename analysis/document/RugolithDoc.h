@@ -561,9 +561,11 @@ private:
     // ComputeRxq in two steps: where a processor is free, the primary curves are built on a
     // helper from StartRxq on, beside whatever the caller does before FinishRxq (so long as it
     // leaves the bearing curves, the primary profile and the aside workspace alone), and beside the
-    // roughness curves that FinishRxq builds.
-    void StartRxq(AsideWork& helper, AsideResult<bool>& primary);
-    void FinishRxq(AsideResult<bool>& primary);
+    // roughness curves that FinishRxq builds. The roughness curve's normal quantiles depend on its
+    // length alone: they are filled aside too, for the roughness profile's length at the start.
+    // quantilesFor: the length they were filled for.
+    void StartRxq(AsideWork& helper, AsideResult<bool>& primary, AsideResult<int>& quantilesFor);
+    void FinishRxq(AsideResult<bool>& primary, AsideResult<int>& quantilesFor);
     std::string DescribeForm() const;
     std::string DescribeCutoff() const;
 

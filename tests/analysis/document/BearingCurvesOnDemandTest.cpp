@@ -3,6 +3,7 @@
 // Rtwi and the probability parameters share. Oracles: the routines that sort for themselves.
 #include "DocTestSupport.h"
 
+#include "analysis/params/BearingCurves.h"
 #include "analysis/params/PlateauBandRatio.h"
 #include "analysis/params/ProbabilityFit.h"
 #include "analysis/params/RkFamily.h"
@@ -86,6 +87,26 @@ TEST(BearingCurvesOnDemand, PassWithoutCurveResultsBuildsNoCurve) {
 }
 
 // Each kind of request builds what it reads, and every value is the one of a run that builds all.
+// A window's analysis fills the roughness curve's normal quantiles beside the sort of its heights:
+// they are those of the curve's own length, also when the length changes from one file to the next.
+TEST(BearingCurvesOnDemand, WholeRunQuantilesAreThoseOfTheRoughnessCurvesLength) {
+    DocFixture f;
+    int lastCount = -1;
+    for (const int n : {40000, 23456, 40000}) {
+        SCOPED_TRACE(n);
+        MakeStratified(f, n);
+        ASSERT_TRUE(f.Load());
+        const CRugolithDoc& d = *f.doc;
+        ASSERT_TRUE(d.RoughnessBearingValid);
+        const int count = d.RoughnessBearingCount;
+        EXPECT_NE(count, lastCount);
+        lastCount = count;
+        std::vector<double> expected(static_cast<std::size_t>(count));
+        FillNormalQuantiles(count, expected.data());
+        EXPECT_TRUE(SameBytes(d.RoughnessNormalQuantiles, expected.data(), count));
+    }
+}
+
 TEST(BearingCurvesOnDemand, EachResultBuildsWhatItReadsWithTheValuesOfAWholeRun) {
     struct Case {
         const char* what;

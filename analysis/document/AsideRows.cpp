@@ -32,6 +32,7 @@ SharedComputation SharedComputationOf(std::string_view name) {
 }
 
 bool ParameterPass::TakesFromAside(const ParameterEntry& row) const {
+    if (PlainIndexOf(row) >= 0) return true;
     const SharedComputation c = SharedComputationOf(row.Name);
     switch (c.kind) {
     case SharedComputation::Motifs: return motifAside_.Pending();
@@ -114,56 +115,77 @@ void ParameterPass::AwaitEnvelopes() {
     }
 }
 
-void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
-    bool motifs = false, rk = false, probability = false;
-    std::array<bool, kLocatedRows> located{};
-    char correlation = 0;
+ParameterPass::WantedAside ParameterPass::WantedAsideOf(const ParameterEntry* rows, int count) {
+    WantedAside w;
     for (int i = 0; i < count; ++i) {
         if (!rows[i].Selected) continue;
         const SharedComputation c = SharedComputationOf(rows[i].Name);
         switch (c.kind) {
-        case SharedComputation::Motifs: motifs = true; break;
-        case SharedComputation::Located: located[static_cast<std::size_t>(c.index)] = true; break;
-        case SharedComputation::Rk: rk = true; break;
-        case SharedComputation::Probability: probability = true; break;
+        case SharedComputation::Motifs: w.motifs = true; break;
+        case SharedComputation::Located: w.located[static_cast<std::size_t>(c.index)] = true; break;
+        case SharedComputation::Rk: w.rk = true; break;
+        case SharedComputation::Probability: w.probability = true; break;
         case SharedComputation::Correlation:
-            if (correlation == 0) correlation = c.letter;
+            if (w.correlation == 0) w.correlation = c.letter;
             break;
         default: break;
         }
     }
+    return w;
+}
+
+void ParameterPass::StartLocated(int row) {
+    Stretch stretch;
+    if (!SelectStretch(kLocatedNames[row].letter, stretch)) return;
+    // Wseg's scan is parted over the helpers still free: parts beyond them would only take
+    // turns with the other pieces.
+    const int parts = row == kWseg ? WsegParts(stretch.n, helpers_.IdleHelpers() - 1) : 1;
+    locatedAside_[static_cast<std::size_t>(row)].Start(helpers_, [this, row, stretch, parts] {
+        return ComputeLocatedRow(row, stretch, nullptr, parts);
+    });
+}
+
+void ParameterPass::StartPrimaryRows(const ParameterEntry* rows, int count) {
+    if (!helpers_.TakesPieces() || doc_.CommandLineMode) return;
+    if (WantedAsideOf(rows, count).motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
+}
+
+void ParameterPass::StartProfileRows(const ParameterEntry* rows, int count) {
+    if (!helpers_.TakesPieces() || doc_.CommandLineMode) return;
+    const WantedAside w = WantedAsideOf(rows, count);
+    // The longest first, as StartAsideRows hands them over.
+    if (w.located[kWseg]) StartLocated(kWseg);
+    if (w.motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
+    StartEnvelopes(rows, count);
+    StartPlainGroups(rows, count);
+    for (const int row : {kRpm7, kLocalSlope, kRa7, kRa1, kChordSlope})
+        if (w.located[static_cast<std::size_t>(row)]) StartLocated(row);
+}
+
+void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     if (!helpers_.TakesPieces()) return;  // one processor: every row computes in its turn
+    const WantedAside w = WantedAsideOf(rows, count);
     // The longest computations are handed over first, so that the helpers (and the main thread,
     // which does what none has begun when it takes it) end together, rather than one helper left
-    // alone with a long one.
+    // alone with a long one. What StartProfileRows began already is not begun again.
     const bool job = doc_.CommandLineMode;
     Stretch s;
-    const auto startLocated = [this](int row) {
-        Stretch stretch;
-        if (!SelectStretch(kLocatedNames[row].letter, stretch)) return;
-        // Wseg's scan is parted over the helpers still free: parts beyond them would only take
-        // turns with the other pieces.
-        const int parts = row == kWseg ? WsegParts(stretch.n, helpers_.IdleHelpers() - 1) : 1;
-        locatedAside_[static_cast<std::size_t>(row)].Start(helpers_, [this, row, stretch, parts] {
-            return ComputeLocatedRow(row, stretch, nullptr, parts);
-        });
-    };
     // Wseg, the longest in one part, first, while helpers are free for its parts.
-    if (located[kWseg]) startLocated(kWseg);
+    if (w.located[kWseg]) StartLocated(kWseg);
     // A job keeps to the memory of one transform at a time: the correlation's arrays beside
     // those of the rows computed meanwhile would raise its peak by some 30 MiB.
-    if (correlation != 0 && !job && SelectStretch(correlation, s)) {
+    if (w.correlation != 0 && !job && SelectStretch(w.correlation, s)) {
         KernelWorkspace& kernels = work_.asideKernels;
         const bool started = correlationAside_.Start(helpers_, [this, s, &kernels] {
             CorrelationRun run;
             run.valid = ParamCorrelationLength(s.z, s.n, spacingUM_, 37.0, &run.value, &kernels);
             return run;
         });
-        if (started) correlationLetter_ = correlation;
+        if (started) correlationLetter_ = w.correlation;
     }
-    if (motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
+    if (w.motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
     // Fitted only where the row would fit (not while the last fit stands).
-    if (probability && !job && !doc_.RxqDone && SelectStretch('R', s)) {
+    if (w.probability && !job && !doc_.RxqDone && SelectStretch('R', s)) {
         CRugolithDoc::SortedCurve curve;
         const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, true, curve);
         const ProbabilitySettings settings = ProbabilitySettingsOf();
@@ -173,7 +195,7 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
         });
     }
     StartEnvelopes(rows, count);
-    if (rk && !job && SelectStretch('R', s)) {
+    if (w.rk && !job && SelectStretch('R', s)) {
         // The bearing curve is looked up (or built) here, where the rows would build it.
         CRugolithDoc::SortedCurve curve;
         const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, false, curve);
@@ -182,7 +204,8 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     // The other located rows last, the shortest; a job computes only Wseg aside: its other located
     // rows keep to the job's memory and threads as they were measured.
     for (const int row : {kRpm7, kLocalSlope, kRa7, kRa1, kChordSlope})
-        if (located[static_cast<std::size_t>(row)] && !job) startLocated(row);
+        if (w.located[static_cast<std::size_t>(row)] && !job) StartLocated(row);
+    StartPlainGroups(rows, count);
 }
 
 } // namespace rg::pass

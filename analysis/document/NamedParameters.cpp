@@ -65,12 +65,9 @@ bool ParameterPass::SelectStretch(char letter, Stretch& s) const {
 void ParameterPass::Evaluate(ParameterEntry& row) {
     // The name is data: it is compared and copied, never used as a format.
     const std::string& name = row.Name;
-    const auto notComputed = [&row] {
+    if (name.empty()) {
         row.Computed = false;
         row.Value = 0.0;
-    };
-    if (name.empty()) {
-        notComputed();
         return;
     }
     if (Same(name, "Special")) return;
@@ -80,39 +77,45 @@ void ParameterPass::Evaluate(ParameterEntry& row) {
         EvaluateMotif(row, motif);
         return;
     }
+    if (const int plain = PlainIndexOf(row); plain >= 0) {
+        Apply(row, TakePlain(plain));
+        return;
+    }
 
     const char letter = Fold(name[0]);
     if (letter != 'F' && letter != 'P' && letter != 'W' && letter != 'R') {
-        notComputed();
+        row.Computed = false;
+        row.Value = 0.0;
         doc_.GetHost().Show(name + " - Unknown profile");
         return;
     }
-    Stretch s;
-    if (!SelectStretch(letter, s)) {
-        notComputed();
-        return;
-    }
+    Apply(row, ComputeOwn(row));
+}
 
-    double value = 0.0;
-    Outcome outcome = Outcome::Invalid;
+ParameterPass::RowResult ParameterPass::ComputeOwn(const ParameterEntry& row) {
+    RowResult r;
+    Stretch s;
+    if (!SelectStretch(Fold(row.Name[0]), s)) return r;
     try {
-        outcome = Compute(s, std::string_view(name).substr(1), value);
+        r.outcome = Compute(s, std::string_view(row.Name).substr(1), r.value);
     } catch (const std::bad_alloc&) {
-        outcome = Outcome::Invalid;  // a routine short of memory: the value is not available
+        r.outcome = Outcome::Invalid;  // a routine short of memory: the value is not available
     }
-    if (outcome == Outcome::UnknownTail) {
-        notComputed();
-        doc_.GetHost().Show(name + " - Unknown parameter");
+    return r;
+}
+
+void ParameterPass::Apply(ParameterEntry& row, const RowResult& result) {
+    if (result.outcome == Outcome::UnknownTail) {
+        row.Computed = false;
+        row.Value = 0.0;
+        doc_.GetHost().Show(row.Name + " - Unknown parameter");
         return;
     }
     // A value that is not a finite number (a division by a zero height, an element search that
     // found none) is no result.
-    if (outcome == Outcome::Valid && std::isfinite(value)) {
-        row.Computed = true;
-        row.Value = value;
-    } else {
-        notComputed();
-    }
+    const bool valid = result.outcome == Outcome::Valid && std::isfinite(result.value);
+    row.Computed = valid;
+    row.Value = valid ? result.value : 0.0;
 }
 
 ParameterPass::MotifRun ParameterPass::RunMotifs() const {
@@ -187,9 +190,13 @@ Outcome ParameterPass::Compute(const Stretch& s, std::string_view tail, double& 
 } // namespace pass
 
 void CRugolithDoc::ComputeSelectedParameters() {
+    pass::ParameterPass pass(*this);
+    ComputeSelectedParameters(pass);
+}
+
+void CRugolithDoc::ComputeSelectedParameters(pass::ParameterPass& pass) {
     RziCount = 0;
     RxqDone = RxqValid;
-    pass::ParameterPass pass(*this);
     const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
     pass.StartAsideRows(WorkingParameters.data(), rows);
     // The rows computed aside, and those that read an envelope built aside, touch nothing the

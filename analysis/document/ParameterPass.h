@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace rg::pass {
 
@@ -138,10 +139,24 @@ public:
     // shows no progress window: none can be cancelled, and at the profile limit each ends well
     // before a progress window would show.
     void StartAsideRows(const ParameterEntry* rows, int count);
+    // Begins, in an analysis on the desktop, those of them that read only the filtered profiles
+    // (Wseg and the other located rows, the motifs, the envelopes), as soon as the profiles are
+    // filtered: the helpers are free while the main thread computes the spectrum and sorts the
+    // roughness. StartAsideRows then begins the others; a piece begun here is not begun again.
+    void StartProfileRows(const ParameterEntry* rows, int count);
+    // The same for what reads only the primary profile (the motifs), once it is final: beside
+    // the mean line's filter.
+    void StartPrimaryRows(const ParameterEntry* rows, int count);
+    // The pass's helpers, for what the analysis computes aside before the pass: no more threads
+    // run than there are processors for them.
+    AsideWork& Helpers() { return helpers_; }
     // Whether the row takes its value from a computation started aside: such rows are evaluated
     // after the others, so that the helpers have the time of the others to finish.
     bool TakesFromAside(const ParameterEntry& row) const;
     void Evaluate(ParameterEntry& row);
+    // Whether a row's value comes from its stretch and the settings alone, read through no
+    // memory of the pass and no message: such rows may be computed aside, in groups.
+    static bool IsPlainRow(std::string_view name);
 
 private:
     bool SelectStretch(char letter, Stretch& s) const;
@@ -155,6 +170,32 @@ private:
     Outcome ComputeProbabilityRow(const Stretch& s, std::string_view tail, double& value);
     void EvaluateMotif(ParameterEntry& row, int index);
 
+    // What a row's own routine gave: its outcome and value.
+    struct RowResult {
+        Outcome outcome = Outcome::Invalid;
+        double value = 0.0;
+    };
+    // The row's own routine over its stretch (a known profile letter), where it stands; short of
+    // memory it is not available.
+    RowResult ComputeOwn(const ParameterEntry& row);
+    // The row as its result makes it: a value that is not a finite number is no result.
+    void Apply(ParameterEntry& row, const RowResult& result);
+    // The selected plain rows, in a few groups of rows in table order, begun aside once.
+    void StartPlainGroups(const ParameterEntry* rows, int count);
+    // The index of a row in a group begun aside, or -1.
+    int PlainIndexOf(const ParameterEntry& row) const;
+    // The result of that row, its group taken (or computed here, when no helper began it) once.
+    const RowResult& TakePlain(int index);
+
+    // The computations aside that the selected rows take.
+    struct WantedAside {
+        bool motifs = false, rk = false, probability = false;
+        std::array<bool, kLocatedRows> located{};
+        char correlation = 0;  // the profile of the first selected correlation length
+    };
+    static WantedAside WantedAsideOf(const ParameterEntry* rows, int count);
+    // One located row started aside (Wseg parted over the helpers still free).
+    void StartLocated(int row);
     // The envelopes that selected rows read, started aside; each helper goes on with those rows.
     void StartEnvelopes(const ParameterEntry* rows, int count);
     // Takes the envelopes built aside: from here the document's buffers and flags hold them.
@@ -191,12 +232,12 @@ private:
     // Wseg in parts of its scan that run at once.
     LocatedValue ComputeLocatedRow(int row, const Stretch& s, Host* host, int wsegParts) const;
     // The parts for Wseg's scan of n points on the caller's processor and the given free ones.
-    // Each part builds hulls a window long of its own: beyond two parts they cost more processor
-    // time (their memory, their pages) than the parts save in time, and a job's scan, beside the
-    // job's other rows, ends in time in one part.
+    // Each part builds hulls a window long of its own: beyond three parts they cost more
+    // processor time (their memory, their pages) than the parts save in time, and a job's scan,
+    // beside the job's other rows, ends in time in one part.
     int WsegParts(int n, int freeProcessors) const {
         if (doc_.CommandLineMode) return 1;
-        return std::clamp(freeProcessors + 1, 1, std::min(2, ParallelPartsFor(n)));
+        return std::clamp(freeProcessors + 1, 1, std::min(3, ParallelPartsFor(n)));
     }
     // The core-roughness family of the roughness stretch, from its bearing curve when there is one.
     struct RkRun {
@@ -252,6 +293,22 @@ private:
     AsideResult<RkRun> rkAside_;
     AsideResult<ProbabilityFitRun> probabilityAside_;
     AsideResult<CorrelationRun> correlationAside_;
+    // The plain rows computed aside: the table they belong to, each group's rows by index, the
+    // group of each row (-1: none) and the results taken so far.
+    static constexpr int kPlainGroups = 3;
+    const ParameterEntry* plainTable_ = nullptr;
+    int plainTableRows_ = 0;
+    bool plainStarted_ = false;
+    std::array<std::vector<int>, kPlainGroups> plainRows_;
+    std::array<bool, kPlainGroups> plainTaken_{};
+    std::array<signed char, kParameterCapacity> plainGroupOf_{};
+    std::array<RowResult, kParameterCapacity> plainResults_{};
+    // A group's results in the order of its rows.
+    struct PlainGroupResults {
+        std::array<RowResult, kParameterCapacity> results{};
+        std::size_t count = 0;
+    };
+    std::array<AsideResult<PlainGroupResults>, kPlainGroups> plainAside_;
     // Last: its helpers end before anything they read goes.
     AsideWork helpers_{HelpersBesideCaller()};
 };

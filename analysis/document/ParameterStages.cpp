@@ -39,6 +39,11 @@ void CRugolithDoc::ComputeRxq() {
 }
 
 void CRugolithDoc::StartRxq(AsideWork& helper, AsideResult<bool>& primary, AsideResult<int>& quantilesFor) {
+    StartPrimaryCurves(helper, primary);
+    StartRoughnessQuantiles(helper, quantilesFor);
+}
+
+void CRugolithDoc::StartPrimaryCurves(AsideWork& helper, AsideResult<bool>& primary) {
     // A curve that cannot be built in this run is marked invalid rather than left from the last one.
     PrimaryBearingValid = false;
     RoughnessBearingValid = false;
@@ -51,6 +56,10 @@ void CRugolithDoc::StartRxq(AsideWork& helper, AsideResult<bool>& primary, Aside
     // The density part builds the heights it is made of first.
     KernelWorkspace& kernels = Workspace().asideKernels;
     primary.Start(helper, [this, &kernels] { return EnsureCurvePart(CurvePart::PrimaryDensity, &kernels); });
+}
+
+void CRugolithDoc::StartRoughnessQuantiles(AsideWork& helper, AsideResult<int>& quantilesFor) {
+    if (BearingCurvesOnDemand) return;
     // Nothing reads the quantiles buffer before FinishRxq has built the roughness curve.
     if (WavinessAvailable && StretchInBuffers(RoughnessFirst, RoughnessCount)) {
         quantilesFor.Start(helper, [this, n = RoughnessCount] {

@@ -1,6 +1,7 @@
 // The analysis pipeline: evaluation range, form removal, filtering, spectrum and the parameter
 // stages, run after every load and every change of an analysis input.
 #include "analysis/document/DocumentWorkspace.h"
+#include "analysis/document/ParameterPass.h"
 #include "analysis/document/PipelineStages.h"
 #include "analysis/document/PipelineSteps.h"
 #include "analysis/document/RugolithDoc.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <new>
 #include <numbers>
+#include <optional>
 
 namespace rg {
 
@@ -304,24 +306,38 @@ void CRugolithDoc::RunAnalysis() {
     FormRemoved = true;
     if (showWait) GetHost().EndWaitCursor();
 
-    if (FilterProfiles()) {
+    // The parameter pass begins aside what reads only the profiles as soon as they are final: on
+    // the desktop the motifs and the primary bearing curves beside the primary's mean line, the
+    // rest beside the spectrum and the roughness curves (a job keeps its pieces where they were
+    // measured). Its helpers serve the bearing curves too, so that no more threads run than there
+    // are processors for them. The pass ends before the tables are read.
+    std::optional<pass::ParameterPass> pass(std::in_place, *this);
+    const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
+    AsideResult<bool> primaryCurves;
+    AsideResult<int> quantilesFor;
+    const bool curvesEarly = !CommandLineMode;
+    const auto primaryFinal = [&] {
+        pass->StartPrimaryRows(WorkingParameters.data(), rows);
+        if (curvesEarly) StartPrimaryCurves(pass->Helpers(), primaryCurves);
+    };
+    if (FilterProfiles(primaryFinal)) {
         if (services.profilesFiltered) services.profilesFiltered();
-        // The primary bearing curves are built aside from here on, beside the spectrum too.
-        AsideWork helper(HelpersBesideCaller());
-        AsideResult<bool> primaryCurves;
-        AsideResult<int> quantilesFor;
-        StartRxq(helper, primaryCurves, quantilesFor);
+        if (!curvesEarly) StartPrimaryCurves(pass->Helpers(), primaryCurves);
+        StartRoughnessQuantiles(pass->Helpers(), quantilesFor);
+        pass->StartProfileRows(WorkingParameters.data(), rows);
         ComputeSpectrum();
         FinishRxq(primaryCurves, quantilesFor);
-        ComputeSelectedParameters();
+        ComputeSelectedParameters(*pass);
+        pass.reset();
         ComputeBearingRatioTables();
     }
+    pass.reset();
     // A job's pass ends here: what its stages used goes back to the system before the next pass.
     if (CommandLineMode) Workspace().ReleaseStageArrays();
     formTakenOver_ = false;  // FilterProfiles and ComputeSpectrum on their own compute everything
 }
 
-bool CRugolithDoc::FilterProfiles() {
+bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
     // Only a form-removed profile over a range inside the buffers can be filtered.
     if (!DataLoaded || !FormRemoved || !EvaluationRangeIsSound()) return false;
     ++filterGeneration_;  // the profiles change: no bearing curve describes them yet
@@ -411,6 +427,7 @@ bool CRugolithDoc::FilterProfiles() {
     if (services.primaryFiltered) services.primaryFiltered();
 
     ProfilesFiltered = true;
+    if (primaryFinal) primaryFinal();
     int first = 0, last = 0, count = 0;
     const bool filtered = FilterMeanLine(primary, lsDone && memo_.lsKept, first, last, count);
     // A job's mean line is computed once per pass: its transform arrays go back to the system

@@ -21,6 +21,9 @@ namespace rg {
 struct DocumentWorkspace;
 class KernelWorkspace;
 class AsideWork;
+namespace pass {
+class ParameterPass;
+}
 template <class T>
 class AsideResult;
 
@@ -132,7 +135,9 @@ public:
 
     // ---- Analysis pipeline -------------------------------------------------------------------
     void RunAnalysis();
-    bool FilterProfiles();
+    // primaryFinal, when given, is called once the primary profile is final, before its mean
+    // line: what reads only the primary may begin aside there.
+    bool FilterProfiles(const std::function<void()>& primaryFinal = {});
     void ComputeSpectrum();
     void DescribeFormAndFilter();
     static double CutoffToInches(double cutoffMM);
@@ -144,6 +149,8 @@ public:
     // next pass, which builds what it needs of them anew, does not hold them beside its own work.
     void ReleaseResultCurves();
     void ComputeSelectedParameters();
+    // The same in a pass that may have begun aside what reads only the filtered profiles.
+    void ComputeSelectedParameters(pass::ParameterPass& pass);
     void ComputeBearingRatioTables();
     // Computes only the working rows whose name equals the given name ignoring case; those rows
     // stay selected afterwards, the selection of every other row is kept.
@@ -565,6 +572,10 @@ private:
     // length alone: they are filled aside too, for the roughness profile's length at the start.
     // quantilesFor: the length they were filled for.
     void StartRxq(AsideWork& helper, AsideResult<bool>& primary, AsideResult<int>& quantilesFor);
+    // StartRxq in two steps: the primary curves, which may begin as soon as the primary profile
+    // is final, and the quantiles, once the roughness profile's length is known.
+    void StartPrimaryCurves(AsideWork& helper, AsideResult<bool>& primary);
+    void StartRoughnessQuantiles(AsideWork& helper, AsideResult<int>& quantilesFor);
     void FinishRxq(AsideResult<bool>& primary, AsideResult<int>& quantilesFor);
     std::string DescribeForm() const;
     std::string DescribeCutoff() const;

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/FontConfigLoad.h"
 #include "app/PlatformMessages.h"
 #include "app/RugolithApp.h"
 
@@ -6,6 +7,7 @@
 #include <clocale>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = rg::ProgramArguments(argc, argv);
@@ -19,8 +21,13 @@ int main(int argc, char** argv) {
     rg::PreparedStart start = rg::PrepareStart(rg::StartCommandLine(arguments, workingFolder), {}, workingFolder);
     if (start.endProcess) return start.exitCode;  // handed over to the running job instance
     rg::AppOptions options = rg::AppOptionsFromEnvironment();
-    if (start.mode == rg::StartMode::Job) options.withoutDisplay = rg::UseOffscreenPlatformWithoutDisplay();
-    else rg::KeepFreedWorkMemory();  // the window analyses profile after profile
+    std::optional<rg::FontConfigLoad> fonts;
+    if (start.mode == rg::StartMode::Job) {
+        options.withoutDisplay = rg::UseOffscreenPlatformWithoutDisplay();
+    } else {
+        rg::KeepFreedWorkMemory();  // the window analyses profile after profile
+        fonts.emplace();  // read while the application and the window are made
+    }
 
     // A job instance without a display needs the event loop alone: no window system, no fonts.
     std::unique_ptr<QCoreApplication> app;

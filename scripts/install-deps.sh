@@ -4,7 +4,7 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 # clang with its runtime libraries builds the sanitizer run and the libFuzzer targets.
 packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-          qt6-base-dev libgl1-mesa-dev libpugixml-dev
+          qt6-base-dev libgl1-mesa-dev libfontconfig-dev libpugixml-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-liberation2 locales)
 missing=()

@@ -52,6 +52,7 @@
 // 0.31-0.36 s). A helper's first writes to fresh memory are slow during the open, while the
 // start's commits run (36 MB took 0.1 s): the mean line's factors made aside in new bands cost the
 // main thread 0.1-0.4 s of waiting, more than the 18 ms of factoring they would take off it.
+#include "app/FontConfigLoad.h"
 #include "app/RugolithApp.h"
 #include "analysis/document/RugolithDoc.h"
 #include "bench/importers/BenchLoad.h"
@@ -158,6 +159,7 @@ Figures OpenAndRefilter(const std::filesystem::path& folder, const std::filesyst
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const Moment start = Moment::Now();
     rg::KeepFreedWorkMemory();  // as main() does
+    const rg::FontConfigLoad fonts;
     static int argc = 1;
     static char name[] = "bench_desktop_open";
     static char* argv[] = {name, nullptr};

@@ -2,6 +2,7 @@
 #include "analysis/spatial/MotifAnalysis.h"
 
 #include "analysis/numeric/Rounding.h"
+#include "analysis/spatial/LocalPeaks.h"
 
 #include <cstddef>
 #include <algorithm>
@@ -11,6 +12,8 @@
 namespace rg {
 
 namespace {
+
+using spatial_detail::FindLocalPeaks;
 
 struct MotifRecord {
     int start = 0, valley = 0, end = 0;
@@ -28,42 +31,6 @@ void Refresh(MotifRecord& m, const double* z, double spacing) {
     m.h2 = z[m.end] - z[m.valley];
     m.t = std::min(m.h1, m.h2);
     m.length = spacing * (m.end - m.start);
-}
-
-// Marks the local maxima of z (sign 1) or minima (sign -1): the flat start and end are skipped,
-// points in strict rise or fall are not marked, any other point is marked when the nearest
-// different heights on both sides are lower, and a plateau of marks keeps only its middle point.
-std::vector<char> FindLocalPeaks(const double* z, int n, double sign) {
-    std::vector<char> marks(static_cast<std::size_t>(std::max(n, 0)), 0);
-    if (n < 3) return marks;
-    int first = -1, last = -1;
-    for (int i = 1; i < n; ++i)
-        if (z[i] != z[0]) { first = i; break; }
-    for (int i = n - 2; i >= 0; --i)
-        if (z[i] != z[n - 1]) { last = i; break; }
-    if (first < 0 || last < 0 || first > last) return marks;
-    auto y = [&](int i) { return sign * z[i]; };
-    // Nearest different height on each side, run by run.
-    std::vector<int> left(static_cast<std::size_t>(n), -1), right(static_cast<std::size_t>(n), -1);
-    for (int i = 1; i < n; ++i) left[i] = z[i] == z[i - 1] ? left[i - 1] : i - 1;
-    for (int i = n - 2; i >= 0; --i) right[i] = z[i] == z[i + 1] ? right[i + 1] : i + 1;
-    for (int i = first; i <= last; ++i) {
-        if (i > 0 && i < n - 1) {
-            if (y(i - 1) < y(i) && y(i) < y(i + 1)) continue;
-            if (y(i - 1) > y(i) && y(i) > y(i + 1)) continue;
-        }
-        if (left[i] < 0 || right[i] < 0) continue;
-        if (y(left[i]) < y(i) && y(right[i]) < y(i)) marks[i] = 1;
-    }
-    for (int i = 0; i < n;) {
-        if (!marks[i]) { ++i; continue; }
-        int j = i;
-        while (j + 1 < n && marks[j + 1]) ++j;
-        const int keep = (i + j) / 2;
-        for (int k = i; k <= j; ++k) marks[k] = k == keep;
-        i = j + 1;
-    }
-    return marks;
 }
 
 // 5 % of the mean range of the whole windows of half A; false when no window can be formed.

@@ -148,6 +148,7 @@ void ParameterPass::StartLocated(int row) {
 void ParameterPass::StartPrimaryRows(const ParameterEntry* rows, int count) {
     if (!helpers_.TakesPieces() || doc_.CommandLineMode) return;
     if (WantedAsideOf(rows, count).motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
+    StartPlainGroups(rows, count, true);
 }
 
 void ParameterPass::StartProfileRows(const ParameterEntry* rows, int count) {
@@ -157,7 +158,7 @@ void ParameterPass::StartProfileRows(const ParameterEntry* rows, int count) {
     if (w.located[kWseg]) StartLocated(kWseg);
     if (w.motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
     StartEnvelopes(rows, count);
-    StartPlainGroups(rows, count);
+    StartPlainGroups(rows, count, false);
     for (const int row : {kRpm7, kLocalSlope, kRa7, kRa1, kChordSlope})
         if (w.located[static_cast<std::size_t>(row)]) StartLocated(row);
 }
@@ -205,7 +206,7 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     // rows keep to the job's memory and threads as they were measured.
     for (const int row : {kRpm7, kLocalSlope, kRa7, kRa1, kChordSlope})
         if (w.located[static_cast<std::size_t>(row)] && !job) StartLocated(row);
-    StartPlainGroups(rows, count);
+    StartPlainGroups(rows, count, false);
 }
 
 } // namespace rg::pass

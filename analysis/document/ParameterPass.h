@@ -180,8 +180,9 @@ private:
     RowResult ComputeOwn(const ParameterEntry& row);
     // The row as its result makes it: a value that is not a finite number is no result.
     void Apply(ParameterEntry& row, const RowResult& result);
-    // The selected plain rows, in a few groups of rows in table order, begun aside once.
-    void StartPlainGroups(const ParameterEntry* rows, int count);
+    // The selected plain rows, in a few groups of rows in table order, each begun aside once:
+    // primaryOnly, the group of the rows that read the form or the primary profile alone.
+    void StartPlainGroups(const ParameterEntry* rows, int count, bool primaryOnly);
     // The index of a row in a group begun aside, or -1.
     int PlainIndexOf(const ParameterEntry& row) const;
     // The result of that row, its group taken (or computed here, when no helper began it) once.
@@ -299,6 +300,7 @@ private:
     const ParameterEntry* plainTable_ = nullptr;
     int plainTableRows_ = 0;
     bool plainStarted_ = false;
+    std::array<bool, kPlainGroups> plainBegun_{};
     std::array<std::vector<int>, kPlainGroups> plainRows_;
     std::array<bool, kPlainGroups> plainTaken_{};
     std::array<signed char, kParameterCapacity> plainGroupOf_{};

@@ -27,30 +27,43 @@ bool ParameterPass::IsPlainRow(std::string_view name) {
     return IndexIn(kPlainTails, name.substr(1)) >= 0 && SharedComputationOf(name).kind == SharedComputation::None;
 }
 
-void ParameterPass::StartPlainGroups(const ParameterEntry* rows, int count) {
-    if (plainStarted_ || !helpers_.TakesPieces() || doc_.CommandLineMode) return;
-    plainStarted_ = true;
-    plainTable_ = rows;
-    plainTableRows_ = std::clamp(count, 0, kParameterCapacity);
-    plainGroupOf_.fill(-1);
-    std::vector<int> plain;
-    for (int i = 0; i < plainTableRows_; ++i)
-        if (rows[i].Selected && IsPlainRow(rows[i].Name)) plain.push_back(i);
-    const std::size_t n = plain.size();
-    for (int g = 0; g < kPlainGroups; ++g) {
-        // Groups of rows in table order, of sizes that differ by at most one.
-        const std::size_t from = n * static_cast<std::size_t>(g) / kPlainGroups;
-        const std::size_t to = n * static_cast<std::size_t>(g + 1) / kPlainGroups;
-        if (from == to) continue;
-        std::vector<int>& group = plainRows_[static_cast<std::size_t>(g)];
-        group.assign(plain.begin() + static_cast<std::ptrdiff_t>(from), plain.begin() + static_cast<std::ptrdiff_t>(to));
-        const bool started = plainAside_[static_cast<std::size_t>(g)].Start(helpers_, [this, group] {
+void ParameterPass::StartPlainGroups(const ParameterEntry* rows, int count, bool primaryOnly) {
+    if (!helpers_.TakesPieces() || doc_.CommandLineMode) return;
+    if (!plainStarted_) {
+        plainStarted_ = true;
+        plainTable_ = rows;
+        plainTableRows_ = std::clamp(count, 0, kParameterCapacity);
+        plainGroupOf_.fill(-1);
+    }
+    if (rows != plainTable_) return;  // one table per pass
+    // The form's and the primary's rows in the first group, which may begin once the primary is
+    // final; the waviness's and the roughness's in the others, in table order, of sizes that
+    // differ by at most one.
+    std::vector<int> early, late;
+    for (int i = 0; i < plainTableRows_; ++i) {
+        if (!rows[i].Selected || !IsPlainRow(rows[i].Name)) continue;
+        const char letter = Fold(rows[i].Name[0]);
+        (letter == 'F' || letter == 'P' ? early : late).push_back(i);
+    }
+    const auto start = [this](std::size_t g, std::vector<int> group) {
+        if (plainBegun_[g] || group.empty()) return;
+        plainBegun_[g] = true;
+        plainRows_[g] = group;
+        const bool started = plainAside_[g].Start(helpers_, [this, group] {
             PlainGroupResults r;
             for (const int i : group) r.results[r.count++] = ComputeOwn(plainTable_[i]);
             return r;
         });
-        if (!started) continue;  // its rows are computed in their turn
+        if (!started) return;  // its rows are computed in their turn
         for (const int i : group) plainGroupOf_[static_cast<std::size_t>(i)] = static_cast<signed char>(g);
+    };
+    start(0, early);
+    if (primaryOnly) return;
+    constexpr std::size_t kLateGroups = kPlainGroups - 1;
+    for (std::size_t g = 0; g < kLateGroups; ++g) {
+        const auto from = static_cast<std::ptrdiff_t>(late.size() * g / kLateGroups);
+        const auto to = static_cast<std::ptrdiff_t>(late.size() * (g + 1) / kLateGroups);
+        start(g + 1, std::vector<int>(late.begin() + from, late.begin() + to));
     }
 }
 

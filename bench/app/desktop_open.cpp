@@ -52,6 +52,20 @@
 // 0.31-0.36 s). A helper's first writes to fresh memory are slow during the open, while the
 // start's commits run (36 MB took 0.1 s): the mean line's factors made aside in new bands cost the
 // main thread 0.1-0.4 s of waiting, more than the 18 ms of factoring they would take off it.
+// With the pass's pieces begun as soon as their profiles are final (the motifs, the primary's
+// bearing curves and its own rows beside the mean line's filter; Wseg in three parts, the
+// envelopes and the located rows beside the spectrum and the roughness sort), the rows of a
+// stretch and the settings alone computed in groups aside, one pool of helpers for the bearing
+// curves and the pass, the font configuration read during the window's making, and the motifs'
+// extremes found without two index arrays (interleaved with the build before and with 92db5d2,
+// best of 5, six runs each, load 4-5; the plain parse 13-15 ms): open 0.279-0.310 s, median
+// 0.291 s, 19-21 x its own parse (21-24 x a 13.2 ms parse) (build before 0.327-0.395 s, median
+// 0.344 s, 25-30 x; 92db5d2 0.50-0.65 s); re-analysis 0.136-0.152 s, 9-10 x (0.148-0.192 s;
+// 0.32-0.39 s). The main thread's share of the analysis fell from some 0.23 s to 0.15 s; what
+// binds the open now is the longest pieces aside (the envelopes, Wseg, the motifs), with every
+// processor busy through the parameter pass. Under 24 busy loops (load 13-24) open 0.96-1.12 s
+// (build before 1.25-1.46 s, 92db5d2 1.40-1.46 s), re-analysis 0.49-0.56 s (0.54-0.68 s,
+// 0.74-1.16 s); pinned to one processor 0.63-0.67 s (0.65 s).
 #include "app/FontConfigLoad.h"
 #include "app/RugolithApp.h"
 #include "analysis/document/RugolithDoc.h"

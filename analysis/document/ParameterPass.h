@@ -140,12 +140,13 @@ public:
     // before a progress window would show.
     void StartAsideRows(const ParameterEntry* rows, int count);
     // Begins, in an analysis on the desktop, those of them that read only the filtered profiles
-    // (Wseg and the other located rows, the motifs, the envelopes), as soon as the profiles are
-    // filtered: the helpers are free while the main thread computes the spectrum and sorts the
-    // roughness. StartAsideRows then begins the others; a piece begun here is not begun again.
+    // (Wseg and the other located rows, the motifs, the envelopes, the plain rows), as soon as
+    // the profiles are filtered: the helpers are free while the main thread computes the
+    // spectrum and sorts the roughness. StartAsideRows then begins the others; a piece begun
+    // here is not begun again.
     void StartProfileRows(const ParameterEntry* rows, int count);
-    // The same for what reads only the primary profile (the motifs), once it is final: beside
-    // the mean line's filter.
+    // The same for what reads only the form and the primary profile (the motifs, the form's and
+    // the primary's plain rows), once the primary is final: beside the mean line's filter.
     void StartPrimaryRows(const ParameterEntry* rows, int count);
     // The pass's helpers, for what the analysis computes aside before the pass: no more threads
     // run than there are processors for them.

@@ -44,6 +44,13 @@
 // What is left is mostly the start (two program images and the Qt libraries' relocations, some
 // 60 ms and 1,200 faults before the data file is opened), the profile text's numbers and the
 // transforms, whose numbers must stay as they are.
+// The ratios follow the load more than the job does: on an idle machine (load 0.4-0.7, 8-10
+// interleaved pairs) the peer takes 103-112 ms, and the all-parameter job 549-624 ms at the
+// median, 4.3-5.1 x; Pa/Pq 1.66-1.75 x. A job's main thread spends some 95 ms of its 0.49 s
+// clearing pages: its curve buffers and transform arrays go back to the system after each pass,
+// to hold the peak at 134 MiB. Keeping freed heap memory instead (mallopt, as the window does)
+// took the peak to 142.6 MiB and gained nothing in interleaved pairs: those arrays are mapped
+// memory of their own, not the heap's.
 //
 // The Pa/Pq job on the "X;Y" .TXT file beside the same job on the SDF file, this build against the
 // one before (RUGOLITH_BENCH_BASELINE, 16 interleaved iterations, load average 3-5; both builds

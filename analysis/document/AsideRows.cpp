@@ -154,12 +154,11 @@ void ParameterPass::StartPrimaryRows(const ParameterEntry* rows, int count) {
 void ParameterPass::StartProfileRows(const ParameterEntry* rows, int count) {
     if (!helpers_.TakesPieces() || doc_.CommandLineMode) return;
     const WantedAside w = WantedAsideOf(rows, count);
-    // The longest first, as StartAsideRows hands them over.
+    // The longest first, as StartAsideRows hands them over (the motifs began with the primary).
     if (w.located[kWseg]) StartLocated(kWseg);
-    if (w.motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
     StartEnvelopes(rows, count);
     StartPlainGroups(rows, count, false);
-    for (const int row : {kRpm7, kLocalSlope, kRa7, kRa1, kChordSlope})
+    for (const int row : kShortLocatedRows)
         if (w.located[static_cast<std::size_t>(row)]) StartLocated(row);
 }
 
@@ -204,7 +203,7 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     }
     // The other located rows last, the shortest; a job computes only Wseg aside: its other located
     // rows keep to the job's memory and threads as they were measured.
-    for (const int row : {kRpm7, kLocalSlope, kRa7, kRa1, kChordSlope})
+    for (const int row : kShortLocatedRows)
         if (w.located[static_cast<std::size_t>(row)] && !job) StartLocated(row);
     StartPlainGroups(rows, count, false);
 }

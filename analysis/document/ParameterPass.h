@@ -63,6 +63,9 @@ inline constexpr std::array<LocatedName, kLocatedRows> kLocatedNames = {{{"a1", 
                                                                          {"lslp", "lslpl", 'W'},
                                                                          {"eslp", "eslpl", 'W'}}};
 
+// The located rows other than Wseg, shortest to compute, in the order they are begun aside.
+inline constexpr LocatedRow kShortLocatedRows[] = {kRpm7, kLocalSlope, kRa7, kRa1, kChordSlope};
+
 // The located row of a tail, or -1; wantLocation tells which of its two values the tail names.
 inline int LocatedRowOf(std::string_view t, bool& wantLocation) {
     for (int r = 0; r < kLocatedRows; ++r) {
@@ -295,12 +298,11 @@ private:
     AsideResult<RkRun> rkAside_;
     AsideResult<ProbabilityFitRun> probabilityAside_;
     AsideResult<CorrelationRun> correlationAside_;
-    // The plain rows computed aside: the table they belong to, each group's rows by index, the
-    // group of each row (-1: none) and the results taken so far.
+    // The plain rows computed aside: the table they belong to (null until a group is begun),
+    // each group's rows by index, the group of each row (-1: none) and the results taken so far.
     static constexpr int kPlainGroups = 3;
     const ParameterEntry* plainTable_ = nullptr;
     int plainTableRows_ = 0;
-    bool plainStarted_ = false;
     std::array<bool, kPlainGroups> plainBegun_{};
     std::array<std::vector<int>, kPlainGroups> plainRows_;
     std::array<bool, kPlainGroups> plainTaken_{};

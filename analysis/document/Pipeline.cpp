@@ -13,7 +13,6 @@
 #include <cmath>
 #include <new>
 #include <numbers>
-#include <optional>
 
 namespace rg {
 
@@ -311,27 +310,29 @@ void CRugolithDoc::RunAnalysis() {
     // rest beside the spectrum and the roughness curves (a job keeps its pieces where they were
     // measured). Its helpers serve the bearing curves too, so that no more threads run than there
     // are processors for them. The pass ends before the tables are read.
-    std::optional<pass::ParameterPass> pass(std::in_place, *this);
-    const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
-    AsideResult<bool> primaryCurves;
-    AsideResult<int> quantilesFor;
-    const bool curvesEarly = !CommandLineMode;
-    const auto primaryFinal = [&] {
-        pass->StartPrimaryRows(WorkingParameters.data(), rows);
-        if (curvesEarly) StartPrimaryCurves(pass->Helpers(), primaryCurves);
-    };
-    if (FilterProfiles(primaryFinal)) {
-        if (services.profilesFiltered) services.profilesFiltered();
-        if (!curvesEarly) StartPrimaryCurves(pass->Helpers(), primaryCurves);
-        StartRoughnessQuantiles(pass->Helpers(), quantilesFor);
-        pass->StartProfileRows(WorkingParameters.data(), rows);
-        ComputeSpectrum();
-        FinishRxq(primaryCurves, quantilesFor);
-        ComputeSelectedParameters(*pass);
-        pass.reset();
-        ComputeBearingRatioTables();
-    }
-    pass.reset();
+    bool filtered = false;
+    {
+        pass::ParameterPass pass(*this);
+        const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
+        AsideResult<bool> primaryCurves;
+        AsideResult<int> quantilesFor;
+        const bool curvesEarly = !CommandLineMode;
+        const auto primaryFinal = [&] {
+            pass.StartPrimaryRows(WorkingParameters.data(), rows);
+            if (curvesEarly) StartPrimaryCurves(pass.Helpers(), primaryCurves);
+        };
+        filtered = FilterProfiles(primaryFinal);
+        if (filtered) {
+            if (services.profilesFiltered) services.profilesFiltered();
+            if (!curvesEarly) StartPrimaryCurves(pass.Helpers(), primaryCurves);
+            StartRoughnessQuantiles(pass.Helpers(), quantilesFor);
+            pass.StartProfileRows(WorkingParameters.data(), rows);
+            ComputeSpectrum();
+            FinishRxq(primaryCurves, quantilesFor);
+            ComputeSelectedParameters(pass);
+        }
+    }  // the pass and its helpers end here
+    if (filtered) ComputeBearingRatioTables();
     // A job's pass ends here: what its stages used goes back to the system before the next pass.
     if (CommandLineMode) Workspace().ReleaseStageArrays();
     formTakenOver_ = false;  // FilterProfiles and ComputeSpectrum on their own compute everything

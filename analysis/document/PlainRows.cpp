@@ -29,8 +29,7 @@ bool ParameterPass::IsPlainRow(std::string_view name) {
 
 void ParameterPass::StartPlainGroups(const ParameterEntry* rows, int count, bool primaryOnly) {
     if (!helpers_.TakesPieces() || doc_.CommandLineMode) return;
-    if (!plainStarted_) {
-        plainStarted_ = true;
+    if (!plainTable_) {
         plainTable_ = rows;
         plainTableRows_ = std::clamp(count, 0, kParameterCapacity);
         plainGroupOf_.fill(-1);
@@ -68,7 +67,7 @@ void ParameterPass::StartPlainGroups(const ParameterEntry* rows, int count, bool
 }
 
 int ParameterPass::PlainIndexOf(const ParameterEntry& row) const {
-    if (!plainStarted_) return -1;
+    if (!plainTable_) return -1;
     const std::ptrdiff_t index = &row - plainTable_;
     if (index < 0 || index >= plainTableRows_) return -1;
     return plainGroupOf_[static_cast<std::size_t>(index)] >= 0 ? static_cast<int>(index) : -1;

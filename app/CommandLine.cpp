@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "importers/TextUtilities.h"
+#include "importers/support/TextUtilities.h"
 
 namespace rg {
 

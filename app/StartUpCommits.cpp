@@ -1,7 +1,7 @@
 #include "app/StartUpCommits.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "importers/TextReaderSupport.h"
+#include "importers/support/TextReaderSupport.h"
 #include "platform/core/FileIO.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The readers' questions with the program's own windows. Each question lives beside its dialog
 // (ProfilePickDlg.cpp, DataSetSelectDlg.cpp, ProfileLengthDlg.cpp, AreaToProfileDlg.cpp); a
 // dialog that is not there yet asks through the host.
-#include "importers/ImporterDialogs.h"
+#include "importers/support/ImporterDialogs.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 // check and then costs more.
 #include "FuzzInput.h"
 
-#include "importers/XmlDom.h"
+#include "importers/xml/XmlDom.h"
 
 #include <string>
 

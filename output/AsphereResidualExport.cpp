@@ -1,8 +1,8 @@
 #include "output/AsphereResidualExport.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "importers/PathUtilities.h"
-#include "importers/WexmoorLayout.h"
+#include "importers/support/PathUtilities.h"
+#include "importers/wexmoor/WexmoorLayout.h"
 #include "output/ExportText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"

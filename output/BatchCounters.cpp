@@ -1,8 +1,8 @@
 // The readers' profile counters, in a unit of their own: the importers' and the document's
 // headers each declare the profile capacity and are not included together.
-#include "importers/DirectorySetReader.h"
-#include "importers/UnitKeywordReaders.h"
-#include "importers/VentaroReader.h"
+#include "importers/dirset/DirectorySetReader.h"
+#include "importers/headers/UnitKeywordReaders.h"
+#include "importers/binary/VentaroReader.h"
 #include "output/BatchProcessing.h"
 
 namespace rg {

@@ -1,7 +1,7 @@
 #include "output/BatchProcessing.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "importers/PathUtilities.h"
+#include "importers/support/PathUtilities.h"
 #include "output/FolderFiles.h"
 #include "output/LoadWritesWatch.h"
 #include "output/ParameterCsv.h"

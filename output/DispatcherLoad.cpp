@@ -1,7 +1,7 @@
 // The importers' side of the wiring, in a unit of its own: the importers' and the document's
 // headers each declare the profile capacity and are not included together.
 #include "analysis/document/DocumentServices.h"
-#include "importers/PathUtilities.h"
+#include "importers/support/PathUtilities.h"
 #include "importers/ProfileDispatcher.h"
 #include "output/DocumentWiring.h"
 #include "output/ProfileFileStatus.h"

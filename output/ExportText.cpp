@@ -1,6 +1,6 @@
 #include "output/ExportText.h"
 
-#include "importers/PathUtilities.h"
+#include "importers/support/PathUtilities.h"
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Host.h"

@@ -1,8 +1,8 @@
 #include "output/JobDriver.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "importers/PathUtilities.h"
-#include "importers/TextUtilities.h"
+#include "importers/support/PathUtilities.h"
+#include "importers/support/TextUtilities.h"
 #include "output/JobFiles.h"
 #include "output/JobLoadFailure.h"
 #include "output/JobLog.h"

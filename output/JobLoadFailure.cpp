@@ -1,6 +1,6 @@
 #include "output/JobLoadFailure.h"
 
-#include "importers/PathUtilities.h"
+#include "importers/support/PathUtilities.h"
 #include "importers/ProfileDispatcher.h"
 #include "output/ProfileFileStatus.h"
 #include "platform/core/FileIO.h"

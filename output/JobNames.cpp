@@ -1,6 +1,6 @@
 #include "output/JobNames.h"
 
-#include "importers/TextUtilities.h"
+#include "importers/support/TextUtilities.h"
 
 #include <vector>
 

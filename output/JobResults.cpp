@@ -1,7 +1,7 @@
 #include "output/JobResults.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "importers/TextUtilities.h"
+#include "importers/support/TextUtilities.h"
 #include "output/JobNames.h"
 #include "platform/core/Numbers.h"
 

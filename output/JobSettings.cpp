@@ -1,7 +1,7 @@
 #include "output/JobSettings.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "importers/TextUtilities.h"
+#include "importers/support/TextUtilities.h"
 #include "output/JobLog.h"
 #include "output/JobNames.h"
 #include "output/ini/IniFile.h"

@@ -1,8 +1,8 @@
 #include "output/ParameterCsv.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "importers/PathUtilities.h"
-#include "importers/TextUtilities.h"
+#include "importers/support/PathUtilities.h"
+#include "importers/support/TextUtilities.h"
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"

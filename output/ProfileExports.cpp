@@ -1,9 +1,9 @@
 #include "output/ProfileExports.h"
 
 #include "analysis/document/RugolithDoc.h"
-#include "importers/PathUtilities.h"
-#include "importers/ProfileCsvLayout.h"
-#include "importers/WexmoorLayout.h"
+#include "importers/support/PathUtilities.h"
+#include "importers/csv/ProfileCsvLayout.h"
+#include "importers/wexmoor/WexmoorLayout.h"
 #include "output/ExportText.h"
 #include "output/ParameterCsv.h"
 #include "platform/core/Numbers.h"

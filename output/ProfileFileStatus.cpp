@@ -1,6 +1,6 @@
 #include "output/ProfileFileStatus.h"
 
-#include "importers/TextFile.h"
+#include "importers/support/TextFile.h"
 #include "platform/core/FileIO.h"
 
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // exports with their point limit, the asphere residual export and the parameter file rows.
 #include "app/commands/DocumentCommands.h"
 
-#include "importers/PathUtilities.h"
+#include "importers/support/PathUtilities.h"
 #include "output/AsphereResidualExport.h"
 #include "output/ParameterCsv.h"
 #include "output/ProfileFileWriters.h"

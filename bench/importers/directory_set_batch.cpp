@@ -1,7 +1,7 @@
 // A batch over a directory set whose 1.8 MB index lists 100,000 data sets while its folder holds
 // three: how many records the batch visits, what counting them costs, and what loading them one
 // by one (as batch processing does, unattended) costs per record and for the whole run.
-#include "importers/DirectorySetReader.h"
+#include "importers/dirset/DirectorySetReader.h"
 #include "importers/ProfileDispatcher.h"
 #include "platform/core/FileIO.h"
 

@@ -1,7 +1,7 @@
 #include "ImportTestSupport.h"
 #include "InstrumentFixtures.h"
 
-#include "importers/BinaryInstrumentReaders.h"
+#include "importers/binary/BinaryInstrumentReaders.h"
 
 #include <limits>
 

@@ -2,9 +2,9 @@
 // remember, the unit rules, the grid choices and the refusals with their messages.
 #include "ImportTestSupport.h"
 
-#include "importers/CsvFields.h"
-#include "importers/CsvReaders.h"
-#include "importers/ImporterDialogs.h"
+#include "importers/csv/CsvFields.h"
+#include "importers/csv/CsvReaders.h"
+#include "importers/support/ImporterDialogs.h"
 #include "platform/core/Numbers.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // read as they always did.
 #include "TextChainSupport.h"
 
-#include "importers/TextScanner.h"
+#include "importers/support/TextScanner.h"
 
 #include <regex>
 

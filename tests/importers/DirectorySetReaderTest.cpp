@@ -1,8 +1,8 @@
 #include "ImportTestSupport.h"
 #include "InstrumentFixtures.h"
 
-#include "importers/DirectorySetReader.h"
-#include "importers/ImporterDialogs.h"
+#include "importers/dirset/DirectorySetReader.h"
+#include "importers/support/ImporterDialogs.h"
 
 namespace rg {
 namespace {

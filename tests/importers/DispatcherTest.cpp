@@ -1,7 +1,7 @@
 #include "ImportTestSupport.h"
 
-#include "importers/PointListOutput.h"
-#include "importers/WholeRecords.h"
+#include "importers/support/PointListOutput.h"
+#include "importers/support/WholeRecords.h"
 
 #include <array>
 #include <cctype>

@@ -2,8 +2,8 @@
 // Files of the PRF, MOD and Ventaro 6/10 formats built from their layout tables, for tests that
 // need variants the checked-in fixtures do not show (every record-2 ending, sizes at the
 // decimation boundary, deleted directory entries).
-#include "importers/VentaroLayout.h"
-#include "importers/WexmoorLayout.h"
+#include "importers/binary/VentaroLayout.h"
+#include "importers/wexmoor/WexmoorLayout.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "ImportTestSupport.h"
 #include "InstrumentFixtures.h"
 
-#include "importers/DateTexts.h"
+#include "importers/support/DateTexts.h"
 
 #include <cmath>
 #include <deque>

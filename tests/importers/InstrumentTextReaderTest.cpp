@@ -2,7 +2,7 @@
 // questions, progress, thinning and the field splitter.
 #include "ImportTestSupport.h"
 
-#include "importers/AxisTextReaders.h"
+#include "importers/columns/AxisTextReaders.h"
 
 namespace rg {
 namespace {

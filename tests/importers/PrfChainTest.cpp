@@ -5,8 +5,8 @@
 #include "ImportTestSupport.h"
 #include "InstrumentFixtures.h"
 
-#include "importers/BinaryInstrumentReaders.h"
-#include "importers/KeywordTextReaders.h"
+#include "importers/binary/BinaryInstrumentReaders.h"
+#include "importers/headers/KeywordTextReaders.h"
 
 namespace rg {
 namespace {

@@ -3,10 +3,10 @@
 #include "FormatBuilders.h"
 #include "ImportTestSupport.h"
 
-#include "importers/Decimation.h"
-#include "importers/ModReader.h"
-#include "importers/PrReader.h"
-#include "importers/PrfReader.h"
+#include "importers/support/Decimation.h"
+#include "importers/wexmoor/ModReader.h"
+#include "importers/headers/PrReader.h"
+#include "importers/wexmoor/PrfReader.h"
 
 #include <cmath>
 #include <numbers>

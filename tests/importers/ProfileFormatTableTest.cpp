@@ -3,7 +3,7 @@
 #include "ImportTestSupport.h"
 #include "ReaderSpies.h"
 
-#include "importers/DateTexts.h"
+#include "importers/support/DateTexts.h"
 #include "platform/core/FileIO.h"
 
 #include <cmath>

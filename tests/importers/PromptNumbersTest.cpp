@@ -5,7 +5,7 @@
 #include "InstrumentFixtures.h"
 #include "TextChainSupport.h"
 
-#include "importers/ImporterDialogs.h"
+#include "importers/support/ImporterDialogs.h"
 #include "platform/core/FileIO.h"
 
 namespace rg {

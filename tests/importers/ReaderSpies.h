@@ -2,7 +2,7 @@
 // The dispatcher's table with every built reader wrapped, so that a load through
 // LoadProfileByExtension reports which reader accepted the file (for the .CSV entry: which reader
 // of the CSV family).
-#include "importers/CsvReaders.h"
+#include "importers/csv/CsvReaders.h"
 #include "importers/ProfileDispatcher.h"
 
 #include <array>

@@ -4,8 +4,8 @@
 #include "ImportTestSupport.h"
 #include "tests/support/RecordsFixtures.h"
 
-#include "importers/DateTexts.h"
-#include "importers/RecordsReader.h"
+#include "importers/support/DateTexts.h"
+#include "importers/records/RecordsReader.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "ImportTestSupport.h"
 
-#include "importers/SdfReader.h"
+#include "importers/headers/SdfReader.h"
 #include "platform/core/Numbers.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 // cost, so a reader that copies the text, or keeps a string per line, fails there.
 #include "ImportTestSupport.h"
 
-#include "importers/TextFile.h"
-#include "importers/TextReaderSupport.h"
+#include "importers/support/TextFile.h"
+#include "importers/support/TextReaderSupport.h"
 #include "platform/core/Numbers.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 // The text readers' questions, messages, limits and unit rules, one behaviour per test.
 #include "TextChainSupport.h"
 
-#include "importers/CompanionHeaderReaders.h"
-#include "importers/ImporterDialogs.h"
-#include "importers/KeywordTextReaders.h"
-#include "importers/RstReader.h"
-#include "importers/UnitKeywordReaders.h"
+#include "importers/headers/CompanionHeaderReaders.h"
+#include "importers/support/ImporterDialogs.h"
+#include "importers/headers/KeywordTextReaders.h"
+#include "importers/binary/RstReader.h"
+#include "importers/headers/UnitKeywordReaders.h"
 #include "platform/core/Numbers.h"
 
 #include <cstdint>

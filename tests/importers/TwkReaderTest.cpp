@@ -1,6 +1,6 @@
 #include "ImportTestSupport.h"
 
-#include "importers/TwkReader.h"
+#include "importers/headers/TwkReader.h"
 #include "platform/core/Numbers.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "ImportTestSupport.h"
 
-#include "importers/ByteReader.h"
-#include "importers/DateTexts.h"
-#include "importers/PathUtilities.h"
-#include "importers/TextFile.h"
-#include "importers/TextScanner.h"
-#include "importers/TextUtilities.h"
+#include "importers/support/ByteReader.h"
+#include "importers/support/DateTexts.h"
+#include "importers/support/PathUtilities.h"
+#include "importers/support/TextFile.h"
+#include "importers/support/TextScanner.h"
+#include "importers/support/TextUtilities.h"
 #include "platform/core/TextCase.h"
 
 #include <clocale>

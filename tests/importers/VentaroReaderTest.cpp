@@ -3,8 +3,8 @@
 #include "FormatBuilders.h"
 #include "ImportTestSupport.h"
 
-#include "importers/ImporterDialogs.h"
-#include "importers/VentaroReader.h"
+#include "importers/support/ImporterDialogs.h"
+#include "importers/binary/VentaroReader.h"
 
 #include <algorithm>
 

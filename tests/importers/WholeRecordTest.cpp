@@ -2,8 +2,8 @@
 // and the text that does not read, never read as other numbers with success.
 #include "TextChainSupport.h"
 
-#include "importers/TextReaderSupport.h"
-#include "importers/TextScanner.h"
+#include "importers/support/TextReaderSupport.h"
+#include "importers/support/TextScanner.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>

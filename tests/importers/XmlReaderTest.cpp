@@ -1,9 +1,9 @@
 #include "ImportTestSupport.h"
 #include "InstrumentFixtures.h"
 
-#include "importers/Base64Decoder.h"
-#include "importers/XmlDom.h"
-#include "importers/XmlProfileReaders.h"
+#include "importers/xml/Base64Decoder.h"
+#include "importers/xml/XmlDom.h"
+#include "importers/xml/XmlProfileReaders.h"
 
 #include <pugixml.hpp>
 

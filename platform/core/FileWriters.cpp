@@ -52,14 +52,18 @@ bool OpenedForWriting(const std::string& process, const char* fdName) {
     return mode == O_WRONLY || mode == O_RDWR;
 }
 
-// Whether one process has the file (device, inode) open for writing.
-bool ProcessWrites(const std::string& process, const struct stat& target, std::string_view name, bool& seen) {
+// Calls visit (process folder, descriptor name) for each descriptor of one process that is open on
+// the file (device, inode), until it returns true; whether one did. seen: the process's descriptors
+// could be read.
+template <typename Visit>
+bool VisitOpenDescriptors(const std::string& process, const struct stat& target, std::string_view name, bool& seen,
+                          Visit visit) {
     DIR* fds = ::opendir((process + "/fd").c_str());
     seen = fds != nullptr || errno == ENOENT;  // ENOENT: the process ended meanwhile
     if (!fds) return false;
     const int fdFolder = ::dirfd(fds);
-    bool writes = false;
-    while (!writes) {
+    bool done = false;
+    while (!done) {
         const dirent* entry = ::readdir(fds);
         if (!entry) break;
         if (!AllDigits(entry->d_name)) continue;
@@ -70,10 +74,44 @@ bool ProcessWrites(const std::string& process, const struct stat& target, std::s
         struct stat open {};
         if (::fstatat(fdFolder, entry->d_name, &open, 0) != 0) continue;
         if (open.st_dev != target.st_dev || open.st_ino != target.st_ino) continue;
-        writes = OpenedForWriting(process, entry->d_name);
+        done = visit(process, entry->d_name);
     }
     ::closedir(fds);
-    return writes;
+    return done;
+}
+
+// The same over every process under /proc; notSeen (when given) counts those whose descriptors
+// could not be read.
+template <typename Visit>
+bool VisitOpenDescriptorsOfAll(const struct stat& target, std::string_view name, int* notSeen, Visit visit) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return false;
+    bool done = false;
+    while (!done) {
+        const dirent* entry = ::readdir(proc);
+        if (!entry) break;
+        if (!AllDigits(entry->d_name)) continue;
+        bool seen = true;
+        done = VisitOpenDescriptors(std::string("/proc/") + entry->d_name, target, name, seen, visit);
+        if (!seen && notSeen) ++*notSeen;
+    }
+    ::closedir(proc);
+    return done;
+}
+
+// Whether the descriptor's file description holds an exclusive flock on the file: its fdinfo lists
+// the locks it owns ("lock:\t1: FLOCK  ADVISORY  WRITE <pid> <device>:<inode> 0 EOF").
+bool HoldsExclusiveFlock(const std::string& process, const char* fdName, const std::string& device) {
+    std::string text;
+    if (!ReadFileHead(process + "/fdinfo/" + fdName, text, 65536)) return false;
+    for (std::size_t at = text.find("\nlock:"); at != std::string::npos; at = text.find("\nlock:", at + 1)) {
+        const std::size_t end = text.find('\n', at + 1);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.find(" FLOCK ") != std::string::npos && line.find(" WRITE ") != std::string::npos &&
+            line.find(device) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // The effective user and the groups of a process, from /proc/<pid>/status.
@@ -110,6 +148,14 @@ bool ReadCredentials(long pid, Credentials& who) {
     return true;
 }
 
+// The last component of the path the kernel gives an open file now; empty when it gives none.
+std::string OpenFileName(int fd) {
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+    if (length <= 0 || length >= static_cast<ssize_t>(sizeof link) || link[0] != '/') return {};
+    return std::filesystem::path(std::string(link, static_cast<size_t>(length))).filename().string();
+}
+
 bool MayWrite(const Credentials& who, const struct stat& file) {
     if (who.uid == 0) return true;
     if (who.uid == file.st_uid) return (file.st_mode & S_IWUSR) != 0;
@@ -129,13 +175,13 @@ bool IsFlockedByWriter(int fd) {
     if (errno != EWOULDBLOCK) return false;
     struct stat file {};
     std::string locks;
-    if (::fstat(fd, &file) != 0 || !ReadFileBytesUpTo("/proc/locks", locks, 16 << 20)) return true;
+    if (::fstat(fd, &file) != 0 || !ReadFileBytesUpTo("/proc/locks", locks, 16 << 20)) return false;
     // "<n>: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> <start> <end>", the major and
     // minor numbers in hexadecimal; a waiter's line begins "<n>: -> ".
     char device[64];
     std::snprintf(device, sizeof device, " %02x:%02x:%llu ", major(file.st_dev), minor(file.st_dev),
                   static_cast<unsigned long long>(file.st_ino));
-    bool holderSeen = false;
+    bool takerGone = false;
     for (std::size_t at = 0; at < locks.size();) {
         std::size_t end = locks.find('\n', at);
         if (end == std::string::npos) end = locks.size();
@@ -144,32 +190,36 @@ bool IsFlockedByWriter(int fd) {
         const std::size_t kind = line.find(": FLOCK ");
         const std::size_t exclusive = line.find(" WRITE ");
         if (kind == std::string::npos || exclusive == std::string::npos || line.find(device) == std::string::npos) continue;
-        holderSeen = true;
         const long pid = std::strtol(line.c_str() + exclusive + 7, nullptr, 10);
         Credentials who;
-        if (pid <= 0 || !ReadCredentials(pid, who) || MayWrite(who, file)) return true;
+        if (pid > 0 && ReadCredentials(pid, who)) {
+            if (MayWrite(who, file)) return true;
+        } else {
+            takerGone = true;
+        }
     }
-    return !holderSeen;
+    if (!takerGone) return false;
+    // The process that took the lock is gone (or out of sight) and a child of it holds the lock:
+    // the holders are the processes whose descriptors own it, as far as this process may look at
+    // them. One that cannot be seen is no known writer.
+    const std::string name = OpenFileName(fd);
+    if (name.empty()) return false;
+    return VisitOpenDescriptorsOfAll(file, name, nullptr, [&](const std::string& process, const char* fdName) {
+        if (!HoldsExclusiveFlock(process, fdName, device)) return false;
+        Credentials who;
+        const long pid = std::strtol(process.c_str() + 6, nullptr, 10);  // "/proc/<pid>"
+        return ReadCredentials(pid, who) && MayWrite(who, file);
+    });
 }
 
 bool IsOpenForWriting(const std::filesystem::path& file, int* processesNotSeen) {
     if (processesNotSeen) *processesNotSeen = 0;
     struct stat target {};
     if (::stat(file.c_str(), &target) != 0) return false;
-    const std::string name = file.filename().string();
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return false;
-    bool writes = false;
-    while (!writes) {
-        const dirent* entry = ::readdir(proc);
-        if (!entry) break;
-        if (!AllDigits(entry->d_name)) continue;
-        bool seen = true;
-        writes = ProcessWrites(std::string("/proc/") + entry->d_name, target, name, seen);
-        if (!seen && processesNotSeen) ++*processesNotSeen;
-    }
-    ::closedir(proc);
-    return writes;
+    return VisitOpenDescriptorsOfAll(target, file.filename().string(), processesNotSeen,
+                                     [](const std::string& process, const char* fdName) {
+                                         return OpenedForWriting(process, fdName);
+                                     });
 }
 
 bool FolderWriteWatch::Follow(const std::filesystem::path& folder) {

@@ -22,10 +22,12 @@ namespace rg {
 // over; processesNotSeen (when given) gets their number.
 bool IsOpenForWriting(const std::filesystem::path& file, int* processesNotSeen = nullptr);
 
-// True while another open file holds an exclusive flock on the open file fd, taken by a process
-// that may write the file. A flock needs no write permission: any user who may read a file can
-// take one, and one who may not write it is no writer. The holders are told from /proc/locks;
-// where they cannot be (no such list, a holder whose credentials cannot be read), the lock counts.
+// True while another open file holds an exclusive flock on the open file fd, and a holder that may
+// write the file is known to hold it. A flock needs no write permission: any user who may read a
+// file can take one, and one who may not write it is no writer. The holders are told from
+// /proc/locks; where the process named there is gone (its child kept the lock), from the
+// descriptors that own the lock, as far as this process may see them. A lock whose holder cannot
+// be told (no such list, no process in sight) holds nothing back: anybody could make one.
 bool IsFlockedByWriter(int fd);
 
 class FolderWriteWatch {

@@ -2,10 +2,11 @@
 // The folder a job writes its outputs into, as its caller named it. Until it is entered it stands
 // for its path, and files are written by their whole paths; once entered it is held open, and
 // every file is written in the folder that was entered, whatever is put under its name
-// meanwhile. A link at its last component is followed only when this program's user or root made
-// it: another user's link could lead the outputs, and the removal of an earlier job's files of
-// the same names, into any folder that user chose. (Links in the folders above it are followed:
-// whoever owns those folders can change what lies below them anyway.)
+// meanwhile. The folder is judged as it is opened (FolderWalk.h), however its path is spelled: one
+// that another user's link leads to ("out", "out/." or "out/sub/.." with "out" their link) is
+// refused, as that user could lead the outputs, and the removal of an earlier job's files of the
+// same names, into any folder they chose. (A folder below a link's target, reached through a name
+// in it, is not refused: whoever owns the folders there can change what lies below them anyway.)
 #include "platform/core/OwnedDescriptor.h"
 
 #include <filesystem>
@@ -27,7 +28,7 @@ public:
     // Enters the folder, made first (one level) when it is missing. True at once when entered.
     bool Enter(std::string* why = nullptr) { return Enter(true, why); }
     bool IsEntered() const { return fd_.IsOpen(); }
-    // The name is another user's link, or it was replaced while it was entered.
+    // The folder is where another user's link leads.
     bool Refused() const { return refused_; }
 
     const std::filesystem::path& Path() const { return path_; }

@@ -132,6 +132,53 @@ TEST(FolderFiles, AnExclusiveLockCountsOnlyFromWhoMayWriteTheFile) {
     }
 }
 
+// A lock whose taker forked and ended is held by its child, while the kernel's list of locks
+// still names the taker, who is gone: the lock counts only where a holder that may write the file
+// is known. Root sees the child and who it is; a lab's account cannot see another user's child at
+// all, so such a lock never holds its files back, nor another user's lock on their own file (the
+// other checks still see a writer that writes).
+TEST(FolderFiles, ALockWhoseTakerIsGoneCountsOnlyFromAKnownWriter) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    test::TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    struct Case {
+        const char* name;
+        uid_t program;    // who runs the check (0: root)
+        uid_t holder;     // who took the lock; the file is the program's, else the holder's
+        bool holderFile;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"root, another user reading root's file", 0, test::kOtherUser, false, false},
+        {"root, another user writing their own file", 0, test::kOtherUser, true, true},
+        {"root, root's own writer", 0, 0, false, true},
+        {"the lab, another user reading the lab's file", test::kLabUser, test::kOtherUser, false, false},
+        {"the lab, another user's lock on their own file", test::kLabUser, test::kOtherUser, true, false},
+        {"the lab, the lab's own writer", test::kLabUser, test::kLabUser, false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / ("meas" + std::to_string(n++) + ".prf");
+        const uid_t owner = c.holderFile ? c.holder : c.program;
+        const auto make = [&] {
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            return fd >= 0 && ::write(fd, "data", 4) == 4 && ::close(fd) == 0;
+        };
+        ASSERT_TRUE(owner == 0 ? make() : test::AsOtherUser(make, owner));
+        // Read-only, as a flock needs: whether the holder may write is told by who it is.
+        const test::OtherUserLock held(file.c_str(), c.holder, LOCK_EX, O_RDONLY, true);
+        ASSERT_TRUE(held.Held());
+        const auto locked = [&] { return IsFileLocked(file); };
+        if (c.program == 0) {
+            EXPECT_EQ(locked(), c.locked);
+        } else {
+            // The answer as the child's exit status; the other answer must fail too.
+            EXPECT_TRUE(test::AsOtherUser([&] { return locked() == c.locked; }, c.program));
+        }
+    }
+}
+
 // Whether the file was opened, by anyone, since the watch began.
 class OpenWatch {
 public:

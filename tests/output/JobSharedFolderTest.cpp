@@ -62,14 +62,21 @@ TEST(JobSharedFolders, AnOutputFolderThatIsAnotherUsersLinkIsRefused) {
         {"another user's link to a folder only root may enter", true, true},
         {"a link of the program's user", false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // However the folder is spelled, it is the link's target that is opened; "sub" is a folder in it.
+    const char* const spellings[] = {"", "/", "/.", "/./", "/sub/..", "/sub/../.", "//."};
+    for (const Case& c : cases)
+    for (const char* spelling : spellings) {
+        SCOPED_TRACE(std::string(c.name) + ", spelled out" + spelling);
         SharedJob j;
+        const fs::path link = j.out;
         const fs::path target = c.toPrivate ? j.hidden : j.theirs / "target";
+        if (c.toPrivate) fs::create_directory(target / "sub");
         const auto make = [&] {
-            return (c.toPrivate || ::mkdir(target.c_str(), 0755) == 0) && ::symlink(target.c_str(), j.out.c_str()) == 0;
+            return (c.toPrivate || (::mkdir(target.c_str(), 0755) == 0 && ::mkdir((target / "sub").c_str(), 0755) == 0)) &&
+                   ::symlink(target.c_str(), link.c_str()) == 0;
         };
         ASSERT_TRUE(c.byOtherUser ? AsOtherUser(make) : make());
+        j.out = link.string() + spelling;
         const std::set<std::string> before = SharedJob::Names(target);
         const JobVerdict verdict = j.Run();
         if (!c.byOtherUser) {

@@ -109,7 +109,11 @@ void JobQueue::ScheduleRun(int delayMs) {
 
 void JobQueue::Trace(const std::string& line) const {
     if (tracePath_.empty()) return;
-    AppendToFileNoFollow(tracePath_, line + "\n");
+    std::string error;
+    if (AppendToFileNoFollow(tracePath_, line + "\n", &error) || traceFailureTold_) return;
+    // Once: another user's file at the name (or a second name of some file) is never appended to.
+    traceFailureTold_ = true;
+    std::fprintf(stderr, "Rugolith: the job trace is not written: %s\n", error.c_str());
 }
 
 void JobQueue::RunPending() {

@@ -60,7 +60,8 @@ public:
     bool IsIdle() const { return !running_ && pending_.empty(); }
 
     // Appends "begin <pid> <line>" and "end <pid>" lines per job to this file (diagnostics of
-    // unattended installations; empty: none).
+    // unattended installations; empty: none). Only a file of this program's user with one name is
+    // appended to; the standard error says once why the trace is not written.
     void SetTracePath(std::string path) { tracePath_ = std::move(path); }
     // Called whenever the queue has run dry after a job.
     void SetIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
@@ -94,6 +95,7 @@ private:
     bool running_ = false;
     bool scheduled_ = false;
     std::string tracePath_;
+    mutable bool traceFailureTold_ = false;
     std::function<void()> idleHandler_;
     FinishedHandler finishedHandler_;
 };

@@ -87,12 +87,18 @@ std::string BearingRatioUnitItem(const CRugolithDoc& d, const BearingRatioEntry&
                     : FormatC(", \"(%.2lf µin  %.1lf %%)\"", row.DepthUM * f, row.OffsetPercent);
 }
 
-// Opens for appending without following a link at the name; only a plain file is written.
-int OpenForAppend(const std::string& path) {
+// Opens for appending without following a link at the name; only a plain file is written, and
+// only one of this program's user with one name (else notOwn says why, and -1).
+int OpenForAppend(const std::string& path, std::string& notOwn) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    notOwn = NotOwnSoleFileReason(st);
+    if (!notOwn.empty()) {
         ::close(fd);
         return -1;
     }
@@ -288,7 +294,16 @@ bool AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFu
     const bool existed = ::lstat(path.c_str(), &st) == 0;
     const WaitCursorScope cursor(host, !doc.SilentMode);
 
-    const int fd = OpenForAppend(path);
+    std::string notOwn;
+    const int fd = OpenForAppend(path, notOwn);
+    if (fd < 0 && !notOwn.empty()) {
+        // Another user's file, or a second name of one elsewhere: no row of ours goes into it.
+        if (error) *error = path + ": " + notOwn;
+        host.Show(FormatC(notOwn == kSecondNameReason ? "%s:  File has a second name (a hard link) - parameters not written."
+                                 : "%s:  File belongs to another user - parameters not written.",
+                          NameAndExtension(path)));
+        return false;
+    }
     if (fd < 0) {
         SetErrnoError(error, path);
         host.Show(FormatC("%s:  File could not be opened - parameters not written.", NameAndExtension(path)));

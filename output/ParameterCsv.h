@@ -57,7 +57,10 @@ bool IsFileInUse(const std::string& path, bool allowRetry, const WaitFunction& w
 
 // Appends one row (and the header when the file did not exist) to the file at path. A file in
 // use gets "<name><ext>:  File is in use - parameters not written."; a file that
-// MayAppendParameterRows refuses is left alone; a file that cannot be written is reported too,
+// MayAppendParameterRows refuses is left alone; so is another user's file at the name, or one with
+// a second name (a hard link), told as "<name><ext>:  File belongs to another user - parameters
+// not written." or "...:  File has a second name (a hard link) - ..."; a file that cannot be
+// written is reported too,
 // and a failed write leaves the file as it was (a file that the failed write created is removed
 // again, so that the next row brings the header). True when the row is in the file; otherwise
 // error (when given) says why: "<path>: <the system's reason>".

@@ -46,9 +46,11 @@ ProcessLog& TheProcessLog() {
     return log;
 }
 
-// The open file is a regular file of this program's user; st is its status.
+// The open file is a regular file of this program's user with one name; st is its status. A second
+// name could have been given to it by another user (where the system lets anybody link any file),
+// to lead the log's writes, or its chmod, into a file of this user elsewhere.
 bool OwnRegularFile(int fd, struct stat& st) {
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && NotOwnSoleFileReason(st).empty();
 }
 
 // Tries until it succeeds or the deadline has passed, a few milliseconds apart; whether it did.

@@ -8,9 +8,10 @@
 // its holder dies, so a crashed process never blocks the log. A writer waits at most 1000 ms
 // for both; an entry that cannot have them goes to the alternative file. The lock file is made
 // so that no other user can open it. Files are opened without following symbolic links and
-// without blocking, and only regular files of this program's user are taken as the log and its
-// lock file: a log or lock file that another user put in a shared folder, or a FIFO at the name,
-// sends the entry to the alternative file. Control characters of an entry (a line feed in a file
+// without blocking, and only regular files of this program's user with one name are taken as the
+// log and its lock file: a log or lock file that another user put in a shared folder, a second
+// name (hard link) of some file at the name, or a FIFO there, sends the entry to the alternative
+// file. Control characters of an entry (a line feed in a file
 // name) are written escaped ("\n"), so that every entry stays one line.
 #include <chrono>
 #include <ctime>

@@ -229,6 +229,12 @@ bool WriteFileAtomicallyIn(int folderFd, const std::filesystem::path& path, std:
     return writer.OpenIn(folderFd, path, error) && writer.Append(bytes, error) && writer.Commit(error);
 }
 
+std::string NotOwnSoleFileReason(const struct stat& st) {
+    if (st.st_uid != ::geteuid()) return kAnotherUsersFileReason;
+    if (st.st_nlink > 1) return kSecondNameReason;
+    return {};
+}
+
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     // Non-blocking so that a FIFO planted at the name cannot hang the writer; only regular files
     // are appended to.
@@ -239,6 +245,11 @@ bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view by
         ::close(fd);
         errno = EINVAL;
         SetErrnoError(error, path.string());
+        return false;
+    }
+    if (const std::string reason = NotOwnSoleFileReason(st); !reason.empty()) {
+        ::close(fd);
+        if (error) *error = path.string() + ": " + reason;
         return false;
     }
     const int fl = ::fcntl(fd, F_GETFL);

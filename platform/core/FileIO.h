@@ -8,6 +8,8 @@
 
 struct stat;
 
+struct stat;
+
 namespace rg {
 
 // Opens a regular file for reading: non-blocking, so that a FIFO at the name cannot hang the
@@ -64,7 +66,16 @@ int RemoveAbandonedTemporaries(const std::filesystem::path& folder);
 // The same in a folder held open.
 int RemoveAbandonedTemporariesIn(int folderFd);
 
-// Appends to a file opened without following a symbolic link planted at its name.
+// Why an open file at one of the program's names is not the program's to write, append to,
+// truncate or chmod: "the file belongs to another user", or "the file has a second name (a hard
+// link)", which another user could have given it to lead the writes into a file elsewhere. Empty
+// for a file of this program's user with one name.
+inline constexpr const char* kAnotherUsersFileReason = "the file belongs to another user";
+inline constexpr const char* kSecondNameReason = "the file has a second name (a hard link)";
+std::string NotOwnSoleFileReason(const struct stat& st);
+
+// Appends to a file opened without following a symbolic link planted at its name; only a regular
+// file of this program's user with one name is appended to (else error says why).
 bool AppendToFileNoFollow(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 // The path without separators at its end ("/d/out/" gives "/d/out"; the root stays), so that

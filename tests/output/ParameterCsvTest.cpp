@@ -268,6 +268,67 @@ TEST(ParameterCsv, UnwritableTargetIsReportedAndLinksAreNotFollowed) {
     std::filesystem::remove_all(folder, ec);
 }
 
+// With the default relative results file "Rugolith.csv" and a shared current folder, another user
+// can put a file of theirs at its name (open to all, empty or with the header), or, where the
+// system lets anybody make hard links (fs.protected_hardlinks=0), give a file of the program's user
+// a second name there. No row goes into either: the user is told why, and the file stays as it was.
+// Run as root and as a lab's account, each in its own process working in the shared folder.
+TEST(ParameterCsv, NoRowGoesToAnotherUsersFileOrOneWithASecondName) {
+    if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedsOtherUser;
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    FixedParameterDocument(doc);
+    const std::string header = BuildParameterCsvHeader(doc);
+    struct Case {
+        const char* name;
+        uid_t program;
+        bool secondName;  // else another user's file holding `planted`
+        std::string planted;
+    };
+    const Case cases[] = {
+        {"root, another user's empty file", 0, false, ""},
+        {"root, another user's file with the header", 0, false, header},
+        {"root, a second name of root's file", 0, true, header},
+        {"the lab, another user's empty file", kLabUser, false, ""},
+        {"the lab, a second name of the lab's file", kLabUser, true, header},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shared = FreshFolder("csvshared"), own = FreshFolder("csvown");
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const auto target = shared / "Rugolith.csv";
+        const auto plant = [&](const std::filesystem::path& where) {
+            const int fd = ::open(where.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            return fd >= 0 && ::write(fd, c.planted.data(), c.planted.size()) == static_cast<ssize_t>(c.planted.size()) &&
+                   ::fchmod(fd, 0666) == 0 && ::close(fd) == 0;
+        };
+        if (c.secondName) {
+            ASSERT_EQ(::chown(own.c_str(), c.program, c.program), 0);
+            const auto file = own / "rows.csv";
+            ASSERT_TRUE(AsOtherUser([&] { return plant(file) && ::link(file.c_str(), target.c_str()) == 0; }, c.program));
+        } else {
+            ASSERT_TRUE(AsOtherUser([&] { return plant(target); }));
+        }
+        const std::string said = c.secondName ? "Rugolith.csv:  File has a second name (a hard link) - parameters not written."
+                                              : "Rugolith.csv:  File belongs to another user - parameters not written.";
+        const std::string why = c.secondName ? "Rugolith.csv: the file has a second name (a hard link)"
+                                             : "Rugolith.csv: the file belongs to another user";
+        EXPECT_TRUE(AsOtherUser(
+            [&] {
+                std::string error;
+                return ::chdir(shared.c_str()) == 0 && !AppendParameterRow(doc, "Rugolith.csv", {}, &error) &&
+                       error == why && host.messages.size() == 1 && host.messages[0].text == said;
+            },
+            c.program));
+        EXPECT_EQ(ReadText(target), c.planted);
+        std::error_code ec;
+        std::filesystem::remove_all(shared, ec);
+        std::filesystem::remove_all(own, ec);
+    }
+    doc.SetHost(nullptr);
+}
+
 TEST(ParameterCsv, ARowThatDoesNotFitOnTheDiskLeavesTheFileAsItWas) {
     SmallFileSystem disk;
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why();

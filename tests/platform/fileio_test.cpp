@@ -1,5 +1,6 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/AtomicFileWriter.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,35 @@ TEST_F(FileIOTest, AppendRefusesASymbolicLinkPlantedAtTheName) {
     EXPECT_FALSE(AppendToFileNoFollow(log, "attack", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Read(victim), "precious");
+}
+
+// What is appended to (the job trace) is the program's own file with one name: another user's file
+// at the name in a shared folder, or a file of the program's user that was given a second name
+// there (a hard link, which any user may make where fs.protected_hardlinks is 0), is left as it is,
+// and the error says why.
+TEST_F(FileIOTest, AppendRefusesAnotherUsersFileAndAFileWithASecondName) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    const fs::path theirs = dir_ / "trace.txt", linked = dir_ / "linked.txt", own = dir_ / "own.txt";
+    ASSERT_TRUE(test::AsOtherUser([&] {
+        const int fd = ::open(theirs.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        return fd >= 0 && ::fchmod(fd, 0666) == 0 && ::close(fd) == 0;
+    }));
+    ASSERT_TRUE(WriteFileAtomically(own, "the lab's own\n"));
+    ASSERT_EQ(::link(own.c_str(), linked.c_str()), 0);
+    struct Case {
+        const fs::path& file;
+        const char* why;
+        const char* kept;
+    };
+    for (const Case& c : {Case{theirs, ": the file belongs to another user", ""},
+                          Case{linked, ": the file has a second name (a hard link)", "the lab's own\n"}}) {
+        SCOPED_TRACE(c.file.filename().string());
+        std::string error;
+        EXPECT_FALSE(AppendToFileNoFollow(c.file, "traced\n", &error));
+        EXPECT_EQ(error, c.file.string() + c.why);
+        EXPECT_EQ(Read(c.file), c.kept);
+    }
 }
 
 TEST_F(FileIOTest, FifoAtTheNameIsRefusedWithoutBlocking) {

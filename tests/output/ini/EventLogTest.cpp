@@ -349,6 +349,28 @@ TEST(EventLog, NoOtherUserCanOpenTheLockFileOrLoseAnEntryByLockingIt) {
     EXPECT_FALSE(test::AsOtherUser([&] { return ::open(log.GetLockPath().c_str(), O_RDONLY) >= 0; }));
 }
 
+// Where the system lets any user make a hard link to any file (fs.protected_hardlinks=0), another
+// user can give a file of the program's user a second name at the lock file's or the log's name in
+// a shared folder. Such a file is never the log's: it is neither chmod'ed nor appended to, and the
+// entry goes to the alternative file. (The second name is made here by the test's own user, as the
+// other user could make it there.)
+TEST(EventLog, AFileWithASecondNameIsNeverTheLogsOrItsLockFile) {
+    for (const char* name : {CEventLog::kLockFileName, CEventLog::kLogFileName}) {
+        SCOPED_TRACE(name);
+        TempFolder dir, own;
+        ShareFolder(dir);
+        const std::filesystem::path file = own / "calibration.txt";
+        test::WriteText(file, "the lab's own\n");
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        ASSERT_EQ(::link(file.c_str(), (dir / name).c_str()), 0);
+        CEventLog log(dir.path());
+        EXPECT_TRUE(log.AddEntry("not there"));
+        EXPECT_EQ(ReadText(log.GetAlternativePath()), Alternative("not there"));
+        EXPECT_EQ(ReadText(file), "the lab's own\n");
+        EXPECT_EQ(ModeOf(file), 0644u);
+    }
+}
+
 // Another user's locks on the files the log makes and they may open (the log, its backup, the
 // alternative file) neither hold an entry nor send it elsewhere: the program takes no lock on them.
 TEST(EventLog, AnotherUsersLocksOnTheLogsFilesHoldNoEntry) {

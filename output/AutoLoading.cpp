@@ -2,6 +2,7 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "output/LoadWritesWatch.h"
+#include "output/ProfileFileStatus.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileMove.h"
 #include "platform/core/Host.h"
@@ -222,8 +223,10 @@ bool ClearReadFile(const FrameSettings& settings, const HeldFile& file, Host& ho
         }
         return false;
     }
-    switch (MoveHeldFile(file, storage, &reason)) {
+    // No reader takes more than the largest profile file: nor is more copied of what was dropped.
+    switch (MoveHeldFile(file, storage, &reason, kLargestProfileFileBytes)) {
     case MoveResult::Moved: return true;
+    case MoveResult::TooLarge: return false;  // left as it is, with its reason; nothing to show
     case MoveResult::Changed:
         if (changed) *changed = true;
         [[fallthrough]];

@@ -27,7 +27,10 @@
 // A file is deleted or moved only after a reader accepted it and everything its load was to
 // write (the automatic parameter row) is written. A file that no reader accepts is moved to the
 // storage folder in move mode and kept in delete mode; the window names it and says why until the
-// next load. A file that stays (refused, or not moved or deleted) is passed over until it
+// next load. What has to be copied to be stored (another user's file, or one on another file
+// system) is copied with its holes, and only when it holds no more than the largest profile file
+// (kLargestProfileFileBytes): a larger one stays where it is, so that nothing dropped costs the lab
+// more of its disk than it costs whoever dropped it, nor keeps the window waiting for long. A file that stays (refused, or not moved or deleted) is passed over until it
 // changes, so that it neither stalls the files after it nor comes back at every tick. A file whose results could not be written
 // stays too and is loaded again every kAutoLoadRetryTicks ticks until they are written, the
 // files after it waiting meanwhile so that the results keep their order; the failure is logged

@@ -133,6 +133,20 @@ bool AtomicFileWriter::Append(std::string_view bytes, std::string* error) {
     return WriteAllBytes(fd_, bytes) || Fail(error);
 }
 
+bool AtomicFileWriter::ExtendTo(off_t size, std::string* error) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return Fail(error);
+    }
+    const off_t written = ::lseek(fd_, 0, SEEK_CUR);
+    if (written < 0) return Fail(error);
+    if (written > size) {
+        errno = EINVAL;
+        return Fail(error);
+    }
+    return (::ftruncate(fd_, size) == 0 && ::lseek(fd_, size, SEEK_SET) == size) || Fail(error);
+}
+
 bool AtomicFileWriter::Commit(std::string* error) { return Finish(true, nullptr, error); }
 
 bool AtomicFileWriter::CommitIfAbsent(bool& taken, std::string* error) {

@@ -33,6 +33,10 @@ public:
                 unsigned widestMode = 0777);
     // False when the bytes cannot be written; the temporary file is then removed already.
     bool Append(std::string_view bytes, std::string* error = nullptr);
+    // Makes the file `size` bytes long, the bytes after what was written a hole that takes no room
+    // on the disk where the file system keeps holes; the next Append writes after them. False
+    // (the temporary file removed) when it cannot, or when more than `size` bytes are written.
+    bool ExtendTo(off_t size, std::string* error = nullptr);
     // Flushes the bytes to the disk and renames the temporary file over the target; also removes
     // abandoned temporaries of killed writes from the folder. False, no temporary file left and
     // the target untouched, when anything fails or the writer is not open.

@@ -4,6 +4,7 @@
 // moved is the held file that was read, never a newer file that took its name meanwhile.
 #include "platform/core/HeldFile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +43,8 @@ enum class MoveResult {
     NotCopied,   // the source stays; the target is as it was (or, when only the flush of its
                  // folder failed, already the whole file)
     SourceKept,  // the target is the whole file, but the source could not be removed
+    TooLarge,    // a copy was needed and the file holds more than it may: nothing is stored, the
+                 // name stays
 };
 
 // Stores the held file in the storage folder under its own name. While the name still refers to
@@ -50,8 +53,10 @@ enum class MoveResult {
 // disk and renamed over the target, and the storage folder flushed too; only then is the name
 // removed (when it still refers to the held file). So a stored file always belongs to this
 // program's user: the user who dropped it cannot change it there. A copy never has wider
-// permissions than the file it copies. error (when given) gets "<path>: <the system's reason>"
-// for NotCopied and SourceKept.
-MoveResult MoveHeldFile(const HeldFile& source, const StorageFolder& storage, std::string* error = nullptr);
+// permissions than the file it copies, keeps its holes (so that it takes no more of the disk than
+// the file does) and is made only of a file of at most largestCopy bytes. error (when given) gets
+// "<path>: <the system's reason>" for NotCopied and SourceKept, and the size for TooLarge.
+MoveResult MoveHeldFile(const HeldFile& source, const StorageFolder& storage, std::string* error = nullptr,
+                        std::uintmax_t largestCopy = UINTMAX_MAX);
 
 } // namespace rg

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -278,6 +279,48 @@ TEST_F(SharedFolderTest, ACompanionIsReadOnlyAsARegularFileOfTheFolder) {
 // The storage folder's name, taken in advance by another user with a link, is refused when
 // auto-loading starts; swapped for a link while files are loaded, it stops auto-loading before
 // anything is moved through it.
+// A file that no reader takes costs the lab no more than it costs whoever dropped it, and holds
+// back nothing after it. Another user drops a small sparse file that is no profile, a sparse file
+// of 2 GiB (no block on the disk either) and then a profile: the small one is stored as a copy
+// with the same holes; the large one is refused as too large and left where it is, nothing of it
+// copied (a copy would take 2 GiB of the lab's disk, written while the window waits); the
+// profile is loaded at the next tick.
+TEST_F(SharedFolderTest, ARefusedSparseFileCostsTheLabNoMoreThanItsOwner) {
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNeedsOtherUser;
+    settings.DeleteAfterAutoLoadFromGroup = false;
+    const fs::path small = watched / "a-small.twk", large = watched / "b-large.twk", meas = watched / "c-meas.twk";
+    const auto sparse = [](const fs::path& file, off_t size) {
+        return test::AsOtherUser([&] {
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            return fd >= 0 && ::write(fd, "not a profile\n", 14) == 14 && ::ftruncate(fd, size) == 0 && ::close(fd) == 0;
+        });
+    };
+    ASSERT_TRUE(sparse(small, off_t{16} << 20));
+    ASSERT_TRUE(sparse(large, off_t{2} << 30));
+    ASSERT_TRUE(test::AsOtherUser([&] {
+        test::WriteText(meas, TwkProfile("MEAS", 1));
+        return true;
+    }));
+    struct stat dropped {};
+    ASSERT_EQ(::stat(small.c_str(), &dropped), 0);
+    for (int tick = 0; tick < 8 && Rows().empty(); ++tick) Tick();
+    EXPECT_EQ(Rows(), Ids{"MEAS"});
+    struct stat stored {};
+    ASSERT_EQ(::stat((hold / "a-small.twk").c_str(), &stored), 0);
+    EXPECT_EQ(stored.st_size, off_t{16} << 20);
+    EXPECT_LE(stored.st_blocks, dropped.st_blocks + 8) << "the holes were copied as data";
+    EXPECT_EQ(test::ReadText(hold / "a-small.twk").substr(0, 14), "not a profile\n");
+    EXPECT_FALSE(fs::exists(hold / "b-large.twk"));
+    EXPECT_TRUE(fs::exists(large));
+    EXPECT_FALSE(fs::exists(small));
+    EXPECT_FALSE(fs::exists(meas));
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(std::find_if(notices.begin(), notices.end(),
+                           [](const std::string& n) { return n.find("b-large.twk") != std::string::npos &&
+                                                             n.find("It stays where it is.") != std::string::npos; }),
+              notices.end());
+}
+
 TEST_F(SharedFolderTest, AStorageFolderThatIsALinkReceivesNothing) {
     test::TempFolder shared, theirs;
     ASSERT_EQ(::chmod(shared.path().c_str(), 0777), 0);

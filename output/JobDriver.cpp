@@ -182,6 +182,19 @@ bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, O
     return true;
 }
 
+// A status that could not be given leaves another job's in place when a file still stands at the
+// status file's name (another user's in a shared folder, which this user may neither replace nor
+// remove): its caller would read that one as the job's. Why the job must not run then; empty when
+// nothing a caller could read stands there.
+std::string StatusThatStays(const std::filesystem::path& folder) {
+    const std::filesystem::path path = CommandLineStatusPath(folder);
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return path.string() + ": another job's status stands there and cannot be replaced" +
+           (st.st_uid != ::geteuid() ? " (the file belongs to another user)" : "") +
+           "; the job is not run, so that no caller takes that status for this job's.";
+}
+
 // A relative argument of the caller's command line names a path in the caller's folder.
 std::string InFolder(const std::filesystem::path& folder, const std::string& piece) {
     const std::filesystem::path path(piece);
@@ -383,7 +396,14 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
         LogJobEvent(doc, "First command line argument was not an INI.");
         status.Fail(kStatusNotAnIni, jobFile + ": a job settings file has the extension .ini");
     } else {
-        status.Write(kStatusProcessingIni);
+        if (!status.Write(kStatusProcessingIni)) {
+            if (std::string stays = StatusThatStays(workingFolder); !stays.empty()) {
+                LogJobEvent(doc, "ERROR: " + stays);
+                status.Fail(kStatusCouldNotProcess, std::move(stays));
+                closing = false;
+                return false;
+            }
+        }
         LogJobEvent(doc, "INI detected in command line. Reading settings...");
         CIniFile file(jobFile);
         std::vector<std::string> sections;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +91,51 @@ TEST(JobSharedFolders, AnOutputFolderThatIsAnotherUsersLinkIsRefused) {
                   j.out.string() + ": the output folder is a link that another user made; it is not followed.");
         EXPECT_EQ(SharedJob::Names(target), before);
         EXPECT_EQ(ReadText(j.hidden / "RESULTS.S7"), "root's\n");
+    }
+}
+
+// A caller in a shared current folder reads the job's status from the status file there. Another
+// user's status file ("File processed.  Results written.") cannot be replaced or removed by a lab's
+// account: a job of that account run there would leave its caller reading that status as the
+// job's. The job ends before it runs, with no output of an earlier job left under its names, and
+// its caller is told why; root can replace the file, and its job runs.
+TEST(JobSharedFolders, AStatusFileThatCannotBeReplacedStopsTheJobBeforeItRuns) {
+    if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedsOtherUser;
+    struct Case {
+        const char* name;
+        uid_t program;
+        bool runs;
+    };
+    for (const Case& c : {Case{"root", 0, true}, Case{"the lab's account", kLabUser, false}}) {
+        SCOPED_TRACE(c.name);
+        SharedJob j;
+        const fs::path caller = j.folder / "shared", status = caller / kCommandLineStatusFileName;
+        fs::create_directory(caller);
+        ASSERT_EQ(::chmod(caller.c_str(), 01777), 0);
+        ASSERT_TRUE(AsOtherUser([&] {
+            const int fd = ::open(status.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            return fd >= 0 && ::write(fd, kStatusResultsWritten, 33) == 33 && ::close(fd) == 0;
+        }));
+        j.out = j.folder / "lab";
+        fs::create_directory(j.out);
+        WriteText(j.out / "RESULTS.S7", "an earlier job's\n");
+        ASSERT_EQ(::chown(j.out.c_str(), c.program, c.program), 0);
+        ASSERT_EQ(::chown((j.out / "RESULTS.S7").c_str(), c.program, c.program), 0);
+        const std::string refusal = status.string() + ": another job's status stands there and cannot be replaced";
+        EXPECT_TRUE(AsOtherUser(
+            [&] {
+                JobVerdict told;
+                ProcessCommandLine(j.doc, j.CommandLine(), caller, AfterJob::Nothing,
+                                   [&](const JobVerdict& v) { told = v; });
+                return told.succeeded == c.runs && (c.runs || told.cause.rfind(refusal, 0) == 0);
+            },
+            c.program));
+        struct stat st {};
+        ASSERT_EQ(::stat(status.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.runs ? c.program : kOtherUser);
+        EXPECT_EQ(fs::exists(j.out / "RESULTS.S7"), c.runs);
+        if (c.runs) EXPECT_NE(ReadText(j.out / "RESULTS.S7"), "an earlier job's\n");
+        EXPECT_FALSE(fs::exists(j.out / "PRIMARY.S7") && !c.runs);
     }
 }
 

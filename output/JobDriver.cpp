@@ -182,17 +182,18 @@ bool RunPasses(CRugolithDoc& doc, CIniFile& file, const std::string& dataFile, O
     return true;
 }
 
-// A status that could not be given leaves another job's in place when a file still stands at the
-// status file's name (another user's in a shared folder, which this user may neither replace nor
-// remove): its caller would read that one as the job's. Why the job must not run then; empty when
-// nothing a caller could read stands there.
+// A status that could not be given leaves another user's status file in place (in a shared
+// folder this user may neither replace nor remove it): its caller would read that one as the
+// job's. Why the job must not run then; empty when no such file stands at the name. (A status
+// file of this user's own that stays, in a folder it can no longer write, is told to the caller
+// as a status that could not be written.)
 std::string StatusThatStays(const std::filesystem::path& folder) {
     const std::filesystem::path path = CommandLineStatusPath(folder);
     struct stat st {};
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return path.string() + ": another job's status stands there and cannot be replaced" +
-           (st.st_uid != ::geteuid() ? " (the file belongs to another user)" : "") +
-           "; the job is not run, so that no caller takes that status for this job's.";
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid == ::geteuid())
+        return {};
+    return path.string() + ": another job's status stands there and cannot be replaced (the file belongs to "
+                           "another user); the job is not run, so that no caller takes that status for this job's.";
 }
 
 // A relative argument of the caller's command line names a path in the caller's folder.

@@ -31,9 +31,9 @@ inline constexpr const char* kStatusEmptyArgument = "ERROR: Command line argumen
 
 // Runs the whole job of the command line "\"<job>.ini\" \"<data file>\" \"<output folder>\""
 // (split at double quotes; pieces 0, 2 and 4). True when the results file was written. A job
-// whose first status cannot be written while a file stays at the status file's name (another
-// user's in a shared folder) ends before it reads its settings, its earlier outputs removed: its
-// caller would otherwise read that file's status as the job's.
+// whose first status cannot be written while another user's file stays at the status file's name
+// (in a shared folder) ends before it reads its settings, its earlier outputs removed: its caller
+// would otherwise read that file's status as the job's.
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine);
 // The same for a caller that worked in another folder (a job handed over by another start): its
 // relative paths are taken from there and its status file goes there, as if it had run the job

@@ -133,9 +133,12 @@ TEST(JobSharedFolders, AStatusFileThatCannotBeReplacedStopsTheJobBeforeItRuns) {
         struct stat st {};
         ASSERT_EQ(::stat(status.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, c.runs ? c.program : kOtherUser);
+        // The job's own outputs, or none: never the earlier job's.
         EXPECT_EQ(fs::exists(j.out / "RESULTS.S7"), c.runs);
-        if (c.runs) EXPECT_NE(ReadText(j.out / "RESULTS.S7"), "an earlier job's\n");
-        EXPECT_FALSE(fs::exists(j.out / "PRIMARY.S7") && !c.runs);
+        EXPECT_EQ(fs::exists(j.out / "PRIMARY.S7"), c.runs);
+        if (c.runs) {
+            EXPECT_NE(ReadText(j.out / "RESULTS.S7"), "an earlier job's\n");
+        }
     }
 }
 

@@ -29,8 +29,9 @@ endfunction()
 
 # One GoogleTest executable made of every test source in the given folder, linked to the
 # libraries that follow. TIMEOUT gives the seconds after which ctest stops it as hung (60 unless
-# given): a few times what the program takes on two busy processors under the sanitizers, so that
-# a hang ends at its own limit and names the program, while a slow machine passes.
+# given): a few times what the program takes on two processors under the sanitizers, and still
+# more than it takes there with eight busy loops beside it, so that a hang ends at its own limit
+# and names the program while a slow machine passes.
 function(rugolith_test name folder label)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "TIMEOUT" "")
   if(NOT arg_TIMEOUT)

@@ -27,14 +27,22 @@ function(rugolith_library name kind)
   endif()
 endfunction()
 
-# One GoogleTest executable made of every test source in the given folder.
+# One GoogleTest executable made of every test source in the given folder, linked to the
+# libraries that follow. TIMEOUT gives the seconds after which ctest stops it as hung (60 unless
+# given): a few times what the program takes on two processors under the sanitizers, and still
+# more than it takes there with eight busy loops beside it, so that a hang ends at its own limit
+# and names the program while a slow machine passes.
 function(rugolith_test name folder label)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "TIMEOUT" "")
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 60)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     RUGOLITH_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     RUGOLITH_EXAMPLES="${PROJECT_SOURCE_DIR}/examples"
@@ -54,7 +62,8 @@ function(rugolith_test name folder label)
   endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
 # The Qt headers nearly every window, dialog and drawing file includes, parsed once per target:

@@ -73,6 +73,10 @@ bool CHeadingDlg::DoModal() {
     return RunModal(*this);
 }
 
+std::optional<std::string> QtCommandDialogs::ChooseLogoFile(const std::string& current) {
+    return ChooseLogoFileWith(files_, parent_, current);
+}
+
 bool QtCommandDialogs::Heading(HeadingDialogData& d) {
     CHeadingDlg dialog(Files(), Parent());
     dialog.m_strCompanyName = d.companyName;

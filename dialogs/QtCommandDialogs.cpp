@@ -1,16 +1,11 @@
 // The commands' file choosers through the frame's file dialogs.
 #include "dialogs/QtCommandDialogs.h"
 
-#include "dialogs/HeadingDlg.h"
 #include "output/ParameterCsv.h"
 #include "platform/qt/TextInputDlg.h"
 #include "resources/DialogIds.h"
 
 namespace rg {
-
-std::optional<std::string> QtCommandDialogs::ChooseLogoFile(const std::string& current) {
-    return ChooseLogoFileWith(files_, parent_, current);
-}
 
 namespace {
 

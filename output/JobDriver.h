@@ -3,6 +3,7 @@
 // driver runs the standard, waviness, Rk and motif passes that the job file asks for over the
 // one data file, writes the profile files of each pass and, when every pass succeeded, the
 // results file. Progress goes to the event log (when logging is on) and to the status file.
+#include "output/JobStatusTexts.h"
 #include "platform/core/HeldFile.h"
 
 #include <filesystem>
@@ -15,19 +16,6 @@ namespace rg {
 
 class CRugolithDoc;
 class ProfileFileCommitter;
-
-inline constexpr const char* kStatusProcessingIni = "Processing INI file...";
-inline constexpr const char* kStatusCouldNotReadIni = "ERROR: Could not read INI settings";
-inline constexpr const char* kStatusCouldNotProcess = "ERROR: Could not process data set.";
-inline constexpr const char* kStatusResultsWritten = "File processed.  Results written.";
-// Failures that would otherwise leave an earlier job's status in place.
-inline constexpr const char* kStatusNotEnoughArguments = "ERROR: Not enough command line arguments";
-inline constexpr const char* kStatusNotAnIni = "ERROR: First command line argument was not an INI.";
-inline constexpr const char* kStatusNoSections = "ERROR: No sections found in INI.";
-inline constexpr const char* kStatusCouldNotWriteResults = "ERROR: Could not write results file.";
-inline constexpr const char* kStatusCouldNotRemoveEarlier = "ERROR: Could not remove the output files of an earlier job.";
-inline constexpr const char* kStatusQuoteInArgument = "ERROR: Command line arguments must not contain double quotes";
-inline constexpr const char* kStatusEmptyArgument = "ERROR: Command line arguments must not be empty";
 
 // Runs the whole job of the command line "\"<job>.ini\" \"<data file>\" \"<output folder>\""
 // (split at double quotes; pieces 0, 2 and 4). True when the results file was written. A job

@@ -2,8 +2,8 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "analysis/numeric/LargeArray.h"
-#include "output/JobDriver.h"
 #include "output/JobNames.h"
+#include "output/JobStatusTexts.h"
 #include "output/ProfileFileCommitter.h"
 #include "platform/core/AtomicFileWriter.h"
 #include "platform/core/Codec.h"

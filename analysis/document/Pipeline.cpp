@@ -443,7 +443,7 @@ bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
         else if (UserDiscardType == 2) UserDiscardLengthMM = LcCutoffMM;
         const double u = RoundAway(UserDiscardLengthMM * 1000.0 / WorkingSpacingUM);
         if (filtered) {
-            const pipeline::Stretch kept = pipeline::DiscardEnds({first, last, count}, PrimaryCount, u);
+            const pipeline::PointRange kept = pipeline::DiscardEnds({first, last, count}, PrimaryCount, u);
             RoughnessFirst = kept.first;
             RoughnessLast = kept.last;
             RoughnessCount = kept.count;

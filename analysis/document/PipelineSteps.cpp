@@ -4,10 +4,10 @@
 
 namespace rg::pipeline {
 
-Stretch DiscardEnds(Stretch filtered, int primaryCount, double u) {
+PointRange DiscardEnds(PointRange filtered, int primaryCount, double u) {
     if (!(u > filtered.first && u < filtered.count / 2)) return filtered;
     const int points = static_cast<int>(u);
-    Stretch s;
+    PointRange s;
     s.first = points;
     s.last = std::min(primaryCount - points - 1, filtered.last);
     s.count = s.last - s.first + 1;

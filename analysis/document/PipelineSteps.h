@@ -3,8 +3,8 @@
 // without running a whole analysis.
 namespace rg::pipeline {
 
-// A valid stretch of a profile: first and last index (inclusive) and count.
-struct Stretch {
+// A valid range of a profile's points: first and last index (inclusive) and count.
+struct PointRange {
     int first = 0;
     int last = 0;
     int count = 0;
@@ -13,7 +13,7 @@ struct Stretch {
 // The user's end discard of u points on the stretch a mean-line filter left of primaryCount
 // points: taken when u lies above the filter's own start trim and below half its count; the
 // result never reaches past the stretch the filter wrote.
-Stretch DiscardEnds(Stretch filtered, int primaryCount, double u);
+PointRange DiscardEnds(PointRange filtered, int primaryCount, double u);
 
 // Wavelengths (mm) of the lines of an amplitude spectrum taken from a transform of
 // transformLength points at the given spacing: line i has i periods in the transform, so its

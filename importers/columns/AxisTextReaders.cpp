@@ -27,24 +27,6 @@ bool AfterFirstTab(const std::string& line, std::string& text) {
 
 } // namespace
 
-bool SplitDelimited(std::string_view text, std::string_view delimiter, std::vector<std::string>& parts) {
-    parts.clear();
-    if (delimiter.empty()) {
-        if (!text.empty()) parts.emplace_back(text);
-        return !parts.empty();
-    }
-    while (!text.empty()) {
-        const size_t at = text.find(delimiter);
-        if (at == std::string_view::npos) {
-            parts.emplace_back(text);
-            break;
-        }
-        parts.emplace_back(text.substr(0, at));
-        text.remove_prefix(at + delimiter.size());
-    }
-    return !parts.empty();
-}
-
 bool ReadYzFile(ProfileReadCall& call) {
     call.spacing = 0.0;
     call.count = 0;

@@ -4,10 +4,6 @@
 // style of ISO 5436-2 (generic with a Hommelwerke variant, and Alicona).
 #include "importers/ReaderCall.h"
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 namespace rg {
 
 bool ReadYzFile(ProfileReadCall& call);
@@ -17,9 +13,5 @@ bool ReadProFile(ProfileReadCall& call);
 // Shows its own message for a header without CX, TIME or the block terminator.
 bool ReadSmdFile(ProfileReadCall& call);
 bool ReadSmdAliconaFile(ProfileReadCall& call);
-
-// Empties parts, then appends every piece between delimiters, empty middle pieces included (no
-// empty piece after a final delimiter); true when at least one piece was appended.
-bool SplitDelimited(std::string_view text, std::string_view delimiter, std::vector<std::string>& parts);
 
 } // namespace rg

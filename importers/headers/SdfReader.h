@@ -18,8 +18,4 @@ struct SdfHeaderValue {
 };
 SdfHeaderValue ParseSdfHeaderLine(const std::string& line);
 
-// The choice asked through the host: the list of the four conversions, then the one-based
-// profile or point number where the conversion needs one. False on Cancel.
-bool ChooseAreaToProfileThroughHost(Host& host, const AreaToProfileRequest& request, AreaToProfileChoice& choice);
-
 } // namespace rg

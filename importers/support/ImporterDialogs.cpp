@@ -1,6 +1,5 @@
 #include "importers/support/ImporterDialogs.h"
 
-#include "importers/headers/SdfReader.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TypedNumbers.h"
 
@@ -44,6 +43,39 @@ std::string LogText(const std::string& entry) {
 }
 
 } // namespace
+
+bool ChooseAreaToProfileThroughHost(Host& host, const AreaToProfileRequest& r, AreaToProfileChoice& choice) {
+    std::string prompt = r.heading + "\n";
+    prompt += "Version Number: " + r.version + "\n";
+    prompt += "Manufact. Ident.: " + r.identification + "\n";
+    prompt += "Create Date: " + r.createDate + "\n";
+    prompt += "Modfication Date: " + r.modificationDate + "\n";
+    prompt += FormatC("Number of Points: %d\nNumber of Profiles: %d\n", r.numberOfPoints, r.numberOfProfiles);
+    prompt += FormatC("X Scale (\xC2\xB5m): %.6lf\nY Scale (\xC2\xB5m): %.6lf\nZ Scale (\xC2\xB5m): %.6lf\n", r.xScaleUm,
+                      r.yScaleUm, r.zScaleUm);
+    prompt += r.zResolutionUm < 0.0 ? std::string("Z Resolution (\xC2\xB5m): Unknown\n")
+                                    : FormatC("Z Resolution (\xC2\xB5m): %.3lf\n", r.zResolutionUm);
+    prompt += FormatC("Compression: %d\nData Type: %d", r.compression, r.dataType);
+    const std::vector<std::string> items = {"Chain Profiles in X direction", "Chain Profiles in Y direction",
+                                            "Select Single Profile in X direction",
+                                            "Select Single Profile in Y direction"};
+    const int initial = (choice.mode >= 0 && choice.mode < 4) ? choice.mode : 0;
+    const int mode = host.ChooseItem("Area to Profile Conversion", prompt, items, initial);
+    if (mode < 0) return false;
+    choice.mode = mode;
+    if (mode == 2) {
+        const auto number = PromptTypedInteger(host, FormatC("Profile number (1:%d):", r.numberOfProfiles),
+                                               FormatC("%d", choice.profileNumber), "Area to Profile Conversion");
+        if (!number) return false;
+        choice.profileNumber = *number;
+    } else if (mode == 3) {
+        const auto number = PromptTypedInteger(host, FormatC("Point number (1:%d):", r.numberOfPoints),
+                                               FormatC("%d", choice.pointNumber), "Area to Profile Conversion");
+        if (!number) return false;
+        choice.pointNumber = *number;
+    }
+    return true;
+}
 
 std::optional<std::string> PickProfile(ImportContext& context, const std::vector<std::string>& entries,
                                        int preselect) {

@@ -40,6 +40,9 @@ public:
 std::optional<std::string> PickProfileThroughHost(Host& host, const std::vector<std::string>& entries, int preselect);
 int SelectDataSetThroughHost(Host& host, const std::vector<std::string>& items);
 bool AskProfileLengthThroughHost(Host& host, ProfileLengthChoice& choice);
+// The area-to-profile choice: the list of the four conversions, then the one-based profile or
+// point number where the conversion needs one. False on Cancel.
+bool ChooseAreaToProfileThroughHost(Host& host, const AreaToProfileRequest& request, AreaToProfileChoice& choice);
 
 // The questions as readers ask them: unattended they take the default above, else through the
 // context's dialogs, else through the host.

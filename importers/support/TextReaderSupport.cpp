@@ -2,7 +2,6 @@
 
 #include "analysis/numeric/ArrayHelpers.h"
 #include "analysis/numeric/LargeArray.h"
-#include "importers/columns/AxisTextReaders.h"
 #include "importers/support/TextFile.h"
 #include "importers/support/TextUtilities.h"
 #include "platform/core/Numbers.h"

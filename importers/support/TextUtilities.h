@@ -27,6 +27,9 @@ int SplitTextIntoTokens(std::string text, char delimiter, std::vector<std::strin
 int SplitIntoTokenViews(std::string_view text, char delimiter, std::vector<std::string_view>& tokens);
 // Appends every non-empty piece between characters of the set.
 void SplitAtAnyOf(std::string text, std::string delimiters, std::vector<std::string>& pieces);
+// Empties parts, then appends every piece between delimiters, empty middle pieces included (no
+// empty piece after a final delimiter); true when at least one piece was appended.
+bool SplitDelimited(std::string_view text, std::string_view delimiter, std::vector<std::string>& parts);
 
 // An empty part is always contained.
 bool ContainsNoCase(std::string_view text, std::string_view part);

@@ -53,13 +53,14 @@ bool OwnRegularFile(int fd, struct stat& st) {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && NotOwnSoleFileReason(st).empty();
 }
 
-// Tries until it succeeds or the deadline has passed, a few milliseconds apart; whether it did.
+// Tries until it succeeds or the clock has passed the deadline, a few milliseconds apart; whether
+// it did.
 template <typename Attempt>
-bool TryUntil(std::chrono::steady_clock::time_point deadline, Attempt attempt) {
+bool TryUntil(const CEventLog::LockClock& clock, std::chrono::steady_clock::time_point deadline, Attempt attempt) {
     for (;;) {
         if (attempt()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (clock.now() >= deadline) return false;
+        clock.pause(std::chrono::milliseconds(5));
     }
 }
 
@@ -72,8 +73,8 @@ bool TryUntil(std::chrono::steady_clock::time_point deadline, Attempt attempt) {
 class CEventLog::Lock {
 public:
     explicit Lock(CEventLog& log) : log_(log) {
-        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-        if (!TryUntil(deadline, [this] { return log_.threadLock_.try_lock(); })) return;
+        const auto deadline = log_.clock_.now() + kLockWait;
+        if (!TryUntil(log_.clock_, deadline, [this] { return log_.threadLock_.try_lock(); })) return;
         threadHeld_ = true;
         if (log_.lockFd_ < 0) {
             const int fd =
@@ -98,7 +99,7 @@ public:
             return;
         }
         bool unsupported = false;
-        const bool held = TryUntil(deadline, [&] {
+        const bool held = TryUntil(log_.clock_, deadline, [&] {
             if (::flock(log_.lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
             // Locking not supported here: the mutex alone serialises.
             unsupported = errno != EWOULDBLOCK && errno != EINTR;
@@ -124,7 +125,12 @@ private:
     State state_ = State::TimedOut;
 };
 
-CEventLog::CEventLog(std::filesystem::path folder) : folder_(std::move(folder)) {}
+CEventLog::LockClock CEventLog::SteadyLockClock() {
+    return {[] { return std::chrono::steady_clock::now(); },
+            [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }};
+}
+
+CEventLog::CEventLog(std::filesystem::path folder, LockClock clock) : folder_(std::move(folder)), clock_(std::move(clock)) {}
 
 CEventLog::~CEventLog() {
     if (lockFd_ >= 0) ::close(lockFd_);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,8 +33,16 @@ public:
     static constexpr long long kMaxLogBytes = 1500000;
     static constexpr std::chrono::milliseconds kLockWait{1000};
 
+    // How a writer tells the time and pauses between its tries for the lock: the steady clock and
+    // a sleep, or a test's own clock, so that the wait's bound holds whatever the machine's speed.
+    struct LockClock {
+        std::function<std::chrono::steady_clock::time_point()> now;
+        std::function<void(std::chrono::milliseconds)> pause;
+    };
+    static LockClock SteadyLockClock();
+
     // A log in the given folder; writes nothing until the first entry.
-    explicit CEventLog(std::filesystem::path folder);
+    explicit CEventLog(std::filesystem::path folder, LockClock clock = SteadyLockClock());
     CEventLog(const CEventLog&) = delete;
     CEventLog& operator=(const CEventLog&) = delete;
     virtual ~CEventLog();
@@ -75,6 +84,7 @@ private:
     bool WriteAlternative(std::string_view entry) const;
 
     std::filesystem::path folder_;
+    LockClock clock_;
     std::mutex threadLock_;
     int lockFd_ = -1;
 };

@@ -1,42 +1,33 @@
 #include "platform/core/InstanceChecker.h"
 
+#include "platform/core/ErrorText.h"
+#include "platform/core/RuntimeFolder.h"
 #include "platform/core/SocketAddress.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <poll.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace rg {
 
 namespace {
 
-constexpr char kTag[4] = {'R', 'G', 'J', '1'};       // the command line alone
-constexpr char kTagWithFolder[4] = {'R', 'G', 'J', '2'};  // working folder and command line
-constexpr char kTagWithToken[4] = {'R', 'G', 'J', '3'};   // token, working folder and command line
-constexpr char kAccepted = 'A';
-constexpr char kRefused = 'R';
-constexpr char kAlive = 'K';
-constexpr char kSucceeded = 'S';
-constexpr char kFailed = 'F';
+using instance_answer::kAccepted;
+using instance_answer::kAlive;
+using instance_answer::kFailed;
+using instance_answer::kRefused;
+using instance_answer::kSucceeded;
 
 using Clock = std::chrono::steady_clock;
-
-void SetError(std::string* error, const std::string& what, int err = errno) {
-    if (error) *error = what + (err ? std::string(": ") + std::strerror(err) : std::string());
-}
 
 // Milliseconds left until the deadline (0 when passed); -1 stands for no limit.
 int Remaining(bool limited, Clock::time_point deadline) {
@@ -56,216 +47,7 @@ bool WaitFor(int fd, short events, int timeoutMs) {
     }
 }
 
-std::string SafeFileStem(const std::string& name) {
-    std::string out;
-    for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '-' || c == '_';
-        out.push_back(ok ? c : '_');
-    }
-    if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
-    return out;
-}
-
-void PutLittle32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-std::uint32_t GetLittle32(std::string_view bytes) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= std::uint32_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    return v;
-}
-
-// A folder of this user that nobody else may write into (so nobody else can have put a folder
-// of their own below it).
-bool IsPrivateParent(const std::filesystem::path& folder) {
-    struct stat st {};
-    return folder.is_absolute() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::getuid() && (st.st_mode & 022) == 0;
-}
-
-std::string HostName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0) return "localhost";
-    return name;
-}
-
 } // namespace
-
-// ---------------------------------------------------------------- folder and peers
-
-bool PrepareRuntimeFolder(const std::filesystem::path& folder, std::string* error) {
-    if (folder.empty()) { SetError(error, "no runtime folder", 0); return false; }
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        SetError(error, folder.string());
-        return false;
-    }
-    // O_NOFOLLOW refuses a link planted at the name; the checks then run on what was opened.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) { SetError(error, folder.string()); return false; }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
-    if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0700) == 0;
-    ::close(fd);
-    if (!ok) SetError(error, folder.string() + " is not a private folder of this user", 0);
-    return ok;
-}
-
-namespace {
-
-// Why the runtime folder the environment names cannot be used; empty when it can.
-std::string XdgRuntimeFolderRefusal(const char* xdg, const std::filesystem::path& candidate) {
-    if (xdg[0] != '/') return "is not an absolute path";
-    struct stat st {};
-    if (::stat(xdg, &st) != 0) return std::strerror(errno);
-    if (!S_ISDIR(st.st_mode)) return "is not a folder";
-    if (st.st_uid != ::getuid()) return "belongs to another user";
-    if ((st.st_mode & 022) != 0) return "may be written by other users";
-    std::string why;
-    if (!PrepareRuntimeFolder(candidate, &why)) return "cannot hold the program's folder (" + why + ")";
-    return {};
-}
-
-} // namespace
-
-bool GetUserRuntimeFolder(std::filesystem::path& folder, std::string* error) {
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    std::string refused = "XDG_RUNTIME_DIR is not set";
-    if (xdg && xdg[0] != 0) {
-        const std::filesystem::path candidate = std::filesystem::path(xdg) / "rugolith";
-        const std::string why = XdgRuntimeFolderRefusal(xdg, candidate);
-        if (why.empty()) { folder = candidate; return true; }
-        refused = "XDG_RUNTIME_DIR (" + std::string(xdg) + ") " + why;
-    }
-    // A name in the shared temporary folder could be taken by another user first: the fallback
-    // lives in the user's own home. The host name keeps machines that share a home apart (a
-    // socket of another machine cannot be reached and would look stale).
-    const std::filesystem::path home = PrivateHomeFolder();
-    if (home.empty()) {
-        SetError(error, "no private runtime folder: " + refused + " and the home folder is not private", 0);
-        return false;
-    }
-    const std::filesystem::path base = home / ".rugolith";
-    const std::filesystem::path fallback = base / ("run-" + SafeFileStem(HostName()));
-    if (!PrepareRuntimeFolder(base, error) || !PrepareRuntimeFolder(fallback, error)) return false;
-    folder = fallback;
-    return true;
-}
-
-std::filesystem::path PrivateHomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        if (IsPrivateParent(home)) return home;
-        return {};  // the user chose this home: no other is looked for
-    }
-    std::vector<char> buffer(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        IsPrivateParent(found->pw_dir))
-        return found->pw_dir;
-    return {};
-}
-
-bool GetPeerCredential(int socketFd, PeerCredential& peer) {
-    ucred cred {};
-    socklen_t length = sizeof cred;
-    if (::getsockopt(socketFd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || length != sizeof cred) return false;
-    peer.pid = cred.pid;
-    peer.uid = cred.uid;
-    peer.gid = cred.gid;
-    return true;
-}
-
-bool IsPeerSameUser(const PeerCredential& peer, uid_t ourUid) {
-    return peer.pid > 0 && peer.uid == ourUid;
-}
-
-// ---------------------------------------------------------------- messages
-
-std::string EncodeInstanceMessage(std::string_view text) {
-    std::string out(kTag, sizeof kTag);
-    PutLittle32(out, static_cast<std::uint32_t>(text.size()));
-    out.append(text);
-    return out;
-}
-
-std::string NewHandOverToken() {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::random_device source;
-    std::string token;
-    while (token.size() < kHandOverTokenChars) {
-        const unsigned bits = source();
-        for (int i = 0; i < 8 && token.size() < kHandOverTokenChars; ++i) token.push_back(kDigits[(bits >> (4 * i)) & 0xF]);
-    }
-    return token;
-}
-
-bool IsHandOverToken(std::string_view token) {
-    if (token.size() != kHandOverTokenChars) return false;
-    for (const char c : token)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
-std::string EncodeJobHandOver(const JobHandOver& job) {
-    const bool withToken = !job.token.empty();
-    std::string out(withToken ? kTagWithToken : kTagWithFolder, sizeof kTag);
-    PutLittle32(out, static_cast<std::uint32_t>(job.token.size() + 4 + job.workingFolder.size() + job.commandLine.size()));
-    out.append(job.token);
-    PutLittle32(out, static_cast<std::uint32_t>(job.workingFolder.size()));
-    out.append(job.workingFolder);
-    out.append(job.commandLine);
-    return out;
-}
-
-MessageStatus DecodeJobHandOver(std::string_view bytes, JobHandOver& job, std::size_t& consumed) {
-    consumed = 0;
-    // "RGJ" and then the version: refused as soon as a byte does not fit.
-    const std::size_t tagBytes = std::min(bytes.size(), sizeof kTag);
-    if (std::memcmp(bytes.data(), kTag, std::min<std::size_t>(tagBytes, 3)) != 0) return MessageStatus::Malformed;
-    if (tagBytes == 4 && bytes[3] != kTag[3] && bytes[3] != kTagWithFolder[3] && bytes[3] != kTagWithToken[3])
-        return MessageStatus::Malformed;
-    if (bytes.size() < kInstanceMessageHeaderBytes) return MessageStatus::Incomplete;
-    const bool withToken = bytes[3] == kTagWithToken[3];
-    const bool withFolder = withToken || bytes[3] == kTagWithFolder[3];
-    const std::uint32_t length = GetLittle32(bytes.substr(4));
-    if (length > kMaxInstanceMessageBytes) return MessageStatus::TooLarge;
-    if (bytes.size() < kInstanceMessageHeaderBytes + length) return MessageStatus::Incomplete;
-    std::string_view payload = bytes.substr(kInstanceMessageHeaderBytes, length);
-    if (payload.find('\0') != std::string_view::npos && !withFolder) return MessageStatus::Malformed;
-    std::string_view token, folder;
-    if (withToken) {
-        if (payload.size() < kHandOverTokenChars || !IsHandOverToken(payload.substr(0, kHandOverTokenChars)))
-            return MessageStatus::Malformed;
-        token = payload.substr(0, kHandOverTokenChars);
-        payload.remove_prefix(kHandOverTokenChars);
-    }
-    if (withFolder) {
-        if (payload.size() < 4) return MessageStatus::Malformed;
-        const std::uint32_t folderLength = GetLittle32(payload);
-        payload.remove_prefix(4);
-        if (folderLength > payload.size()) return MessageStatus::Malformed;
-        folder = payload.substr(0, folderLength);
-        payload.remove_prefix(folderLength);
-        if (folder.find('\0') != std::string_view::npos || payload.find('\0') != std::string_view::npos)
-            return MessageStatus::Malformed;
-    }
-    job.token.assign(token);
-    job.workingFolder.assign(folder);
-    job.commandLine.assign(payload);
-    consumed = kInstanceMessageHeaderBytes + length;
-    return MessageStatus::Complete;
-}
-
-MessageStatus DecodeInstanceMessage(std::string_view bytes, std::string& text, std::size_t& consumed) {
-    JobHandOver job;
-    const MessageStatus status = DecodeJobHandOver(bytes, job, consumed);
-    if (status == MessageStatus::Complete) text = std::move(job.commandLine);
-    return status;
-}
-
-// ---------------------------------------------------------------- the checker
 
 CInstanceChecker::CInstanceChecker(std::string instanceName, std::filesystem::path folder)
     : name_(std::move(instanceName)), folder_(std::move(folder)) {
@@ -585,14 +367,7 @@ void SendJobRefused(int connection) {
 }
 
 bool SendJobOutcome(int connection, bool succeeded, std::string_view status, std::string_view cause) {
-    // A status is one line; the cause follows it after a line feed (a caller that reads the
-    // status alone shows both).
-    std::string text(status.substr(0, kMaxJobStatusBytes));
-    if (!cause.empty() && text.size() + 1 < kMaxJobStatusBytes)
-        text.append("\n").append(cause.substr(0, kMaxJobStatusBytes - text.size() - 1));
-    std::string message(1, succeeded ? kSucceeded : kFailed);
-    PutLittle32(message, static_cast<std::uint32_t>(text.size()));
-    message.append(text);
+    const std::string message = EncodeJobOutcome(succeeded, status, cause);
     // Far smaller than the socket's buffer, which holds at most a few signs of life besides.
     std::size_t sent = 0;
     while (sent < message.size()) {

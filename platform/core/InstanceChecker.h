@@ -2,15 +2,12 @@
 // Single instance of the program per user: a start-up lock that concurrent starts wait for, and
 // the registration of one job instance to which later job starts hand their command lines.
 //
-// Everything lives in a per-user runtime folder ($XDG_RUNTIME_DIR/rugolith, else
-// ~/.rugolith/run-<host> in the user's own home, where no other user can create it first), mode
-// 0700, checked to be ours and no symbolic link. The start-up lock is an advisory file lock
-// (flock), which the kernel drops when its holder dies. The registration is a Unix local socket
-// that only the job instance listens on; a dead instance leaves a socket nobody answers, which
-// counts as unregistered and is replaced. A folder path too long for a socket address changes
-// nothing: the socket is reached through the folder's descriptor. A hand-over is one framed
-// message (tag, length, the hand-over's token, the caller's working folder and the command line;
-// at most kMaxInstanceMessageBytes), and both ends check that the peer runs as the same user.
+// Both live in the per-user runtime folder (RuntimeFolder.h). The start-up lock is an advisory
+// file lock (flock), which the kernel drops when its holder dies. The registration is a Unix
+// local socket that only the job instance listens on; a dead instance leaves a socket nobody
+// answers, which counts as unregistered and is replaced. A folder path too long for a socket
+// address changes nothing: the socket is reached through the folder's descriptor. A hand-over is
+// one framed message (InstanceMessages.h), and both ends check that the peer runs as the same user.
 //
 // The instance keeps the connection until the job has ended. It sends a sign of life as soon as
 // it has the whole message and then about every kJobAliveIntervalMs, "taken" once the job is
@@ -18,8 +15,8 @@
 // A caller gives up only after a whole limit without any byte. Whether a job whose caller gave up
 // before "taken" runs is settled by the token in the job spool (JobSpool.h): the caller and the
 // instance each try to create the token's one claim there, and the first to do so decides.
-#include <cstddef>
-#include <cstdint>
+#include "platform/core/InstanceMessages.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,63 +37,11 @@ inline constexpr int kMinHandOverLimitMs = 1000;
 int HandOverLimitMs();
 // The limit the text of RUGOLITH_HANDOVER_LIMIT_MS gives (null: unset).
 int HandOverLimitFrom(const char* text);
-inline constexpr std::size_t kMaxInstanceMessageBytes = 64 * 1024;
-inline constexpr std::size_t kInstanceMessageHeaderBytes = 8;
 inline constexpr int kJobAliveIntervalMs = 1000;
 // How often the job instance gives its waiting callers a sign of life: every kJobAliveIntervalMs,
 // and at least six times within any limit (from kMinHandOverLimitMs on) shorter than six of them.
 int JobAliveIntervalMs();
 int JobAliveIntervalFor(int limitMs);
-// The longest status text sent with a job's outcome.
-inline constexpr std::size_t kMaxJobStatusBytes = 4096;
-
-// Creates (mode 0700) or checks the folder: a real directory, not a link, owned by this user,
-// with no access for group or others (a folder of ours that is wider is narrowed).
-bool PrepareRuntimeFolder(const std::filesystem::path& folder, std::string* error = nullptr);
-// The per-user runtime folder, prepared as above: $XDG_RUNTIME_DIR/rugolith when that folder is
-// the user's and private, else ~/.rugolith/run-<host name> when the home folder is the user's and
-// writable by nobody else (the home from $HOME, else from the password database). False when
-// neither can be had: no folder in a place another user could have prepared is ever taken.
-bool GetUserRuntimeFolder(std::filesystem::path& folder, std::string* error = nullptr);
-// The home folder used for the fallback, or empty when it is not a private folder of this user.
-std::filesystem::path PrivateHomeFolder();
-
-struct PeerCredential {
-    pid_t pid = 0;
-    uid_t uid = 0;
-    gid_t gid = 0;
-};
-// The credential of the process at the other end of a connected local socket.
-bool GetPeerCredential(int socketFd, PeerCredential& peer);
-// Only a peer of the same user may hand over or receive job command lines.
-bool IsPeerSameUser(const PeerCredential& peer, uid_t ourUid);
-
-// A job handed over: the command line and the folder its caller worked in, against which the
-// job's relative paths and its status file are placed (empty: the receiver's own). The token
-// names this one hand-over in the job spool (empty from older callers, which settle nothing there).
-struct JobHandOver {
-    std::string workingFolder;
-    std::string commandLine;
-    std::string token = {};
-};
-inline constexpr std::size_t kHandOverTokenChars = 32;
-// A fresh token: kHandOverTokenChars lowercase hexadecimal digits from the system's random source.
-std::string NewHandOverToken();
-bool IsHandOverToken(std::string_view token);
-
-// Framing: a tag, a little-endian 32-bit length of what follows, then for "RGJ3" the token, a
-// 32-bit length of the folder, the folder and the command line; "RGJ2" is the same without the
-// token, "RGJ1" (the oldest callers) the command line alone.
-std::string EncodeJobHandOver(const JobHandOver& job);
-// "RGJ1" with the text.
-std::string EncodeInstanceMessage(std::string_view text);
-enum class MessageStatus { Complete, Incomplete, Malformed, TooLarge };
-// Complete: job holds the message and consumed its size in bytes. Incomplete: more bytes are
-// needed. Malformed: wrong tag, a folder longer than the message, a token that is not one, or a
-// NUL byte. TooLarge: the length exceeds the limit.
-MessageStatus DecodeJobHandOver(std::string_view bytes, JobHandOver& job, std::size_t& consumed);
-// The same, keeping the command line only.
-MessageStatus DecodeInstanceMessage(std::string_view bytes, std::string& text, std::size_t& consumed);
 
 // What a start that handed its job over learns while it waits for the job.
 enum class JobOutcome {

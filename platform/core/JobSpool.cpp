@@ -2,6 +2,7 @@
 
 #include "platform/core/AtomicFileWriter.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/RuntimeFolder.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -16,7 +16,7 @@
 // that becomes the job instance opens the spool: an interactive instance takes no jobs, so what
 // is left waits for the next job-mode start.
 #include "platform/core/HeldFile.h"
-#include "platform/core/InstanceChecker.h"
+#include "platform/core/InstanceMessages.h"
 
 #include <atomic>
 #include <cstdint>

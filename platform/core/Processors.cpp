@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -118,6 +120,16 @@ std::optional<std::string> ReadProcText(const std::string& path) {
     return text.str();
 }
 
+// A file's text as it was at the first read of it in this process.
+std::optional<std::string> ReadOnce(const std::string& path) {
+    static std::mutex guard;
+    static std::map<std::string, std::optional<std::string>> texts;
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto [at, first] = texts.try_emplace(path);
+    if (first) at->second = ReadProcText(path);
+    return at->second;
+}
+
 int AffinityCount() {
     for (int cpus = 1024; cpus <= (1 << 16); cpus *= 2) {
         cpu_set_t* set = CPU_ALLOC(cpus);
@@ -206,12 +218,15 @@ int ProcessorsWithin(int affinityCount, std::optional<double> cpuLimit) {
     return std::max(1, count);
 }
 
+int UsableProcessors(int affinityCount, const ReadText& read) {
+    return ProcessorsWithin(affinityCount, CgroupCpuLimit(read));
+}
+
 int UsableProcessors() {
-    // The cgroup's limit is the container's or the service's, set before the process starts; the
-    // affinity can be changed while it runs (taskset -p) and is asked each time, which costs
-    // one system call.
-    static const std::optional<double> limit = CgroupCpuLimit(ReadProcText);
-    return ProcessorsWithin(AffinityCount(), limit);
+    // The cgroup's limit is the container's or the service's, set before the process starts: its
+    // files are read once. The affinity can be changed while the process runs (taskset -p) and is
+    // asked each time, which costs one system call.
+    return UsableProcessors(AffinityCount(), ReadOnce);
 }
 
 } // namespace rg

@@ -11,7 +11,8 @@
 namespace rg {
 
 // The processors of the calling thread's affinity mask, cut to the CPU limit of the process's
-// cgroups (rounded up to whole processors); at least 1.
+// cgroups (rounded up to whole processors); at least 1. The cgroup files are read once, at the
+// first call: their limits are set before the process starts.
 int UsableProcessors();
 
 // The count from the processors of an affinity mask and a CPU limit in processors (none: no limit).
@@ -29,5 +30,9 @@ using ReadText = std::function<std::optional<std::string>(const std::string& pat
 // the root of each cgroup hierarchy mounted ("/proc/self/mountinfo"), of v2 and of v1's cpu
 // controller, all files read through read; none when nothing limits the process.
 std::optional<double> CgroupCpuLimit(const ReadText& read);
+
+// The processors of an affinity mask of affinityCount, cut to the CPU limit that the cgroup files
+// read through read set: what UsableProcessors() gives over the texts of the process's own files.
+int UsableProcessors(int affinityCount, const ReadText& read);
 
 } // namespace rg

@@ -54,24 +54,30 @@ inline void WithNestedModal(const std::function<void()>& open, const std::functi
     delete watcher.data();
 }
 
-// Acts on the first modal widget of type T that opens (ignoring the dialogs already open).
+// Acts on the first modal widget of type T that opens (ignoring the dialogs already open); one
+// still waiting when the test ends fails it, unless awaited is empty (a dialog that may open).
 template <class T>
-QPointer<QTimer> WhenModalOfTypeOpens(std::function<void(T*)> action) {
+QPointer<QTimer> WhenModalOfTypeOpens(std::function<void(T*)> action, std::string awaited = "a modal dialog of its type") {
     auto* poll = new QTimer;
     poll->setInterval(5);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, action, started] {
+    auto state = std::make_shared<WatchState>(WatchState::Waiting);
+    QObject::connect(poll, &QTimer::timeout, [poll, action, started, state] {
         T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!modal) {
-            if (started->elapsed() > kWaitDeadlineMs) poll->deleteLater();
+            if (started->elapsed() > kWaitDeadlineMs) {
+                *state = WatchState::GaveUp;
+                poll->deleteLater();
+            }
             return;
         }
         poll->stop();
         poll->deleteLater();
+        *state = WatchState::Acted;
         action(modal);
     });
-    poll->start();
+    ArmModalWatch(poll, std::move(awaited), state);
     return poll;
 }
 

@@ -50,15 +50,18 @@ inline void Type(const QObject* root, int id, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-// Answers the next modal message box with the button and notes its text.
+// Answers the next modal message box with the button and notes its text. The test fails, and the
+// answer is taken back, when no box opened before the test ended.
 inline void AnswerNextBox(QString* text, QMessageBox::StandardButton answer = QMessageBox::Ok) {
-    WhenModalOpens([text, answer](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr) << modal->objectName().toStdString();
-        if (text) *text = box->text();
-        if (QAbstractButton* b = box->button(answer)) b->click();
-        else box->reject();
-    });
+    WhenModalOpens(
+            [text, answer](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ASSERT_NE(box, nullptr) << modal->objectName().toStdString();
+                if (text) *text = box->text();
+                if (QAbstractButton* b = box->button(answer)) b->click();
+                else box->reject();
+            },
+            "a message box");
 }
 
 } // namespace rg::test

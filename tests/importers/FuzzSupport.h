@@ -5,7 +5,6 @@
 // fixtures.
 #include "ImportTestSupport.h"
 
-#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -63,19 +62,18 @@ struct FuzzRun {
     int accepted = 0;
 };
 
-// Mutates the fixtures in turn for at most the given time and iterations; the checks are gtest
-// assertions, so a failing load stops the loop with the mutated bytes' fixture named. A load
-// shows at most maxMessages boxes (formats whose readers warn and read on may show more than one).
-inline FuzzRun RunMutationFuzz(const std::vector<FuzzFixture>& fixtures, unsigned seed, int iterations = 5000,
-                               std::chrono::milliseconds budget = std::chrono::seconds(3), int limit = 64,
+// Mutates the fixtures in turn, runs loads in all: the seed makes them the same mutations on
+// every machine, however fast or busy, so that the loop fails only on what the readers do. The
+// checks are gtest assertions, so a failing load stops the loop with the mutated bytes' fixture
+// named. A load shows at most maxMessages boxes (formats whose readers warn and read on may show
+// more than one).
+inline FuzzRun RunMutationFuzz(const std::vector<FuzzFixture>& fixtures, unsigned seed, int runs, int limit = 64,
                                size_t maxMessages = 1) {
     TempFolder dir;
     LoadTarget t(limit);
     std::mt19937 rng(seed);
-    const auto start = std::chrono::steady_clock::now();
     FuzzRun result;
-    for (int iteration = 0; iteration < iterations && !fixtures.empty(); ++iteration) {
-        if (std::chrono::steady_clock::now() - start > budget) break;
+    for (int iteration = 0; iteration < runs && !fixtures.empty(); ++iteration) {
         const FuzzFixture& f = fixtures[static_cast<size_t>(iteration) % fixtures.size()];
         const bool mutateCompanion = f.companion && (rng() % 2 == 0);
         const auto path = dir.WriteQuick(f.name, mutateCompanion ? f.bytes : Mutate(f.bytes, rng));

@@ -22,8 +22,9 @@ TEST(InstrumentReaderFuzz, MutatedFixturesLoadSafely) {
             fixtures.push_back({main, set.files[0].bytes, nameOf(set.files[i].path), set.files[i].bytes});
     }
     ASSERT_LE(names.size(), 64u);
-    const test::FuzzRun run = test::RunMutationFuzz(fixtures, 20240518, 20000, std::chrono::milliseconds(2000));
-    EXPECT_GT(run.runs, 300);
+    constexpr int kRuns = 7000;
+    const test::FuzzRun run = test::RunMutationFuzz(fixtures, 20240518, kRuns);
+    EXPECT_EQ(run.runs, kRuns);
     EXPECT_GT(run.accepted, 0);
     RecordProperty("runs", run.runs);
 }

@@ -3,6 +3,7 @@
 #include "ImportTestSupport.h"
 
 #include "importers/columns/AxisTextReaders.h"
+#include "importers/support/TextUtilities.h"
 
 namespace rg {
 namespace {

@@ -37,8 +37,9 @@ TEST(ProfileFormatFuzz, MutatedFixturesLoadSafely) {
         fixtures.push_back({"f.prf", f.Bytes(), nullptr, ""});
     }
     ASSERT_GT(fixtures.size(), 30u);
-    const test::FuzzRun run = test::RunMutationFuzz(fixtures, 20240611, 20000, std::chrono::seconds(2), 64, 2);
-    EXPECT_GT(run.runs, 100);
+    constexpr int kRuns = 7000;
+    const test::FuzzRun run = test::RunMutationFuzz(fixtures, 20240611, kRuns, 64, 2);
+    EXPECT_EQ(run.runs, kRuns);
     EXPECT_GT(run.accepted, 0);
     RecordProperty("runs", run.runs);
 }

@@ -39,8 +39,9 @@ std::vector<FuzzFixture> Fixtures() {
 }
 
 TEST(ReaderFuzz, MutatedFixturesLoadSafely) {
-    const test::FuzzRun run = test::RunMutationFuzz(Fixtures(), 20240315);
-    EXPECT_GT(run.runs, 100);
+    constexpr int kRuns = 5000;
+    const test::FuzzRun run = test::RunMutationFuzz(Fixtures(), 20240315, kRuns);
+    EXPECT_EQ(run.runs, kRuns);
     EXPECT_GT(run.accepted, 0);  // the mutations leave many files readable: the loop reaches the data
     RecordProperty("runs", run.runs);
 }

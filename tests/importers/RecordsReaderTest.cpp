@@ -133,8 +133,9 @@ TEST(RecordsReader, RefusesWhatItCannotUseAndTheProgramGoesOn) {
 TEST(RecordsReader, MutatedRecordsFilesLoadSafely) {
     std::vector<test::FuzzFixture> fixtures;
     for (const test::FixtureFile& file : test::SmallRecordsFiles()) fixtures.push_back({file.name, file.bytes, nullptr, ""});
-    const test::FuzzRun run = test::RunMutationFuzz(fixtures, 20240611, 5000, std::chrono::seconds(2));
-    EXPECT_GT(run.runs, 100);
+    constexpr int kRuns = 5000;
+    const test::FuzzRun run = test::RunMutationFuzz(fixtures, 20240611, kRuns);
+    EXPECT_EQ(run.runs, kRuns);
     EXPECT_GT(run.accepted, 0);
 }
 

@@ -48,9 +48,9 @@ std::vector<FuzzFixture> Fixtures() {
 
 TEST(TextReaderFuzz, MutatedFixturesLoadSafely) {
     // The range-coded reader warns of an unknown range and of the arm in one load.
-    const test::FuzzRun run =
-        test::RunMutationFuzz(Fixtures(), 20240917, 6000, std::chrono::milliseconds(2000), 64, 2);
-    EXPECT_GT(run.runs, 100);
+    constexpr int kRuns = 6000;
+    const test::FuzzRun run = test::RunMutationFuzz(Fixtures(), 20240917, kRuns, 64, 2);
+    EXPECT_EQ(run.runs, kRuns);
     EXPECT_GT(run.accepted, 0);
     RecordProperty("runs", run.runs);
 }

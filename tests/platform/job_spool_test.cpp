@@ -1,6 +1,7 @@
 #include "platform/core/JobSpool.h"
 
 #include "platform/core/FileIO.h"
+#include "platform/core/RuntimeFolder.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

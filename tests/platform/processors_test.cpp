@@ -134,6 +134,40 @@ TEST(Processors, CgroupLimitIsTheSmallestOnTheWayToTheRoot) {
     for (const auto& c : cases) EXPECT_EQ(CgroupCpuLimit(From(c.files)), c.limit) << c.what;
 }
 
+// What a process gets on an affinity mask of eight processors inside the cgroups these texts
+// describe: the quota of "cpu.max" (v2) or "cpu.cfs_quota_us" (v1) cuts it, "max" and -1 do not.
+TEST(Processors, UsableProcessorsAreTheAffinityCutToTheCgroupQuota) {
+    const std::string v2Group = "0::/system.slice/job.service\n";
+    const std::string v2Max = "/sys/fs/cgroup/system.slice/job.service/cpu.max";
+    const std::string v1Group = "4:cpu,cpuacct:/batch/job\n0::/\n";
+    const std::string v1Quota = "/sys/fs/cgroup/cpu,cpuacct/batch/job/cpu.cfs_quota_us";
+    const std::string v1Period = "/sys/fs/cgroup/cpu,cpuacct/batch/job/cpu.cfs_period_us";
+    const struct {
+        const char* what;
+        int affinity;
+        Files files;
+        int expected;
+    } cases[] = {
+        {"v2 quota of one and a half processors", 8,
+         {{"/proc/self/cgroup", v2Group}, {"/proc/self/mountinfo", kUnifiedMount}, {v2Max, "150000 100000\n"}}, 2},
+        {"v2 without a quota", 8,
+         {{"/proc/self/cgroup", v2Group}, {"/proc/self/mountinfo", kUnifiedMount}, {v2Max, "max 100000\n"}}, 8},
+        {"v2 quota above the mask", 2,
+         {{"/proc/self/cgroup", v2Group}, {"/proc/self/mountinfo", kUnifiedMount}, {v2Max, "400000 100000\n"}}, 2},
+        {"v1 quota of one and a half processors", 8,
+         {{"/proc/self/cgroup", v1Group},
+          {"/proc/self/mountinfo", kHybridMounts},
+          {v1Quota, "150000\n"},
+          {v1Period, "100000\n"}},
+         2},
+        {"v1 without a quota", 8,
+         {{"/proc/self/cgroup", v1Group}, {"/proc/self/mountinfo", kHybridMounts}, {v1Quota, "-1\n"}, {v1Period, "100000\n"}},
+         8},
+        {"no cgroup files", 8, {}, 8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UsableProcessors(c.affinity, From(c.files)), c.expected) << c.what;
+}
+
 // The CPUs this process may run on, in order.
 std::vector<int> AllowedCpus() {
     cpu_set_t set;

@@ -6,7 +6,6 @@
 
 #include "quillport/Quillport.h"
 
-#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -100,10 +99,10 @@ TEST(RecordsParserFuzz, MutatedFilesAreReadOrRefusedWithAText) {
 
     test::RecordsFolder dir;
     std::mt19937 rng(7250331);
-    const auto start = std::chrono::steady_clock::now();
+    // A fixed number of seeded mutations: the same on every machine, however fast or busy.
+    constexpr int kRuns = 20000;
     int runs = 0, read = 0;
-    for (int iteration = 0; iteration < 20000; ++iteration) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) break;
+    for (int iteration = 0; iteration < kRuns; ++iteration) {
         const std::string bytes = MutateBinary(seeds[static_cast<size_t>(iteration) % seeds.size()], rng);
         const std::string path = dir.Write("m.prf", bytes);
         ++runs;
@@ -129,7 +128,7 @@ TEST(RecordsParserFuzz, MutatedFilesAreReadOrRefusedWithAText) {
         EXPECT_EQ(RecordsLiveElementCount(), 0);
         if (::testing::Test::HasFailure()) break;
     }
-    EXPECT_GT(runs, 200);
+    EXPECT_EQ(runs, kRuns);
     EXPECT_GT(read, 0);
     RecordProperty("runs", runs);
     RecordProperty("read", read);

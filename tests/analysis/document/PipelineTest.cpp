@@ -376,8 +376,8 @@ TEST(Pipeline, EndDiscardSettingIsWrittenEvenWhenTheFilterFails) {
 }
 
 TEST(PipelineSteps, EndDiscard) {
-    using pipeline::Stretch;
-    struct Case { const char* what; Stretch filtered; int primaryCount; double u; Stretch kept; };
+    using pipeline::PointRange;
+    struct Case { const char* what; PointRange filtered; int primaryCount; double u; PointRange kept; };
     const Case cases[] = {
         // lc/2 = 0.4 mm at 0.5 µm: 800 points off each end
         {"taken", {0, 9999, 10000}, 10000, 800, {800, 9199, 8400}},
@@ -390,7 +390,7 @@ TEST(PipelineSteps, EndDiscard) {
         {"no discard", {0, 99, 100}, 100, 0, {0, 99, 100}},
     };
     for (const Case& c : cases) {
-        const Stretch s = pipeline::DiscardEnds(c.filtered, c.primaryCount, c.u);
+        const PointRange s = pipeline::DiscardEnds(c.filtered, c.primaryCount, c.u);
         EXPECT_EQ(s.first, c.kept.first) << c.what;
         EXPECT_EQ(s.last, c.kept.last) << c.what;
         EXPECT_EQ(s.count, c.kept.count) << c.what;

@@ -1,5 +1,6 @@
-// The motif analyser's local extremes, found run by run of equal heights, mark exactly the
-// points that the point-by-point search through the nearest different heights marked.
+// The motif analyser's local extremes: profiles marked by hand, and profiles where the run-by-run
+// search of equal heights marks exactly the points that the point-by-point search through the
+// nearest different heights marked.
 #include "analysis/spatial/LocalPeaks.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,37 @@ std::vector<char> PointByPointPeaks(const double* z, int n, double sign) {
         i = j + 1;
     }
     return marks;
+}
+
+// The indices marked.
+std::vector<int> Marked(const std::vector<char>& marks) {
+    std::vector<int> at;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        if (marks[i]) at.push_back(static_cast<int>(i));
+    return at;
+}
+
+// Profiles small enough to mark by hand: a plateau keeps its middle point (of an even one, the
+// left of the two middle points), the flat start and end are no extremes, a strict rise is none.
+TEST(LocalPeaks, APlateauKeepsItsMiddlePoint) {
+    const struct {
+        const char* what;
+        std::vector<double> z;
+        double sign;
+        std::vector<int> marked;
+    } cases[] = {
+        {"one peak", {0, 1, 0}, 1.0, {1}},
+        {"plateau of three", {0, 1, 1, 1, 0}, 1.0, {2}},
+        {"plateau of four", {0, 1, 1, 1, 1, 0}, 1.0, {2}},
+        {"plateau of five", {0, 3, 3, 3, 3, 3, 0}, 1.0, {3}},
+        {"two plateaus", {0, 2, 2, 0, 3, 3, 3, 3, 3, 0}, 1.0, {1, 6}},
+        {"valley plateau", {1, 0, 0, 0, 1}, -1.0, {2}},
+        {"valleys between peaks", {0, 2, 2, 2, 1, 1, 1, 3, 0}, -1.0, {5}},
+        {"flat start and end", {1, 1, 0, 2, 2, 2, 0, 0}, 1.0, {4}},
+        {"strict rise", {0, 1, 2, 3}, 1.0, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Marked(FindLocalPeaks(c.z.data(), static_cast<int>(c.z.size()), c.sign)), c.marked) << c.what;
 }
 
 TEST(LocalPeaks, RunByRunMarksWhatThePointByPointSearchMarked) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <csignal>
 #include <fcntl.h>
@@ -177,6 +178,30 @@ TEST(EventLog, AnEntryThatCannotHaveTheLockGoesToTheAlternativeFile) {
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(log.AddEntry("after the crash"));
     EXPECT_NE(ReadText(log.GetLogPath()).find("after the crash"), std::string::npos);
+}
+
+// A writer waits for the lock one second of its clock: not less, and no more than one pause
+// between its tries. The clock is the test's own, which moves only as the writer pauses, so that
+// neither a busy machine nor a slow one moves the bound the test sees.
+TEST(EventLog, AWriterWaitsOneSecondForTheLock) {
+    using namespace std::chrono_literals;
+    TempFolder dir;
+    const std::chrono::steady_clock::time_point start{};
+    std::chrono::steady_clock::time_point now = start;
+    CEventLog log(dir.path(), {[&now] { return now; }, [&now](std::chrono::milliseconds pause) { now += pause; }});
+    ASSERT_TRUE(log.AddEntry("before"));
+    EXPECT_EQ(now - start, 0ms) << "a lock nobody holds is taken at once";
+
+    const pid_t child = HoldLockInChild(log.GetLockPath());
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(log.AddEntry("while held"));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const auto waitedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+    EXPECT_GE(waitedMs, 1000) << "milliseconds of the log's clock";
+    EXPECT_LE(waitedMs, 1005) << "milliseconds of the log's clock";
+    EXPECT_EQ(ReadText(log.GetAlternativePath()), Alternative("while held"));
 }
 
 TEST(EventLog, ThreadsOfOneProcessTakeTurns) {

@@ -37,7 +37,8 @@ TEST(ProfileFormatFuzz, MutatedFixturesLoadSafely) {
         fixtures.push_back({"f.prf", f.Bytes(), nullptr, ""});
     }
     ASSERT_GT(fixtures.size(), 30u);
-    const test::FuzzRun run = test::RunMutationFuzz(fixtures, 20240611, 20000, std::chrono::seconds(2), 64, 2);
+    // At most a PRF record's message, the cause that names its field and the record's summary.
+    const test::FuzzRun run = test::RunMutationFuzz(fixtures, 20240611, 20000, std::chrono::seconds(2), 64, 3);
     EXPECT_GT(run.runs, 100);
     EXPECT_GT(run.accepted, 0);
     RecordProperty("runs", run.runs);

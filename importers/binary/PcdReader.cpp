@@ -2,6 +2,7 @@
 
 #include "importers/headers/BracketedTextReaders.h"
 #include "importers/support/ByteReader.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/support/LoadingProgress.h"
 #include "importers/support/PathUtilities.h"
 #include "importers/support/PointListOutput.h"
@@ -22,6 +23,7 @@ constexpr size_t kPcdHeaderBytes = 768;
 
 struct PcdHeader {
     long long points = 0;
+    const char* pointsField = "the point count at byte 36";
     double scale = 0.0;      // K
     double spacingMm = 0.0;  // over all points
     uint8_t dataType = 0;    // 20 (x, z) floats, 128 ten-byte records, else z floats
@@ -39,6 +41,7 @@ bool DecodePcdHeader(std::string_view bytes, PcdHeader& h) {
         !ReadLittleEndian(header, 189, h.dataType))
         return false;
     h.points = points16 != 0 ? points16 : points32;
+    if (points16 == 0) h.pointsField = "the point count at byte 114";
     return true;
 }
 
@@ -51,18 +54,26 @@ bool ReadPcdFile(ProfileReadCall& call) {
     if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     PcdHeader h;
     if (!DecodePcdHeader(bytes, h)) return false;
-    const int count = LimitedPointCount(call, h.points);
-    if (count < 1) return false;
-    SetFileDate(call);
+    if (h.points < 1) return false;
+    // The file holds every point its header states, also beyond the limit, and no more. The
+    // scale applies to the heights and the pair's x; the spacing to the heights alone.
     ByteReader in(bytes);
     in.Seek(kPcdHeaderBytes);
+    const size_t recordBytes = h.dataType == 20 ? 8 : h.dataType == 128 ? 10 : 4;
+    // Under another name (a try of the .PRF chain) the signature is weak, as text files that
+    // mention "PCD" have it: there the size is the signature, and a file it does not fit is
+    // no PCD file at all.
+    if (!EqualsNoCase(SplitPath(call.path).extension, ".pcd") &&
+        in.Remaining() / recordBytes != static_cast<unsigned long long>(h.points))
+        return false;
+    if (!CountHeldOrRefuse(call, FieldAt{h.pointsField}, h.points, in.Remaining(), recordBytes) ||
+        (h.dataType != 128 && !FiniteOrRefuse(call, FieldAt{"the scale factor at byte 56"}, h.scale)) ||
+        (h.dataType != 20 && h.dataType != 128 && !FiniteOrRefuse(call, FieldAt{"the spacing at byte 128"}, h.spacingMm)))
+        return false;
+    const int count = LimitedPointCount(call, h.points);
+    SetFileDate(call);
     const size_t n = static_cast<size_t>(count);
     const double scale = h.scale;
-
-    // The file must hold every point its header states, also beyond the limit: the signature is
-    // weak (text files that mention "PCD" have it), the size is not.
-    const size_t recordBytes = h.dataType == 20 ? 8 : h.dataType == 128 ? 10 : 4;
-    if (in.Remaining() / recordBytes < static_cast<unsigned long long>(h.points)) return false;
 
     if (h.dataType == 20 || h.dataType == 128) {
         std::vector<double> x(n), z(n);

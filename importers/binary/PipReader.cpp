@@ -1,6 +1,7 @@
 #include "importers/binary/BinaryInstrumentReaders.h"
 
 #include "importers/support/ByteReader.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/support/PathUtilities.h"
 #include "importers/support/PointListOutput.h"
 #include "importers/support/TextFile.h"
@@ -44,34 +45,75 @@ std::optional<std::filesystem::path> FindMbdCompanion(const std::filesystem::pat
     return std::nullopt;
 }
 
-// Samples as text: "<count> <word>", then one "<sample> <word>" per line.
-bool ReadPipTextSamples(const std::filesystem::path& path, double* heights, int maxPoints, int& count,
-                        long long& stated) {
-    std::string text, word;
-    if (!ReadTextFile(path, text)) return false;
-    TextScanner in(text);
-    long long n = 0;
-    if (in.ScanInteger(n) != ScanResult::Ok || in.ScanToken(word) != ScanResult::Ok) return false;
-    stated = n;
-    count = LimitedPointCount(n, maxPoints);
-    for (int i = 0; i < count; ++i) {
-        long long sample = 0;
-        if (in.ScanInteger(sample) != ScanResult::Ok || in.ScanToken(word) != ScanResult::Ok) return false;
-        heights[i] = static_cast<double>(sample);
-    }
-    return count >= 1;
+// A line "<number> <word>" of the text samples: the number's text; false when the line has no
+// number and word.
+bool CountedLine(std::string_view line, std::string_view& number) {
+    TextScanner words(line);
+    std::string_view word;
+    if (words.ScanTokenView(number, line.size()) != ScanResult::Ok) return false;
+    return words.ScanTokenView(word, line.size()) == ScanResult::Ok;
 }
 
-// Samples as binary: one byte, four 16-bit words (the fourth the count), then 16-bit samples.
-bool ReadPipBinarySamples(std::string_view bytes, double* heights, int maxPoints, int& count, long long& stated) {
+// Samples as text: "<count> <word>", then one "<sample> <word>" per line, each number a whole
+// number. A count above the sample lines, or below them, refuses the file with both counts.
+bool ReadPipTextSamples(ProfileReadCall& call, int& count, long long& stated) {
+    std::string text;
+    if (!ReadTextFile(call.path, text)) return false;
+    TextScanner in(text);
+    std::string_view line, number;
+    do {
+        if (!in.ReadLineView(line, 35999)) return false;
+    } while (IsBlankLine(line));
+    if (!CountedLine(line, number)) return false;
+    const FieldAt countField{"the count", text};
+    if (!FieldWholeOrRefuse(call, countField, number, stated)) return false;
+    const std::string_view countText = number;
+    count = LimitedPointCount(stated, call.maxPoints);
+    if (count < 1) return false;
+    long long lines = 0;
+    const FieldAt sampleLine{{}, text};
+    while (in.ReadLineView(line, 35999)) {
+        if (IsBlankLine(line)) continue;
+        // A line of another kind ends the samples.
+        if (!CountedLine(line, number)) break;
+        long long sample = 0;
+        if (!FieldWholeOrRefuse(call, sampleLine, number, sample)) return false;
+        if (lines < count) call.heights[lines] = static_cast<double>(sample);
+        ++lines;
+    }
+    return lines == stated || RefuseHeldCount(call, countField, countText, lines);
+}
+
+// Samples as binary: one byte, four 16-bit words (the fourth the count), then 16-bit samples, as
+// many as the count states.
+bool ReadPipBinarySamples(ProfileReadCall& call, std::string_view bytes, int& count, long long& stated) {
     ByteReader in(bytes);
     uint16_t words[4] = {};
     if (!in.Skip(1)) return false;
     for (uint16_t& w : words)
         if (!in.Read(w)) return false;
     stated = words[3];
-    count = LimitedPointCount(words[3], maxPoints);
-    return count >= 1 && ReadScaledInt16Samples(in, count, 1.0, heights);
+    if (stated >= 1 && !CountHeldOrRefuse(call, FieldAt{"the sample count at byte 7"}, stated, in.Remaining(), 2))
+        return false;
+    count = LimitedPointCount(words[3], call.maxPoints);
+    return count >= 1 && ReadScaledInt16Samples(in, count, 1.0, call.heights);
+}
+
+// The three numbers of the .MBD companion: range, a value that is not used, length (mm); false
+// when it holds fewer, or (the file refused) when one does not read whole or a scale is not finite.
+bool ReadMbdValues(ProfileReadCall& call, const std::filesystem::path& mbd, double& range, double& lengthMm) {
+    std::string text;
+    if (!ReadTextFile(mbd, text)) return false;
+    TextScanner in(text);
+    std::string_view words[3];
+    for (std::string_view& w : words)
+        if (in.ScanTokenView(w, 35999) != ScanResult::Ok) return false;
+    // The companion's own name goes before a value of it that does not read.
+    const MessageSubject subject(call.host(), mbd.filename().string());
+    double unused = 0.0;
+    return FieldScaleOrRefuse(call, FieldAt{"range", text}, words[0], range) &&
+           FieldNumberOrRefuse(call, FieldAt{"second value", text}, words[1], unused) &&
+           FieldScaleOrRefuse(call, FieldAt{"length", text}, words[2], lengthMm);
 }
 
 double GainForRange(Host& host, double range, double& lengthFactor) {
@@ -93,19 +135,13 @@ bool ReadPipFile(ProfileReadCall& call) {
     std::string_view bytes;
     if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     const auto mbd = FindMbdCompanion(call.path);
-    std::string mbdText;
-    if (!mbd || !ReadTextFile(*mbd, mbdText)) return false;
-    TextScanner companion(mbdText);
-    double range = 0.0, unused = 0.0, lengthMm = 0.0;
-    if (companion.ScanDouble(range) != ScanResult::Ok || companion.ScanDouble(unused) != ScanResult::Ok ||
-        companion.ScanDouble(lengthMm) != ScanResult::Ok)
-        return false;
+    double range = 0.0, lengthMm = 0.0;
+    if (!mbd || !ReadMbdValues(call, *mbd, range, lengthMm)) return false;
     // The samples are read before the gain is asked, so that a file that cannot be used asks nothing.
     int count = 0;
     long long stated = 0;
-    const bool ok = IsNonTextFile(call.path)
-                        ? ReadPipBinarySamples(bytes, call.heights, call.maxPoints, count, stated)
-                        : ReadPipTextSamples(call.path, call.heights, call.maxPoints, count, stated);
+    const bool ok = IsNonTextFile(call.path) ? ReadPipBinarySamples(call, bytes, count, stated)
+                                             : ReadPipTextSamples(call, count, stated);
     if (!ok) return false;
     double lengthFactor = 1.0;
     const double gain = GainForRange(call.host(), range, lengthFactor);

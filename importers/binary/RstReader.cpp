@@ -1,11 +1,13 @@
 #include "importers/binary/RstReader.h"
 
 #include "importers/support/ByteReader.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/support/TextFile.h"
 #include "importers/support/TextReaderSupport.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Numbers.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace rg {
@@ -50,26 +52,42 @@ bool ReadRstFile(ProfileReadCall& call) {
     std::string_view bytes;
     if (!call.heights || call.maxPoints < 1 || !ReadReaderBytes(call, own, bytes)) return false;
     TextScanner in(bytes);
-    std::string fields[kHeaderFields + 1];
-    for (int i = 1; i <= kHeaderFields; ++i)
-        if (!ReadToDelimiter(in, fields[i], kFieldBytes, ',', false, true)) return false;
-    const double length = AtoF(fields[4]);
-    const int range = AtoI(fields[5]);
-    const int arm = AtoI(fields[6]);
-    const int type = AtoI(fields[7]);
-    const long long stated = AtoI(fields[13]);
+    // The fields (without their comma) as views into the header's text, zero bytes read as
+    // blanks, so that a value that does not read is named on its line.
+    size_t starts[kHeaderFields + 1] = {}, sizes[kHeaderFields + 1] = {};
+    std::string field;
+    for (int i = 1; i <= kHeaderFields; ++i) {
+        starts[i] = in.Position();
+        if (!ReadToDelimiter(in, field, kFieldBytes, ',', false, true)) return false;
+        sizes[i] = field.size();
+    }
+    std::string header(bytes.substr(0, in.Position()));
+    std::replace(header.begin(), header.end(), '\0', ' ');
+    std::string_view fields[kHeaderFields + 1];
+    for (int i = 1; i <= kHeaderFields; ++i) fields[i] = std::string_view(header).substr(starts[i], sizes[i]);
+    // Commas part the fields: none is a decimal mark.
+    const auto at = [&header](const char* name) { return FieldAt{name, header}; };
+    double length = 0.0;
+    long long range = 0, arm = 0, type = 0, stated = 0;
+    if (!FieldScaleOrRefuse(call, at("length"), fields[4], length, false) ||
+        !FieldWholeOrRefuse(call, at("range"), fields[5], range) || !FieldWholeOrRefuse(call, at("arm"), fields[6], arm) ||
+        !FieldWholeOrRefuse(call, at("type"), fields[7], type) || !FieldWholeOrRefuse(call, at("count"), fields[13], stated))
+        return false;
     if (stated < 1) return false;
+    // The samples are the rest of the file (and one byte), as many as the count states.
+    ByteReader samples(bytes);
+    if (!samples.Seek(in.Position()) ||
+        !CountHeldOrRefuse(call, at("count"), stated, samples.Remaining(), 4, 0, fields[13]))
+        return false;
 
-    double divisor = RstDivisor(type, range);
+    double divisor = RstDivisor(static_cast<int>(type), static_cast<int>(range));
     Host& host = call.host();
-    if (divisor == 0.0) host.Show(FormatC("Unknown type: %d.    Please contact Brevanta.", type));
+    if (divisor == 0.0) host.Show(FormatC("Unknown type: %d.    Please contact Brevanta.", static_cast<int>(type)));
     if (divisor < 0.0) host.Show("Unknown range. Please contact Brevanta");
     if (divisor <= 0.0) divisor = 1.0;
     if (arm == 1) host.Show("Arm length = 2.");
 
     const int count = LimitedPointCount(call, stated);
-    ByteReader samples(bytes);
-    if (!samples.Seek(in.Position())) return false;
     for (int i = 0; i < count; ++i) {
         int32_t sample = 0;
         if (!samples.Read(sample)) return false;

@@ -1,6 +1,7 @@
 #include "importers/binary/BinaryInstrumentReaders.h"
 
 #include "importers/support/ByteReader.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/support/PointListOutput.h"
 #include "importers/support/TextFile.h"
 #include "importers/support/TextReaderSupport.h"
@@ -76,10 +77,12 @@ bool ReadStrFile(ProfileReadCall& call) {
     if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     StrHeader h;
     if (!ReadStrHeader(bytes, h)) return false;
-    const int count = LimitedPointCount(call, h.samples);
-    if (count < 1) return false;
+    if (h.samples < 1) return false;
     ByteReader in(bytes);
     in.Seek(kStrHeaderBytes);
+    // The samples are the rest of the file, as many as the header states.
+    if (!CountHeldOrRefuse(call, FieldAt{"the sample count at byte 16"}, h.samples, in.Remaining(), 4)) return false;
+    const int count = LimitedPointCount(call, h.samples);
     const double factor = ScaleByPowerOfTen(1.0, static_cast<int>(h.heightExponent) - 6);
     bool anyValid = false;
     if (!ReadStrSamples(in, count, factor, call.heights, anyValid)) return false;

@@ -1,12 +1,15 @@
 #include "importers/binary/SurfaceBinaryReaders.h"
 
 #include "importers/support/ByteReader.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/support/PointListOutput.h"
 #include "importers/support/TextFile.h"
 #include "importers/support/TextReaderSupport.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -58,16 +61,34 @@ bool ReadProBinaryFile(ProfileReadCall& call) {
     if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     SetFileDate(call);
     SurfaceHeader h;
-    if (!DecodeSurfaceHeader(bytes, h)) return false;
-    const int n = LimitedPointCount(call, h.samples);
-    if (n < 1) return false;
+    if (!DecodeSurfaceHeader(bytes, h)) {
+        // The signature with less than a header after it: a file cut in its header.
+        if (bytes.size() >= 12 && EqualsNoCase(bytes.substr(0, 12), "DIGITAL SURF"))
+            return RefuseField(call, FieldAt{"the header"}, "DIGITAL SURF",
+                               FormatC("ends after %zu of its %zu bytes", bytes.size(), kSurfaceHeaderBytes));
+        return false;
+    }
+    if (!FiniteOrRefuse(call, FieldAt{"the x spacing at byte 120"}, h.xSpacing) ||
+        !FiniteOrRefuse(call, FieldAt{"the height step at byte 128"}, h.heightStep))
+        return false;
     ByteReader in(bytes);
     in.Seek(kSurfaceHeaderBytes);
     // The comment and private blocks are skipped; one that runs past the file leaves no samples.
-    if (h.commentBytes > 0 && !in.Skip(static_cast<size_t>(h.commentBytes))) return false;
-    if (h.privateBytes > 0 && !in.Skip(static_cast<size_t>(h.privateBytes))) return false;
+    const auto skipBlock = [&](int16_t length, const char* field) {
+        return length <= 0 || in.Skip(static_cast<size_t>(length)) ||
+               RefuseField(call, FieldAt{field}, FormatC("%d", length),
+                           FormatC("runs past the end of the file (%zu bytes follow)", in.Remaining()));
+    };
+    if (!skipBlock(h.commentBytes, "the comment block length at byte 334") ||
+        !skipBlock(h.privateBytes, "the private block length at byte 336"))
+        return false;
     const bool sixteenBits = h.bitsPerSample == 16;
-    if (in.Remaining() / (sixteenBits ? 2 : 4) < static_cast<size_t>(n)) return false;
+    // The samples are the rest of the file, as many as the header states.
+    if (h.samples >= 1 &&
+        !CountHeldOrRefuse(call, FieldAt{"the sample count at byte 108"}, h.samples, in.Remaining(), sixteenBits ? 2 : 4))
+        return false;
+    const int n = LimitedPointCount(call, h.samples);
+    if (n < 1) return false;
     for (int i = 0; i < n; ++i) {
         double sample = 0.0;
         if (sixteenBits) {
@@ -92,14 +113,24 @@ bool ReadVxfFile(ProfileReadCall& call) {
     if (!call.heights || !ReadReaderBytes(call, own, bytes)) return false;
     SetFileDate(call);
     VxfHeader h;
-    if (!DecodeVxfHeader(bytes, h)) return false;
-    if (h.headerBytes < static_cast<int16_t>(kVxfHeaderBytes)) {
-        call.count = 0;
-        return false;
+    if (!DecodeVxfHeader(bytes, h)) {
+        if (bytes.size() < 2) return false;
+        return RefuseField(call, FieldAt{"the header"}, FormatC("%zu bytes", bytes.size()),
+                           FormatC("is shorter than its %zu bytes", kVxfHeaderBytes));
     }
+    if (h.headerBytes < static_cast<int16_t>(kVxfHeaderBytes))
+        return RefuseField(call, FieldAt{"the header length at byte 0"}, FormatC("%d", h.headerBytes),
+                           FormatC("is below %zu", kVxfHeaderBytes));
+    if (!FiniteOrRefuse(call, FieldAt{"c0 at byte 64"}, h.c0) || !FiniteOrRefuse(call, FieldAt{"c1 at byte 68"}, h.c1) ||
+        !FiniteOrRefuse(call, FieldAt{"d1 at byte 72"}, h.d1) || !FiniteOrRefuse(call, FieldAt{"d2 at byte 76"}, h.d2) ||
+        !FiniteOrRefuse(call, FieldAt{"the x spacing at byte 1134"}, h.xSpacingMm))
+        return false;
+    // The samples follow the 1200 bytes read as the header, as many as it states.
+    if (h.samples >= 1 && !CountHeldOrRefuse(call, FieldAt{"the sample count at byte 1138"}, h.samples,
+                                             bytes.size() - kVxfHeaderBytes, 4))
+        return false;
     const int n = LimitedPointCount(call, h.samples);
-    // The samples follow the 1200 bytes read as the header.
-    if (n < 2 || (bytes.size() - kVxfHeaderBytes) / 4 < static_cast<size_t>(n)) return false;
+    if (n < 2) return false;
     ByteReader in(bytes);
     in.Seek(kVxfHeaderBytes);
     std::vector<double> x(static_cast<size_t>(n)), z(static_cast<size_t>(n));
@@ -112,10 +143,12 @@ bool ReadVxfFile(ProfileReadCall& call) {
         x[static_cast<size_t>(i)] = (i * static_cast<double>(h.xSpacingMm) - d1 * height + d2 * height * height) * 1000.0;
         z[static_cast<size_t>(i)] = height * 1000.0;
     }
-    const double radiusMm = h.tipRadiusMm;
-    if (!StoreResampledPoints(call, x, z, call.compensateTip ? radiusMm * 1000.0 : 0.0)) return false;
+    // A radius that is not a number is none, as a negative one.
+    const double radiusMm = std::isfinite(h.tipRadiusMm) ? h.tipRadiusMm : -1.0;
+    const bool compensate = call.compensateTip && radiusMm >= 0.0;
+    if (!StoreResampledPoints(call, x, z, compensate ? radiusMm * 1000.0 : 0.0)) return false;
     call.tipRadius = radiusMm;
-    call.tipApplied = call.compensateTip;
+    call.tipApplied = compensate;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "importers/binary/VentaroReader.h"
 
 #include "importers/support/ByteReader.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/support/PointListOutput.h"
 #include "importers/support/RememberedPick.h"
 #include "importers/support/TextFile.h"
@@ -74,7 +75,10 @@ std::vector<std::string> ListTexts(const std::vector<DirectoryEntry>& entries) {
 
 size_t SlotStart(const Layout& layout, size_t slot) { return (slot + 1) * layout.slotSize; }
 
-bool ReadVentaroHeader(std::string_view file, const Layout& layout, size_t slot, VentaroHeader& h) {
+// False also after refusing the file for an F or a scale that is no finite number (or a scale
+// of 0), named by its place in the file.
+bool ReadVentaroHeader(ProfileReadCall& call, std::string_view file, const Layout& layout, size_t slot,
+                       VentaroHeader& h) {
     const size_t start = SlotStart(layout, slot);
     if (start > file.size() || file.size() - start < layout.headerBytes) return false;
     const std::string_view record = file.substr(start, layout.headerBytes);
@@ -95,6 +99,10 @@ bool ReadVentaroHeader(std::string_view file, const Layout& layout, size_t slot,
         return false;
     // Fewer than two samples span no length; more than the slot holds would run into the next one.
     if (samples < 2 || static_cast<size_t>(samples) > ventaro::SlotSampleRoom(layout)) return false;
+    const std::string fField = FormatC("F at byte %zu", start + ventaro::kTraverseFactorOffset);
+    const std::string scaleField = FormatC("the scale at byte %zu", start + ventaro::kScaleOffset);
+    if (!FiniteOrRefuse(call, FieldAt{fField}, f) || !FiniteOrRefuse(call, FieldAt{scaleField}, scale)) return false;
+    if (scale == 0.0f) return RefuseField(call, FieldAt{scaleField}, "0", "cannot divide the samples");
     h.samples = samples;
     h.scale = scale;
     h.spacing = static_cast<double>(length) * static_cast<double>(f) * 1000.0 / (samples - 1);
@@ -120,7 +128,7 @@ bool ReadVentaroSamples(std::string_view file, const Layout& layout, size_t slot
 // Steps shared by the asking and the indexed readers: the chosen entry's slot into the call.
 bool ReadEntry(ProfileReadCall& call, std::string_view file, const Layout& layout, const DirectoryEntry& entry) {
     VentaroHeader h;
-    if (!ReadVentaroHeader(file, layout, entry.slot, h)) return false;
+    if (!ReadVentaroHeader(call, file, layout, entry.slot, h)) return false;
     const int n = std::min({h.samples, ventaro::kMaxSamples, call.maxPoints});
     if (!ReadVentaroSamples(file, layout, entry.slot, n, h.scale, call.heights)) return false;
     if (h.samples > n) NotePointLimit(call, h.samples, n);

@@ -2,6 +2,7 @@
 
 #include "importers/support/ByteReader.h"
 #include "importers/support/DateTexts.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/support/ImporterDialogs.h"
 #include "importers/support/PathUtilities.h"
 #include "importers/support/PointListOutput.h"
@@ -78,9 +79,7 @@ bool ReadDataSet(ProfileReadCall& call, const std::string& record, int index) {
     const auto found = FindSubfolderNoCase(indexFolder, name);
     const std::filesystem::path folder = found ? *found : indexFolder / name;
     long long samples = 0;
-    if (!ReadDirProfileFiles(folder, call.heights, call.spacing, call.count, call.date, call.maxPoints, call.host(),
-                             &samples))
-        return false;
+    if (!ReadDirProfileFiles(call, folder, &samples)) return false;
     if (samples > call.count) NotePointLimit(call, samples, call.count);
     call.identification = record;
     return true;
@@ -121,31 +120,39 @@ int CountDirProfiles(const std::filesystem::path& path) {
     return PresentDirDataSets(path, listed);
 }
 
-bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, double& spacing, int& count,
-                         std::string& date, int maxPoints, Host& host, long long* samplesInFile) {
+bool ReadDirProfileFiles(ProfileReadCall& call, const std::filesystem::path& folder, long long* samplesInFile) {
+    Host& host = call.host();
     const std::filesystem::path headerPath = FileNoCase(folder, "datafpc");
     std::string header;
     if (!ReadProfileFileBytes(headerPath, header)) return ReportOpenError(host, headerPath);
     DataSetHeader h;
     if (!DecodeDataSetHeader(header, h)) return false;
-    if (!FileDateText(headerPath, date)) CurrentDateText(date);
+    if (!FileDateText(headerPath, call.date)) CurrentDateText(call.date);
+    // The header's fields are named with its folder, which the user looks for beside the index.
+    const std::string in = folder.filename().string() + "/" + headerPath.filename().string() + ": ";
+    const std::string first = in + "the first spacing factor at byte 2", second = in + "the second spacing factor at byte 2728",
+                      perCount = in + "the height per count at byte 100", samplesField = in + "the sample count at byte 2712";
+    if (!FiniteOrRefuse(call, FieldAt{first}, h.spacingFactor1) || !FiniteOrRefuse(call, FieldAt{second}, h.spacingFactor2) ||
+        !FiniteOrRefuse(call, FieldAt{perCount}, h.heightPerCount))
+        return false;
 
     const bool metric = h.unitFlag != 0;
     const double spacingProduct = static_cast<double>(h.spacingFactor1) * static_cast<double>(h.spacingFactor2);
     const double heightFactor = metric ? h.heightPerCount : h.heightPerCount * 0.0254;
-    const int n = LimitedPointCount(h.samples, maxPoints);
-    if (n < 1) return false;
+    if (h.samples < 1) return false;
     if (samplesInFile) *samplesInFile = h.samples;
 
     const std::filesystem::path samplesPath = FileNoCase(folder, "datafpc.p");
     std::string samples;
     if (!ReadProfileFileBytes(samplesPath, samples)) return ReportOpenError(host, samplesPath);
-    // A samples file shorter than its header says is truncated: refused rather than padded with
-    // whatever the buffer held before.
-    ByteReader in(samples);
-    if (!ReadScaledInt16Samples(in, n, heightFactor, heights)) return false;
-    spacing = spacingProduct * (metric ? 1000.0 : 25400.0);
-    count = n;
+    // A samples file shorter or longer than its header says does not hold that profile: refused
+    // rather than padded with whatever the buffer held before, or cut.
+    if (!CountHeldOrRefuse(call, FieldAt{samplesField}, h.samples, samples.size(), 2)) return false;
+    const int n = LimitedPointCount(h.samples, call.maxPoints);
+    ByteReader bytes(samples);
+    if (!ReadScaledInt16Samples(bytes, n, heightFactor, call.heights)) return false;
+    call.spacing = spacingProduct * (metric ? 1000.0 : 25400.0);
+    call.count = n;
     return true;
 }
 

@@ -15,10 +15,11 @@ bool ReadDirProfile(ProfileReadCall& call);
 // Lets the user choose the data set from the record texts (those up to the last data set that is
 // there); anything but a choice gives false.
 bool PickDirProfile(ProfileReadCall& call);
-// Reads "datafpc" and "datafpc.p" of one data-set folder: equally spaced heights in µm. The
-// header's sample count goes to samplesInFile when given (above count when the buffer cut it).
-bool ReadDirProfileFiles(const std::filesystem::path& folder, double* heights, double& spacing, int& count,
-                         std::string& date, int maxPoints, Host& host, long long* samplesInFile = nullptr);
+// Reads "datafpc" and "datafpc.p" of one data-set folder into the call's heights, spacing, count
+// and date: equally spaced heights in µm. The header's sample count goes to samplesInFile when
+// given (above count when the buffer cut it). A scale that is not finite, or a count that is not
+// the samples of "datafpc.p", refuses the file naming it.
+bool ReadDirProfileFiles(ProfileReadCall& call, const std::filesystem::path& folder, long long* samplesInFile = nullptr);
 // The number of complete records of a .DIR index up to the last one whose data set is there (its
 // folder holding "datafpc"): an index may list far more data sets than were kept. 0 when it
 // cannot be read or has no header.

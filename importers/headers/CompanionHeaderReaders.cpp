@@ -1,6 +1,7 @@
 #include "importers/headers/CompanionHeaderReaders.h"
 
 #include "importers/support/ByteReader.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/support/PathUtilities.h"
 #include "importers/support/TextFile.h"
 #include "importers/support/TextReaderSupport.h"
@@ -69,9 +70,10 @@ bool NoRecordBeyondCount(ProfileReadCall& call, std::string_view text, const Tex
     return more == 0 || RefuseBeyondCount(call, text, first, stated + more, stated);
 }
 
-// The data file beside a header: its heights divided by the divisor into the call's buffer.
-bool ReadCompanionData(ProfileReadCall& call, const std::filesystem::path& header, int count, long long stated,
-                       double divisor) {
+// The data file beside a header: its heights divided by the divisor into the call's buffer. The
+// count is the header's text statedText (a view into headerText).
+bool ReadCompanionData(ProfileReadCall& call, const std::filesystem::path& header, std::string_view headerText,
+                       std::string_view statedText, int count, long long stated, double divisor) {
     Host& host = call.host();
     const auto data = FindCompanionNoCase(header, ".dat");
     std::string bytes;
@@ -88,10 +90,17 @@ bool ReadCompanionData(ProfileReadCall& call, const std::filesystem::path& heade
     const bool binary = IsBinaryDataFile(*data) &&
                         (!LooksLikeTextLines(bytes) || bytes.size() == 2 * static_cast<unsigned long long>(stated));
     if (binary) {
+        // The samples are the whole data file, as many as the header states.
+        const long long held = static_cast<long long>(bytes.size() / 2);
+        if (held < stated) {
+            const MessageSubject subject(host, data->filename().string());
+            Fail(host, "Unexpected end of file.");
+        }
+        if (held != stated) return RefuseHeldCount(call, FieldAt{"the count", headerText}, statedText, held);
         ByteReader in(bytes);
         for (int i = 0; i < count; ++i) {
             int16_t sample = 0;
-            if (!in.Read(sample)) return Fail(host, "Unexpected end of file.");
+            in.Read(sample);
             call.heights[i] = sample / divisor;
         }
         return true;
@@ -132,15 +141,19 @@ bool ReadHdrFile(ProfileReadCall& call) {
         return Fail(host, "Invalid file format.");
     if (lines.size() < kHeaderLines) return Fail(host, "Invalid file format.");
     double divisor = 0.0, spacing = 0.0;
-    if (!NumberOrRefuse(call, text, LineBody(lines[7]), divisor) || !NumberOrRefuse(call, text, LineBody(lines[9]), spacing))
+    const std::string_view divisorText = LineBody(lines[7]), spacingText = LineBody(lines[9]);
+    if (!FieldScaleOrRefuse(call, FieldAt{{}, text}, divisorText, divisor) ||
+        !FieldScaleOrRefuse(call, FieldAt{{}, text}, spacingText, spacing))
         return false;
-    if (divisor == 0.0 || !std::isfinite(divisor)) return Fail(host, "Invalid file format.");
+    if (divisor == 0.0) return RefuseText(call, text, divisorText, {}, "cannot divide the heights");
+    if (spacing <= 0.0) return RefuseText(call, text, spacingText, {}, "is not a spacing above 0");
     if (spacing < 0.01) spacing *= 1000.0;  // written in millimetres
     long long stated = 0;
-    if (!StatedCount(call, text, LineBody(lines[11]), {}, stated)) return false;
+    const std::string_view countText = LineBody(lines[11]);
+    if (!FieldWholeOrRefuse(call, FieldAt{"the count", text}, countText, stated)) return false;
     const int count = LimitedPointCount(call, stated);
     if (count == 0) return false;
-    if (!ReadCompanionData(call, call.path, count, stated, divisor)) return false;
+    if (!ReadCompanionData(call, call.path, text, countText, count, stated, divisor)) return false;
     call.spacing = spacing;
     call.count = count;
     call.identification = Trimmed(std::string(lines[1]));
@@ -156,7 +169,11 @@ bool ReadDatWithHdrFile(ProfileReadCall& call) {
                                    call.identification, call.date,    call.maxPoints,  call.compensateTip,
                                    call.tipRadius,   call.tipApplied, call.recordIndex, call.context, call.options,
                                    call.textCache};
-        if (ReadHdrFile(headerCall)) return true;
+        {
+            // What the header holds is named with the header's own name.
+            const MessageSubject subject(call.host(), headerName);
+            if (ReadHdrFile(headerCall)) return true;
+        }
         if (Refused(call)) return false;  // the header's data held a value that is no number
     }
     return ReadScbadaDatFile(call) || (!Refused(call) && ReadUnitKeywordProfile(call));

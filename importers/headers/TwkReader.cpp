@@ -1,6 +1,7 @@
 #include "importers/headers/TwkReader.h"
 
 #include "importers/support/DateTexts.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/support/PathUtilities.h"
 #include "importers/support/PointListOutput.h"
 #include "importers/support/TextFile.h"
@@ -49,6 +50,8 @@ std::string ReadRestOfLine(TextScanner& in) {
     return std::string(FirstUtf8Characters(line, kKeptLineCharacters));
 }
 
+bool UsableSpacing(double spacing) { return spacing > 0.0 && std::isfinite(spacing); }
+
 // Rows 1 to 6: format word, revision, identification, date, spacing, number of points. The count
 // is a whole number, as the writer writes it: one with a decimal mark or a thousands separator
 // refuses the file for its field.
@@ -62,8 +65,13 @@ bool ReadTwkHeader(ProfileReadCall& call, std::string_view text, TextScanner& in
     if (!ExpectKeyword(in, "DATE:")) return Fail(host, "Invalid 'DATE:' designator.");
     header.date = ReadRestOfLine(in);
     if (!ExpectKeyword(in, "SPACING_UM:")) return Fail(host, "Invalid 'SPACING_UM:' designator.");
-    double spacing = 0.0;
-    if (in.ScanDouble(spacing) == ScanResult::Ok) header.spacing = spacing;
+    // The spacing is one word, read whole as the heights are (the writer writes a decimal point),
+    // and a spacing above 0.
+    std::string_view spacingText;
+    if (in.ScanTokenView(spacingText, 35999) == ScanResult::Ok) {
+        if (!FieldNumberOrRefuse(call, FieldAt{"SPACING_UM:", text}, spacingText, header.spacing, false)) return false;
+        if (!UsableSpacing(header.spacing)) return RefuseText(call, text, spacingText, "SPACING_UM:", "is not a spacing above 0");
+    }
     if (!ExpectKeyword(in, "NUMBER_OF_POINTS:")) return Fail(host, "Invalid 'NUMBER_OF_POINTS:' designator.");
     long long points = 0;
     if (ScanStatedCount(call, text, in, "NUMBER_OF_POINTS", points)) header.points = points;
@@ -71,8 +79,6 @@ bool ReadTwkHeader(ProfileReadCall& call, std::string_view text, TextScanner& in
     if (header.points < 1) return Fail(host, "Invalid number of points.");
     return true;
 }
-
-bool UsableSpacing(double spacing) { return spacing > 0.0 && std::isfinite(spacing); }
 
 void StoreHeader(ProfileReadCall& call, const TwkHeader& header, int count) {
     call.spacing = header.spacing;
@@ -98,16 +104,14 @@ bool ReadTwkProfile(ProfileReadCall& call) {
     if (!ExpectKeyword(in, "PROFILE_UM:")) return Fail(host, "Invalid 'PROFILE_UM:' designator.");
     if (!UsableSpacing(header.spacing)) return false;
     const int count = LimitedPointCount(call, header.points);
-    long long invalid = 0;  // heights that are not numbers ("nan", a word): counted, then refused
+    long long invalid = 0;  // heights that are not finite ("nan", "inf"): counted, then refused
     for (int i = 0; i < count; ++i) {
         double h = 0.0;
         const ScanResult r = in.ScanNumber(h);
         if (r == ScanResult::End) return Fail(host, "Unexpected end of file.");
-        if (r == ScanResult::NoMatch) {
-            std::string_view word;
-            in.ScanTokenView(word);
-        }
-        if (r == ScanResult::NoMatch || !std::isfinite(h)) ++invalid;
+        // A word is no height: the file is refused for its line.
+        if (r == ScanResult::NoMatch) return RefuseWordAt(call, text, in);
+        if (!std::isfinite(h)) ++invalid;
         call.heights[i] = h;
     }
     if (invalid > 0) return RefuseInvalidPoints(call, invalid, count);

@@ -159,8 +159,12 @@ bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in
         }
         if (in.ScanTokenView(w, 35999) != ScanResult::Ok) break;
         if (!pairOf(w, x, z)) {
+            const auto isPair = [&pairOf](std::string_view word) {
+                double u = 0.0, v = 0.0;
+                return pairOf(word, u, v);
+            };
             if (!any || LaterLineReads(text, static_cast<size_t>(w.data() - text.data()), lineOfPairs) ||
-                IsCutRecord(text, w))
+                AmongValuesOfItsLine(text, w, isPair) || IsCutRecord(text, w))
                 return RefuseNotANumber(call, text, w);
             break;
         }

@@ -98,8 +98,12 @@ bool NoValueLineBeyondCount(ProfileReadCall& call, std::string_view text, TextSc
     long long held = stated;
     std::string_view line, first;
     double unused = 0.0;
-    while (in.ReadLineView(line, 35999) && !IsBlankLine(line) && ParseWholeNumber(LineBody(line), unused))
+    // Blank lines part no values from the stated ones: the lines of values after them count too.
+    while (in.ReadLineView(line, 35999)) {
+        if (IsBlankLine(line)) continue;
+        if (!ParseWholeNumber(LineBody(line), unused)) break;
         if (held++ == stated) first = LineBody(line);
+    }
     return held == stated || RefuseBeyondCount(call, text, first, held, stated);
 }
 
@@ -208,9 +212,15 @@ int ReadHeightsToEnd(ProfileReadCall& call, std::string_view text, TextScanner& 
         if (r == ScanResult::End) break;
         if (r == ScanResult::NoMatch) {
             const bool comma = in.DecimalCommas();
+            std::string_view word;
+            TextScanner(in).ScanTokenView(word, 35999);
+            const auto isNumber = [comma](std::string_view w) {
+                double v = 0.0;
+                return ParseWholeNumber(w, v, comma);
+            };
             if ((headed && count == 0) ||
                 LaterLineReads(text, at, [comma](std::string_view l) { return IsLineOfNumbers(l, comma); }) ||
-                IsCutRecord(text, LineBodyAt(text, LineStartOf(text, at)))) {
+                AmongValuesOfItsLine(text, word, isNumber) || IsCutRecord(text, LineBodyAt(text, LineStartOf(text, at)))) {
                 RefuseWordAt(call, text, in);
                 return -1;
             }

@@ -46,6 +46,25 @@ bool LaterLineReads(std::string_view text, size_t offset, Reads reads) {
     return end != std::string_view::npos && AnyLineReads(text.substr(end + 1), reads);
 }
 
+// A word (a view into the text) among the values of its line: words before it on the line and,
+// after it, one that reads as a value (reads(word) is true). The file then holds values after it,
+// as one that writes all its values on one line holds them: the word is no footer that ends them.
+template <class Reads>
+bool AmongValuesOfItsLine(std::string_view text, std::string_view word, Reads reads) {
+    const size_t at = static_cast<size_t>(word.data() - text.data());
+    const size_t start = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+    const std::string_view before = text.substr(start == std::string_view::npos ? 0 : start + 1,
+                                                at - (start == std::string_view::npos ? 0 : start + 1));
+    if (before.find_first_not_of(" \t\r") == std::string_view::npos) return false;
+    const size_t after = at + word.size();
+    const size_t end = text.find('\n', after);
+    TextScanner words(text.substr(after, end == std::string_view::npos ? std::string_view::npos : end - after));
+    std::string_view next;
+    while (words.ScanTokenView(next, 35999) == ScanResult::Ok)
+        if (reads(next)) return true;
+    return false;
+}
+
 // Blank, tab, carriage return or line feed only (or nothing).
 bool IsBlankLine(std::string_view line);
 
@@ -148,7 +167,8 @@ bool ReadCountedHeights(ProfileReadCall& call, std::string_view text, TextScanne
                         double factor = 1.0);
 // Numbers read whole into heights from the cursor to the end of the data, at most max (the cursor
 // stays after the last one taken): a word ends the data when no line of numbers follows it, and
-// refuses the file when one does or the file was cut in it. Every line holds as many heights as
+// refuses the file when one does, when a number follows it among the values of its line, or when
+// the file was cut in it. Every line holds as many heights as
 // the first, the last may hold fewer: another line refuses the file. The count read; -1 when the
 // file was refused.
 // With headed, a header of the layout recognised the file: a first height that is none refuses it.

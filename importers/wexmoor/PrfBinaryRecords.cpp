@@ -1,11 +1,14 @@
 // The binary PRF records: text-like separators between little-endian doubles, as laid out in
 // WexmoorLayout.h. Every scan is bounded by the end of the file.
 #include "importers/support/ByteReader.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/wexmoor/PrfRecords.h"
 #include "importers/wexmoor/WexmoorLayout.h"
 #include "platform/core/Codec.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/TextCase.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rg {
@@ -13,6 +16,7 @@ namespace rg {
 namespace {
 
 constexpr size_t kMaxRadiusUnitLength = 15;
+constexpr size_t kEndBytes = 10;  // after the samples: the end of record 3 and the end of the file
 constexpr size_t kMaxScanToAxisName = 256;
 
 bool ReadChar(ByteReader& in, char& c) {
@@ -75,10 +79,26 @@ bool ReadConstants(ByteReader& in, int count, std::vector<double>& constants) {
     return true;
 }
 
+// Constants that are all finite numbers; false after the record's message and the one that
+// names the first that is not.
+bool FiniteConstants(const PrfMessages& m, const std::vector<double>& constants, const char* kind) {
+    for (size_t i = 0; i < constants.size(); ++i)
+        if (!std::isfinite(constants[i])) {
+            m.Show("Record2: Invalid calibration constants.");
+            return m.Finite(FormatC("Record2: %s calibration constant %zu", kind, i + 1), constants[i]);
+        }
+    return true;
+}
+
 long long TruncatedCount(double value) {
     if (!std::isfinite(value) || value < 0.0) return -1;
     if (value > 9.0e15) return -1;
     return static_cast<long long>(value);
+}
+
+// The axis block's scale, named where it is not a finite number (after the record's message).
+void NameAxisScale(const PrfMessages& m, const PrfAxisInfo& axis, const char* name) {
+    m.Finite(FormatC("the %s axis scale", name), axis.scale);
 }
 
 } // namespace
@@ -129,6 +149,7 @@ bool ReadPrfHeaderBinary(ByteReader& in, const PrfMessages& m, PrfRecord1& r) {
     if (axisName == wexmoor::kXAxis) {
         if (!ReadPrfAxisBinary(in, m, r.x, typeShown)) {
             if (!typeShown) m.Show("Could not load X axis info.");
+            NameAxisScale(m, r.x, "x");
             return false;
         }
         if (!ReadText(in, 2, axisName)) return false;
@@ -142,6 +163,7 @@ bool ReadPrfHeaderBinary(ByteReader& in, const PrfMessages& m, PrfRecord1& r) {
     }
     if (!ReadPrfAxisBinary(in, m, r.z, typeShown) || r.z.count < 1) {
         if (!typeShown) m.Show("Could not load Z axis info.");
+        NameAxisScale(m, r.z, "z");
         return false;
     }
     if (r.x.count < 0) r.x = PrfAxisInfo{r.z.count, r.z.unit, 1.0, 'D', r.z.dataType};
@@ -173,6 +195,7 @@ bool ReadPrfParametersBinary(ByteReader& in, const PrfMessages& m, PrfRecord2& r
         m.Show("Record2: Could not find spacing.");
         return false;
     }
+    if (!m.Finite("Record2: the spacing", r.spacing)) return false;
 
     std::string_view word;
     if (!in.Skip(2) || !ReadText(in, 3, word)) {
@@ -199,6 +222,7 @@ bool ReadPrfParametersBinary(ByteReader& in, const PrfMessages& m, PrfRecord2& r
         m.Show("Record2: Invalid calibration constants.");
         return false;
     }
+    if (!FiniteConstants(m, r.heightMap, "height")) return false;
 
     if (!in.Skip(2) || !ReadText(in, 3, word)) {
         m.Show("Record2: Could not find X calibration constants.");
@@ -232,27 +256,39 @@ bool ReadPrfParametersBinary(ByteReader& in, const PrfMessages& m, PrfRecord2& r
         m.Show("Record2: Could not find X calibration constants.");
         return false;
     }
-    return true;
+    return FiniteConstants(m, r.xMap, "x");
 }
 
-bool ReadPrfDataBinary(ByteReader& in, const PrfMessages& m, long long samples, long long step, bool checkEnd,
-                       PrfSampleSink& sink) {
-    // The whole sample block must be there before anything is taken from it.
-    if (samples < 1 || static_cast<unsigned long long>(samples) > in.Remaining() / 4) {
+bool ReadPrfDataBinary(ByteReader& in, const PrfMessages& m, long long samples, long long step, PrfSampleSink& sink) {
+    // The samples are followed by the end of their record and 5 bytes that begin with "EOF": the
+    // z count is held to the samples between them, so that neither those bytes are taken for
+    // samples nor samples left out.
+    const size_t remaining = in.Remaining();
+    std::string_view last, end;
+    ByteReader tail = in;
+    const bool ended = remaining >= kEndBytes && tail.Seek(in.Size() - 5) && ReadText(tail, 5, last) &&
+                       last.substr(0, 3) == wexmoor::kEndOfFile;
+    const bool whole =
+        samples >= 1 && static_cast<unsigned long long>(samples) <= (remaining - std::min(remaining, kEndBytes)) / 4;
+    ByteReader after = in;
+    const bool endFollows = whole && after.Skip(static_cast<size_t>(samples) * 4 + 5) && ReadText(after, 5, end) &&
+                            end.substr(0, 3) == wexmoor::kEndOfFile;
+    if (!endFollows) {
         m.Show("Record 3: Error reading profile.");
+        // With the end records where the file ends, the samples between are what the count
+        // must be; a file cut shorter has no such place.
+        if (ended && (remaining - kEndBytes) % 4 == 0)
+            return m.RefuseCount("Record 3: the z axis count", samples, static_cast<long long>((remaining - kEndBytes) / 4));
+        if (m.call)
+            RefuseField(*m.call, FieldAt{"Record 3: the z axis count"}, FormatC("%lld", samples),
+                        FormatC("needs %lld bytes of samples and end records, the file holds %zu after record 2",
+                                samples * 4 + static_cast<long long>(kEndBytes), remaining));
         return false;
     }
     for (long long i = 0; i < samples; ++i) {
         std::int32_t sample = 0;
         in.Read(sample);
         if (i % step == 0) sink.Add(static_cast<double>(sample));
-    }
-    if (checkEnd) {
-        std::string_view end;
-        if (!in.Skip(5) || !ReadText(in, 5, end) || end.substr(0, 3) != wexmoor::kEndOfFile) {
-            m.Show("Record 3: Error reading profile.");
-            return false;
-        }
     }
     return true;
 }

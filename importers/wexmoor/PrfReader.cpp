@@ -3,6 +3,7 @@
 #include "importers/support/ByteReader.h"
 #include "importers/support/DateTexts.h"
 #include "importers/support/Decimation.h"
+#include "importers/support/FieldNumbers.h"
 #include "importers/wexmoor/PrfRecords.h"
 #include "importers/support/TextFile.h"
 #include "importers/support/TextReaderSupport.h"
@@ -93,7 +94,7 @@ bool ReadBinaryPrf(ProfileReadCall& call, std::string_view bytes, const PrfMessa
         return false;
     }
     PrfSampleSink sink(r1, r2, step, points);
-    if (!ReadPrfDataBinary(in, m, samples, step, !r2.heightMap.empty(), sink)) {
+    if (!ReadPrfDataBinary(in, m, samples, step, sink)) {
         m.Warn("Error reading record 3.");
         return false;
     }
@@ -138,6 +139,17 @@ void PrfSampleSink::Add(double sample) {
     points_.Add(x, height);
 }
 
+bool PrfMessages::Finite(std::string_view field, double value) const {
+    if (std::isfinite(value)) return true;
+    if (call) FiniteOrRefuse(*call, FieldAt{field}, value);
+    return false;
+}
+
+bool PrfMessages::RefuseCount(std::string_view field, long long stated, long long held) const {
+    if (call) RefuseHeldCount(*call, FieldAt{field}, stated, held);
+    return false;
+}
+
 std::string PrfIdentification(std::string_view name, double number) {
     long long whole = 0;
     if (std::isfinite(number)) whole = static_cast<long long>(std::trunc(std::fmax(std::fmin(number, INT_MAX), INT_MIN)));
@@ -150,7 +162,7 @@ bool ReadPrfFile(ProfileReadCall& call) {
     if (call.date.empty()) CurrentDateText(call.date);
     call.count = 0;
     if (!call.heights || call.maxPoints < 1) return false;
-    const PrfMessages m{call.host(), call.path.string()};
+    const PrfMessages m{call.host(), call.path.string(), &call};
     // A file that cannot be opened is refused silently, as by every reader of the chain; one that
     // opens but yields no first byte is a read error.
     std::string own;

@@ -3,6 +3,7 @@
 // stylus, spacing and calibration of record 2. Record 3 (the samples) goes straight into a
 // PrfSampleSink.
 #include "importers/support/PointPairs.h"
+#include "importers/ReaderCall.h"
 #include "platform/core/Host.h"
 
 #include <string>
@@ -51,12 +52,19 @@ private:
     PointPairs& points_;
 };
 
-// Where the record readers report (warnings carry the file's path as caption).
+// Where the record readers report (warnings carry the file's path as caption), and the load
+// whose file a record refuses for a field it names.
 struct PrfMessages {
     Host& host;
     std::string path;
+    ProfileReadCall* call = nullptr;
     void Show(const char* text) const { host.Show(text); }
     void Warn(const char* text) const { host.Show(text, Icon::Warning, path); }
+    // A binary number that must be finite; false after naming it (the caller adds the record's
+    // warning).
+    bool Finite(std::string_view field, double value) const;
+    // A count of samples that is not the samples the file holds; always false.
+    bool RefuseCount(std::string_view field, long long stated, long long held) const;
 };
 
 // "%s_%d" of the name and the integer part of the number.
@@ -66,8 +74,9 @@ std::string PrfIdentification(std::string_view name, double number);
 bool ReadPrfHeaderBinary(ByteReader& in, const PrfMessages& m, PrfRecord1& r);
 bool ReadPrfAxisBinary(ByteReader& in, const PrfMessages& m, PrfAxisInfo& axis, bool& typeShown);
 bool ReadPrfParametersBinary(ByteReader& in, const PrfMessages& m, PrfRecord2& r);
-bool ReadPrfDataBinary(ByteReader& in, const PrfMessages& m, long long samples, long long step, bool checkEnd,
-                       PrfSampleSink& sink);
+// The samples, then the end of their record and of the file: a z count that does not end the
+// samples there refuses the file with both counts.
+bool ReadPrfDataBinary(ByteReader& in, const PrfMessages& m, long long samples, long long step, PrfSampleSink& sink);
 
 // ASCII variant over the text (text mode, decoded).
 bool ReadPrfHeaderText(TextScanner& in, const PrfMessages& m, PrfRecord1& r);

@@ -57,38 +57,61 @@ int Base64Decoder::DecodeGroup(const char group[4], unsigned char out[3]) {
 namespace {
 
 // One pass over the text: every group checked, the bytes counted, the first buffer.size()
-// written; with refuseOverflow a text of more bytes than the buffer holds is refused.
-std::optional<size_t> DecodeInto(std::string_view text, std::span<unsigned char> buffer, bool refuseOverflow) {
+// written; with refuseOverflow a text of more bytes than the buffer holds is refused. A text that
+// is not valid Base64 says why in fault, when given.
+std::optional<size_t> DecodeInto(std::string_view text, std::span<unsigned char> buffer, bool refuseOverflow,
+                                 Base64Fault* fault) {
     char group[4];
+    size_t groupStart = 0;
     int filled = 0;
     size_t written = 0;
     bool ended = false;  // a padded group was the last one
-    for (const char ch : text) {
+    const auto bad = [&](size_t at) -> std::optional<size_t> {
+        if (fault) *fault = Base64Fault{false, at, text.substr(at, 1)};
+        return std::nullopt;
+    };
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char ch = text[at];
         if (IsWhiteSpace(ch)) continue;
-        if (ended || (SextetOf(ch) < 0 && ch != '=')) return std::nullopt;
+        if (ended || (SextetOf(ch) < 0 && ch != '=')) return bad(at);
+        if (filled == 0) groupStart = at;
         group[filled++] = ch;
         if (filled < 4) continue;
         filled = 0;
         unsigned char bytes[3];
         const int n = Base64Decoder::DecodeGroup(group, bytes);
-        if (n == 0) return std::nullopt;
+        if (n == 0) {
+            // Padding where the group's first two characters or its third (before a fourth that is
+            // none) belong.
+            size_t first = groupStart;
+            while (first < at && text[first] != '=') ++first;
+            return bad(first);
+        }
         if (refuseOverflow && buffer.size() - written < static_cast<size_t>(n)) return std::nullopt;
         for (int i = 0; i < n; ++i, ++written)
             if (written < buffer.size()) buffer[written] = bytes[i];
         ended = n < 3;
     }
-    if (filled != 0) return std::nullopt;
+    if (filled != 0) {
+        if (fault) {
+            size_t end = text.size();
+            while (end > groupStart && IsWhiteSpace(text[end - 1])) --end;
+            *fault = Base64Fault{true, groupStart, text.substr(groupStart, end - groupStart)};
+        }
+        return std::nullopt;
+    }
     return written;
 }
 
 } // namespace
 
 std::optional<size_t> Base64Decoder::Decode(std::string_view text, std::span<unsigned char> buffer) {
-    return DecodeInto(text, buffer, true);
+    return DecodeInto(text, buffer, true, nullptr);
 }
 
-std::optional<size_t> Base64Decoder::DecodeFirst(std::string_view text, std::span<unsigned char> buffer) {
-    return DecodeInto(text, buffer, false);
+std::optional<size_t> Base64Decoder::DecodeFirst(std::string_view text, std::span<unsigned char> buffer,
+                                                 Base64Fault* fault) {
+    return DecodeInto(text, buffer, false, fault);
 }
 
 } // namespace rg

@@ -1,5 +1,7 @@
 #include "platform/core/Numbers.h"
 
+#include "platform/core/NumberText.h"
+
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -85,11 +87,9 @@ double AtoF(std::string_view text) {
     double v = 0.0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        // from_chars leaves v alone on overflow; atof gives HUGE_VAL or 0. Only the number itself
-        // decides which (text after it may hold an "e-" of its own).
-        const std::string_view number = text.substr(0, static_cast<size_t>(r.ptr - text.data()));
-        const bool tinyExponent = number.find("e-") != std::string_view::npos || number.find("E-") != std::string_view::npos;
-        v = tinyExponent ? 0.0 : HUGE_VAL;
+        // from_chars leaves v alone out of range; atof gives HUGE_VAL or 0, as the number itself
+        // (its digits and its exponent, not the text after it) says.
+        v = OutOfRangeValue(text.data(), r.ptr);
     } else if (r.ec != std::errc()) {
         return 0.0;
     }

@@ -104,13 +104,17 @@ TEST(PHeaderDatReader, TrailerAfterAllStoredSamples) {
     } cases[] = {
         {"whole file", 10, "xyzword #Gear 4|tail|", "Gear 4"},
         {"limited count", 2, "xyzword #Gear 4|tail|", "Gear 4"},
-        {"no trailer", 10, "", "previous identification"},
+        {"no identification", 10, "xyzword |", "previous identification"},
     };
     for (const Case& c : cases) {
         LoadTarget t(c.limit);
         ASSERT_TRUE(t.Load(dir.Write("p.dat", test::PHeaderDat("PROF", "1", "1", 4, samples, c.trailer)))) << c.label;
         EXPECT_EQ(t.identification, c.identification) << c.label;
     }
+    // The identification must follow the samples: without it the count cannot be told right.
+    LoadTarget t(10);
+    EXPECT_FALSE(t.Load(dir.Write("p.dat", test::PHeaderDat("PROF", "1", "1", 4, samples, ""))));
+    EXPECT_EQ(t.LastMessage(), "the count after the spacing \"4\" is followed by no identification ending at \"|\".");
 }
 
 TEST(StrReader, PowersOfTen) {
@@ -135,7 +139,8 @@ TEST(StrReader, MissingPointsLieBelowTheLowestByTheRange) {
 }
 
 // Instruments write a dropout as a number that is not one. No reader here has a marker for it,
-// so the file is refused with the reason, shown to the user or, unattended, logged.
+// so the file is refused with the reason, shown to the user or, unattended, logged; a scale that
+// is no number is named with its field.
 TEST(BinaryDropouts, PointsThatAreNotNumbersRefuseTheFileAndSaySo) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -160,9 +165,9 @@ TEST(BinaryDropouts, PointsThatAreNotNumbersRefuseTheFileAndSaySo) {
          "Could not load h.hwp: 1 of its 3 points are not valid numbers (missing points)."},
         {"v.vxf", test::Vxf(vxf), "Could not load v.vxf: 1 of its 4 points are not valid numbers (missing points)."},
         {"s.pro", test::SurfaceProfile("DIGITAL SURF", 16, 3, 1.0f, nan, 0, 0, LittleEndianSamples<int16_t>({1, 2, 3})),
-         "Could not load s.pro: 3 of its 3 points are not valid numbers (missing points)."},
+         "s.pro: the height step at byte 128 \"nan\" is not a finite number."},
         {"t.pdi", test::Pdi("3", "0.001", "nan", LittleEndianSamples<int16_t>({1, 2, 3})),
-         "Could not load t.pdi: 3 of its 3 points are not valid numbers (missing points)."},
+         "t.pdi: line 7: Factor \"nan\" is not a finite number."},
         // A .STR file marks its missing points itself; with only those there is nothing to fill
         // them from.
         {"s.str", test::Str(6, 2, 0, 10, 9, {INT32_MIN, INT32_MIN}),
@@ -192,7 +197,7 @@ TEST(BinaryDropouts, ADirectorySetWithAHeightFactorThatIsNoNumberSaysSo) {
     dir.Write("D001/datafpc.p", test::LittleEndianSamples<int16_t>({1, 2}));
     LoadTarget t(10);
     EXPECT_FALSE(t.Load(dir.Write("set.dir", test::DirIndex({"one"})), 0));
-    EXPECT_EQ(t.LastMessage(), "Could not load set.dir: 2 of its 2 points are not valid numbers (missing points).");
+    EXPECT_EQ(t.LastMessage(), "D001/datafpc: the height per count at byte 100 \"nan\" is not a finite number.");
 }
 
 } // namespace

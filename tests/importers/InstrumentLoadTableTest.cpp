@@ -47,6 +47,12 @@ LoadCase Refused(const char* label, std::string fileName, std::string bytes, std
     return c;
 }
 
+// The case with the one message its refusal shows (after the file name).
+LoadCase Saying(LoadCase c, const char* message) {
+    c.message = message;
+    return c;
+}
+
 std::string Repeat(const std::string& text, int times) {
     std::string s;
     for (int i = 0; i < times; ++i) s += text;
@@ -100,7 +106,8 @@ std::vector<LoadCase> Cases() {
             return c;
         };
         const std::string two = LittleEndianSamples<int16_t>({1, 2});
-        cases.push_back(set("DIR truncated samples", DataFpc(1, 1, 1, 1, 3), two));
+        cases.push_back(Saying(set("DIR truncated samples", DataFpc(1, 1, 1, 1, 3), two),
+                               "D001/datafpc: the sample count at byte 2712 \"3\" is not the 2 samples the file holds."));
         cases.push_back(set("DIR negative spacing", DataFpc(1, -0.5f, 1, 1, 2), two));
         cases.push_back(set("DIR negative sample count", DataFpc(1, 1, 1, 1, -2), two));
         cases.push_back(set("DIR short header", DataFpc(1, 1, 1, 1, 2).substr(0, 6000), two));
@@ -120,11 +127,13 @@ std::vector<LoadCase> Cases() {
                    test::SurfaceProfile("digital surf", 32, 2, 2.0f, 0.5f, 0, -5, LittleEndianSamples<int32_t>({-4, 70000}))};
         w.count = 2, w.spacing = 2.0, w.first = -2.0, w.last = 35000.0;
         cases.push_back(w);
-        cases.push_back(Refused("PRO binary truncated", "t.pro",
-                                test::SurfaceProfile("DIGITAL SURF", 16, 4, 1.0f, 1.0f, 0, 0, surfaceSamples)));
-        cases.push_back(Refused("PRO binary comment past the end", "t.pro",
-                                test::SurfaceProfile("DIGITAL SURF", 16, 3, 1.0f, 1.0f, 0, 0, surfaceSamples)
-                                    .replace(334, 2, std::string("\xFF\x7F", 2))));
+        cases.push_back(Saying(Refused("PRO binary truncated", "t.pro",
+                                       test::SurfaceProfile("DIGITAL SURF", 16, 4, 1.0f, 1.0f, 0, 0, surfaceSamples)),
+                               "the sample count at byte 108 \"4\" is not the 3 samples the file holds."));
+        cases.push_back(Saying(Refused("PRO binary comment past the end", "t.pro",
+                                       test::SurfaceProfile("DIGITAL SURF", 16, 3, 1.0f, 1.0f, 0, 0, surfaceSamples)
+                                           .replace(334, 2, std::string("\xFF\x7F", 2))),
+                               "the comment block length at byte 334 \"32767\" runs past the end of the file"));
         cases.push_back(Refused("PRO binary negative count", "t.pro",
                                 test::SurfaceProfile("DIGITAL SURF", 16, -3, 1.0f, 1.0f, 0, 0, surfaceSamples)));
     }
@@ -143,10 +152,12 @@ std::vector<LoadCase> Cases() {
         cases.push_back(limited);
         test::VxfLayout shortHeader = v;
         shortHeader.headerBytes = 1000;
-        cases.push_back(Refused("VXF header length 1000", "v.vxf", test::Vxf(shortHeader)));
+        cases.push_back(Saying(Refused("VXF header length 1000", "v.vxf", test::Vxf(shortHeader)),
+                               "the header length at byte 0 \"1000\" is below 1200."));
         test::VxfLayout truncated = v;
         truncated.statedSamples = 5;
-        cases.push_back(Refused("VXF truncated samples", "v.vxf", test::Vxf(truncated)));
+        cases.push_back(Saying(Refused("VXF truncated samples", "v.vxf", test::Vxf(truncated)),
+                               "the sample count at byte 1138 \"5\" is not the 3 samples the file holds."));
         test::VxfLayout none = v;
         none.statedSamples = 0;
         cases.push_back(Refused("VXF without samples", "v.vxf", test::Vxf(none)));
@@ -175,8 +186,9 @@ std::vector<LoadCase> Cases() {
         cutPcd.label = "PCD count beyond the limit", cutPcd.limit = 3, cutPcd.count = 3, cutPcd.last = -1.0;
         cutPcd.note = "p.pcd: profile cut to its first 3 of 4 points.";
         cases.push_back(cutPcd);
-        cases.push_back(Refused("PCD ten-byte records truncated", "r.pcd",
-                                test::Pcd(128, 4, 0, 1.0, 1.0, test::PcdRecords128({{0.5f, 0.25f}, {1.5f, 2.0f}}))));
+        cases.push_back(Saying(Refused("PCD ten-byte records truncated", "r.pcd",
+                                       test::Pcd(128, 4, 0, 1.0, 1.0, test::PcdRecords128({{0.5f, 0.25f}, {1.5f, 2.0f}}))),
+                               "the point count at byte 36 \"4\" is not the 2 samples the file holds."));
         cases.push_back(Refused("PCD without its signature", "n.pcd",
                                 test::Pcd(7, 4, 0, 0.5, 0.004, floats).replace(0, 3, "XYZ")));
         cases.push_back(Refused("PCD count of zero", "z.pcd", test::Pcd(7, 0, 0, 0.5, 0.004, floats)));
@@ -190,8 +202,9 @@ std::vector<LoadCase> Cases() {
         LoadCase c{"HWP points", "h.hwp", test::Hwp(first, "DATE 05.03.2024\nTIME 14:07:00\n", p.bytes())};
         c.count = 3, c.spacing = 2.0, c.first = 1.0, c.last = 4.0, c.date = "05.03.2024 - 14:07:00";
         cases.push_back(c);
-        cases.push_back(Refused("HWP truncated points", "h.hwp",
-                                test::Hwp(first, "DATE d\n", p.bytes().substr(0, 40))));
+        cases.push_back(Saying(Refused("HWP truncated points", "h.hwp",
+                                       test::Hwp(first, "DATE d\n", p.bytes().substr(0, 40))),
+                               "line 4: CS \"3\" is not the 2 samples the file holds."));
         cases.push_back(Refused("HWP without a z axis", "h.hwp", test::Hwp("CX A 3 mm 1\n", "", p.bytes())));
     }
     {
@@ -207,8 +220,9 @@ std::vector<LoadCase> Cases() {
         cutPip.label = "PIP binary beyond the limit", cutPip.limit = 3, cutPip.count = 3, cutPip.last = -1.0;
         cutPip.note = "trace.pip: profile cut to its first 3 of 4 points.";  // at the spacing of all four
         cases.push_back(cutPip);
-        cases.push_back(Refused("PIP binary truncated", "trace.pip", test::PipBinary({100, 200}, 5),
-                                {{"trace.MBD", "80 0 2\n"}}));
+        cases.push_back(Saying(Refused("PIP binary truncated", "trace.pip", test::PipBinary({100, 200}, 5),
+                                       {{"trace.MBD", "80 0 2\n"}}),
+                               "the sample count at byte 7 \"5\" is not the 2 samples the file holds."));
         cases.push_back(Refused("PIP without companion", "lone.pip", test::PipBinary({1, 2})));
     }
     {
@@ -219,8 +233,9 @@ std::vector<LoadCase> Cases() {
         cutPdi.label = "PDI beyond the limit", cutPdi.limit = 2, cutPdi.count = 2, cutPdi.last = -2.0;
         cutPdi.note = "t.pdi: profile cut to its first 2 of 3 points.";
         cases.push_back(cutPdi);
-        cases.push_back(Refused("PDI truncated samples", "t.pdi",
-                                test::Pdi("4", "0.5", "0.25", LittleEndianSamples<int16_t>({4, -8, 12}))));
+        cases.push_back(Saying(Refused("PDI truncated samples", "t.pdi",
+                                       test::Pdi("4", "0.5", "0.25", LittleEndianSamples<int16_t>({4, -8, 12}))),
+                               "line 5: Points \"4\" is not the 3 samples the file holds."));
         cases.push_back(Refused("PDI without the section", "t.pdi", "[General]\nPoints=3\n"));
     }
     {
@@ -231,8 +246,9 @@ std::vector<LoadCase> Cases() {
         cases.push_back(c);
         cases.push_back(Refused("DAT with a P header, negative count", "p.dat",
                                 test::PHeaderDat("P1", "1", "0.0001", -3, samples, "")));
-        cases.push_back(Refused("DAT with a P header, truncated", "p.dat",
-                                test::PHeaderDat("P1", "1", "0.0001", 4, samples, "")));
+        cases.push_back(Saying(Refused("DAT with a P header, truncated", "p.dat",
+                                       test::PHeaderDat("P1", "1", "0.0001", 4, samples, "")),
+                               "the count after the spacing \"4\" is not the 3 samples the file holds."));
     }
     {
         constexpr int32_t missing = INT32_MIN;
@@ -246,7 +262,8 @@ std::vector<LoadCase> Cases() {
         LoadCase allMissing = Refused("STR all samples missing", "s.str", test::Str(6, 2, 0, 10, 9, {missing, missing}));
         allMissing.message = "Could not load s.str: 2 of its 2 points are not valid numbers (missing points).";
         cases.push_back(allMissing);
-        cases.push_back(Refused("STR truncated", "s.str", test::Str(6, 3, 0, 10, 9, {1, 2})));
+        cases.push_back(Saying(Refused("STR truncated", "s.str", test::Str(6, 3, 0, 10, 9, {1, 2})),
+                               "the sample count at byte 16 \"3\" is not the 2 samples the file holds."));
         cases.push_back(Refused("STR descending positions", "s.str", test::Str(6, 2, 10, 0, 9, {1, 2})));
     }
     // XML formats.
@@ -267,7 +284,8 @@ std::vector<LoadCase> Cases() {
         cases.push_back(broken);
         test::XmlProfileLayout bad = x;
         bad.points = "AAAA==AAAA";
-        cases.push_back(Refused("XML with bad Base64", "m.xml", test::XmlProfile(bad)));
+        cases.push_back(Saying(Refused("XML with bad Base64", "m.xml", test::XmlProfile(bad)),
+                               "<ProfilePoints> \"=\" at character 5 is not a Base64 character."));
     }
     {
         test::NdsLayout n;
@@ -280,7 +298,8 @@ std::vector<LoadCase> Cases() {
         cases.push_back(Refused("NDS without ZeroShift", "n.nds", test::Nds(noShift)));
         test::NdsLayout noGain = n;
         noGain.gain = "0";
-        cases.push_back(Refused("NDS with a gain of 0", "n.nds", test::Nds(noGain)));
+        cases.push_back(Saying(Refused("NDS with a gain of 0", "n.nds", test::Nds(noGain)),
+                               "<Gain> \"0\" divides the heights by 0."));
     }
     // Bracketed headers and tables.
     {

@@ -210,6 +210,7 @@ struct Written {
     double spacing = 0.0;
     std::vector<double> heights;
     std::vector<std::string> prompts;  // answers to the one-line prompts, in order
+    int recordIndex = -1;              // the profile of a multi-profile file that is read
 };
 
 namespace detail {

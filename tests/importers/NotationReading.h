@@ -26,10 +26,12 @@ struct Reading {
     std::vector<std::string> messages;  // every box the load showed
 };
 
-// Writes the files into the folder (which must exist) and loads the first.
+// Writes the files into the folder (which must exist; a name may hold folders below it) and loads
+// the first.
 inline Reading LoadWritten(const Written& w, const std::filesystem::path& folder,
                            const std::vector<ExtensionRoute>* routes = nullptr) {
     for (const File& f : w.files) {
+        std::filesystem::create_directories((folder / f.name).parent_path());
         std::ofstream out(folder / f.name, std::ios::binary | std::ios::trunc);
         out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
     }
@@ -46,10 +48,18 @@ inline Reading LoadWritten(const Written& w, const std::filesystem::path& folder
     int count = 0;
     const std::filesystem::path path = folder / w.files[0].name;
     r.accepted = routes ? LoadProfileByExtension(*routes, path, fileName, heights.data(), spacing, count, identification,
-                                                 date, kMaxProfilePoints, tipRadius, tipApplied, false, -1, context)
+                                                 date, kMaxProfilePoints, tipRadius, tipApplied, false, w.recordIndex,
+                                                 context)
                         : LoadProfileByExtension(path, fileName, heights.data(), spacing, count, identification, date,
-                                                 kMaxProfilePoints, tipRadius, tipApplied, false, -1, context);
-    for (const File& f : w.files) std::filesystem::remove(folder / f.name);
+                                                 kMaxProfilePoints, tipRadius, tipApplied, false, w.recordIndex, context);
+    for (const File& f : w.files) {
+        std::filesystem::remove(folder / f.name);
+        // Folders the names made, once empty.
+        std::error_code ec;
+        for (auto sub = (folder / f.name).parent_path(); sub != folder && std::filesystem::is_empty(sub, ec);
+             sub = sub.parent_path())
+            std::filesystem::remove(sub, ec);
+    }
     r.count = r.accepted ? count : 0;
     r.spacing = r.accepted ? spacing : 0.0;
     r.heights.assign(heights.begin(), heights.begin() + r.count);

@@ -61,7 +61,7 @@ TEST(PrfChain, PcdReaderClaimsOnlyItsOwnFiles) {
         const auto path = dir.Write("f.prf", bytes);
         LoadTarget t(100);
         EXPECT_FALSE(t.Read(&ReadPcdFile, path)) << label;
-        EXPECT_TRUE(t.host.messages.empty()) << label;
+        EXPECT_TRUE(t.host.messages.empty()) << label << ": " << t.LastMessage();
     }
     LoadTarget t(100);
     ASSERT_TRUE(t.Load(dir.Write("PROFILE.Prf", PcdFile())));

@@ -192,6 +192,11 @@ TEST(PrfReader, BrokenRecordsShowTheirMessages) {
         f.xMap.assign(static_cast<size_t>(m), 0.0);
         return f.Bytes();
     };
+    auto withZCount = [&](double n) {
+        BinaryPrf f = good;
+        f.countOverride = n;
+        return f.Bytes();
+    };
     const std::string ascii = test::AsciiPrfAsWritten("abcdef", 0.001, {1.0, 2.0, 3.0});
     struct Case {
         const char* what;
@@ -218,9 +223,19 @@ TEST(PrfReader, BrokenRecordsShowTheirMessages) {
         {"binary x map axes", Replace(calibrated.Bytes(), "CZ CX", "CZ CY"),
          {"Record2: Could not find X calibration constants.", "Error reading record 2."}},
         {"binary samples missing", good.Bytes().substr(0, good.Bytes().size() - 16),
-         {"Record 3: Error reading profile.", "Error reading record 3."}},
+         {"Record 3: Error reading profile.",
+          "Record 3: the z axis count \"3\" needs 22 bytes of samples and end records, the file holds 6 after record 2.",
+          "Error reading record 3."}},
         {"binary end of file missing", calibrated.Bytes().substr(0, calibrated.Bytes().size() - 5),
-         {"Record 3: Error reading profile.", "Error reading record 3."}},
+         {"Record 3: Error reading profile.",
+          "Record 3: the z axis count \"3\" needs 22 bytes of samples and end records, the file holds 17 after record 2.",
+          "Error reading record 3."}},
+        {"binary count above its samples", withZCount(4),
+         {"Record 3: Error reading profile.", "Record 3: the z axis count \"4\" is not the 3 samples the file holds.",
+          "Error reading record 3."}},
+        {"binary count below its samples", withZCount(2),
+         {"Record 3: Error reading profile.", "Record 3: the z axis count \"2\" is not the 3 samples the file holds.",
+          "Error reading record 3."}},
         {"binary cut in record 1", good.Bytes().substr(0, 40), {"Could not load X axis info.", "Error reading record 1."}},
         {"binary cut before the axes", good.Bytes().substr(0, 20), {"Error reading record 1."}},
         {"binary cut in record 2", good.Bytes().substr(0, good.Bytes().find("SPACING") + 4), {"Record2: Could not find spacing.", "Error reading record 2."}},

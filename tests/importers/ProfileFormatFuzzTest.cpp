@@ -37,8 +37,9 @@ TEST(ProfileFormatFuzz, MutatedFixturesLoadSafely) {
         fixtures.push_back({"f.prf", f.Bytes(), nullptr, ""});
     }
     ASSERT_GT(fixtures.size(), 30u);
+    // At most a PRF record's message, the cause that names its field and the record's summary.
     constexpr int kRuns = 7000;
-    const test::FuzzRun run = test::RunMutationFuzz(fixtures, 20240611, kRuns, 64, 2);
+    const test::FuzzRun run = test::RunMutationFuzz(fixtures, 20240611, kRuns, 64, 3);
     EXPECT_EQ(run.runs, kRuns);
     EXPECT_GT(run.accepted, 0);
     RecordProperty("runs", run.runs);

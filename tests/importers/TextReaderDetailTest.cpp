@@ -390,7 +390,8 @@ TEST(CompanionHeaders, SpacingUnitsDataFormsAndMessages) {
     dir.Write("short.dat", std::string("\x01\x00\x02\x00\x03", 5));
     t.host.messages.clear();
     EXPECT_FALSE(t.Load(dir.path() / "short.hdr"));
-    EXPECT_EQ(t.LastMessage(), "Unexpected end of file.");
+    EXPECT_TRUE(t.host.Said("Unexpected end of file."));
+    EXPECT_EQ(t.LastMessage(), "line 12: the count \"4\" is not the 2 samples the file holds.");
 
     dir.Write("alone.hdr", FormatC(header, "1", "0.005", 4));
     EXPECT_FALSE(t.Load(dir.path() / "alone.hdr"));
@@ -399,6 +400,7 @@ TEST(CompanionHeaders, SpacingUnitsDataFormsAndMessages) {
     dir.Write("zero.hdr", FormatC(header, "0", "0.005", 3));
     dir.Write("zero.dat", "1 2 3\n");
     EXPECT_FALSE(t.Load(dir.path() / "zero.hdr"));
+    EXPECT_EQ(t.LastMessage(), "line 8: \"0\" cannot divide the heights.");
 
     dir.Write("bad.hdr", "NAME\n");
     EXPECT_FALSE(t.Load(dir.path() / "bad.hdr"));

@@ -121,7 +121,8 @@ TEST(TwkReader, MalformedFilesGetTheirMessages) {
         {replace("IDENTIFICATION: x", "IDENTIFICATION:"), "Invalid 'DATE:' designator."},
         {replace("DATE:", "DATUM:"), "Invalid 'DATE:' designator."},
         {replace("SPACING_UM:", "SPACING:"), "Invalid 'SPACING_UM:' designator."},
-        {replace("SPACING_UM: 1.000000", "SPACING_UM: abc"), "Invalid 'NUMBER_OF_POINTS:' designator."},
+        {replace("SPACING_UM: 1.000000", "SPACING_UM: abc"), "line 4: SPACING_UM: \"abc\" is not a number."},
+        {replace("SPACING_UM: 1.000000", "SPACING_UM: 1,5"), "line 4: SPACING_UM: \"1,5\" is not a number."},
         {replace("NUMBER_OF_POINTS:", "POINTS:"), "Invalid 'NUMBER_OF_POINTS:' designator."},
         {replace("NUMBER_OF_POINTS: 3", "NUMBER_OF_POINTS: 0"), "Invalid number of points."},
         {replace("NUMBER_OF_POINTS: 3", "NUMBER_OF_POINTS: -5"), "Invalid number of points."},
@@ -130,7 +131,7 @@ TEST(TwkReader, MalformedFilesGetTheirMessages) {
         {replace("NUMBER_OF_POINTS: 3", "NUMBER_OF_POINTS: 4"), "Unexpected end of file."},
         {replace("NUMBER_OF_POINTS: 3", "NUMBER_OF_POINTS: 2000000000"), "Unexpected end of file."},
         {good.substr(0, good.size() - 10), "Unexpected end of file."},
-        {replace("    2.000000", "two"), "Could not load bad.twk: 1 of its 3 points are not valid numbers (missing points)."},
+        {replace("    2.000000", "two"), "line 8: \"two\" is not a number."},
         {replace("    2.000000", "nan"), "Could not load bad.twk: 1 of its 3 points are not valid numbers (missing points)."},
         {replace("    2.000000", "-inf"), "Could not load bad.twk: 1 of its 3 points are not valid numbers (missing points)."},
     };
@@ -146,14 +147,15 @@ TEST(TwkReader, MalformedFilesGetTheirMessages) {
     }
 }
 
-TEST(TwkReader, UnusableSpacingIsRefusedSilently) {
+TEST(TwkReader, AnUnusableSpacingIsRefusedNamingIt) {
     TempFolder dir;
     for (const char* spacing : {"0", "-1", "nan", "inf", "1e999"}) {
         LoadTarget t(10);
         std::string s = WriterLayout("x", 1.0, {1, 2, 3});
         s.replace(s.find("1.000000\n"), 8, spacing);
         EXPECT_FALSE(t.Load(dir.Write("s.twk", s))) << spacing;
-        EXPECT_TRUE(t.host.messages.empty()) << spacing;
+        ASSERT_EQ(t.host.messages.size(), 1u) << spacing;
+        EXPECT_EQ(t.ReaderText(0), FormatC("line 4: SPACING_UM: \"%s\" is not a spacing above 0.", spacing));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "importers/binary/VentaroReader.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rg {
 namespace {
@@ -127,11 +128,17 @@ TEST(VentaroReader, HeadersThatCannotHoldAProfileAreRefused) {
     struct Case {
         const char* what;
         void (*change)(VentaroFile::Slot&);
+        const char* message = "";  // the one message, or none
     } cases[] = {
         {"one sample", [](VentaroFile::Slot& s) { s.samples = {5}; }},
         {"negative count", [](VentaroFile::Slot& s) { s.samplesField = -3; }},
         {"more samples than the slot holds", [](VentaroFile::Slot& s) { s.samplesField = 1990; }},
-        {"scale 0", [](VentaroFile::Slot& s) { s.scale = 0.0f; }},
+        {"scale 0", [](VentaroFile::Slot& s) { s.scale = 0.0f; },
+         "the scale at byte 6486 \"0\" cannot divide the samples."},
+        {"scale nan", [](VentaroFile::Slot& s) { s.scale = std::numeric_limits<float>::quiet_NaN(); },
+         "the scale at byte 6486 \"nan\" is not a finite number."},
+        {"F infinite", [](VentaroFile::Slot& s) { s.f = std::numeric_limits<float>::infinity(); },
+         "F at byte 6482 \"inf\" is not a finite number."},
     };
     for (const Case& c : cases) {
         VentaroFile f;
@@ -139,7 +146,8 @@ TEST(VentaroReader, HeadersThatCannotHoldAProfileAreRefused) {
         c.change(f.slots[0]);
         VentaroLoad v;
         EXPECT_FALSE(v.Load(dir.Write("h.stp", f.Bytes()))) << c.what;
-        EXPECT_TRUE(v.t.host.messages.empty()) << c.what;
+        EXPECT_EQ(v.t.host.messages.size(), *c.message ? 1u : 0u) << c.what;
+        EXPECT_EQ(v.t.LastMessage(), c.message) << c.what;
     }
     // Samples cut off by the end of the file.
     VentaroFile f;

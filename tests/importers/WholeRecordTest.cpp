@@ -202,9 +202,27 @@ std::string InUtf16(const std::string& text) {
     return out;
 }
 
-std::string Twk(const char* count) {
-    return std::string("Tarnwick_Data 1.0\nIDENTIFICATION: a\nDATE: d\nSPACING_UM: 0.5\nNUMBER_OF_POINTS: ") + count +
+std::string Twk(const char* count, const char* spacing = "0.5") {
+    return std::string("Tarnwick_Data 1.0\nIDENTIFICATION: a\nDATE: d\nSPACING_UM: ") + spacing + "\nNUMBER_OF_POINTS: " + count +
            "\nPROFILE_UM:\n";
+}
+
+// n heights on one line (i % 7 - 3), each after its x i and the separator when there is one, the
+// one at index at replaced by odd.
+std::string OneLine(int n, const char* separator = nullptr, int at = -1, const char* odd = "") {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) out += ' ';
+        if (i == at) out += odd;
+        else out += (separator ? FormatC("%d%s", i, separator) : std::string()) + FormatC("%d", i % 7 - 3);
+    }
+    return out + "\n";
+}
+
+std::string Out1(const char* count) {
+    return std::string("Data logger OUT1 export version 2\nstation A\nchannel Z\n") + count +
+           "\ngain 1\noffset 0\nfilter none\nunits length\nRecorded 2024-02-03 08:09:10\ntrigger manual\nOUT1:OUT1\n"
+           "values follow\n\n";
 }
 
 std::string Sdf(const char* points, const char* xscale, const char* zscale = "1e-6") {
@@ -259,6 +277,30 @@ TEST(WholeRecords, WhatTheLabFoundIsReadAsWrittenOrRefusedForItsCause) {
          "line 5: \"3.0\" is point 5 of 5, more than the 4 the file states."},
         {"a blank thousands separator among heights to the end", "t.ist", "0.5\n1\n1 177.0\n3\n",
          "line 3: \"1 177.0\" is not a number."},
+        // A word among the values of one line does not end them, whatever the reader.
+        {"a word among pairs on one line", "o.txt", "X;Y um;um\n" + OneLine(2000, ";", 1000, "1000;n/a"),
+         "line 2: \"1000;n/a\" is not a number."},
+        {"a word among comma pairs on one line", "s.txt", "x,s1c1\n" + OneLine(2000, ",", 1000, "1000,n/a"),
+         "line 2: \"1000,n/a\" is not a number."},
+        {"a word among heights on one line", "o.ist", "0.5\n" + OneLine(1999, nullptr, 1000, "n/a"),
+         "line 2: \"n/a\" is not a number."},
+        {"a word among heights on the spacing's line", "p.ist", "0.5 " + OneLine(1999, nullptr, 1000, "n/a"),
+         "line 1: \"n/a\" is not a number."},
+        {"words after the heights of one line", "q.ist", "0.5\n" + OneLine(4) + "end of data 2024\n", nullptr, 4,
+         -3.0, 0.0},
+        {"a word among 8,000 heights", "f.twk", Twk("8000") + HeightLines(4000) + "foo\n" + HeightLines(8000, 4001),
+         "line 4007: \"foo\" is not a number."},
+        // A blank line between the stated values and more of them hides none, in every counted reader.
+        {"more heights than stated after a blank line", "b.twk", Twk("2000") + HeightLines(2000) + "\n" + HeightLines(500),
+         "line 2008: \"-3\" is point 2001 of 2500, more than the 2000 the file states."},
+        {"more values than stated after a blank line", "b.csv", Out1("2000") + HeightLines(2000) + "\n" + HeightLines(500),
+         "line 2015: \"-3\" is point 2001 of 2500, more than the 2000 the file states."},
+        {"more points than stated after a blank line", "b.dat", "points = 2000\nspacing = 0.5\n" + HeightLines(2000) + "\n" +
+         HeightLines(500), "line 2004: \"-3\" is point 2001 of 2500, more than the 2000 the file states."},
+        {"blank lines after the stated points", "c.dat", "points = 4\nspacing = 0.5\n1\n2\n3\n4\n\n\nend\n", nullptr, 4, 1.0,
+         4.0},
+        // A spacing that is no number names its field.
+        {"TWK spacing a word", "w.twk", Twk("4", "abc") + "1\n2\n3\n4\n", "line 4: SPACING_UM: \"abc\" is not a number."},
         // An empty line ends the two columns: records after it are no silent cut; the blank tail
         // of a long line is no empty line.
         {"records after the empty line", "e.asc", "mm um\n" + Lines(10, "%.4f %.6f\n") + "\n" + Lines(10, "%.4f %.6f\n", 0.002),

@@ -288,6 +288,92 @@ TEST(XmlProfileReader, ProbeTipRadius) {
     }
 }
 
+// A file of a table whose first case reads: refused with the refusal as its one message, or read
+// to count heights that are those of the first (first holds them once it is read).
+void ExpectReadAsTheFirstOrRefused(const std::filesystem::path& path, const char* refusal, int count,
+                                   std::vector<double>& first) {
+    LoadTarget t(10);
+    const bool read = t.Load(path);
+    if (refusal) {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(t.host.messages.size(), 1u);
+        EXPECT_EQ(t.LastMessage(), refusal);
+        return;
+    }
+    ASSERT_TRUE(read) << t.LastMessage();
+    const std::vector<double> heights(t.heights.begin(), t.heights.begin() + t.count);
+    if (first.empty()) first = heights;
+    EXPECT_EQ(heights, first);
+    EXPECT_EQ(t.count, count);
+}
+
+// The radius reads whole, in a decimal comma too, and compensates the heights as it says.
+TEST(XmlProfileReader, TheTipRadiusReadsWholeOrNamesItsText) {
+    TempFolder dir;
+    struct Case {
+        const char* radius;
+        const char* refusal;  // nullptr: read as 0.25 mm
+    } cases[] = {{"0.25", nullptr}, {"0,25", nullptr}, {" 0.25 ", nullptr}, {"0.25mm", "<ProbeTipRadius> \"0.25mm\" is not a number."},
+                 {"half", "<ProbeTipRadius> \"half\" is not a number."}, {"0,2,5", "<ProbeTipRadius> \"0,2,5\" is not a number."}};
+    for (const bool compensate : {false, true}) {
+        std::vector<double> asPoint;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.radius) + (compensate ? " compensated" : ""));
+            test::XmlProfileLayout x;
+            x.tipRadius = c.radius;
+            x.points = test::EncodeBase64(test::PointRecords({{0.0, 0.0}, {0.1, 0.1}, {0.2, 0.0}, {0.3, 0.1}, {0.4, 0.0}}));
+            LoadTarget t(10);
+            t.lastPath = dir.Write("tip.xml", test::XmlProfile(x));
+            const bool read = LoadProfileByExtension(t.lastPath, t.fileName, t.heights.data(),
+                                                     t.spacing, t.count, t.identification, t.date, t.limit, t.tipRadius,
+                                                     t.tipApplied, compensate, -1, t.context);
+            if (c.refusal) {
+                EXPECT_FALSE(read);
+                EXPECT_EQ(t.LastMessage(), c.refusal);
+                continue;
+            }
+            ASSERT_TRUE(read) << t.LastMessage();
+            EXPECT_EQ(t.tipRadius, 0.25);
+            EXPECT_EQ(t.tipApplied, compensate);
+            const std::vector<double> heights(t.heights.begin(), t.heights.begin() + t.count);
+            if (asPoint.empty()) asPoint = heights;
+            EXPECT_EQ(heights, asPoint);
+            EXPECT_EQ(heights[1] == 100.0, !compensate);
+        }
+    }
+}
+
+// The point records' Base64 in indented lines decodes as in one; text that is not Base64, or
+// that ends inside a group of four, refuses the file naming it.
+TEST(XmlProfileReader, Base64InLinesDecodesAsInOne) {
+    TempFolder dir;
+    const std::string points = test::EncodeBase64(
+        test::PointRecords({{0.0, 0.0}, {0.001, 0.002}, {0.002, -0.001}, {0.003, 0.0005}, {0.004, 0.003}, {0.005, 0.0}}));
+    std::string lines;
+    for (size_t at = 0; at < points.size(); at += 76) lines += "\n      " + points.substr(at, 76);
+    lines += "\n    ";
+    std::string tabbed = points;
+    for (size_t at = 4; at < tabbed.size(); at += 5) tabbed.insert(at, "\t");
+    struct Case {
+        const char* label;
+        std::string points;
+        const char* refusal;
+    } cases[] = {{"one line", points, nullptr},
+                 {"lines of 76", lines, nullptr},
+                 {"a tab every group", tabbed, nullptr},
+                 {"without its padding", points.substr(0, points.size() - 1),
+                  "<ProfilePoints> \"AAA\" ends inside a group of four Base64 characters."},
+                 {"a stray character", "\n  " + points.substr(0, 8) + "*" + points.substr(8),
+                  "<ProfilePoints> \"*\" at character 12 is not a Base64 character."}};
+    std::vector<double> asOne;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::XmlProfileLayout x;
+        x.points = c.points;
+        ExpectReadAsTheFirstOrRefused(dir.Write("lines.xml", test::XmlProfile(x)), c.refusal, 6, asOne);
+    }
+}
+
 TEST(NdsReader, HexWords) {
     const std::pair<const char*, int> words[] = {{"FF7F", 32767}, {"0080", -32768}, {"ff7f", 28672},
                                                  {"0100", 1},     {"FFFF", -1},     {"zz12", 0x1200}};
@@ -324,6 +410,29 @@ TEST(NdsReader, SplitSamplesAndMoreThanTheBuffer) {
     ASSERT_TRUE(t.Load(dir.Write("s.nds", test::Nds(n))));
     EXPECT_EQ(t.count, 6);
     EXPECT_DOUBLE_EQ(t.heights[5] / t.heights[0], 6.0);
+}
+
+// Samples in lines or indented read as in one; any other character, a digit in lower case among
+// them, or a sample cut short refuses the file naming it.
+TEST(NdsReader, SamplesInLinesReadAsInOne) {
+    TempFolder dir;
+    struct Case {
+        const char* samples;
+        const char* refusal;  // nullptr: read as the four samples of the first
+    } cases[] = {{"FF7F00800100FFFF", nullptr},
+                 {"\nFF7F0080\n0100FFFF\n", nullptr},
+                 {"\n      FF7F 0080\r\n\t0100 FFFF\n    ", nullptr},
+                 {"FF7F00G00100FFFF", "<Samples> \"G\" at character 7 is not an upper-case hexadecimal digit."},
+                 {"FF7F0080\n0100ffff", "<Samples> \"f\" at character 14 is not an upper-case hexadecimal digit."},
+                 {"FF7F0080,0100FFFF", "<Samples> \",\" at character 9 is not an upper-case hexadecimal digit."},
+                 {"FF7F0080\n0100FFF\n", "<Samples> \"FFF\" ends inside a sample of four hexadecimal digits."}};
+    std::vector<double> asOne;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.samples);
+        test::NdsLayout n;
+        n.samples = c.samples;
+        ExpectReadAsTheFirstOrRefused(dir.Write("l.nds", test::Nds(n)), c.refusal, 4, asOne);
+    }
 }
 
 } // namespace

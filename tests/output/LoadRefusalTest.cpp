@@ -62,7 +62,7 @@ TEST(LoadRefusals, EachRefusalNamesTheFileAndItsCause) {
         {"trace", "0 1\n1 2\n", unread + "no reader takes files without an extension."},
         {"words.csv", "hello world\nnothing here\n", unread + "no profile layout was recognised."},
         {"nan.twk", "", "Could not load %n: 2 of its 4 points are not valid numbers (missing points)."},
-        {"word.twk", "", "Could not load %n: 1 of its 4 points are not valid numbers (missing points)."},
+        {"word.twk", "", "%n: line 9: \"abc\" is not a number."},
         {"pairs.csv", "0.0;1\n0.1;nan\n0.2;2\n0.3;nan\n",
          "Could not load %n: 2 of its 4 points are not valid numbers (missing points)."},
         {"cut.twk", "", "%n: Unexpected end of file."},

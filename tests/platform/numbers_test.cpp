@@ -62,6 +62,19 @@ TEST(AtoF, OverflowAndUnderflow) {
     EXPECT_EQ(AtoF("1e400 e-3"), HUGE_VAL);
 }
 
+TEST(AtoF, NumbersOutOfRangeGoWhereTheCLibrarySendsThem) {
+    // Out of range by their digits alone, by their exponent, or by both pulling apart.
+    const std::string zeros(330, '0');
+    const std::string texts[] = {"0." + zeros + "1",      "-0." + zeros + "1",  "0." + zeros + "1e5",
+                                 "1" + zeros,             "-1" + zeros + ".5",  "0." + zeros + "1e-5",
+                                 "1" + zeros + "e-20",    "0." + zeros + "1 e400", "1e-400x",
+                                 "0.0000" + zeros + "7E+2"};
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t.substr(0, 40));
+        EXPECT_EQ(AtoF(t), std::strtod(t.c_str(), nullptr));
+    }
+}
+
 TEST(AtoI, DigitsAfterBlanksAndSign) {
     struct Case { const char* text; int value; };
     const Case cases[] = {

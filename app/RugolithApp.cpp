@@ -219,10 +219,10 @@ void CRugolithApp::OnBatchProcessing() {
         env.renderBitmap = [view](const std::string& image, std::string* error) {
             return view->RenderProfileBitmap(image, error);
         };
-    env.exportProfiles = [this](std::string* error) {
+    env.exportProfiles = [this](const std::string& nameSuffix, std::string* error) {
         std::string why;
         if (batchProfileExport_) batchProfileExport_(*doc_);
-        else ExportBatchProfiles(*doc_, BatchRecordSuffix(doc_->RecordIndex), &why);
+        else ExportBatchProfiles(*doc_, nameSuffix + BatchRecordSuffix(doc_->RecordIndex), &why);
         if (error) *error = why;
         return why.empty();
     };

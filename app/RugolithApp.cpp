@@ -198,9 +198,12 @@ void CRugolithApp::OnFileOpen() {
 
 void CRugolithApp::OnFileClose() {
     doc_->ResetResults();
-    // The heading and the title name no file once it is closed.
+    // The heading and the title name no file once it is closed, and nothing the file gave stays.
     doc_->FileName.clear();
     doc_->FilePath.clear();
+    doc_->Identification = doc_->UserIdentification;
+    doc_->DateText.clear();
+    doc_->LoadNote.clear();
     doc_->GetHost().UpdateAllViews();
 }
 

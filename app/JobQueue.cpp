@@ -19,7 +19,7 @@ JobQueue::JobQueue(CRugolithDoc& doc, LineProcessor processor, QObject* parent)
 
 JobQueue::Processor JobQueue::FromLineProcessor(LineProcessor processor) {
     return [line = std::move(processor)](CRugolithDoc& d, const std::string& text, const std::filesystem::path&,
-                                         const JobVerdictHandler&, const JobVerdictHandler&) {
+                                         const JobVerdictHandler&, const JobVerdictHandler&, const JobStatusFile*) {
         if (line) line(d, text);
         return true;
     };
@@ -31,6 +31,16 @@ std::uint64_t JobQueue::Enqueue(std::string commandLine, std::filesystem::path w
     ScheduleRun(0);
     return lastId_;
 }
+
+namespace {
+
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+} // namespace
 
 int JobQueue::EnqueueLeftovers(const std::vector<SpooledJob>& left, const std::filesystem::path& ownFolder) {
     int queued = 0;
@@ -61,25 +71,51 @@ int JobQueue::EnqueueLeftovers(const std::vector<SpooledJob>& left, const std::f
             remove(entry);
             continue;
         }
+        // Its caller has gone: the status file it left is the only one the job may write.
+        CallerStatusFile status;
+        if (entry.callerStatus) {
+            status = *entry.callerStatus;
+        } else {
+            if (SameFolder(entry.job.workingFolder, ownFolder)) status.taken = true;
+            else if (const std::filesystem::path path = CommandLineStatusPath(entry.job.workingFolder); !path.empty())
+                status.file = RegularFileIdentity(path);
+            SpooledJob recorded = entry;
+            recorded.callerStatus = status;
+            std::string error;
+            if (spool_ && !spool_->Update(recorded, &error)) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+        }
         if (entry.attempts < kMaxJobAttempts) {
-            Enqueue(entry.job.commandLine, entry.job.workingFolder, entry.number);
+            pending_.push_back(Job{++lastId_, entry.job.commandLine, entry.job.workingFolder, entry.number, status});
+            ScheduleRun(0);
             ++queued;
             continue;
         }
         std::fprintf(stderr, "Rugolith: the program ended during each of %d runs of a job; not run again: %s\n",
                      entry.attempts, entry.job.commandLine.c_str());
-        WriteCommandLineStatus(entry.job.workingFolder, kStatusJobGivenUp);
+        WriteLeftCommandLineStatus(entry.job.workingFolder, kStatusJobGivenUp, status);
         remove(entry);
     }
     return queued;
 }
 
 // Counted before the run, so that a run the program does not survive is counted too. The entry
-// keeps what it was recorded with: its caller, whose instance ended, finds it by its token.
-void JobQueue::RecordRunBegins(const Job& job) const {
-    if (!spool_ || job.spoolNumber == 0) return;
+// keeps what it was recorded with: its caller, whose instance ended, finds it by its token. At
+// the first run it records the status file that the caller's start left, for a later instance
+// that runs the job once the caller has gone.
+std::optional<JobStatusFile> JobQueue::RecordRunBegins(const Job& job) const {
+    if (!spool_ || job.spoolNumber == 0) return std::nullopt;
+    std::optional<CallerStatusFile> seen = job.leftStatus;
+    if (!seen) {
+        const std::filesystem::path path = CommandLineStatusPath(job.workingFolder);
+        seen = CallerStatusFile{false, path.empty() ? std::nullopt : RegularFileIdentity(path)};
+    }
+    std::optional<CallerStatusFile> recorded;
     std::string error;
-    if (!spool_->BeginRun(job.spoolNumber, nullptr, &error)) std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+    if (!spool_->BeginRun(job.spoolNumber, nullptr, &error, seen, &recorded))
+        std::fprintf(stderr, "Rugolith: job spool: %s\n", error.c_str());
+    else if (recorded && !job.leftStatus)
+        seen = recorded;
+    return JobStatusFile{*seen, job.leftStatus.has_value()};
 }
 
 // Before the final status: an instance that dies after it, before the entry goes, leaves a job
@@ -129,12 +165,18 @@ void JobQueue::RunPending() {
         pending_.pop_front();
         running_ = true;
         const std::string pid = std::to_string(static_cast<long long>(::getpid()));
-        RecordRunBegins(job);
+        const std::optional<JobStatusFile> statusFile = RecordRunBegins(job);
         Trace("begin " + pid + " " + job.commandLine);
         bool told = false;
         const auto tell = [&](const JobVerdict& verdict) {
             if (told) return;
             told = true;
+            if (verdict.statusLeftToLaterStart)
+                std::fprintf(stderr,
+                             "Rugolith: a kept job whose caller has ended ended with \"%s\"; its status file %s is a "
+                             "later job start's, which keeps it (the event log has the status): %s\n",
+                             verdict.status.c_str(), CommandLineStatusPath(job.workingFolder).c_str(),
+                             job.commandLine.c_str());
             // Its caller is told before the entry goes: a caller whose instance ends in between
             // still finds its job ended in the spool, and is not left without its outcome.
             if (finishedHandler_) finishedHandler_(job.id, verdict);
@@ -144,7 +186,9 @@ void JobQueue::RunPending() {
         bool succeeded = false;
         {
             const CRugolithDoc::BusyScope busy(doc_);
-            if (processor_) succeeded = processor_(doc_, job.commandLine, job.workingFolder, tell, ending);
+            if (processor_)
+                succeeded = processor_(doc_, job.commandLine, job.workingFolder, tell, ending,
+                                       statusFile ? &*statusFile : nullptr);
         }
         Trace("end " + pid);
         tell({succeeded, {}});

@@ -7,7 +7,8 @@
 // A job recorded in the job spool carries its entry's number: the entry counts the run before
 // the job begins, records how the job ended before its final status is written, and goes once
 // that status is written, so that the jobs of an instance that dies are run by the next one, and
-// none that ended is run again.
+// none that ended is run again. The entry records, too, which status file the job's caller left:
+// a job kept for a caller that has gone writes its status only there (JobStatusFile).
 #include "output/JobDriver.h"
 #include "platform/core/JobSpool.h"
 
@@ -16,6 +17,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,11 @@ public:
     // Runs one job: the command line and the folder its caller worked in (empty: the current
     // one); true when the job succeeded (its results were written). It may tell the verdict as
     // soon as the job's status is final, before it returns; a job that does not is judged by
-    // what it returns. It may tell it, too, just before it writes its final status (ending).
+    // what it returns. It may tell it, too, just before it writes its final status (ending). The
+    // status goes to the caller's status file as statusFile allows (null: a job not in the spool).
     using Processor = std::function<bool(CRugolithDoc&, const std::string&, const std::filesystem::path&,
-                                         const JobVerdictHandler& verdict, const JobVerdictHandler& ending)>;
+                                         const JobVerdictHandler& verdict, const JobVerdictHandler& ending,
+                                         const JobStatusFile* statusFile)>;
     using LineProcessor = std::function<void(CRugolithDoc&, const std::string&)>;
 
     JobQueue(CRugolithDoc& doc, Processor processor, QObject* parent = nullptr);
@@ -46,7 +50,10 @@ public:
     // spoolNumber: the job's entry in the spool (0: none).
     std::uint64_t Enqueue(std::string commandLine, std::filesystem::path workingFolder = {},
                           std::uint64_t spoolNumber = 0);
-    // Queues, in the order taken, what an earlier instance left in the spool. A job whose runs
+    // Queues, in the order taken, what an earlier instance left in the spool. Their callers have
+    // gone: each writes its status only into the status file its caller left, as its entry
+    // records it (one that never began: as found now, or, in ownFolder, where the starting
+    // instance's own job has begun its status, none). A job whose runs
     // ended the program kMaxJobAttempts times is not run again: its entry goes and its caller's
     // status file says why. A job that had ended is not run again either: its entry goes, and its
     // caller's status file is given its final status where it still says the job is being
@@ -79,11 +86,13 @@ private:
         std::string commandLine;
         std::filesystem::path workingFolder;
         std::uint64_t spoolNumber = 0;
+        std::optional<CallerStatusFile> leftStatus = {};  // for a kept job, as recorded
     };
     void ScheduleRun(int delayMs);
     void RunPending();
     void Trace(const std::string& line) const;
-    void RecordRunBegins(const Job& job) const;
+    // The status file the job may write (nullopt: a job not in the spool, any).
+    std::optional<JobStatusFile> RecordRunBegins(const Job& job) const;
     void RecordRunEnds(const Job& job, const JobVerdict& verdict) const;
     void RecordRunEnded(const Job& job) const;
 

@@ -41,6 +41,10 @@ bool CMainFrame::CreateSplitterLayout() {
     view->SetContextCommandSink([this](int id) { ExecuteCommand(id); });
     view->SetCommandStateQuery([this](int id) { return QueryCommand(id); });
     view->SetPrinterSource([this]() -> QPrinter& { return Printer(); });
+    view->SetSpectrumCursorSource([this]() -> const CClickableProfileGraph* {
+        auto* spectrum = qobject_cast<CRugolithSpectView*>(Pane(PaneKind::Spectrum));
+        return spectrum ? &spectrum->Graph() : nullptr;
+    });
     view->SetAxisDialogs(axisDialogs_);
     if (openDocument_) view->SetOpenDocumentHandler(openDocument_);
     for (auto& pane : panes_) pane = nullptr;

@@ -80,6 +80,22 @@ CRugolithView::ReportPageResult CRugolithView::PrintPage(QPainter& painter, cons
         result.spectrum = ShiftedRect(plan.spectrum, result.profilePlot.right - spectrum.Graph().plotRect.right);
         spectrum.Draw(painter, ToQRect(result.spectrum));
         result.spectrumPlot = spectrum.Graph().plotRect;
+        // Its X cursors and their read-outs as the spectrum pane shows them (the pane's are values;
+        // their pixels follow the page's layout), or where a fresh pane puts them.
+        CClickableProfileGraph& page = spectrum.Graph();
+        const CClickableProfileGraph* shown = spectrumCursors_ ? spectrumCursors_() : nullptr;
+        if (!shown || shown->showXCursors) {
+            if (shown && !shown->resetXCursors) {
+                page.xCursorValue[0] = shown->xCursorValue[0];
+                page.xCursorValue[1] = shown->xCursorValue[1];
+                page.xReadoutOffset = shown->xReadoutOffset;
+                page.xReferenceSet = shown->xReferenceSet;
+                page.UpdateXCursorPixels();
+            } else {
+                page.ResetXCursors();
+            }
+            page.DrawXCursors(painter);
+        }
     }
 
     // The page's column count is passed to the drawing; the screen's setting stays as it is.

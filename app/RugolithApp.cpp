@@ -120,7 +120,14 @@ void CRugolithApp::StartJobInstance() {
     std::string error;
     std::vector<SpooledJob> leftovers;
     std::uint64_t ownSpoolNumber = 0;
-    if (start_.checker && !start_.checker->IsRegistered()) {
+    // Its caller reads the status file, which cannot be written: an instance that stayed open
+    // would leave it nothing to read. The start runs its own job, takes no other and ends.
+    const bool noStatusFile = !start_.statusError.empty();
+    if (noStatusFile)
+        std::fprintf(stderr, "Rugolith: %s; this start runs its own job only and ends, without staying open as the job "
+                             "instance\n",
+                     StatusNotWrittenMessage(start_.workingFolder, start_.statusError).c_str());
+    if (start_.checker && !start_.checker->IsRegistered() && !noStatusFile) {
         // Only the owner of the job spool may take jobs: a job it takes survives its death.
         // Still under the start-up lock, so no later job is numbered before what is left
         // and before this start's own job.
@@ -191,9 +198,12 @@ void CRugolithApp::OnFileOpen() {
 
 void CRugolithApp::OnFileClose() {
     doc_->ResetResults();
-    // The heading and the title name no file once it is closed.
+    // The heading and the title name no file once it is closed, and nothing the file gave stays.
     doc_->FileName.clear();
     doc_->FilePath.clear();
+    doc_->Identification = doc_->UserIdentification;
+    doc_->DateText.clear();
+    doc_->LoadNote.clear();
     doc_->GetHost().UpdateAllViews();
 }
 
@@ -212,10 +222,10 @@ void CRugolithApp::OnBatchProcessing() {
         env.renderBitmap = [view](const std::string& image, std::string* error) {
             return view->RenderProfileBitmap(image, error);
         };
-    env.exportProfiles = [this](std::string* error) {
+    env.exportProfiles = [this](const std::string& nameSuffix, std::string* error) {
         std::string why;
         if (batchProfileExport_) batchProfileExport_(*doc_);
-        else ExportBatchProfiles(*doc_, BatchRecordSuffix(doc_->RecordIndex), &why);
+        else ExportBatchProfiles(*doc_, nameSuffix + BatchRecordSuffix(doc_->RecordIndex), &why);
         if (error) *error = why;
         return why.empty();
     };
@@ -292,6 +302,17 @@ void CRugolithApp::JobFinished(std::uint64_t id, const JobVerdict& verdict) {
         ownJobFailed_ = true;
         // This process is its own job's caller: it says what a caller it handed over to would.
         std::fprintf(stderr, "Rugolith: %s\n", JobFailedMessage(verdict.status, verdict.cause).c_str());
+    }
+    if (id == ownJobId_ && verdict.statusNotWritten && listener_ && Queue()) {
+        // Its caller, who reads the status file, has nothing to read while the instance stays
+        // open: it ends instead, with its own job's exit status, once the jobs taken have run.
+        std::fprintf(stderr, "Rugolith: the status file %s does not tell this job's outcome; this start ends once the "
+                             "jobs it has taken have run, without staying open as the job instance\n",
+                     CommandLineStatusPath(start_.workingFolder).c_str());
+        Queue()->SetIdleHandler([this] {
+            exitLockAttempts_ = 0;
+            ScheduleIdleExit();
+        });
     }
     const auto it = waitingSenders_.find(id);
     if (it == waitingSenders_.end()) return;

@@ -369,7 +369,7 @@ bool CRugolithView::OnUpdateCommand(int id, CommandState& state) const {
     case ids::kOneToOneYScaling: state.checked = doc_.Profile11AspectRatio; return true;
     case ids::kFilePrint:
     case ids::kFilePrintDirect:
-    case ids::kFilePrintPreview:
+    case ids::kFilePrintPreview: state.enabled = doc_.DataLoaded; return true;  // no profile, no report
     case ids::kFilePrintSetup: return true;
     default: return false;
     }

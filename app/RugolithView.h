@@ -108,6 +108,11 @@ public:
     void SetPrinterSource(std::function<QPrinter&()> source) { printerSource_ = std::move(source); }
     QPrinter& Printer();
     void SetPrintDialogs(PrintDialogs dialogs) { printDialogs_ = std::move(dialogs); }
+    // The graph of the spectrum pane, whose X cursors and read-outs the report's spectrum shows as
+    // the screen does (null, or unset: the report's own cursors at a third and two thirds).
+    void SetSpectrumCursorSource(std::function<const CClickableProfileGraph*()> source) {
+        spectrumCursors_ = std::move(source);
+    }
 
     // The profile picture of the batch run: heading, graph and profiles on white, no cursors.
     QImage RenderProfilePicture(const QSize& size);
@@ -224,6 +229,7 @@ private:
     std::vector<SlopeRun> runs_;  // reused between paints
     QSize lastPaintSize_;
     std::function<QPrinter&()> printerSource_;
+    std::function<const CClickableProfileGraph*()> spectrumCursors_;
     std::unique_ptr<QPrinter> ownPrinter_;
     PrintDialogs printDialogs_;
     std::function<void(const std::string&)> openDocument_;

@@ -29,8 +29,10 @@ PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path&
     // From here on, whether the job is handed over or run here, the status file shows no earlier
     // job's outcome as this job's. Written before the start-up lock is taken: a caller whose
     // folder hangs (a stalled network share) holds up no other start.
-    std::string statusError;
-    if (start.mode == StartMode::Job) WriteCommandLineStatus(start.workingFolder, kStatusProcessingIni, &statusError);
+    std::string& statusError = start.statusError;
+    if (start.mode == StartMode::Job && !WriteCommandLineStatus(start.workingFolder, kStatusProcessingIni, &statusError) &&
+        statusError.empty())
+        statusError = std::string(kCommandLineStatusFileName) + ": the current folder cannot be read";
     start.checker = std::make_unique<CInstanceChecker>(kInstanceCheckerName, runtimeFolder);
     std::string error;
     if (!start.checker->TakeStartupLock(kStartupLockWaitMs, &error))
@@ -123,7 +125,10 @@ int HandOverExitCode(const HandOverResult& result, const JobHandOver& job, const
     if (!kept) message += "the job is no longer recorded: it has ended, and its outcome is in the status file";
     else if (attempts >= kMaxJobAttempts)
         message += "the job is recorded, but the program ended during each of its runs: it is not run again";
-    else message += "the job is kept and runs when this job instance goes on or the next one starts: do not start it again";
+    else
+        message += "the job is kept and runs when this job instance goes on or the next one starts: do not start it "
+                   "again; its outcome goes to this folder's status file unless a later job start from this folder "
+                   "has begun its own status there by then, and to the event log";
     return kInstanceLostExitCode;
 }
 

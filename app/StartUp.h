@@ -23,6 +23,10 @@ struct PreparedStart {
     std::unique_ptr<CInstanceChecker> checker;
     bool endProcess = false;  // the job was handed over (or could not be): end now
     int exitCode = 0;         // the job's outcome (HandOverExitCode)
+    // Why the job's status file could not be given its first status (empty: it could): a start
+    // that runs the job itself then does not stay open for further jobs, as its caller, who would
+    // read that file, has nothing to read.
+    std::string statusError;
 };
 // The exit status of a start that handed its job over, once the job has ended or the instance
 // was lost: 0 the job's success status, kJobFailedExitCode an error status, kNotHandedOverExitCode

@@ -4,6 +4,7 @@
 #include "dialogs/KeptNumberFields.h"
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/rules/FilterCutoffRules.h"
+#include "platform/core/Numbers.h"
 #include "resources/DialogIds.h"
 #include "resources/FormDialogIds.h"
 
@@ -146,6 +147,19 @@ void FilterCutoffDlg::accept() {
     ReadKeptNumber(reader, userLs_, d.userLs);
     ReadKeptNumber(reader, userLc_, d.userLc);
     ReadKeptNumber(reader, discardLength_, d.discardLength);
+    if (discard_.Index() == 3) {
+        // A length the ends cannot give is refused, not dropped: a negative one, or one that
+        // leaves nothing between the two ends.
+        const char* unit = LcUnitText(data_.metric);
+        reader.Require(d.discardLength >= 0.0, FormatC("The discard length cannot be negative: enter 0 %s or more.", unit),
+                       discardLength_);
+        if (data_.halfEvaluatedLength > 0.0)
+            reader.Require(d.discardLength < data_.halfEvaluatedLength,
+                           FormatC("The discard length must be below %s %s, half of the evaluated length: a longer one "
+                                   "leaves nothing to evaluate between the two ends.",
+                                   FormatFieldNumber(data_.halfEvaluatedLength, kFieldSignificantDigits).toStdString(), unit),
+                           discardLength_);
+    }
     if (!reader.Ok()) return;
     d.lsChoice = ls_.Index();
     d.lcChoice = lc_.Index();

@@ -169,8 +169,11 @@ bool CProbabilityDlg::ReadLimits(FieldReader& reader) {
     // text); a typed one is read whole, and nothing is taken while any of the four is refused.
     double read[4] = {};
     for (int k = 0; k < 4; ++k) {
+        QLineEdit* field = limits_[static_cast<std::size_t>(k)];
         read[k] = Limit(k);
-        reader.Number(limits_[static_cast<std::size_t>(k)], read[k]);
+        reader.Number(field, read[k]);
+        // 0 % and 100 % lie at no quantile of the curve.
+        reader.Require(read[k] > 0.0 && read[k] < 100.0, "A limit is a percentage above 0 and below 100.", field);
     }
     if (!reader.Ok()) return false;
     for (int k = 0; k < 4; ++k) {
@@ -184,6 +187,14 @@ bool CProbabilityDlg::ReadLimits(FieldReader& reader) {
 void CProbabilityDlg::ReadControls(FieldReader& reader) {
     if (!ReadLimits(reader)) return;
     ReadChoices();
+    // The user's cursors fit the curve between the limits as they stand: crossed ones would fit
+    // nothing (Re-Calculate puts them in order first).
+    if (method_ == 1)
+        for (int k = 0; k + 1 < 4 && reader.Ok(); ++k)
+            reader.Require(Limit(k) <= Limit(k + 1),
+                           "For the user's cursors no limit may fall below the one before it (UPL, LPL, UVL, LVL); "
+                           "Re-Calculate puts them in order.",
+                           limits_[static_cast<std::size_t>(k + 1)]);
 }
 
 void CProbabilityDlg::UpdateConfigure() { configure_->setEnabled(method_ == 2); }
@@ -191,9 +202,11 @@ void CProbabilityDlg::UpdateConfigure() { configure_->setEnabled(method_ == 2); 
 void CProbabilityDlg::ShowResults() {
     rpqLabel_->setText(metric_ ? QStringLiteral("Rpq (µm)") : QStringLiteral("Rpq (µin)"));
     rvqLabel_->setText(metric_ ? QStringLiteral("Rvq (µm)") : QStringLiteral("Rvq (µin)"));
-    rpq_->setText(ToQt(FormatRxqHeight(fit_.Rpq, metric_)));
-    rvq_->setText(ToQt(FormatRxqHeight(fit_.Rvq, metric_)));
-    rmq_->setText(ToQt(FormatRmq(fit_.Rmq)));
+    // A fit that failed has no results: blank, as the parameter table and the results file leave them.
+    const bool fitted = fit_.FitSucceeded;
+    rpq_->setText(fitted ? ToQt(FormatRxqHeight(fit_.Rpq, metric_)) : QString());
+    rvq_->setText(fitted ? ToQt(FormatRxqHeight(fit_.Rvq, metric_)) : QString());
+    rmq_->setText(fitted ? ToQt(FormatRmq(fit_.Rmq)) : QString());
 }
 
 void CProbabilityDlg::ShowLimit(int k, double percent) {
@@ -218,6 +231,10 @@ void CProbabilityDlg::Recalculate() {
     if (method_ < 0) return;
     manualFit_ = RecalculateProbability(fit_, method_, progress_.get(), &work_);
     linesValid_ = fit_.FitSucceeded;
+    // An automatic or valley fit that failed leaves the cursors at its provisional limits: the
+    // fields say where they stand.
+    if (!fit_.FitSucceeded && method_ != 1)
+        for (int k = 0; k < 4; ++k) Limit(k) = 100.0 * NormalCdf(Quantile(k));
     methodText_->setText(QString::fromUtf8(ProbabilityMethodText(method_)));
     ShowResults();
     for (int k = 0; k < 4; ++k) ShowLimit(k, Limit(k));

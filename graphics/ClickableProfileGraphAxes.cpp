@@ -143,9 +143,9 @@ void CClickableProfileGraph::Draw(QPainter& painter) {
 
 void CClickableProfileGraph::DrawYGrid(QPainter& painter) {
     painter.save();
-    const QPen dotted = MakePen(gridColour, gridPenWidth, Qt::DotLine);
+    const QPen dotted = MakeGridPen(gridColour, gridPenWidth, Qt::DotLine, DeviceDpi(painter));
     if (showYGrid) {
-        const QPen dashDot = MakePen(frameColour, gridPenWidth, Qt::DashDotLine);
+        const QPen dashDot = MakeGridPen(frameColour, gridPenWidth, Qt::DashDotLine, DeviceDpi(painter));
         const GridLines g = GridLinesBetween(firstYGridLine, yGridStep, yMinimum, yMaximum);
         for (long long k = g.k0; k <= g.k1; k += g.stride) {
             const double v = g.first + double(k) * g.step;
@@ -158,7 +158,7 @@ void CClickableProfileGraph::DrawYGrid(QPainter& painter) {
     } else if (yMaximum > 0.0 && yMinimum < 0.0 && showYZeroLine) {
         const int row = RoundPixel(yMaximum * yScale + plotRect.top);
         if (row > plotRect.top && row < plotRect.bottom) {
-            painter.setPen(MakePen(gridColour, gridPenWidth, Qt::DashDotLine));
+            painter.setPen(MakeGridPen(gridColour, gridPenWidth, Qt::DashDotLine, DeviceDpi(painter)));
             painter.drawLine(plotRect.left + 1, row, plotRect.right, row);
         }
     }
@@ -176,8 +176,8 @@ void CClickableProfileGraph::DrawLinearXGrid(QPainter& painter) {
     const int gapStart = (plotRect.left + plotRect.right) / 2 - w / 2;
     const int gapEnd = gapStart + w;
     const bool labels = !logarithmicX && showXValuesAtGridlines && interactionMode == kSelectionBoxMode;
-    const QPen dotted = MakePen(gridColour, gridPenWidth, Qt::DotLine);
-    const QPen dashDot = MakePen(gridColour, gridPenWidth, Qt::DashDotLine);
+    const QPen dotted = MakeGridPen(gridColour, gridPenWidth, Qt::DotLine, DeviceDpi(painter));
+    const QPen dashDot = MakeGridPen(gridColour, gridPenWidth, Qt::DashDotLine, DeviceDpi(painter));
     if (showXGrid) {
         const GridLines g = GridLinesBetween(firstXGridLine, xGridStep, xMinimum, xMaximum);
         for (long long k = g.k0; k <= g.k1; k += g.stride) {
@@ -224,8 +224,8 @@ void CClickableProfileGraph::ComputeLogDecades() {
 void CClickableProfileGraph::DrawLogXGrid(QPainter& painter) {
     ComputeLogDecades();
     painter.save();
-    const QPen dotted = MakePen(gridColour, gridPenWidth, Qt::DotLine);
-    const QPen dashDot = MakePen(gridColour, gridPenWidth, Qt::DashDotLine);
+    const QPen dotted = MakeGridPen(gridColour, gridPenWidth, Qt::DotLine, DeviceDpi(painter));
+    const QPen dashDot = MakeGridPen(gridColour, gridPenWidth, Qt::DashDotLine, DeviceDpi(painter));
     for (int e = lowerDecade; e < upperDecade; ++e) {
         const double decadeOffset = double(e - lowerDecade);
         if (e > lowerDecade) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 namespace rg::graph_support {
@@ -33,6 +34,20 @@ inline QPen MakePen(const QColor& colour, int width, Qt::PenStyle style) {
     QPen pen(colour, width, style);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+// A grid pen whose dots and dashes are as long on paper as on the screen: the pattern counts in
+// pen widths, and a printer's pen, a few of its pixels wide, would draw them so fine (a twentieth
+// of a millimetre at 1200 dpi) that the line reads as solid. dpi: the device's resolution.
+inline QPen MakeGridPen(const QColor& colour, int width, Qt::PenStyle style, int dpi) {
+    QPen pen = MakePen(colour, width, style);
+    const double scale = dpi / 96.0 / std::max(1, width);
+    if (style != Qt::SolidLine && scale > 1.0) {
+        QList<qreal> pattern = pen.dashPattern();
+        for (qreal& length : pattern) length *= scale;
+        pen.setDashPattern(pattern);
+    }
     return pen;
 }
 

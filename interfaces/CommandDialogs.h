@@ -42,6 +42,9 @@ struct FilterCutoffDialogData {
     int filterType = 0;       // 0..3
     double discardLength = 0; // mm or in
     int discardChoice = 0;    // 0 default, 1 half a cutoff, 2 one cutoff, 3 other length
+    // in: half the evaluated length of the loaded profile, mm or in, which an other discard length
+    // must stay below to leave anything at all (0: no profile)
+    double halfEvaluatedLength = 0;
     int splineTension = 1;    // 0 form-following, 1 Gaussian-like
     double userLc = 0;        // mm or in
     double userLs = 0;        // µm or µin

@@ -9,6 +9,7 @@
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 namespace rg {
@@ -82,11 +83,13 @@ public:
         progress_.SetMessage(file.path.stem().string());
         const RecordKind kind = KindOfPattern(file.pattern);
         const auto* counter = CounterOf(kind, env_.counters);
+        if (kind == RecordKind::Dat && counter && ReadThroughHeader(file.path)) return;
+        title_ = titles_.Take(file.path);
+        if (title_ != file.path.stem().string()) written_.renamed.emplace_back(file.path.filename().string(), title_);
         if (!counter) {
             Profile(file.path, -1, -1);
             return;
         }
-        if (kind == RecordKind::Dat && ReadThroughHeader(file.path)) return;
         const int n = (*counter)(file.path);
         if (n < 1) {
             ++attempted_;
@@ -105,6 +108,7 @@ public:
     const std::vector<BatchRefusal>& Unwritten() const { return unwritten_; }
     int Attempted() const { return attempted_; }
     int Loaded() const { return loaded_; }
+    const BatchWritten& Written() const { return written_; }
 
 private:
     void Profile(const fs::path& path, int record, int imageRecord) {
@@ -120,17 +124,21 @@ private:
             loaded = env_.open && env_.open(path.string());
             if (!loaded) reasons = hold.Take();
             if (loaded && !writes.Failure().empty()) unwritten.push_back(writes.Failure());
+            written_.rows += writes.Written();
         }
         if (loaded) {
             ++loaded_;
             std::string why;
             if (doc_.BatchSaveImages && env_.renderBitmap) {
-                const std::string image = BatchImagePath(resultsFolder_, path, imageRecord);
-                if (!env_.renderBitmap(image, &why)) unwritten.push_back(why.empty() ? image + ": not written" : why);
+                const std::string image = BatchImagePathOfTitle(resultsFolder_, title_, imageRecord);
+                if (env_.renderBitmap(image, &why)) ++written_.images;
+                else unwritten.push_back(why.empty() ? image + ": not written" : why);
             }
             why.clear();
-            if (doc_.BatchExportProfiles && env_.exportProfiles && !env_.exportProfiles(&why))
-                unwritten.push_back(why.empty() ? "the profile exports: not written" : why);
+            if (doc_.BatchExportProfiles && env_.exportProfiles) {
+                if (env_.exportProfiles(title_.substr(path.stem().string().size()), &why)) ++written_.exports;
+                else unwritten.push_back(why.empty() ? "the profile exports: not written" : why);
+            }
             if (!unwritten.empty()) NotWritten(path, record, unwritten);
         } else {
             // A refused file gets no picture of the empty view and no exports.
@@ -169,6 +177,9 @@ private:
     int loaded_ = 0;
     std::vector<BatchRefusal> refused_;
     std::vector<BatchRefusal> unwritten_;
+    BatchTitles titles_;
+    std::string title_;  // of the file visited
+    BatchWritten written_;
 };
 
 BatchProcessingDialogData FillBatchDialog(const CRugolithDoc& doc) {
@@ -247,10 +258,44 @@ std::string ListedEntries(const std::vector<BatchRefusal>& entries) {
     return text;
 }
 
+// What was written where, and the files named apart.
+std::string WrittenText(const BatchWritten& w, int loaded) {
+    std::string text = FormatC("Batch processing: %d profile%s read; %d parameter row%s appended to %s.", loaded,
+                               loaded == 1 ? "" : "s", w.rows, w.rows == 1 ? "" : "s", w.resultsFile);
+    if (w.images > 0) text += FormatC("\n%d image%s written to %s.", w.images, w.images == 1 ? "" : "s", w.imageFolder);
+    if (w.exports > 0)
+        text += FormatC("\nThe profile exports of %d profile%s written to %s.", w.exports, w.exports == 1 ? "" : "s",
+                        w.exportFolder);
+    if (!w.renamed.empty() && (w.images > 0 || w.exports > 0)) {
+        text += "\nNamed apart from an earlier file of the same base name:";
+        const std::size_t shown = std::min<std::size_t>(w.renamed.size(), kBatchRefusalsListed);
+        for (std::size_t i = 0; i < shown; ++i)
+            text += "\n" + w.renamed[i].first + " as \"" + w.renamed[i].second + "\"";
+        if (w.renamed.size() > shown) text += FormatC("\n... and %d more.", static_cast<int>(w.renamed.size() - shown));
+    }
+    return text;
+}
+
 } // namespace
 
+std::string BatchTitles::Take(const fs::path& file) {
+    const auto folded = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const auto free = [&](const std::string& name) {
+        return std::find(taken_.begin(), taken_.end(), folded(name)) == taken_.end();
+    };
+    std::string title = file.stem().string();
+    if (!free(title)) title = file.filename().string();
+    for (int k = 2; !free(title); ++k) title = file.filename().string() + FormatC(" (%d)", k);
+    taken_.push_back(folded(title));
+    return title;
+}
+
 std::string BatchRunSummary(const std::vector<BatchRefusal>& refused, int attempted,
-                            const std::vector<BatchRefusal>& unwritten, int loaded, bool logged) {
+                            const std::vector<BatchRefusal>& unwritten, int loaded, bool logged,
+                            const BatchWritten* written) {
     std::string text;
     if (!refused.empty())
         text = FormatC("Batch processing: %d of %d files could not be read.\n", static_cast<int>(refused.size()),
@@ -261,12 +306,17 @@ std::string BatchRunSummary(const std::vector<BatchRefusal>& refused, int attemp
                 FormatC("Batch processing: the results of %d of %d profiles could not all be written.\n",
                         static_cast<int>(unwritten.size()), std::max(loaded, static_cast<int>(unwritten.size()))) +
                 ListedEntries(unwritten);
-    if (logged && !text.empty()) text += "\n\nThe event log names every file with its reason.";
+    const bool trouble = !text.empty();
+    if (written) text += (text.empty() ? "" : "\n\n") + WrittenText(*written, loaded);
+    if (logged && trouble) text += "\n\nThe event log names every file with its reason.";
     return text;
 }
 
 std::string BatchImagePath(const std::string& resultsFolder, const fs::path& file, int record) {
-    const std::string title = file.stem().string();
+    return BatchImagePathOfTitle(resultsFolder, file.stem().string(), record);
+}
+
+std::string BatchImagePathOfTitle(const std::string& resultsFolder, const std::string& title, int record) {
     if (record < 0) return FormatC("%s%s.bmp", resultsFolder, title);
     return FormatC("%s%s=%02d.bmp", resultsFolder, title, record);
 }
@@ -313,6 +363,7 @@ void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env) {
     progress->PumpMessages();
     std::vector<BatchRefusal> refused, unwritten;
     int attempted = 0, loaded = 0;
+    BatchWritten written;
     {
         const RunSwitches switches(doc);
         BatchRun run(doc, env, *progress, total, FolderText(results.parent_path()));
@@ -325,11 +376,16 @@ void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env) {
         unwritten = run.Unwritten();
         attempted = run.Attempted();
         loaded = run.Loaded();
+        written = run.Written();
     }
+    written.resultsFile = results.string();
+    written.imageFolder = FolderText(results.parent_path());
+    written.exportFolder = doc.BatchExportFolder;
     host.UpdateAllViews();
     // Out of the silent run: a box, unless the host is unattended for another reason.
-    const std::string summary = BatchRunSummary(refused, attempted, unwritten, loaded, doc.LogEventsWhenAutoLoading);
-    if (!summary.empty()) host.Show(summary, Icon::Warning);
+    const std::string summary =
+            BatchRunSummary(refused, attempted, unwritten, loaded, doc.LogEventsWhenAutoLoading, &written);
+    host.Show(summary, refused.empty() && unwritten.empty() ? Icon::Information : Icon::Warning);
 }
 
 } // namespace rg

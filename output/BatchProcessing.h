@@ -75,8 +75,21 @@ std::vector<BatchFile> ListBatchFiles(const std::filesystem::path& folder, std::
 int CountBatchFiles(const std::filesystem::path& folder, std::string_view patternList, const ProfileCounters& counters);
 
 // The bitmap of one profile: "<results folder><title>.bmp", or "<title>=NN.bmp" for a record of a
-// multi-profile file (record < 0: none).
+// multi-profile file (record < 0: none). The title is the file's base name (the first form), or
+// the name the run gave the file apart from an earlier one of the same base name.
 std::string BatchImagePath(const std::string& resultsFolder, const std::filesystem::path& file, int record);
+std::string BatchImagePathOfTitle(const std::string& resultsFolder, const std::string& title, int record);
+
+// The names a run gives its files' images and exports: a file's base name, unless an earlier file
+// of the run has it (compared without case, as some file systems do): then its whole name, and
+// " (2)", " (3)"... after that while that is taken too.
+class BatchTitles {
+public:
+    std::string Take(const std::filesystem::path& file);
+
+private:
+    std::vector<std::string> taken_;  // folded to lower case
+};
 
 // A file (or one profile of a multi-profile file) that the run could not read, or whose results
 // it could not all write, and why.
@@ -85,12 +98,23 @@ struct BatchRefusal {
     std::string reason;  // what the readers said or the load path's own message; for results not
                          // written, each file that was not with the system's reason
 };
+// What a run wrote, and where.
+struct BatchWritten {
+    int rows = 0;     // parameter rows appended to resultsFile
+    int images = 0;   // bitmaps, in imageFolder
+    int exports = 0;  // profiles whose exports were all written, in exportFolder
+    std::string resultsFile, imageFolder, exportFolder;
+    // The files named apart from an earlier one of the same base name: file name, the name given.
+    std::vector<std::pair<std::string, std::string>> renamed;
+};
 // The end of a run: how many of the files it tried were refused and how many of the profiles it
-// read did not get all their results written, the first ones of each by name with their reasons,
-// and where the rest are when the event log is written. Empty when there is nothing to say.
+// read did not get all their results written, the first ones of each by name with their reasons;
+// then (when given) what it wrote where, and the files it named apart; and where the rest are when
+// the event log is written. Empty when there is nothing to say.
 inline constexpr std::size_t kBatchRefusalsListed = 10;
 std::string BatchRunSummary(const std::vector<BatchRefusal>& refused, int attempted,
-                            const std::vector<BatchRefusal>& unwritten, int loaded, bool logged);
+                            const std::vector<BatchRefusal>& unwritten, int loaded, bool logged,
+                            const BatchWritten* written = nullptr);
 
 // What the command borrows from the shell.
 struct BatchEnvironment {
@@ -101,8 +125,10 @@ struct BatchEnvironment {
     // file and the reason, when it could not be written.
     std::function<bool(const std::string& imagePath, std::string* error)> renderBitmap;
     // The profile exports of the loaded profile (RecordIndex names its record); empty: none.
-    // False, with the file and the reason, when one of them could not be written.
-    std::function<bool(std::string* error)> exportProfiles;
+    // nameSuffix follows the base name in their names: empty, or what names the file apart from
+    // an earlier one of the same base name (BatchTitles). False, with the file and the reason,
+    // when one of them could not be written.
+    std::function<bool(const std::string& nameSuffix, std::string* error)> exportProfiles;
     ProfileCounters counters = ReaderProfileCounters();
 };
 
@@ -110,7 +136,8 @@ struct BatchEnvironment {
 // is silent, so the text goes to the event log when that is kept), gets no bitmap and no exports,
 // and the end of the run says how many were refused. A profile whose parameter row, bitmap or
 // exports could not be written is logged with the file and the system's reason, and counted at
-// the end as well.
+// the end as well. The end says, too, what was written where, and which files were named apart
+// from an earlier one of the same base name, so that no file's image or exports replace another's.
 void RunBatchProcessing(CRugolithDoc& doc, const BatchEnvironment& env);
 
 } // namespace rg

@@ -96,16 +96,33 @@ void LogWriteFailure(const CRugolithDoc& doc, const std::string& error) {
 // is what the caller is told with the outcome: taken from here, not read back from the file,
 // which the next job from the same folder may already have marked as being processed. A failure
 // comes with its cause where the job knows it, for the caller's standard error. The final status
-// (a failure, or the success) is told to `ending` just before it is written.
+// (a failure, or the success) is told to `ending` just before it is written. A job whose caller
+// has gone writes only where its caller's start left its status (JobStatusFile).
 class JobStatus {
 public:
-    JobStatus(const CRugolithDoc& doc, std::filesystem::path folder, const JobVerdictHandler* ending = nullptr)
-        : doc_(doc), folder_(std::move(folder)), ending_(ending) {}
+    JobStatus(const CRugolithDoc& doc, std::filesystem::path folder, const JobVerdictHandler* ending = nullptr,
+              const JobStatusFile* file = nullptr)
+        : doc_(doc), folder_(std::move(folder)), ending_(ending) {
+        if (file) {
+            left_ = file->left;
+            callerGone_ = file->callerGone;
+        }
+    }
     // A status that cannot be written is logged with its cause, and the caller is told that cause.
     bool Write(std::string_view message) {
         std::string error;
-        if (WriteCommandLineStatus(folder_, message, &error)) {
-            last_ = message;
+        if (callerGone_) {
+            if (WriteLeftCommandLineStatus(folder_, message, left_, &error) || LeftToLaterStart(message)) {
+                Written(message);
+                return true;
+            }
+            Failed(error);
+            return false;
+        }
+        // What the caller's start wrote stays, unless it says something else.
+        if ((left_.file && !left_.taken && CommandLineStatusHolds(folder_, *left_.file, message)) ||
+            WriteCommandLineStatus(folder_, message, &error)) {
+            Written(message);
             return true;
         }
         Failed(error);
@@ -119,14 +136,40 @@ public:
     bool Succeed(std::string_view message) { return Final(true, message); }
     const std::string& Last() const { return last_; }
     const std::string& Cause() const { return cause_; }
+    bool LeftToLaterStart() const { return callerGone_ && left_.taken; }
+    bool NotWritten() const { return notWritten_; }
 
 private:
+    void Written(std::string_view message) {
+        last_ = message;
+        notWritten_ = false;
+    }
     void Failed(const std::string& error) {
+        notWritten_ = true;
         if (!error.empty()) LogWriteFailure(doc_, error);
         last_ = "ERROR: Could not write " + (error.empty() ? std::string(kCommandLineStatusFileName) : error);
     }
+    // The status file is a later start's: the status goes to the event log (once it is final, or
+    // whenever the event log is the only place left).
+    bool LeftToLaterStart(std::string_view message) {
+        if (!left_.taken) return false;
+        if (!toldLeft_) {
+            toldLeft_ = true;
+            LogJobEvent(doc_, "The status file " + CommandLineStatusPath(folder_).string() +
+                                      " was begun by a later job start from its folder: this job's status is not "
+                                      "written there");
+        }
+        LogJobEvent(doc_, "Status: " + std::string(message));
+        return true;
+    }
     bool Final(bool succeeded, std::string_view message) {
         if (!ending_ || !*ending_) return Write(message);
+        if (callerGone_) {
+            (*ending_)({succeeded, std::string(message), cause_, left_.taken ? std::nullopt : left_.file, left_.taken});
+            if (Write(message)) return true;
+            (*ending_)({false, last_, cause_, std::nullopt});
+            return false;
+        }
         const std::filesystem::path path = CommandLineStatusPath(folder_);
         const std::optional<FileIdentity> replaced = path.empty() ? std::nullopt : RegularFileIdentity(path);
         (*ending_)({succeeded, std::string(message), cause_, replaced});
@@ -136,7 +179,7 @@ private:
             // Declined: another file stands there. The caller, which waited no longer, has written
             // the status from the job's recorded end, and a start of its next job may have
             // followed: that status stays.
-            last_ = message;
+            Written(message);
             return true;
         }
         Failed(error);
@@ -148,6 +191,10 @@ private:
     const CRugolithDoc& doc_;
     std::filesystem::path folder_;
     const JobVerdictHandler* ending_;
+    CallerStatusFile left_;
+    bool callerGone_ = false;
+    bool toldLeft_ = false;
+    bool notWritten_ = false;
     std::string last_;
     std::string cause_;
 };
@@ -472,14 +519,21 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
 
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
                         AfterJob after, const JobVerdictHandler& verdict, const JobVerdictHandler& ending) {
+    return ProcessCommandLine(doc, commandLine, workingFolder, after, verdict, ending, nullptr);
+}
+
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
+                        AfterJob after, const JobVerdictHandler& verdict, const JobVerdictHandler& ending,
+                        const JobStatusFile* statusFile) {
     const CRugolithDoc::BusyScope busy(doc);
     // The passes and the closing analysis share the one profile the job loads, and no command
     // runs while the job keeps the document busy: what a pass leaves unchanged, the next reuses.
     const SwitchScope reuse(doc.ReuseUnchangedStages, true);
-    JobStatus status(doc, workingFolder, &ending);
+    JobStatus status(doc, workingFolder, &ending, statusFile);
     bool closing = false;
     const bool written = RunJob(doc, commandLine, workingFolder, status, closing);
-    if (verdict) verdict({written, status.Last(), status.Cause()});
+    if (verdict)
+        verdict({written, status.Last(), status.Cause(), std::nullopt, status.LeftToLaterStart(), status.NotWritten()});
     if (!closing) return written;
     // The closing analysis still runs unattended, so that nothing it reports can block the
     // job instance; the views are brought up to date afterwards.

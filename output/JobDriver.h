@@ -5,6 +5,7 @@
 // results file. Progress goes to the event log (when logging is on) and to the status file.
 #include "output/JobStatusTexts.h"
 #include "platform/core/HeldFile.h"
+#include "platform/core/JobSpool.h"
 
 #include <filesystem>
 #include <functional>
@@ -44,6 +45,11 @@ struct JobVerdict {
     std::string cause = {};
     // Told to `ending`: the status file that the final status is to replace (none: there is none).
     std::optional<FileIdentity> statusFile = {};
+    // The job's caller had gone, and a later start from its folder had begun its own status there:
+    // the job's status went to the event log only.
+    bool statusLeftToLaterStart = false;
+    // The job's last status could not be written: the status file does not tell its outcome.
+    bool statusNotWritten = false;
 };
 using JobVerdictHandler = std::function<void(const JobVerdict&)>;
 // The same, telling the verdict once, as soon as the job's status is final: before the closing
@@ -55,6 +61,20 @@ using JobVerdictHandler = std::function<void(const JobVerdict&)>;
 // whose status stays.
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
                         AfterJob after, const JobVerdictHandler& verdict, const JobVerdictHandler& ending = {});
+
+// The status file of the job's caller as the instance found it (JobSpool.h). A job run while its
+// caller waits writes its status file as any job does, but leaves a status that the caller's
+// start gave the file as it is. A job whose caller has gone (kept when its instance ended, run by
+// a later one) writes its status only into the file its caller's start left, never over one that
+// a later start from the same folder has begun: its status then goes to the event log, and the
+// verdict says so.
+struct JobStatusFile {
+    CallerStatusFile left;
+    bool callerGone = false;
+};
+bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const std::filesystem::path& workingFolder,
+                        AfterJob after, const JobVerdictHandler& verdict, const JobVerdictHandler& ending,
+                        const JobStatusFile* statusFile);
 
 // One pass: the first pass that runs loads the data file, later ones re-run the analysis; then
 // the pass's profile files and result lines. False when no profile is loaded. The status of a

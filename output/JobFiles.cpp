@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -234,6 +235,51 @@ bool ReplaceCommandLineStatus(const std::filesystem::path& folder, std::string_v
     // No earlier status passes for this one: the file it was to replace goes, while it is there.
     if (replaced && RegularFileIdentity(path) == replaced) ::unlink(path.c_str());
     return false;
+}
+
+bool CommandLineStatusHolds(const std::filesystem::path& folder, const FileIdentity& file, std::string_view message) {
+    const std::filesystem::path path = CommandLineStatusPath(folder);
+    HeldFile held;
+    if (path.empty() || !held.Open(path) || !(held.Identity() == file)) return false;
+    struct stat st {};
+    if (::fstat(held.Descriptor(), &st) != 0 || st.st_uid != ::getuid()) return false;
+    const std::string wanted = Utf8ToWindows1252(message);
+    if (file.size != wanted.size()) return false;
+    std::string bytes(wanted.size() + 1, '\0');
+    std::size_t have = 0;
+    while (have < bytes.size()) {
+        const ssize_t n = ::read(held.Descriptor(), bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    return have == wanted.size() && bytes.compare(0, have, wanted) == 0 && held.Unchanged();
+}
+
+bool WriteLeftCommandLineStatus(const std::filesystem::path& folder, std::string_view message, CallerStatusFile& left,
+                                std::string* error) {
+    if (left.taken) return false;
+    const std::filesystem::path path = CommandLineStatusPath(folder);
+    if (path.empty()) return false;
+    if (left.file && CommandLineStatusHolds(folder, *left.file, message)) return true;
+    bool declined = false;
+    bool written = false;
+    if (left.file) {
+        written = ReplaceCommandLineStatus(folder, message, left.file, declined, error);
+    } else {
+        AtomicFileWriter writer;
+        written = writer.Open(path, error) && writer.Append(Utf8ToWindows1252(message), error) &&
+                  writer.CommitIfAbsent(declined, error);
+    }
+    if (declined) {
+        left.taken = true;
+        return false;
+    }
+    // The file that now holds the job's status is the one it may write again; where the failed write
+    // removed the earlier one, none is left.
+    const std::optional<FileIdentity> now = RegularFileIdentity(path);
+    if (written || !now) left.file = now;
+    return written;
 }
 
 } // namespace rg

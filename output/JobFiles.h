@@ -4,6 +4,7 @@
 // temporary file and a rename, in Windows-1252. The output folder's files go into the folder as
 // it was entered (OutputFolder.h), or, while it is not, by their paths.
 #include "platform/core/HeldFile.h"
+#include "platform/core/JobSpool.h"
 #include "platform/core/OutputFolder.h"
 
 #include <array>
@@ -94,5 +95,14 @@ bool CompleteCommandLineStatus(const std::filesystem::path& folder, std::string_
 bool ReplaceCommandLineStatus(const std::filesystem::path& folder, std::string_view message,
                               const std::optional<FileIdentity>& replaced, bool& declined,
                               std::string* error = nullptr);
+// Whether the status file in the folder is the very file `file` names, as it was, a file of this
+// user, and holds exactly the message: a job need not write it again.
+bool CommandLineStatusHolds(const std::filesystem::path& folder, const FileIdentity& file, std::string_view message);
+// A job's status for a caller that has gone: it replaces only the file that the caller's start
+// left (`left`), or, where it left none, takes the name only where no file has it yet. Another
+// file there (or left.taken) is a later start's: it stays, left.taken is set and false returned.
+// Written, left names the new file. A write that fails otherwise is as ReplaceCommandLineStatus's.
+bool WriteLeftCommandLineStatus(const std::filesystem::path& folder, std::string_view message, CallerStatusFile& left,
+                                std::string* error = nullptr);
 
 } // namespace rg

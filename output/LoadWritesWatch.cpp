@@ -9,6 +9,7 @@ LoadWritesWatch::LoadWritesWatch(CRugolithDoc& doc) : doc_(doc), appendRow_(doc.
     doc_.services.appendParameterRow = [this](const std::string& path, std::string* error) {
         std::string reason;
         const bool written = appendRow_(path, &reason);
+        written_ += written;
         if (!written && failure_.empty()) failure_ = reason.empty() ? path + ": not written" : reason;
         if (error) *error = reason;
         return written;

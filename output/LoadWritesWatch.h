@@ -20,11 +20,14 @@ public:
     // The first write that failed, with its file and the system's reason; empty while all were
     // written.
     const std::string& Failure() const { return failure_; }
+    // The rows written.
+    int Written() const { return written_; }
 
 private:
     CRugolithDoc& doc_;
     std::function<bool(const std::string&, std::string*)> appendRow_;
     std::string failure_;
+    int written_ = 0;
 };
 
 // Why an unattended load refused the file at path, from what the readers said meanwhile (held with

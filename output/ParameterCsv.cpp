@@ -149,6 +149,72 @@ bool HeldByOtherProgram(const std::string& path) {
 
 void SleepFor(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
 
+bool ReadAt(int fd, off_t at, std::size_t size, std::string& bytes) {
+    bytes.resize(size);
+    std::size_t have = 0;
+    while (have < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + have, size - have, at + static_cast<off_t>(have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        have += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The offset of the file's last line that begins a header (the fixed column names at the start of
+// the file, after a UTF-8 byte-order mark, or after a line feed); -1 when it has none or cannot be
+// read. Read backwards in blocks, so that a long file costs a look at its end only.
+off_t LastHeaderLine(int fd, off_t size) {
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    static const std::string kAfterLineFeed = "\n" + std::string(kFixedColumnNames);
+    constexpr off_t kBlock = 1 << 16;
+    std::string window, block;
+    off_t windowStart = size;
+    while (windowStart > 0) {
+        const off_t from = std::max<off_t>(0, windowStart - kBlock);
+        if (!ReadAt(fd, from, static_cast<std::size_t>(windowStart - from), block)) return -1;
+        // What was looked at already stays only as far as a header line can reach back into it.
+        block.append(window, 0, std::min(window.size(), kAfterLineFeed.size()));
+        window.swap(block);
+        windowStart = from;
+        const std::size_t at = window.rfind(kAfterLineFeed);
+        if (at != std::string::npos) return from + static_cast<off_t>(at) + 1;
+    }
+    std::string_view first = window;
+    const off_t skipped = first.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    first.remove_prefix(static_cast<std::size_t>(skipped));
+    return first.substr(0, kFixedColumnNames.size()) == kFixedColumnNames ? skipped : -1;
+}
+
+// How the file being appended to ends: whether its last rows stand under exactly these header
+// lines (names and units, each with its line end, in the file's encoding), and what a header block
+// of the row's own needs before it to begin a line after an empty one. The file at path is read
+// through a descriptor of its own that must be the file appended to; one that cannot be read
+// counts as a file whose last header is another.
+struct FileEnd {
+    bool underHeader = false;
+    std::string beforeHeader;
+};
+FileEnd LookAtEnd(const std::string& path, int appendFd, std::string_view headerLines) {
+    struct stat written {};
+    if (::fstat(appendFd, &written) != 0) return {false, "\n"};
+    if (written.st_size == 0) return {};
+    FileEnd end{false, "\n"};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return end;
+    struct stat read {};
+    std::string bytes;
+    if (::fstat(fd, &read) == 0 && read.st_dev == written.st_dev && read.st_ino == written.st_ino &&
+        ReadAt(fd, read.st_size - 1, 1, bytes)) {
+        if (bytes != "\n") end.beforeHeader = "\n\n";
+        const off_t at = LastHeaderLine(fd, read.st_size);
+        end.underHeader = at >= 0 && read.st_size - at >= static_cast<off_t>(headerLines.size()) &&
+                          ReadAt(fd, at, headerLines.size(), bytes) && bytes == headerLines;
+    }
+    ::close(fd);
+    return end;
+}
+
 std::string NameAndExtension(const std::string& path) {
     const PathParts parts = SplitPath(path);
     return parts.name + parts.extension;
@@ -199,9 +265,14 @@ std::string BuildParameterCsvHeader(const CRugolithDoc& d) {
     return names + "\n" + units + "\n\n";
 }
 
+bool HasAnalysisResults(const CRugolithDoc& d) { return d.DataLoaded && d.ProfilesFiltered; }
+
 std::string BuildParameterSettingsText(const CRugolithDoc& d) {
     const double lt = d.PointCount * d.FileSpacingUM / 1000.0;
-    const double ln = d.EvalCount * d.WorkingSpacingUM / 1000.0;
+    // The evaluated length: the roughness stretch, without the filter's and the user's end
+    // discards, once the profiles are filtered.
+    const int evaluated = d.ProfilesFiltered && d.RoughnessCount > 0 ? d.RoughnessCount : d.EvalCount;
+    const double ln = evaluated * d.WorkingSpacingUM / 1000.0;
     // The file's columns have fixed decimals in either unit, so that rows of one file compare.
     return d.Metric ? FormatC("LT %.1lf mm / Ln %.2lf mm / %s", lt, ln, d.FilterText)
                     : FormatC("LT %.2lf in / Ln %.3lf in / %s", lt * kInchPerMM, ln * kInchPerMM, d.FilterText);
@@ -288,8 +359,11 @@ bool AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFu
         if (error) *error = path + ": no parameter results file; no row appended";
         return false;
     }
-    // Existence by the name itself, not by whether the file can be read: a file that exists
-    // but cannot be read must not get a second header in its middle.
+    if (!HasAnalysisResults(doc)) {
+        if (error) *error = path + ": the analysis computed no results; no row appended";
+        host.Show(FormatC("%s:  No analysis results - parameters not written.", NameAndExtension(path)));
+        return false;
+    }
     struct stat st {};
     const bool existed = ::lstat(path.c_str(), &st) == 0;
     const WaitCursorScope cursor(host, !doc.SilentMode);
@@ -310,9 +384,15 @@ bool AppendParameterRow(CRugolithDoc& doc, const std::string& path, const WaitFu
         return false;
     }
     doc.DescribeFormAndFilter();
-    std::string text = existed ? std::string() : BuildParameterCsvHeader(doc);
-    text += BuildParameterCsvRow(doc);
-    const bool written = AppendAll(fd, Utf8ToWindows1252(text));
+    // A row never stands under a header that is not its own: where the file's last header block
+    // names other columns or units (another selection, the other units, other row settings), or
+    // the file has none, the row's own header block goes before it.
+    const std::string header = Utf8ToWindows1252(BuildParameterCsvHeader(doc));
+    const std::string_view headerLines = std::string_view(header).substr(0, header.size() - 1);
+    const FileEnd end = LookAtEnd(path, fd, headerLines);
+    std::string text = end.underHeader ? std::string() : end.beforeHeader + header;
+    text += Utf8ToWindows1252(BuildParameterCsvRow(doc));
+    const bool written = AppendAll(fd, text);
     if (!written) {
         SetErrnoError(error, path);
         // An empty file of our making would take the next row without a header.

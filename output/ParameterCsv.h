@@ -29,6 +29,9 @@ std::string CsvText(std::string_view text);
 std::string BuildParameterCsvHeader(const CRugolithDoc& doc);
 std::string BuildParameterCsvRow(const CRugolithDoc& doc);
 std::string BuildParameterSettingsText(const CRugolithDoc& doc);
+// Whether the loaded profile's analysis got as far as results: one that stopped at its range
+// (a region of too few points) computed nothing, and gives no row.
+bool HasAnalysisResults(const CRugolithDoc& doc);
 
 // The question asked before rows go to a file that exists and does not begin with the parameter
 // header (a profile, say, that rows would make unreadable), and what the log says when nobody can
@@ -55,11 +58,14 @@ bool MayAppendParameterRows(CRugolithDoc& doc, const std::string& path);
 // use. With retry, a file in use is tried once more after 1500 ms.
 bool IsFileInUse(const std::string& path, bool allowRetry, const WaitFunction& wait = {});
 
-// Appends one row (and the header when the file did not exist) to the file at path. A file in
-// use gets "<name><ext>:  File is in use - parameters not written."; a file that
-// MayAppendParameterRows refuses is left alone; so is another user's file at the name, or one with
-// a second name (a hard link), told as "<name><ext>:  File belongs to another user - parameters
-// not written." or "...:  File has a second name (a hard link) - ..."; a file that cannot be
+// Appends one row to the file at path, with its header block before it when the file's last
+// header block is not the row's own (a new or empty file, another selection or other units). A file
+// in use gets "<name><ext>:  File is in use - parameters not written."; a file that
+// MayAppendParameterRows refuses is left alone, and so is every file while the analysis has no
+// results ("<name><ext>:  No analysis results - parameters not written."); so is another user's
+// file at the name, or one with a second name (a hard link), told as "<name><ext>:  File belongs
+// to another user - parameters not written." or "...:  File has a second name (a hard link) -
+// ..."; a file that cannot be
 // written is reported too,
 // and a failed write leaves the file as it was (a file that the failed write created is removed
 // again, so that the next row brings the header). True when the row is in the file; otherwise

@@ -59,6 +59,7 @@ std::string BatchProfileExportPath(const CRugolithDoc& doc, ProfileExportKind pr
 std::string BatchRecordSuffix(int recordIndex);
 // The selected kinds of a batch run, each written as CSV; the number of files written. The first
 // file that could not be written goes to error with the system's reason.
+// recordSuffix follows the profile file's base name in the exports' names.
 int ExportBatchProfiles(CRugolithDoc& doc, const std::string& recordSuffix = "", std::string* error = nullptr);
 
 } // namespace rg

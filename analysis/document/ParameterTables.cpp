@@ -152,6 +152,8 @@ void FillHtps(HtpTable& table, const char* label) {
 
 const std::array<CatalogueRow, kCatalogueParameterCount>& ParameterCatalogue() { return kCatalogue; }
 
+bool IsListedForSelection(std::string_view name) { return !EqualsIgnoringCase(name, "Rzi"); }
+
 int FindParameterEntryByName(std::string_view name, const ParameterEntry* entries, int count) {
     const std::size_t blank = name.find(' ');
     if (blank != std::string_view::npos) name = name.substr(0, blank);
@@ -189,13 +191,16 @@ void CRugolithDoc::InitParameterTables() {
     MotifAMM = 0.1;
     MotifBMM = 0.5;
 
+    // Everything that Parameter Selection offers is selected: all but Rzi, the jobs' Rz of each
+    // sampling length (its value is RzDIN's), which that dialog never lists, so that its OK with
+    // nothing changed would drop it and move every later column of a results row.
     ParameterCount = kCatalogueParameterCount;
+    WorkingParameterCount = 0;
     for (int i = 0; i < ParameterCount; ++i) {
-        Parameters[i].Selected = true;
+        Parameters[i].Selected = IsListedForSelection(Parameters[i].Name);
         Parameters[i].Computed = false;
-        WorkingParameters[i].CopyFrom(Parameters[i]);
+        if (Parameters[i].Selected) WorkingParameters[WorkingParameterCount++].CopyFrom(Parameters[i]);
     }
-    WorkingParameterCount = kCatalogueParameterCount;
 
     FillBearingRatios(PrimaryBearingRatios, "Pmr");
     FillBearingRatios(RoughnessBearingRatios, "Rmr");

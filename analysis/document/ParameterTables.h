@@ -12,6 +12,10 @@ inline constexpr int kCatalogueParameterCount = 107; // named parameters of the 
 inline constexpr int kBearingRatioRows = 10;         // rows of each bearing-ratio table
 inline constexpr int kHtpRows = 10;                  // rows of each Htp table
 
+// Whether Parameter Selection lists the parameter: every one but Rzi (any case), the jobs' Rz of
+// each sampling length. The default selection holds exactly what it lists.
+bool IsListedForSelection(std::string_view name);
+
 // One named parameter. Every field starts value-initialised so that spare rows read as empty.
 struct ParameterEntry {
     bool Selected = false;

@@ -10,17 +10,10 @@
 #include "platform/core/TypedNumbers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace rg {
 namespace {
-
-bool IsRzi(const std::string& name) {
-    return name.size() == 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'r' &&
-           std::tolower(static_cast<unsigned char>(name[1])) == 'z' &&
-           std::tolower(static_cast<unsigned char>(name[2])) == 'i';
-}
 
 double Percent(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 100.0) : 0.0; }
 
@@ -35,21 +28,21 @@ void DocumentCommands::OnParameterSelection() {
     const int tableRows = std::clamp(doc_.ParameterCount, 0, kParameterCapacity);
     const int workingRows = std::clamp(doc_.WorkingParameterCount, 0, kParameterCapacity);
     for (int i = 0; i < tableRows; ++i)
-        if (!IsRzi(doc_.Parameters[i].Name)) d.available.push_back(doc_.Parameters[i]);
+        if (IsListedForSelection(doc_.Parameters[i].Name)) d.available.push_back(doc_.Parameters[i]);
     for (int i = 0; i < workingRows; ++i)
-        if (!IsRzi(doc_.WorkingParameters[i].Name)) d.selected.push_back(doc_.WorkingParameters[i]);
+        if (IsListedForSelection(doc_.WorkingParameters[i].Name)) d.selected.push_back(doc_.WorkingParameters[i]);
     if (!Dialogs()->ParameterSelection(d)) return;
 
     std::size_t next = 0;
     for (int i = 0; i < tableRows && next < d.available.size(); ++i) {
-        if (IsRzi(doc_.Parameters[i].Name)) continue;
+        if (!IsListedForSelection(doc_.Parameters[i].Name)) continue;
         doc_.Parameters[i] = d.available[next++];
         doc_.Parameters[i].Selected = false;
     }
     int count = 0;
     for (const ParameterEntry& row : d.selected) {
         if (count == kParameterCapacity) break;  // the working copy holds 128 rows
-        if (IsRzi(row.Name)) continue;
+        if (!IsListedForSelection(row.Name)) continue;
         doc_.WorkingParameters[count] = row;
         doc_.WorkingParameters[count].Selected = true;
         ++count;

@@ -67,6 +67,8 @@ FilterCutoffDialogData FillFilterCutoffDialog(const CRugolithDoc& doc) {
     d.userLc = units::LengthToDisplay(userLcMM, metric);
     d.userLs = userLsMM * (metric ? units::kMmToUm : units::kMmToUin);
     d.discardLength = units::LengthToDisplay(doc.UserDiscardLengthMM, metric);
+    if (doc.DataLoaded && doc.EvalCount > 1 && doc.WorkingSpacingUM > 0.0)
+        d.halfEvaluatedLength = units::LengthToDisplay(doc.EvalCount * doc.WorkingSpacingUM / 2000.0, metric);
     return d;
 }
 

@@ -95,9 +95,13 @@ void DocumentCommands::OnFileNew() {
     doc_.ResetResults();
     doc_.ClearParameterValues();
     doc_.PointCount = 0;
-    // An empty document names no file in the heading or the title.
+    // An empty document names no file in the heading or the title, and nothing the file gave
+    // stays: the user's identification shows, with no date.
     doc_.FileName.clear();
     doc_.FilePath.clear();
+    doc_.Identification = doc_.UserIdentification;
+    doc_.DateText.clear();
+    doc_.LoadNote.clear();
     doc_.GetHost().UpdateAllViews();
 }
 

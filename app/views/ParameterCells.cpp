@@ -43,17 +43,26 @@ double ConstantHeightFor(std::string_view name, const CRugolithDoc& doc) {
     return doc.RoughnessHSCHeight;
 }
 
+// A setting's number in an annotation: with the decimals given while it has at most seven digits
+// before the point, else in exponent form, so that no setting typed as 1e300 is drawn as a
+// number of 300 digits.
+std::string AnnotationNumber(double value, int decimals) {
+    if (!std::isfinite(value)) return "-";
+    if (std::fabs(value) >= 1.0e7) return FormatC("%.3e", value);
+    return FormatC("%.*lf", decimals, value);
+}
+
 std::string RadiusText(double radiusMM, bool metric) {
     // Two decimals of the metre, millimetre or micrometre the metric text picks; in inches as
     // many decimals as carry the same (one for metres, four for millimetres, seven below).
     const double metricUnitMM = radiusMM >= 1000.0 ? 1000.0 : radiusMM >= 1.0 ? 1.0 : 0.001;
     if (!metric) {
         const int decimals = ImperialDecimals(1, 2, kViewInchPerMm * metricUnitMM);
-        return FormatC("   (Radius: %.*lf in)", decimals, radiusMM * kViewInchPerMm);
+        return "   (Radius: " + AnnotationNumber(radiusMM * kViewInchPerMm, decimals) + " in)";
     }
-    if (metricUnitMM == 1000.0) return FormatC("   (Radius: %.2lf m)", radiusMM * 0.001);
-    if (metricUnitMM == 1.0) return FormatC("   (Radius: %.2lf mm)", radiusMM);
-    return FormatC("   (Radius: %.2lf \u00B5m)", radiusMM * 1000.0);
+    if (metricUnitMM == 1000.0) return "   (Radius: " + AnnotationNumber(radiusMM * 0.001, 2) + " m)";
+    if (metricUnitMM == 1.0) return "   (Radius: " + AnnotationNumber(radiusMM, 2) + " mm)";
+    return "   (Radius: " + AnnotationNumber(radiusMM * 1000.0, 2) + " \u00B5m)";
 }
 
 } // namespace
@@ -151,19 +160,25 @@ std::string AnnotationText(std::string_view name, const CRugolithDoc& doc, bool 
     if (name == "Rsm") return FormatC("   (z: %.0lf %%    l: %.0lf %%)", doc.RsmRzPercent, doc.RsmSamplingLengthPercent);
     if (is({"Ppc", "Wpc", "Rpc"})) {
         const double level = name == "Ppc" ? doc.PrimaryPcLevel : name == "Wpc" ? doc.WavinessPcLevel : doc.RoughnessPcLevel;
-        return metric ? FormatC("   (+/- %.3lf \u00B5m)", level * 0.5)
-                      : FormatC("   (+/- %.*lf \u00B5in)", ImperialDecimals(0, 3, kViewMicroInchPerMicron),
-                                level * 0.5 * kViewMicroInchPerMicron);
+        return metric ? "   (+/- " + AnnotationNumber(level * 0.5, 3) + " \u00B5m)"
+                      : "   (+/- " +
+                                AnnotationNumber(level * 0.5 * kViewMicroInchPerMicron,
+                                                 ImperialDecimals(0, 3, kViewMicroInchPerMicron)) +
+                                " \u00B5in)";
     }
     if (is({"Weslp", "Weslpl", "Wlslp", "Wlslpl"}))
-        return metric ? FormatC("   (Window: %.3lf mm)", doc.AsphereSlopeWindowMM)
-                      : FormatC("   (Window: %.*lf in)", ImperialDecimals(3, 3, kViewInchPerMm),
-                                doc.AsphereSlopeWindowMM * kViewInchPerMm);
+        return metric ? "   (Window: " + AnnotationNumber(doc.AsphereSlopeWindowMM, 3) + " mm)"
+                      : "   (Window: " +
+                                AnnotationNumber(doc.AsphereSlopeWindowMM * kViewInchPerMm,
+                                                 ImperialDecimals(3, 3, kViewInchPerMm)) +
+                                " in)";
     if (name == "Wseg")
         // Whole inches would show typical windows (a few mm) as "0 in".
-        return metric ? FormatC("   (Segment: %.1lf mm)", doc.WindowWidthForWseg)
-                      : FormatC("   (Segment: %.*lf in)", ImperialDecimals(0, 1, kViewInchPerMm),
-                                doc.WindowWidthForWseg * kViewInchPerMm);
+        return metric ? "   (Segment: " + AnnotationNumber(doc.WindowWidthForWseg, 1) + " mm)"
+                      : "   (Segment: " +
+                                AnnotationNumber(doc.WindowWidthForWseg * kViewInchPerMm,
+                                                 ImperialDecimals(0, 1, kViewInchPerMm)) +
+                                " in)";
     return {};
 }
 

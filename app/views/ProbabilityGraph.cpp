@@ -2,6 +2,7 @@
 
 #include "analysis/params/NormalDistribution.h"
 #include "graphics/AxisLabels.h"
+#include "graphics/ClickableProfileGraphSupport.h"
 #include "graphics/ProbabilityScale.h"
 #include "platform/core/Numbers.h"
 
@@ -85,8 +86,9 @@ void CProbabilityGraph::DrawYGrid(QPainter& painter) {
     const double step = yGridStep;
     if (!(std::isfinite(step) && step > 0.0) || !std::isfinite(firstYGridLine) || !(yMaximum > yMinimum)) return;
     painter.save();
-    const QPen dotted = Pen(gridColour, gridPenWidth, Qt::DotLine);
-    const QPen dashDot = Pen(QColor(0, 0, 0), gridPenWidth, Qt::DashDotLine);
+    // Dotted on paper as on the screen.
+    const QPen dotted = graph_support::MakeGridPen(gridColour, gridPenWidth, Qt::DotLine, DeviceDpi(painter));
+    const QPen dashDot = graph_support::MakeGridPen(QColor(0, 0, 0), gridPenWidth, Qt::DashDotLine, DeviceDpi(painter));
     // Lines first + k step below the maximum; the count is bounded, so a tiny user step thins
     // the grid instead of hanging the paint.
     double k0 = 0.0;

@@ -25,6 +25,8 @@ constexpr std::string_view kEndedField = " ended=";
 constexpr std::string_view kStatusField = " status=";
 constexpr std::string_view kReplacesField = " replaces=";
 constexpr std::string_view kReplacesNone = "none";
+constexpr std::string_view kCallerField = " caller=";
+constexpr std::string_view kCallerTaken = "taken";
 constexpr std::string_view kEntrySuffix = ".job";
 constexpr std::string_view kSetAsideSuffix = ".bad";
 constexpr std::string_view kClaimSuffix = ".claim";
@@ -37,23 +39,27 @@ std::uint32_t Fnv1a(std::string_view first, std::string_view second) {
     return h;
 }
 
+// "none" or "<device>:<inode>:<size>:<mtime ns>".
+std::string FileText(const std::optional<FileIdentity>& file) {
+    if (!file) return std::string(kReplacesNone);
+    return std::to_string(file->device) + ':' + std::to_string(file->inode) + ':' + std::to_string(file->size) + ':' +
+           std::to_string(static_cast<std::uint64_t>(file->modifiedNs));
+}
+
 // The header line up to its sum.
-std::string HeaderFields(int attempts, const std::optional<SpooledJobEnd>& ended) {
+std::string HeaderFields(int attempts, const std::optional<CallerStatusFile>& caller,
+                         const std::optional<SpooledJobEnd>& ended) {
     std::string fields = std::string(kHeaderStart) + std::to_string(attempts);
+    if (caller) {
+        fields += kCallerField;
+        fields += caller->taken ? std::string(kCallerTaken) : FileText(caller->file);
+    }
     if (ended) {
         fields += kEndedField;
         fields += ended->succeeded ? 'S' : 'F';
         fields += kStatusField;
         fields += std::to_string(ended->status.size());
-        if (ended->statusFileSeen) {
-            fields += kReplacesField;
-            if (const std::optional<FileIdentity>& file = ended->statusFile) {
-                fields += std::to_string(file->device) + ':' + std::to_string(file->inode) + ':' +
-                          std::to_string(file->size) + ':' + std::to_string(static_cast<std::uint64_t>(file->modifiedNs));
-            } else {
-                fields += kReplacesNone;
-            }
-        }
+        if (ended->statusFileSeen) fields += std::string(kReplacesField) + FileText(ended->statusFile);
     }
     return fields;
 }
@@ -82,18 +88,15 @@ bool ReadNumber64(std::string_view text, std::size_t& at, std::uint64_t& value) 
     return at != start;
 }
 
-// " replaces=none" or " replaces=<device>:<inode>:<size>:<mtime ns>" at `at`, when it is there.
-bool ReadReplacedStatusFile(std::string_view text, std::size_t& at, SpooledJobEnd& end);
-
 bool Follows(std::string_view text, std::size_t& at, std::string_view expected) {
     if (text.substr(at, expected.size()) != expected) return false;
     at += expected.size();
     return true;
 }
 
-bool ReadReplacedStatusFile(std::string_view text, std::size_t& at, SpooledJobEnd& end) {
-    if (!Follows(text, at, kReplacesField)) return true;  // not looked at
-    end.statusFileSeen = true;
+// "none" or "<device>:<inode>:<size>:<mtime ns>" at `at`.
+bool ReadFileText(std::string_view text, std::size_t& at, std::optional<FileIdentity>& found) {
+    found.reset();
     if (Follows(text, at, kReplacesNone)) return true;
     FileIdentity file;
     std::uint64_t modified = 0;
@@ -104,8 +107,26 @@ bool ReadReplacedStatusFile(std::string_view text, std::size_t& at, SpooledJobEn
     if (!ReadNumber64(text, at, size) || !Follows(text, at, ":") || !ReadNumber64(text, at, modified)) return false;
     file.size = static_cast<std::uintmax_t>(size);
     file.modifiedNs = static_cast<std::int64_t>(modified);
-    end.statusFile = file;
+    found = file;
     return true;
+}
+
+// " replaces=..." at `at`, when it is there.
+bool ReadReplacedStatusFile(std::string_view text, std::size_t& at, SpooledJobEnd& end) {
+    if (!Follows(text, at, kReplacesField)) return true;  // not looked at
+    end.statusFileSeen = true;
+    return ReadFileText(text, at, end.statusFile);
+}
+
+// " caller=..." at `at`, when it is there.
+bool ReadCallerStatusFile(std::string_view text, std::size_t& at, std::optional<CallerStatusFile>& caller) {
+    if (!Follows(text, at, kCallerField)) return true;  // not looked at
+    caller = CallerStatusFile{};
+    if (Follows(text, at, kCallerTaken)) {
+        caller->taken = true;
+        return true;
+    }
+    return ReadFileText(text, at, caller->file);
 }
 
 std::string HeaderLine(const std::string& fields, std::string_view body) {
@@ -187,15 +208,19 @@ bool ForEachName(int folderFd, Visit visit) {
 
 } // namespace
 
-std::string EncodeSpoolEntry(const JobHandOver& job, int attempts, const std::optional<SpooledJobEnd>& ended) {
-    std::optional<SpooledJobEnd> end = ended;
+std::string EncodeSpoolEntry(const SpooledJob& entry) {
+    std::optional<SpooledJobEnd> end = entry.ended;
     if (end) {
         end->status.resize(std::min(end->status.size(), kMaxJobStatusBytes));
         end->cause.resize(std::min(end->cause.size(), kMaxJobStatusBytes));
     }
-    std::string body = EncodeJobHandOver(job);
+    std::string body = EncodeJobHandOver(entry.job);
     if (end) body += end->status + end->cause;
-    return HeaderLine(HeaderFields(attempts, end), body) + body;
+    return HeaderLine(HeaderFields(entry.attempts, entry.callerStatus, end), body) + body;
+}
+
+std::string EncodeSpoolEntry(const JobHandOver& job, int attempts, const std::optional<SpooledJobEnd>& ended) {
+    return EncodeSpoolEntry(SpooledJob{0, attempts, job, ended});
 }
 
 bool DecodeSpoolEntry(std::string_view bytes, SpooledJob& entry) {
@@ -207,6 +232,8 @@ bool DecodeSpoolEntry(std::string_view bytes, SpooledJob& entry) {
     if (!Follows(header, at, kHeaderStart)) return false;
     at = ReadBoundedNumber(header, at, kMaxRecordedAttempts, count);
     if (at == std::string_view::npos) return false;
+    std::optional<CallerStatusFile> caller;
+    if (!ReadCallerStatusFile(header, at, caller)) return false;
     std::optional<SpooledJobEnd> ended;
     if (Follows(header, at, kEndedField)) {
         if (at >= header.size() || (header[at] != 'S' && header[at] != 'F')) return false;
@@ -219,7 +246,7 @@ bool DecodeSpoolEntry(std::string_view bytes, SpooledJob& entry) {
     }
     // The line must be exactly what these fields and the rest give: that checks the sum and
     // refuses every other spelling of the line.
-    if (HeaderLine(HeaderFields(static_cast<int>(count), ended), body) != header) return false;
+    if (HeaderLine(HeaderFields(static_cast<int>(count), caller, ended), body) != header) return false;
     JobHandOver decoded;
     std::size_t consumed = 0;
     if (DecodeJobHandOver(body, decoded, consumed) != MessageStatus::Complete) return false;
@@ -234,6 +261,7 @@ bool DecodeSpoolEntry(std::string_view bytes, SpooledJob& entry) {
     entry.job = std::move(decoded);
     entry.attempts = static_cast<int>(count);
     entry.ended = std::move(ended);
+    entry.callerStatus = caller;
     return true;
 }
 
@@ -432,8 +460,7 @@ HandOverClaim JobSpool::Claim(std::uint64_t number, const std::string& token, st
 
 bool JobSpool::Write(const SpooledJob& entry, std::string* error) {
     if (folderFd_ < 0) { SetError(error, "the job spool is not open"); return false; }
-    if (!WriteFileAtomically(folder_ / SpoolEntryName(entry.number), EncodeSpoolEntry(entry.job, entry.attempts, entry.ended),
-                             error))
+    if (!WriteFileAtomically(folder_ / SpoolEntryName(entry.number), EncodeSpoolEntry(entry), error))
         return false;
     // The rename itself must reach the disk before the caller is told.
     if (::fsync(folderFd_) != 0) { SetErrnoError(error, folder_.string()); return false; }
@@ -473,11 +500,14 @@ bool JobSpool::Read(std::uint64_t number, SpooledJob& entry, std::string* error)
     return true;
 }
 
-bool JobSpool::BeginRun(std::uint64_t number, int* attempts, std::string* error) {
+bool JobSpool::BeginRun(std::uint64_t number, int* attempts, std::string* error,
+                        const std::optional<CallerStatusFile>& seen, std::optional<CallerStatusFile>* callerStatus) {
     SpooledJob entry;
     if (!Read(number, entry, error)) return false;
     entry.attempts = std::min(entry.attempts + 1, kMaxRecordedAttempts);
+    if (!entry.callerStatus) entry.callerStatus = seen;
     if (attempts) *attempts = entry.attempts;
+    if (callerStatus) *callerStatus = entry.callerStatus;
     return Write(entry, error);
 }
 

@@ -11,7 +11,8 @@
 // runs begun on it, so that a job that ends the program every time is given up after
 // kMaxJobAttempts runs instead of being run again by every new instance, and records how the job
 // ended before its final status is written, so that an instance that dies between that status and
-// the entry's removal leaves a job that is never run again. Every rewrite of an entry keeps what
+// the entry's removal leaves a job that is never run again, and which status file its caller's
+// start left, so that a job run after its caller has gone writes its status only there. Every rewrite of an entry keeps what
 // it was recorded with (its caller's token among it). Only a job-mode start
 // that becomes the job instance opens the spool: an interactive instance takes no jobs, so what
 // is left waits for the next job-mode start.
@@ -30,7 +31,7 @@ namespace rg {
 
 inline constexpr int kMaxJobAttempts = 3;
 // The longest header line of an entry, its line end included.
-inline constexpr std::size_t kMaxSpoolHeaderBytes = 192;
+inline constexpr std::size_t kMaxSpoolHeaderBytes = 320;
 // The largest entry: a header line, the largest hand-over message and the end of the job.
 inline constexpr std::size_t kMaxSpoolEntryBytes =
         kMaxSpoolHeaderBytes + kInstanceMessageHeaderBytes + kMaxInstanceMessageBytes + 2 * kMaxJobStatusBytes;
@@ -48,17 +49,30 @@ struct SpooledJobEnd {
     std::optional<FileIdentity> statusFile = {};
 };
 
+// The status file that a job's caller left in its folder, as the instance found it when the job's
+// first run began (or, for a job that never began, when a later instance found it left): the file
+// (none: none stood there), or taken: a later start from the same folder had begun its own status
+// there by then. A job whose caller has gone writes its status only into that file.
+struct CallerStatusFile {
+    bool taken = false;
+    std::optional<FileIdentity> file = {};
+    bool operator==(const CallerStatusFile&) const = default;
+};
+
 struct SpooledJob {
     std::uint64_t number = 0;  // the order taken, from 1
     int attempts = 0;          // runs begun so far
     JobHandOver job;
     std::optional<SpooledJobEnd> ended = {};  // set once the job has ended: it never runs again
+    std::optional<CallerStatusFile> callerStatus = {};  // not looked at yet (or an earlier version's entry)
 };
 
 // An entry's bytes: the line
-// "RGS1 attempts=<n>[ ended=<S|F> status=<length>[ replaces=<none|device:inode:size:mtime ns>]] sum=<8 hex digits>",
-// then the hand-over message and, for a job that ended, its status and cause. The sum (FNV-1a,
-// 32 bits) covers the line before it and everything after the line.
+// "RGS1 attempts=<n>[ caller=<taken|none|file>][ ended=<S|F> status=<length>[ replaces=<none|file>]] sum=<8 hex digits>",
+// a file given as "<device>:<inode>:<size>:<mtime ns>", then the hand-over message and, for a job
+// that ended, its status and cause. The sum (FNV-1a, 32 bits) covers the line before it and
+// everything after the line.
+std::string EncodeSpoolEntry(const SpooledJob& entry);
 std::string EncodeSpoolEntry(const JobHandOver& job, int attempts, const std::optional<SpooledJobEnd>& ended = {});
 // False unless the bytes are exactly one whole entry, with a sum that fits, an attempt count
 // from 0 to 1000, a working folder that is empty or absolute and no NUL byte in the message.
@@ -117,8 +131,10 @@ public:
     // Writes the entry as given.
     bool Update(const SpooledJob& entry, std::string* error = nullptr);
     // A run of the job begins: its entry, as recorded, counts one run more (attempts gets the
-    // count).
-    bool BeginRun(std::uint64_t number, int* attempts = nullptr, std::string* error = nullptr);
+    // count) and, unless it has one already, takes the caller's status file as given (callerStatus
+    // gets the one it holds then).
+    bool BeginRun(std::uint64_t number, int* attempts = nullptr, std::string* error = nullptr,
+                  const std::optional<CallerStatusFile>& seen = {}, std::optional<CallerStatusFile>* callerStatus = nullptr);
     // The job has ended so (its final status is written next): its entry, as recorded, says so.
     bool RecordEnd(std::uint64_t number, const SpooledJobEnd& end, std::string* error = nullptr);
     // The job is finished: its entry goes.

@@ -93,11 +93,20 @@ TEST_F(DesktopWindowTest, CloseAndNewNameNoFile) {
         SCOPED_TRACE(command);
         ASSERT_NE(app->OpenDataFile(Example(), true), nullptr);
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("Example.twk - Rugolith"));
+        ASSERT_NE(doc.Identification, doc.UserIdentification) << "the file names its part";
+        ASSERT_FALSE(doc.DateText.empty());
+        EXPECT_TRUE(frame->QueryCommand(ids::kFilePrint).enabled);
         frame->ExecuteCommand(command);
         EXPECT_FALSE(doc.DataLoaded);
         EXPECT_EQ(HeadingFileLine(doc, &frame->settings).find("Example"), std::string::npos);
         EXPECT_EQ(HeadingFileLine(doc, &frame->settings), "(Rugolith.ini)");
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Rugolith"));
+        // Nothing of the file stays: the user's identification, no date, and nothing to print.
+        EXPECT_EQ(doc.Identification, doc.UserIdentification);
+        EXPECT_EQ(doc.DateText, "");
+        for (const int print : {ids::kFilePrint, ids::kFilePrintPreview, ids::kFilePrintDirect})
+            EXPECT_FALSE(frame->QueryCommand(print).enabled) << print;
+        EXPECT_TRUE(frame->QueryCommand(ids::kFilePrintSetup).enabled);
     }
     frame->hide();
 }

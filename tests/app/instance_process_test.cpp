@@ -984,6 +984,82 @@ TEST_F(InstanceProcessTest, AStoppedInstanceIsGivenUpAfterTheLimitAndRunsTheJobW
     EXPECT_EQ(CountBegins(TraceLines()), 2) << "the kept job ran once";
 }
 
+// A job kept when its instance was killed, while it waited or while it ran, is run by the next
+// instance. When that instance is the next start from the kept job's folder, the status file that
+// start began there stays as it is until its own job's outcome replaces it: the kept job's outcome
+// never stands in it (its results stand in its output folder, and the new instance says on its
+// standard error where the status went). An instance started from another folder gives the kept
+// job's outcome to the status file its caller left.
+TEST_F(InstanceProcessTest, AKeptJobsOutcomeNeverReplacesTheStatusOfALaterStartFromItsFolder) {
+    struct Case {
+        const char* name;
+        bool began;          // the kept job ran when its instance was killed
+        bool fromItsFolder;  // the next start is made in the kept job's folder
+    };
+    for (const Case& c : {Case{"waiting", false, true}, Case{"running", true, true},
+                          Case{"running, next elsewhere", true, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string tag = c.name;
+        const std::filesystem::path own = StaleCallerFolder("own " + tag, true);
+        const std::filesystem::path caller = StaleCallerFolder("caller " + tag, true);
+        const int begun = CountBegins(TraceLines()), ended = CountPrefixed(TraceLines(), "end ");
+        // Held in its writes: the instance's own job, or the caller's once the own one has ended.
+        QProcess* instance = LaunchCaller(CallerArgs(), own, ShortLimit(HoldWritesIn(c.began ? caller / "out" : own / "out")));
+        if (c.began) ASSERT_TRUE(WaitForTrace("end ", ended + 1, test::kWaitDeadlineMs)) << "its own job has ended";
+        else ASSERT_TRUE(WaitForTrace("begin ", begun + 1, test::kWaitDeadlineMs)) << "its own job runs, held";
+        QProcess* kept = LaunchCaller(CallerArgs(), caller, ShortLimit());
+        ASSERT_TRUE(WaitForRecordedJob(caller));
+        if (c.began) ASSERT_TRUE(WaitForTrace("begin ", begun + 2, test::kWaitDeadlineMs)) << "the caller's job runs, held";
+        instance->kill();
+        ASSERT_TRUE(instance->waitForFinished(test::kWaitDeadlineMs));
+        ASSERT_TRUE(kept->waitForFinished(test::kWaitDeadlineMs));
+        const std::string keptError = kept->readAllStandardError().toStdString();
+        EXPECT_EQ(kept->exitCode(), kInstanceLostExitCode) << keptError;
+        EXPECT_NE(keptError.find(kKeptText), std::string::npos) << keptError;
+        EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusProcessingIni);
+        ReleaseWrites();
+        // An earlier job's results stand in both output folders.
+        ASSERT_TRUE(WriteFileAtomically(caller / "out" / "RESULTS.da", "stale results\n"));
+        const std::filesystem::path next = c.fromItsFolder ? caller : StaleCallerFolder("next " + tag, true);
+        std::filesystem::create_directories(next / "outB");
+        ASSERT_TRUE(WriteFileAtomically(next / "outB" / "RESULTS.da", "stale results\n"));
+
+        // The next start stops once it runs the kept job, before that job removes the earlier
+        // results, and its own job is held in its writes.
+        const std::filesystem::path holding = folder / ("holding " + tag);
+        QProcess* start = LaunchCaller(
+                {"job.ini", "data.twk", "outB"}, next,
+                Joined(StopAt("unlink " + (caller / "out" / "RESULTS.da").string()),
+                       Joined(HoldWritesIn(next / "outB"), {{"RUGOLITH_TEST_HOLDING", QString::fromStdString(holding.string())}})));
+        const auto pid = static_cast<pid_t>(start->processId());
+        ASSERT_TRUE(test::WaitUntil([&] { return IsStopped(pid); })) << "stopped as the kept job begins";
+        const std::filesystem::path nextStatus = next / kCommandLineStatusFileName;
+        EXPECT_EQ(Read(nextStatus), kStatusProcessingIni);
+        const auto begunThere = FileIdentity(nextStatus);
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(holding); })) << "its own job runs, held";
+        EXPECT_NE(Read(caller / "out" / "RESULTS.da").find("\nPt = "), std::string::npos) << "the kept job ran";
+        if (c.fromItsFolder) {
+            EXPECT_EQ(Read(nextStatus), kStatusProcessingIni);
+            EXPECT_EQ(FileIdentity(nextStatus), begunThere) << "the status file the start began is its own";
+            std::string said;
+            EXPECT_NE(ErrorText(start, &said, "is a later job start's").find(kStatusResultsWritten), std::string::npos)
+                << said;
+        } else {
+            EXPECT_EQ(Read(caller / kCommandLineStatusFileName), kStatusResultsWritten) << "the kept job's own status file";
+            EXPECT_EQ(Read(nextStatus), kStatusProcessingIni);
+        }
+        EXPECT_EQ(Read(next / "outB" / "RESULTS.da").find("\nPt = "), std::string::npos) << "its own job is to come";
+        ReleaseWrites();
+        EXPECT_TRUE(WaitForFileText(nextStatus, kStatusResultsWritten, test::kWaitDeadlineMs));
+        EXPECT_NE(Read(next / "outB" / "RESULTS.da").find("\nPt = "), std::string::npos);
+        EXPECT_EQ(BeginsOf(caller), (c.began ? 2 : 1) + (c.fromItsFolder ? 1 : 0)) << "the kept job ran once more";
+        start->kill();
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs));
+        std::filesystem::remove_all(SpoolFolder());
+    }
+}
+
 // The instance's writes into one caller's folder hang (a stalled file system) while that
 // caller's job runs: every other caller's job is taken meanwhile, no caller gives up however long
 // the hang lasts, and every job runs once the writes go on.
@@ -1068,6 +1144,58 @@ TEST_F(InstanceProcessTest, AStatusFileThatCannotBeWrittenIsSaidOnStandardError)
         if (instance) instance->kill();
     }
     if (::geteuid() != 0) std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+}
+
+// The first job start from a folder where its status cannot be written (a full disk, where the
+// status it begins with may still take the place of the earlier one; a read-only one) does not
+// stay open as the job instance: its caller, who would read that file, would have nothing to read.
+// It runs its job and ends with its exit status and standard error saying why, and the next start
+// becomes the instance.
+TEST_F(InstanceProcessTest, AFirstStartWhoseStatusCannotBeWrittenRunsItsJobAndEnds) {
+    const std::filesystem::path examples(RUGOLITH_EXAMPLES);
+    const auto fill = [&](const std::filesystem::path& f) {
+        std::filesystem::copy_file(examples / "ExampleJob.ini", f / "job.ini");
+        std::filesystem::copy_file(examples / "Example.twk", f / "data.twk");
+    };
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "read-only");
+        test::SmallFileSystem disk("1m");
+        std::filesystem::path there;
+        std::string why;
+        if (full && disk.Mounted()) {
+            there = disk.path();
+            fill(there);
+            ASSERT_TRUE(WriteFileAtomically(there / kCommandLineStatusFileName, kStatusResultsWritten));
+            disk.Fill();
+        } else if (full) {
+            why = disk.Why();
+        } else {
+            there = ReadOnlyCallerFolder(disk, why, fill);
+        }
+        if (there.empty()) {
+            std::printf("skipped: %s\n", why.c_str());
+            continue;
+        }
+        const std::filesystem::path out = folder / (full ? "out full" : "out read-only");
+        QProcess* start = LaunchCaller({"job.ini", "data.twk", QString::fromStdString(out.string())}, there);
+        ASSERT_TRUE(start->waitForFinished(test::kWaitDeadlineMs)) << "it does not stay open";
+        const std::string error = start->readAllStandardError().toStdString();
+        EXPECT_EQ(start->exitCode(), kJobFailedExitCode) << error;
+        const std::string status = (there / kCommandLineStatusFileName).string();
+        EXPECT_NE(error.find("without staying open as the job instance"), std::string::npos) << error;
+        EXPECT_NE(error.find("the job ended with an error: ERROR: Could not write " + status), std::string::npos) << error;
+        // Read-only, the earlier job's status stays: standard error says it is not this job's.
+        if (full) EXPECT_NE(Read(there / kCommandLineStatusFileName), kStatusResultsWritten) << "no earlier job's status";
+        EXPECT_NE(Read(out / "RESULTS.da").find("Ra = "), std::string::npos) << "its job ran";
+        if (::geteuid() != 0 && !full) std::filesystem::permissions(there, std::filesystem::perms::owner_all);
+    }
+    // Nothing is left registered: the next start becomes the instance.
+    const std::filesystem::path next = StaleCallerFolder("next", true);
+    std::filesystem::remove(next / kCommandLineStatusFileName);
+    QProcess* instance = LaunchCaller(CallerArgs(), next);
+    EXPECT_TRUE(WaitForFileText(next / kCommandLineStatusFileName, kStatusResultsWritten, test::kWaitDeadlineMs));
+    EXPECT_TRUE(WaitForRegistration(test::kWaitDeadlineMs));
+    EXPECT_EQ(instance->state(), QProcess::Running);
 }
 
 // A caller whose status file cannot be written (its folder read-only, an earlier job's success in

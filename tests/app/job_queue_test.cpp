@@ -60,7 +60,8 @@ TEST_F(JobQueueTest, AVerdictIsPassedOnOnceAsSoonAsTheJobTellsIt) {
     std::vector<std::pair<std::uint64_t, JobVerdict>> finished;
     bool passedOnBeforeTheJobReturned = false;
     JobQueue queue(doc, JobQueue::Processor([&](CRugolithDoc&, const std::string& line, const std::filesystem::path&,
-                                                const JobVerdictHandler& tell, const JobVerdictHandler&) {
+                                                const JobVerdictHandler& tell, const JobVerdictHandler&,
+                                                const JobStatusFile*) {
         if (line != "tells") return true;
         tell({false, "ERROR: the job's own status"});
         passedOnBeforeTheJobReturned = finished.size() == 1;

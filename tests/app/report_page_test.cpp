@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -169,6 +170,46 @@ TEST_F(ExampleTest, PortraitPageLinesUpTheBlocksAndKeepsTheScreenColumns) {
     };
     EXPECT_GT(inked(result.curvesPlot), 50);
     EXPECT_GT(inked(result.spectrumPlot), 20);
+}
+
+// The page's spectrum shows the X cursors and read-outs of the spectrum pane where it shows them,
+// at the pane's values, none where the pane hides them, and a fresh pane's where there is no pane.
+TEST_F(ExampleTest, ThePagesSpectrumShowsThePanesCursors) {
+    struct Case {
+        const char* what;
+        bool pane, shown;
+        double values[2];
+        int lines;
+    };
+    const double lo = 2.0 * doc.WorkingSpacingUM * 0.001, hi = doc.PointCount * doc.WorkingSpacingUM * 0.001;
+    const double lower = std::floor(std::log10(lo)), upper = std::ceil(std::log10(hi));
+    for (const Case& c : {Case{"no pane", false, false, {0, 0}, 2}, Case{"hidden", true, false, {0.015, 0.25}, 0},
+                          Case{"moved", true, true, {0.015, 0.25}, 2}}) {  // off the grid lines
+        SCOPED_TRACE(c.what);
+        CClickableProfileGraph pane;
+        pane.showXCursors = c.shown;
+        pane.resetXCursors = false;
+        pane.xCursorValue[0] = c.values[0];
+        pane.xCursorValue[1] = c.values[1];
+        if (c.pane) view->SetSpectrumCursorSource([&pane]() -> const CClickableProfileGraph* { return &pane; });
+        else view->SetSpectrumCursorSource({});
+        const CRugolithView::ReportPageResult result = PrintOnImage(QSize(1240, 1754), "report-spectrum-cursors");
+        const GraphRect& plot = result.spectrumPlot;
+        // Columns drawn dark from top to bottom: the cursors (the grid is grey and dotted).
+        std::vector<int> columns;
+        for (int x = plot.left + 2; x < plot.right - 1; ++x) {
+            int dark = 0;
+            for (int y = plot.top + 2; y < plot.bottom - 1; ++y) dark += qGray(lastPage.pixel(x, y)) < 100;
+            if (dark > (plot.Height() - 4) * 9 / 10 && (columns.empty() || x > columns.back() + 3)) columns.push_back(x);
+        }
+        ASSERT_EQ(static_cast<int>(columns.size()), c.lines) << ::testing::PrintToString(columns);
+        if (c.shown) {
+            for (int i = 0; i < 2; ++i) {
+                const double expected = plot.left + (std::log10(c.values[i]) - lower) * plot.Width() / (upper - lower);
+                EXPECT_NEAR(columns[static_cast<std::size_t>(i)], expected, 3.0) << i;
+            }
+        }
+    }
 }
 
 TEST_F(ExampleTest, LandscapePageHasNoCurvesAndEightColumns) {

@@ -15,18 +15,22 @@
 #include "dialogs/QtCommandDialogs.h"
 #include "dialogs/ToleranceDlg.h"
 #include "dialogs/rules/ProbabilityPlotRules.h"
+#include "output/ParameterCsv.h"
 #include "output/SettingsFile.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Numbers.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/commands/CommandsTestSupport.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/ParameterFileBlocks.h"
 
 #include <QAction>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -34,7 +38,7 @@
 namespace rg {
 namespace {
 
-std::string ReadText(const std::filesystem::path& path) {
+std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -129,7 +133,7 @@ TEST_F(SettingsDialogCommandsTest, EachCommandOpensItsDialogAndCancelLeavesTheSe
     Load();
     SelectWorking({"Ra", "Rq", "Rpq"});
     f.doc->ComputeSelectedParameters();
-    const std::string before = ReadText(Save("before.ini"));
+    const std::string before = FileBytes(Save("before.ini"));
     for (const DialogCommand& c : kDialogCommands) {
         SCOPED_TRACE(c.id);
         bool opened = false;
@@ -148,7 +152,7 @@ TEST_F(SettingsDialogCommandsTest, EachCommandOpensItsDialogAndCancelLeavesTheSe
         EXPECT_TRUE(opened);
         EXPECT_EQ(f.host.viewUpdates, 0);
         EXPECT_FALSE(f.AnalysisRan());
-        EXPECT_EQ(ReadText(Save("after.ini")), before);
+        EXPECT_EQ(FileBytes(Save("after.ini")), before);
     }
     EXPECT_EQ(f.doc->WorkingParameterCount, 3);
     EXPECT_FALSE(f.commands.RxqRegionsAdjusted());
@@ -233,6 +237,67 @@ TEST_F(SettingsDialogCommandsTest, TheTableAndTheProbabilityPlotOpenTheirDialogs
             test::Click(dialog, 2);
         }));
     EXPECT_TRUE(probability);
+}
+
+// Parameter Selection's OK with nothing changed keeps every column of the results rows (the
+// default selection is what the dialog lists), and rows after a changed selection or in the other
+// units stand under a header of their own: every value of every row under its own name and unit.
+TEST_F(SettingsDialogCommandsTest, ParameterSelectionsOkKeepsEveryValueUnderItsOwnName) {
+    Load();
+    const std::filesystem::path csv = folder / "Rows.csv";
+    f.doc->ParameterFile = csv.string();
+    OnExportParameters(*f.doc);
+    std::map<std::string, ParameterEntry> computed;  // every parameter's value, from the first row
+    for (int i = 0; i < f.doc->WorkingParameterCount; ++i)
+        computed[f.doc->WorkingParameters[i].Name] = f.doc->WorkingParameters[i];
+    ASSERT_EQ(computed.size(), 106u);
+
+    RunFromMenu(ids::kParameterSelection, [](QWidget* dialog) { test::Click(dialog, 1); });
+    EXPECT_EQ(f.doc->WorkingParameterCount, 106) << "OK with nothing changed drops nothing";
+    OnExportParameters(*f.doc);
+    RunFromMenu(ids::kParameterSelection, [](QWidget* dialog) {
+        auto* selected = FindControl<QListWidget>(dialog, param_select_ids::kSelected);
+        selected->clearSelection();
+        const auto ra = selected->findItems(QStringLiteral("Ra"), Qt::MatchExactly);
+        ASSERT_EQ(ra.size(), 1);
+        ra.front()->setSelected(true);
+        test::Click(dialog, param_select_ids::kRemove);
+        test::Click(dialog, 1);
+    });
+    EXPECT_EQ(f.doc->WorkingParameterCount, 105);
+    OnExportParameters(*f.doc);
+    f.doc->OnImperial();
+    OnExportParameters(*f.doc);
+
+    const std::vector<test::ParameterFileBlock> blocks = test::ReadParameterFileBlocks(FileBytes(csv));
+    ASSERT_EQ(blocks.size(), 3u) << "the default selection, without Ra, and in inch units";
+    const std::size_t rows[] = {2, 1, 1};
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        SCOPED_TRACE(b);
+        const test::ParameterFileBlock& block = blocks[b];
+        const bool metric = b < 2;
+        ASSERT_EQ(block.rows.size(), rows[b]);
+        EXPECT_EQ(block.names.size(), 4 + (b == 0 ? 106u : 105u));
+        EXPECT_EQ(test::FieldUnder(block, block.rows[0], "Ra").empty(), b != 0);
+        EXPECT_EQ(test::UnitUnder(block, "Rq"), metric ? "\xB5m" : "\xB5in");
+        for (const auto& row : block.rows) {
+            ASSERT_EQ(row.size(), block.names.size());
+            for (std::size_t c = 4; c < row.size(); ++c) {
+                SCOPED_TRACE(block.names[c]);
+                const auto it = computed.find(block.names[c]);
+                ASSERT_NE(it, computed.end());
+                const ParameterEntry& e = it->second;
+                if (!e.Computed) {
+                    EXPECT_EQ(row[c], " ");
+                    continue;
+                }
+                double value = 0.0;
+                ASSERT_TRUE(ParseDouble(row[c], value)) << row[c];
+                const double expected = metric ? e.Value : e.Value * e.InchFactor;
+                EXPECT_NEAR(value, expected, 5e-4 + 1e-9 * std::fabs(expected));
+            }
+        }
+    }
 }
 
 TEST_F(SettingsDialogCommandsTest, SelectionOrderAndTolerancesSurviveOkASettingsSaveAndLoad) {

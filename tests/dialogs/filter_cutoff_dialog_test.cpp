@@ -134,5 +134,48 @@ TEST_F(FilterCutoffDialogTest, ABadNumberKeepsTheDialogOpenAndOkGivesBackTheChoi
     EXPECT_EQ(cancelled.lcChoice, before.lcChoice);
 }
 
+// An other discard length that the ends of a 4 mm evaluated length cannot give, or a negative one,
+// is refused with a message and the dialog stays open; one within them is taken. The half-length
+// bound holds only with a profile, and only for the other-length choice.
+TEST_F(FilterCutoffDialogTest, AnOtherDiscardLengthTheEndsCannotGiveIsRefused) {
+    struct Case {
+        const char* typed;
+        double halfEvaluated;  // 0: no profile
+        int discardChoice;
+        const char* says;      // "": taken
+        double taken;
+    };
+    for (const Case& c : {Case{"3", 2.0, 3, "must be below 2 mm, half of the evaluated length", 0},
+                          Case{"2", 2.0, 3, "must be below 2 mm", 0},
+                          Case{"-2", 2.0, 3, "cannot be negative", 0},
+                          Case{"-2", 0.0, 3, "cannot be negative", 0},
+                          Case{"1.5", 2.0, 3, "", 1.5},
+                          Case{"0", 2.0, 3, "", 0.0},
+                          Case{"3", 0.0, 3, "", 3.0},
+                          Case{"3", 2.0, 2, "", 0.5}}) {  // the field is not open to typing
+        SCOPED_TRACE(std::string(c.typed) + " mm, choice " + std::to_string(c.discardChoice));
+        QtCommandDialogs dialogs(nullptr, FileDialogs{});
+        FilterCutoffDialogData d = Opening();
+        d.filterType = 3;
+        d.halfEvaluatedLength = c.halfEvaluated;
+        d.discardChoice = c.discardChoice;
+        QString message;
+        bool refused = false;
+        test::WhenModalOpens([&](QWidget* modal) {
+            if (c.discardChoice == 3) ClickButton(modal, filterId::kDiscardButtons[3]);
+            test::Type(modal, filterId::kDiscardLength, QString::fromUtf8(c.typed));
+            if (*c.says) test::AnswerNextBox(&message);
+            ClickButton(modal, ids::kOk);
+            refused = modal->isVisible();
+            if (refused) ClickButton(modal, ids::kCancel);
+        });
+        const bool taken = dialogs.FilterCutoff(d);
+        EXPECT_EQ(refused, *c.says != 0) << message.toStdString();
+        EXPECT_EQ(taken, !refused);
+        if (*c.says) EXPECT_NE(message.toStdString().find(c.says), std::string::npos) << message.toStdString();
+        else EXPECT_EQ(d.discardLength, c.taken);
+    }
+}
+
 } // namespace
 } // namespace rg

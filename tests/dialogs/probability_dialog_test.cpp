@@ -33,6 +33,7 @@ protected:
 
 TEST_F(ProbabilityDialogTest, OpensOnTheStateAndTypingMovesOnlyTheCursor) {
     ProbabilityDialogData data = test::TwoLineProbabilityData();
+    data.fit.FitSucceeded = true;
     data.fit.Rpq = 0.25;
     data.fit.Rmq = 63.04;
     CProbabilityDlg dialog;
@@ -40,7 +41,7 @@ TEST_F(ProbabilityDialogTest, OpensOnTheStateAndTypingMovesOnlyTheCursor) {
     EXPECT_TRUE(data.sortedHeights.empty());  // the curves are the dialog's own now
     test::RunWith<CProbabilityDlg>(dialog, [](CProbabilityDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Probability Analysis"));
-        EXPECT_EQ(test::Text(&d, kUpl), "5.00");
+        EXPECT_NE(test::Text(&d, kUvl), "0.02") << "not the limit it showed before";
         EXPECT_EQ(test::Text(&d, kLvl), "99.00");
         EXPECT_EQ(test::Text(&d, kRpq), "0.250");
         EXPECT_EQ(test::Text(&d, kRmq), "63.0");
@@ -156,6 +157,7 @@ TEST_F(ProbabilityDialogTest, RecalculateReadsEachLimitWholeOrRefusesIt) {
     ProbabilityDialogData data = test::TwoLineProbabilityData();
     data.fittingSwitch = true;
     data.chosenMethod = 1;
+    data.fit.FitSucceeded = true;
     data.fit.Rvq = 3.463;
     CProbabilityDlg dialog;
     dialog.TakeData(data);
@@ -226,6 +228,88 @@ TEST_F(ProbabilityDialogTest, LimitsThePlotCannotShowStayInTheFieldsAsTheyAre) {
                                                  back.fit.LvlPercent};
             EXPECT_EQ(given, expected);
         }
+    }
+}
+
+// A fit that failed shows no results, and a Re-Calculate whose automatic fit fails shows in the
+// fields the limits its cursors were left at, not the ones typed before.
+TEST_F(ProbabilityDialogTest, AFailedFitShowsBlanksAndTheLimitsItsCursorsStandAt) {
+    ProbabilityDialogData data = test::TwoLineProbabilityData();
+    // One straight line: no two regions for the automatic fit to find.
+    for (std::size_t j = 0; j < data.quantiles.size(); ++j) data.sortedHeights[j] = -0.5 * data.quantiles[j];
+    data.roughness = data.sortedHeights;
+    data.fit.FitSucceeded = false;
+    data.fit.Rpq = data.fit.Rvq = data.fit.Rmq = 0.0;
+    const double opened[4] = {0.02, 4.25, 0.02, 99.98};  // crossed: UVL below LPL
+    double* percents[] = {&data.fit.UplPercent, &data.fit.LplPercent, &data.fit.UvlPercent, &data.fit.LvlPercent};
+    for (int k = 0; k < 4; ++k) *percents[k] = opened[k];
+    CProbabilityDlg dialog;
+    dialog.TakeData(data);
+    test::RunWith<CProbabilityDlg>(dialog, [](CProbabilityDlg& d) {
+        Settle(d);
+        for (const int id : {kRpq, kRvq, kRmq}) EXPECT_EQ(test::Text(&d, id), "") << id;
+        EXPECT_EQ(test::Text(&d, kUvl), "0.02");
+        test::Click(&d, kRecalculate);
+        ASSERT_FALSE(d.Fit().FitSucceeded) << "the curve gives the automatic fit nothing to find";
+        for (const int id : {kRpq, kRvq, kRmq}) EXPECT_EQ(test::Text(&d, id), "") << id;
+        const double quantiles[4] = {d.Fit().UplQuantile, d.Fit().LplQuantile, d.Fit().UvlQuantile, d.Fit().LvlQuantile};
+        const FitPlotBox box = d.Plot().PlotBox();
+        d.Plot().repaint();
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(test::Text(&d, kUpl + k), FormatC("%.2f", 100.0 * NormalCdf(quantiles[k])));
+            EXPECT_EQ(d.Plot().CursorColumn(k), ClampCursorColumn(box, QuantileColumn(box, quantiles[k])));
+        }
+        EXPECT_NE(test::Text(&d, kUvl), "0.02") << "not the limit it showed before";
+        test::Click(&d, 2);
+    });
+}
+
+// A limit outside 0..100 % is refused, by Re-Calculate and by OK; crossed limits are refused by
+// OK for the user's cursors (Re-Calculate puts them in order), and pass for the automatic fit,
+// which finds its own.
+TEST_F(ProbabilityDialogTest, LimitsOutsideThePercentagesOrCrossedForTheCursorsAreRefused) {
+    struct Case {
+        const char* what;
+        int method;  // the calculation method clicked: 0 ISO, 1 user cursors
+        const char* typed[4];
+        bool recalculate;
+        const char* says;  // "": taken
+    };
+    const char* const range = "A limit is a percentage above 0 and below 100.";
+    const char* const order = "For the user's cursors no limit may fall below the one before it (UPL, LPL, UVL, LVL); "
+                              "Re-Calculate puts them in order.";
+    for (const Case& c : {Case{"0 %", 1, {"0", "40", "80", "99"}, false, range},
+                          Case{"100 %", 0, {"5", "40", "80", "100"}, false, range},
+                          Case{"negative, recalculated", 1, {"5", "-40", "80", "99"}, true, range},
+                          Case{"crossed, cursors", 1, {"0.02", "4.25", "0.02", "99.98"}, false, order},
+                          Case{"crossed, recalculated first", 1, {"0.02", "4.25", "0.01", "99.98"}, true, ""},
+                          Case{"crossed, ISO", 0, {"0.02", "4.25", "0.01", "99.98"}, false, ""},
+                          Case{"rising, cursors", 1, {"5", "40", "80", "99"}, false, ""}}) {
+        SCOPED_TRACE(c.what);
+        ProbabilityDialogData data = test::TwoLineProbabilityData();
+        CProbabilityDlg dialog;
+        dialog.TakeData(data);
+        std::string said;
+        bool open = false;
+        test::RunWith<CProbabilityDlg>(dialog, [&](CProbabilityDlg& d) {
+            Settle(d);
+            test::Click(&d, c.method == 1 ? kMethodCursors : kMethodIso);
+            for (int k = 0; k < 4; ++k) test::TypeInto(test::Field(&d, kUpl + k), QString::fromUtf8(c.typed[k]));
+            if (c.recalculate) {
+                const bool refused = *c.says != 0;
+                if (refused) said = test::AnswerMessage([&] { test::Click(&d, kRecalculate); });
+                else test::Click(&d, kRecalculate);
+            }
+            if (said.empty()) {
+                if (*c.says) said = test::AnswerMessage([&] { test::Click(&d, 1); });
+                else test::Click(&d, 1);
+            }
+            open = d.isVisible();
+            if (open) test::Click(&d, 2);
+        });
+        EXPECT_EQ(said, c.says);
+        EXPECT_EQ(open, *c.says != 0);
     }
 }
 

@@ -161,6 +161,38 @@ TEST(ClickableProfileGraph, PrecisionAndPenWidthsFollowRangeAndDevice) {
     EXPECT_EQ(graph.gridPenWidth, 1);
 }
 
+// The grid is dotted alike on the screen and on paper: its dots and gaps are as long at a
+// printer's resolution as at the screen's, not a few printer pixels that read as a solid line.
+TEST(ClickableProfileGraph, TheGridsDotsAreAsLongOnPaperAsOnTheScreen) {
+    for (const int dpi : {96, 600, 1200}) {
+        SCOPED_TRACE(dpi);
+        CClickableProfileGraph graph;
+        graph.plotRect = {50, 20, 950, 380};
+        QImage image = WhiteImage(1000, 400, dpi);
+        DrawInto(graph, image);
+        const double v = graph.firstYGridLine + graph.yGridStep;
+        ASSERT_NE(v, 0.0);
+        const int row = graph.YToPixel(v);
+        ASSERT_GT(row, graph.plotRect.top);
+        ASSERT_LT(row, graph.plotRect.bottom);
+        // The runs of drawn and of blank pixels along the line, inside the plot.
+        int longestGap = 0, longestDot = 0, run = 0;
+        bool drawn = false;
+        for (int x = graph.plotRect.left + 2; x < graph.plotRect.right - 1; ++x) {
+            const bool here = !IsWhite(image, x, row);
+            if (here != drawn) {
+                (drawn ? longestDot : longestGap) = std::max(drawn ? longestDot : longestGap, run);
+                run = 0;
+                drawn = here;
+            }
+            ++run;
+        }
+        const double screenPixel = dpi / 96.0;
+        EXPECT_NEAR(longestGap, 2.0 * screenPixel, 1.0 + screenPixel * 0.35);
+        EXPECT_NEAR(longestDot, screenPixel, 1.0 + screenPixel * 0.35);
+    }
+}
+
 TEST(ClickableProfileGraph, LabelAndReadoutTexts) {
     CClickableProfileGraph graph;
     graph.xPrecision = 3;

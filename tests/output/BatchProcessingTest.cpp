@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace rg {
@@ -74,8 +75,9 @@ protected:
             test::WriteText(image, "BM");
             return true;
         };
-        env.exportProfiles = [this](std::string*) {
+        env.exportProfiles = [this](const std::string& nameSuffix, std::string*) {
             exportedRecords.push_back(doc.RecordIndex);
+            exportSuffixes[fs::path(doc.FilePath).filename().string()] = nameSuffix;
             return true;
         };
     }
@@ -140,6 +142,7 @@ protected:
     std::string askedAbout;
     std::vector<std::string> visits, images;
     std::vector<int> exportedRecords;
+    std::map<std::string, std::string> exportSuffixes;  // by file name
     bool silentDuringRun = true;
 };
 
@@ -194,6 +197,60 @@ TEST_F(BatchRunTest, EveryProfileOfTheFolderGivesARowAnImageAndItsExports) {
     EXPECT_TRUE(std::is_sorted(host.progressPositions.begin(), host.progressPositions.end()));
     EXPECT_EQ(host.progressWindowsOpened, 1);
     EXPECT_TRUE(askedAbout.empty()) << "no results file existed";
+
+    // The end of the run says what was written where.
+    ASSERT_FALSE(host.messages.empty());
+    const std::string& summary = host.messages.back().text;
+    EXPECT_EQ(summary, "Batch processing: 9 profiles read; 9 parameter rows appended to " + results + ".\n9 images written to " +
+                               out.path().string() + "/.\nThe profile exports of 9 profiles written to " +
+                               out.path().string() + "/.");
+    EXPECT_EQ(host.messages.back().icon, Icon::Information);
+}
+
+// Files of the same base name (one in another case among them) each get images and exports of
+// their own: the first keeps the plain name, the later ones are named by their whole file names,
+// and the end of the run says which.
+TEST_F(BatchRunTest, FilesOfTheSameBaseNameGetImagesAndExportsOfTheirOwn) {
+    test::WriteText(source / "A.TXT", test::ReadText(source / "a.txt"));
+    std::string twk = "Tarnwick_Data 1.0\nIDENTIFICATION: sine\nDATE: 1 Jan 2026 - 00:00:00\nSPACING_UM: 0.5\n"
+                      "NUMBER_OF_POINTS: 400\nPROFILE_UM:\n";
+    for (int i = 0; i < 400; ++i) twk += FormatC("%12.6lf\n", std::sin(i * 2.0 * M_PI / 100.0));
+    test::WriteText(source / "a.twk", twk);
+    RunBatchProcessing(doc, env);
+
+    const std::set<std::string> bitmaps(images.begin(), images.end());
+    EXPECT_EQ(bitmaps.size(), images.size()) << "no image replaces another: " << ::testing::PrintToString(images);
+    EXPECT_EQ(images.size(), 11u);
+    int plain = 0;
+    std::string summary = host.messages.empty() ? std::string() : host.messages.back().text;
+    for (const std::string file : {"a.txt", "A.TXT", "a.twk"}) {
+        SCOPED_TRACE(file);
+        const std::string stem = fs::path(file).stem().string();
+        ASSERT_EQ(exportSuffixes.count(file), 1u);
+        const std::string& suffix = exportSuffixes[file];
+        if (suffix.empty()) {
+            ++plain;
+            EXPECT_EQ(bitmaps.count(stem + ".bmp"), 1u);
+        } else {
+            EXPECT_EQ(suffix, fs::path(file).extension().string()) << "named by the whole file name";
+            EXPECT_EQ(bitmaps.count(file + ".bmp"), 1u);
+            EXPECT_NE(summary.find("\n" + file + " as \"" + file + "\""), std::string::npos) << summary;
+        }
+    }
+    EXPECT_EQ(plain, 1) << "the first of them keeps the plain name";
+    EXPECT_NE(summary.find("\nNamed apart from an earlier file of the same base name:\n"), std::string::npos) << summary;
+    EXPECT_EQ(exportSuffixes["b.TXT"], "");
+    EXPECT_EQ(bitmaps.count("b.bmp"), 1u);
+}
+
+TEST(BatchTitles, ALaterFileOfATakenNameIsNamedByItsWholeName) {
+    BatchTitles titles;
+    std::vector<std::string> given;
+    for (const char* file : {"/s/sine.twk", "/s/sine.sdf", "/s/SINE.prf", "/s/sine.sdf.txt", "/t/sine.sdf", "/t/Sine.SDF",
+                             "/s/other.prf"})
+        given.push_back(titles.Take(file));
+    EXPECT_EQ(given, (std::vector<std::string>{"sine", "sine.sdf", "SINE.prf", "sine.sdf.txt", "sine.sdf (2)",
+                                               "Sine.SDF (3)", "other"}));
 }
 
 // A file no reader takes: no picture of the empty view, no exports; its reason goes to the log
@@ -255,7 +312,7 @@ TEST_F(BatchRunTest, ResultsThatCannotBeWrittenAreNamedAtTheEndWithTheirReasons)
         *error = path + ": No space left on device";
         return false;
     };
-    env.exportProfiles = [&](std::string* error) {
+    env.exportProfiles = [&](const std::string&, std::string* error) {
         if (fs::path(doc.FilePath).filename() != "x.HDR") return true;
         *error = "x-Primary.csv: No space left on device";
         return false;

@@ -511,6 +511,55 @@ TEST(JobRun, RunnerQuotesArgumentsAndRefusesQuotesInside) {
     std::filesystem::remove_all(folder, ec);
 }
 
+// A job whose caller has gone writes its status only into the file the caller's start left (or,
+// where it left none, only where no file stands), and a file that already says it stays as it is.
+TEST(JobRun, AStatusForAGoneCallerGoesOnlyWhereTheCallerLeftIt) {
+    const auto folder = FreshFolder("left status");
+    const auto status = folder / kCommandLineStatusFileName;
+    enum class There { TheLeftOne, ALaterOne, None };
+    struct Case {
+        const char* name;
+        There there;
+        bool leftNone;        // the caller's start left no file
+        bool leftTaken;       // a later start had begun its own when the job was found
+        const char* message;
+        bool written;
+        const char* after;    // what the status file holds then ("": nothing)
+    };
+    const char* const later = "a later start's status";
+    for (const Case& c : {
+                 Case{"its own file", There::TheLeftOne, false, false, kStatusResultsWritten, true, kStatusResultsWritten},
+                 Case{"its own file, saying it", There::TheLeftOne, false, false, kStatusProcessingIni, true,
+                      kStatusProcessingIni},
+                 Case{"a later file", There::ALaterOne, false, false, kStatusResultsWritten, false, later},
+                 Case{"none left, none there", There::None, true, false, kStatusResultsWritten, true, kStatusResultsWritten},
+                 Case{"none left, a later one there", There::ALaterOne, true, false, kStatusResultsWritten, false, later},
+                 Case{"taken, none there", There::None, false, true, kStatusResultsWritten, false, ""},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove(status, ec);
+        ASSERT_TRUE(WriteCommandLineStatus(folder, kStatusProcessingIni));
+        CallerStatusFile left{c.leftTaken, c.leftNone || c.leftTaken ? std::nullopt : RegularFileIdentity(status)};
+        if (c.there == There::ALaterOne) ASSERT_TRUE(WriteCommandLineStatus(folder, later));
+        if (c.there == There::None) std::filesystem::remove(status);
+        const std::optional<FileIdentity> before = RegularFileIdentity(status);
+        EXPECT_EQ(WriteLeftCommandLineStatus(folder, c.message, left), c.written);
+        EXPECT_EQ(std::filesystem::exists(status) ? ReadText(status) : std::string(), c.after);
+        if (c.written) {
+            EXPECT_FALSE(left.taken);
+            EXPECT_EQ(left.file, RegularFileIdentity(status)) << "the file it may write again";
+            if (c.there == There::TheLeftOne && std::string(c.message) == kStatusProcessingIni)
+                EXPECT_EQ(RegularFileIdentity(status), before) << "a file that says it already is left as it is";
+        } else {
+            EXPECT_TRUE(left.taken);
+            EXPECT_EQ(RegularFileIdentity(status), before);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
 TEST(JobRun, StatusFileReplacesALinkInsteadOfFollowingIt) {
     JobWorkingFolder();
     const auto elsewhere = FreshFolder("victim");

@@ -11,6 +11,7 @@
 #include "analysis/document/RugolithDoc.h"
 #include "output/DocumentWiring.h"
 #include "output/JobRunner.h"
+#include "tests/support/WholeCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -300,7 +301,7 @@ void RunAnalysisCase(const AnalysisCase& c) {
         *r.spacingUM = fixtures::kJobSpacingUM;
         return true;
     };
-    for (int i = 0; i < doc.WorkingParameterCount; ++i) doc.WorkingParameters[i].Selected = true;
+    test::SelectWholeCatalogue(doc);
     for (auto* table : {&doc.PrimaryBearingRatios, &doc.RoughnessBearingRatios}) {
         for (int i = 0; i < kBearingRatioRows; ++i) {
             BearingRatioEntry& r = (*table)[i];

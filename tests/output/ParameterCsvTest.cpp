@@ -4,13 +4,17 @@
 
 #include "analysis/document/RugolithDoc.h"
 #include "output/ParameterCsv.h"
+#include "platform/core/Codec.h"
 #include "platform/core/ScriptedHost.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ParameterFileBlocks.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace rg {
@@ -53,6 +57,7 @@ void FixedParameterDocument(CRugolithDoc& doc) {
     doc.EvalCount = 8000;
     doc.WorkingSpacingUM = 1.0;
     doc.DataLoaded = true;
+    doc.ProfilesFiltered = true;  // the analysis ran
 }
 
 TEST(ParameterCsv, NewFileGetsHeaderThenRowsAppend) {
@@ -118,6 +123,140 @@ TEST(ParameterCsv, ImperialRowsCarryTheFilesDecimals) {
     EXPECT_NE(row.find("\"LT 0.31 in / Ln 0.122 in / F      \", 0.010754, 25.064, "), std::string::npos) << row;
     EXPECT_NE(BuildParameterCsvHeader(doc).find(", (Mean - 12 \xC2\xB5in), "), std::string::npos)
         << BuildParameterCsvHeader(doc);
+}
+
+// A row whose columns are not those of the file's last header (another selection, the other
+// units, another bearing-ratio depth in the units line) gets a header of its own before it; a row
+// that fits the last header gets none. Every value stands under its own name and unit, as a
+// spreadsheet reads the file; an empty file gets the header as a new one does.
+TEST(ParameterCsv, ARowUnderAnotherHeaderGetsAHeaderOfItsOwn) {
+    struct Step {
+        const char* what;
+        std::function<void(CRugolithDoc&)> change;
+        std::size_t blocks;  // header blocks in the file after the row
+    };
+    const auto none = [](CRugolithDoc&) {};
+    const Step steps[] = {
+        {"an empty file", none, 1},
+        {"the same columns", none, 1},
+        {"Rsm no longer selected", [](CRugolithDoc& d) { Select(d, {{"Ra", 0.63662}, {"Rq", std::nan("")}, {"Rku", 2.9876}}); }, 2},
+        {"inch units", [](CRugolithDoc& d) { d.Metric = false; }, 3},
+        {"inch units again", none, 3},
+        {"metric units again", [](CRugolithDoc& d) { d.Metric = true; }, 4},
+        {"another bearing-ratio depth", [](CRugolithDoc& d) { d.PrimaryBearingRatios[0].DepthUM = -0.5; }, 5},
+        {"the first selection again", [](CRugolithDoc& d) { FixedParameterDocument(d); }, 6},
+    };
+    const auto folder = FreshFolder("blocks");
+    const auto path = (folder / "Rows.csv").string();
+    WriteText(path, "");
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    FixedParameterDocument(doc);
+    std::size_t rows = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(doc);
+        ASSERT_TRUE(AppendParameterRow(doc, path));
+        ++rows;
+        const std::vector<ParameterFileBlock> blocks = ReadParameterFileBlocks(ReadText(path));
+        ASSERT_EQ(blocks.size(), step.blocks);
+        std::size_t inFile = 0;
+        for (const ParameterFileBlock& block : blocks) {
+            EXPECT_FALSE(block.names.empty()) << "no row stands under no header";
+            EXPECT_EQ(block.units.size(), block.names.size());
+            for (const auto& row : block.rows) EXPECT_EQ(row.size(), block.names.size());
+            inFile += block.rows.size();
+        }
+        EXPECT_EQ(inFile, rows);
+        const ParameterFileBlock& last = blocks.back();
+        ASSERT_FALSE(last.rows.empty());
+        const std::vector<std::string>& row = last.rows.back();
+        EXPECT_EQ(FieldUnder(last, row, "Ra"), doc.Metric ? "0.637" : "25.064");
+        EXPECT_EQ(UnitUnder(last, "Ra"), doc.Metric ? "\xB5m" : "\xB5in");
+        EXPECT_EQ(FieldUnder(last, row, "Rku"), "2.988");
+        EXPECT_EQ(FieldUnder(last, row, "Rq"), " ");
+        EXPECT_EQ(FieldUnder(last, row, "Pmr"), "45.68");
+        EXPECT_EQ(UnitUnder(last, "Pmr"), doc.PrimaryBearingRatios[0].DepthUM == -0.5 ? "(Mean - 0.50 \xB5m)"
+                                          : doc.Metric                              ? "(Mean - 0.30 \xB5m)"
+                                                                                    : "(Mean - 12 \xB5in)");
+    }
+    EXPECT_TRUE(host.messages.empty());
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+// The file's last header decides, wherever it stands: behind rows of other columns, and however
+// far from the end (across the blocks in which the end of the file is read).
+TEST(ParameterCsv, TheLastHeaderDecidesWhereverItStands) {
+    const auto folder = FreshFolder("last header");
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    FixedParameterDocument(doc);
+    doc.DescribeFormAndFilter();
+    const std::string own = Utf8ToWindows1252(BuildParameterCsvHeader(doc));
+    const std::string row = Utf8ToWindows1252(BuildParameterCsvRow(doc));
+    const std::string other = "\"Time\", \"Source\", \"Identification\", \"Settings\", \"Rt\"\n\"   \", \"     \", "
+                              "\"             \", \"       \", \"\xB5m\"\n\n";
+    const auto path = folder / "Rows.csv";
+    for (const std::size_t fromEnd : {own.size() + 1, std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
+                                      std::size_t{65536} + own.size(), std::size_t{200000}}) {
+        SCOPED_TRACE(fromEnd);
+        // The own header begins fromEnd bytes before the end, after rows under another header.
+        const std::string rows = other + std::string(70000, 'o') + "\n";
+        const std::string tail = own + std::string(fromEnd - own.size() - 1, 'r') + "\n";
+        WriteText(path, rows + tail);
+        ASSERT_TRUE(AppendParameterRow(doc, path.string()));
+        EXPECT_EQ(ReadText(path), rows + tail + row) << "no second header";
+        WriteText(path, own + row + tail.substr(own.size()) + other + "r\n");
+        ASSERT_TRUE(AppendParameterRow(doc, path.string()));
+        EXPECT_EQ(ReadText(path).substr(ReadText(path).size() - own.size() - row.size() - 1), "\n" + own + row)
+            << "the other header is the last";
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+// Ln is the length the roughness was evaluated over: the roughness stretch once the profiles are
+// filtered (the filter's and the user's end discards left out), the evaluation range before.
+TEST(ParameterCsv, LnIsTheLengthTheRoughnessWasEvaluatedOver) {
+    CRugolithDoc doc;
+    FixedParameterDocument(doc);
+    doc.PointCount = 4000;
+    doc.EvalCount = 4000;
+    doc.FilterText = "F";
+    doc.ProfilesFiltered = false;
+    EXPECT_EQ(BuildParameterSettingsText(doc), "LT 4.0 mm / Ln 4.00 mm / F");
+    doc.ProfilesFiltered = true;
+    doc.RoughnessCount = 3200;
+    EXPECT_EQ(BuildParameterSettingsText(doc), "LT 4.0 mm / Ln 3.20 mm / F");
+    doc.Metric = false;
+    EXPECT_EQ(BuildParameterSettingsText(doc), "LT 0.16 in / Ln 0.126 in / F");
+}
+
+// A profile whose analysis stopped before it computed anything (a region of too few points)
+// gives no row of blanks: the file stays as it was and the user is told why.
+TEST(ParameterCsv, NoRowForAnAnalysisThatComputedNothing) {
+    const auto folder = FreshFolder("nothing");
+    const auto path = (folder / "Rows.csv").string();
+    CRugolithDoc doc;
+    ScriptedHost host;
+    doc.SetHost(&host);
+    FixedParameterDocument(doc);
+    ASSERT_TRUE(AppendParameterRow(doc, path));
+    const std::string before = ReadText(path);
+    doc.ProfilesFiltered = false;
+    std::string error;
+    EXPECT_FALSE(AppendParameterRow(doc, path, {}, &error));
+    EXPECT_EQ(ReadText(path), before);
+    EXPECT_EQ(error, path + ": the analysis computed no results; no row appended");
+    EXPECT_TRUE(host.Said("Rows.csv:  No analysis results - parameters not written."));
+    doc.ParameterFile = path;
+    OnExportParameters(doc);
+    EXPECT_EQ(ReadText(path), before);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST(ParameterCsv, NothingSelectedGivesTheFixedColumns) {
@@ -355,8 +494,8 @@ TEST(ParameterCsv, ARowThatDoesNotFitOnTheDiskLeavesTheFileAsItWas) {
 
 // Rows go without a question to a new or empty file and to one that begins with the parameter
 // header (after a byte-order mark, as a spreadsheet may save it). Any other file is asked about
-// once: No leaves it as it was, Yes is remembered for that file. Unattended nobody is asked: the
-// file is left alone and the log says why.
+// once: No leaves it as it was, Yes is remembered for that file, whose rows then follow under a
+// header of their own. Unattended nobody is asked: the file is left alone and the log says why.
 TEST(ParameterCsv, RowsGoToAnotherKindOfFileOnlyWhenTheUserAgrees) {
     const auto folder = FreshFolder("foreign");
     CRugolithDoc doc;
@@ -404,8 +543,14 @@ TEST(ParameterCsv, RowsGoToAnotherKindOfFileOnlyWhenTheUserAgrees) {
     doc.SilentMode = true;  // agreed once: later loads append to it
     EXPECT_TRUE(AppendParameterRow(doc, path));
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(SplitLines(ReadText(path)).size(), 4u);
     EXPECT_EQ(ReadText(path).rfind(profile, 0), 0u);
+    // The file's own lines stay as they were; the rows follow under a header of their own.
+    const std::vector<ParameterFileBlock> blocks = ReadParameterFileBlocks(ReadText(path));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_TRUE(blocks[0].names.empty());
+    EXPECT_EQ(blocks[0].rows.size(), 2u) << "the profile's two lines";
+    ASSERT_EQ(blocks[1].rows.size(), 2u);
+    EXPECT_EQ(blocks[1].rows[1].size(), blocks[1].names.size());
     doc.SetHost(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -3,6 +3,7 @@
 #include "output/ini/IniFile.h"
 
 #include "SettingsTestSupport.h"
+#include "tests/support/WholeCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,10 @@ TEST(SettingsFile, DefaultFileMatchesTheGoldenFile) {
         EXPECT_EQ(keys.size(), count) << section;
     }
     EXPECT_EQ(ini.GetString("PARAMETERS", "Name106", "?"), doc.Parameters[106].Name);
-    EXPECT_EQ(ini.GetInt("PARAMETERS", "SelectionRef106", -2), 106);
+    // Every parameter but Rzi is selected by default, in catalogue order.
+    EXPECT_EQ(ini.GetInt("PARAMETERS", "SelectionRef106", -2), 105);
+    EXPECT_EQ(ini.GetString("PARAMETERS", "Name64", "?"), "Rzi");
+    EXPECT_EQ(ini.GetInt("PARAMETERS", "SelectionRef64", -2), -1);
     EXPECT_EQ(ini.GetString("ROUGHNESS_BEARING_RATIOS", "MetricLowerTolLimit09", "?"), "0.000000");
     EXPECT_EQ(ini.GetString("FREE_FORM", "X000198(mm)", "?"), "9.900000");
 }
@@ -140,6 +144,25 @@ TEST(SettingsFile, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(doc.FreeFormNominalZUM[2], -0.125);
 }
 
+// A settings file that selects Rzi (every file saved with the earlier default selection does)
+// reads as it was written: Rzi in its place among the others.
+TEST(SettingsFile, AFileThatSelectsRziReadsAsWritten) {
+    TempFolder dir;
+    const auto path = dir / "Everything.ini";
+    CRugolithDoc saved;
+    FrameSettings frame;
+    SelectWholeCatalogue(saved);
+    ASSERT_TRUE(SaveSettings(saved, frame, path));
+    CRugolithDoc doc;
+    ASSERT_EQ(doc.WorkingParameterCount, 106);
+    ASSERT_TRUE(LoadSettings(doc, frame, path));
+    ASSERT_EQ(doc.WorkingParameterCount, 107);
+    for (int i = 0; i < 107; ++i) EXPECT_EQ(doc.WorkingParameters[i].Name, saved.WorkingParameters[i].Name) << i;
+    int rzi = -1;
+    EXPECT_TRUE(doc.FindWorkingParameter("Rzi", rzi));
+    EXPECT_EQ(rzi, 64);
+}
+
 TEST(SettingsFile, MissingOrEmptyPathChangesNothing) {
     TempFolder dir;
     CRugolithDoc doc;
@@ -148,7 +171,7 @@ TEST(SettingsFile, MissingOrEmptyPathChangesNothing) {
     EXPECT_FALSE(LoadSettings(doc, frame, ""));
     EXPECT_FALSE(LoadSettings(doc, frame, dir / "missing.ini"));
     EXPECT_FALSE(doc.Metric);
-    EXPECT_EQ(doc.WorkingParameterCount, 107);
+    EXPECT_EQ(doc.WorkingParameterCount, 106);
 }
 
 TEST(SettingsFile, APartialFileChangesOnlyItsKeysAndTheSelection) {
@@ -346,7 +369,7 @@ TEST(SettingsFile, FirstActivationWritesTheDefaultFileOnlyWhenThereIsNone) {
     EXPECT_EQ(LoadOrWriteDefaultSettings(doc, frame, path), StartupSettings::DefaultWritten);
     EXPECT_EQ(CIniFile(path).GetString("RUGOLITH", "IniVersion"), "2.000000");
     EXPECT_EQ(LoadOrWriteDefaultSettings(doc, frame, path), StartupSettings::Loaded);
-    EXPECT_EQ(doc.WorkingParameterCount, 107);
+    EXPECT_EQ(doc.WorkingParameterCount, 106);
 
     const auto unreadable = dir / "folder.ini";
     std::filesystem::create_directory(unreadable);

@@ -164,6 +164,54 @@ TEST(JobSpoolEntry, AnEndedEntryHoldsItsVerdict) {
     EXPECT_EQ(back.ended->cause.size(), kMaxJobStatusBytes);
 }
 
+// The status file the caller left, as its first run found it: a file of the largest numbers, none,
+// taken by a later start, or not looked at; with an end beside it, and only as written.
+TEST(JobSpoolEntry, TheCallersStatusFileIsHeldAsFound) {
+    const JobHandOver job{"/home/me/run 1", "\"job.ini\" \"data.twk\" \"out\"", NewHandOverToken()};
+    const FileIdentity largest{UINT64_MAX, UINT64_MAX, UINTMAX_MAX, -1};
+    const SpooledJobEnd end{true, kStatusText, {}, true, largest};
+    for (const std::optional<CallerStatusFile>& caller :
+         {std::optional<CallerStatusFile>(CallerStatusFile{false, largest}),
+          std::optional<CallerStatusFile>(CallerStatusFile{false, std::nullopt}),
+          std::optional<CallerStatusFile>(CallerStatusFile{true, std::nullopt}), std::optional<CallerStatusFile>()}) {
+        for (const std::optional<SpooledJobEnd>& ended : {std::optional<SpooledJobEnd>(), std::optional<SpooledJobEnd>(end)}) {
+            const std::string bytes = EncodeSpoolEntry(SpooledJob{0, 2, job, ended, caller});
+            ASSERT_LT(bytes.find('\n'), kMaxSpoolHeaderBytes);
+            SpooledJob back;
+            ASSERT_TRUE(DecodeSpoolEntry(bytes, back)) << bytes.substr(0, bytes.find('\n'));
+            EXPECT_EQ(back.callerStatus, caller);
+            EXPECT_EQ(back.ended.has_value(), ended.has_value());
+            if (ended) EXPECT_EQ(back.ended->statusFile, largest);
+            std::string altered = bytes;
+            if (const std::size_t at = altered.find(" caller="); at != std::string::npos) {
+                altered[at + 8] = altered[at + 8] == 'n' ? 't' : 'n';
+                EXPECT_FALSE(DecodeSpoolEntry(altered, back)) << "case " << altered.substr(0, altered.find('\n'));
+            }
+        }
+    }
+}
+
+// The first run records the caller's status file as given; later runs and the job's end keep it.
+TEST_F(JobSpoolTest, TheFirstRunRecordsTheCallersStatusFile) {
+    const JobHandOver job{"/caller", "\"job.ini\" \"d.twk\" \"out\"", NewHandOverToken()};
+    JobSpool spool;
+    ASSERT_TRUE(spool.Open(folder, 0));
+    const std::uint64_t number = spool.Add(job);
+    ASSERT_NE(number, 0u);
+    EXPECT_FALSE(FindSpooledJob(folder, job)->callerStatus.has_value());
+    const CallerStatusFile first{false, FileIdentity{1, 2, 3, 4}};
+    std::optional<CallerStatusFile> held;
+    ASSERT_TRUE(spool.BeginRun(number, nullptr, nullptr, first, &held));
+    EXPECT_EQ(held, first);
+    ASSERT_TRUE(spool.BeginRun(number, nullptr, nullptr, CallerStatusFile{true, std::nullopt}, &held));
+    EXPECT_EQ(held, first) << "the first one stays";
+    ASSERT_TRUE(spool.RecordEnd(number, {true, kStatusText, {}}));
+    const std::optional<SpooledJob> found = FindSpooledJob(folder, job);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->attempts, 2);
+    EXPECT_EQ(found->callerStatus, first);
+}
+
 // Every rewrite of an entry (a run begun, the job's end) keeps what it was recorded with: a caller
 // whose instance ended still finds its job by its token, with the runs it had and, once it ended,
 // its verdict. The next instance finds an ended job among what was left, to remove, not to run.

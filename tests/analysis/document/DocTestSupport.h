@@ -2,6 +2,7 @@
 // A document with a scripted host and a fake profile loader that hands back a prepared profile.
 #include "analysis/document/RugolithDoc.h"
 #include "platform/core/ScriptedHost.h"
+#include "tests/support/WholeCatalogue.h"
 
 #include <cmath>
 #include <memory>
@@ -28,6 +29,8 @@ struct DocFixture {
 
     DocFixture() {
         doc->SetHost(&host);
+        // The analysis tests look at every parameter of the catalogue.
+        test::SelectWholeCatalogue(*doc);
         doc->services.loadProfileByExtension = [this](const ProfileLoadRequest& r) {
             ++loaderCalls;
             lastRequest = r;

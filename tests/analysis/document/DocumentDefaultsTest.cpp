@@ -66,7 +66,7 @@ TEST(DocumentDefaults, IntFields) {
         {"ResidualType", &Doc::ResidualType, 0}, {"AppliedFormType", &Doc::AppliedFormType, 1},
         {"PolynomialOrder", &Doc::PolynomialOrder, 1}, {"FreeFormFilterType", &Doc::FreeFormFilterType, 99},
         {"FreeFormPoints", &Doc::FreeFormPoints, 100}, {"ParameterCount", &Doc::ParameterCount, 107},
-        {"WorkingParameterCount", &Doc::WorkingParameterCount, 107},
+        {"WorkingParameterCount", &Doc::WorkingParameterCount, 106},
         {"SelectedBearingRatioCount", &Doc::SelectedBearingRatioCount, 0},
         {"SelectedHtpCount", &Doc::SelectedHtpCount, 0}, {"PrimaryHtpCount", &Doc::PrimaryHtpCount, 10},
         {"RoughnessBearingRatioCount", &Doc::RoughnessBearingRatioCount, 10},

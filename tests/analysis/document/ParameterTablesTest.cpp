@@ -85,9 +85,14 @@ TEST(ParameterTables, FactorsAreTheExactUnitConversions) {
     EXPECT_NEAR(doc.Parameters[wvda].InchFactor, 1.0 / (25.4 * 25.4), 1e-15);
 }
 
+// Every parameter that Parameter Selection offers is selected after construction, in catalogue
+// order: all but Rzi, the jobs' Rz of each sampling length, which that dialog never lists (it
+// would drop it from a working copy that held it).
 TEST(ParameterTables, RowsAfterConstruction) {
     CRugolithDoc doc;
-    ASSERT_EQ(doc.WorkingParameterCount, 107);
+    ASSERT_EQ(doc.WorkingParameterCount, 106);
+    int rzi = -1;
+    ASSERT_TRUE(doc.FindParameter("Rzi", rzi));
     for (int i = 0; i < kParameterCapacity; ++i) {
         for (const ParameterTable* t : {&doc.Parameters, &doc.WorkingParameters}) {
             const ParameterEntry& p = (*t)[i];
@@ -96,20 +101,21 @@ TEST(ParameterTables, RowsAfterConstruction) {
             EXPECT_FALSE(p.Computed) << i;
             EXPECT_EQ(p.MetricUpperTolLimit, 0.0);
             EXPECT_EQ(p.MetricLowerTolLimit, 0.0);
-            if (i < 107) {
-                EXPECT_TRUE(p.Selected) << i;
-                EXPECT_TRUE(p.HighlightIfOut) << i;
-            } else {
-                EXPECT_TRUE(p.Name.empty()) << i;
-                EXPECT_FALSE(p.Selected) << i;
-            }
         }
-        if (i < 107) {
-            EXPECT_EQ(doc.WorkingParameters[i].Name, doc.Parameters[i].Name);
+        const ParameterEntry& row = doc.Parameters[i];
+        EXPECT_TRUE(row.HighlightIfOut) << i;
+        EXPECT_EQ(row.Name.empty(), i >= 107) << i;
+        EXPECT_EQ(row.Selected, i < 107 && i != rzi) << i;
+        const ParameterEntry& working = doc.WorkingParameters[i];
+        if (i < 106) {
+            EXPECT_EQ(working.Name, doc.Parameters[i < rzi ? i : i + 1].Name) << i;
+            EXPECT_TRUE(working.Selected) << i;
+            EXPECT_TRUE(working.HighlightIfOut) << i;
+        } else {
+            EXPECT_TRUE(working.Name.empty()) << i;
+            EXPECT_FALSE(working.Selected) << i;
         }
     }
-    EXPECT_TRUE(doc.Parameters[127].HighlightIfOut);
-    EXPECT_TRUE(doc.WorkingParameters[127].Name.empty());
 }
 
 TEST(ParameterTables, BearingRatioAndHtpDefaults) {
@@ -151,24 +157,28 @@ struct LookupCase {
 
 TEST(ParameterTables, NameLookups) {
     CRugolithDoc doc;
-    const int ra = 45, rz1max = 72, rpm3z = 68, rpkStar = 79, rpk = 78;
+    const int ra = 45, rzi = 64, rz1max = 72, rpm3z = 68, rpkStar = 79, rpk = 78, aw = 106;
     ASSERT_EQ(doc.Parameters[ra].Name, "Ra");
+    ASSERT_EQ(doc.Parameters[rzi].Name, "Rzi");
     ASSERT_EQ(doc.Parameters[rz1max].Name, "Rz1max");
     ASSERT_EQ(doc.Parameters[rpm3z].Name, "Rpm/3z");
     ASSERT_EQ(doc.Parameters[rpkStar].Name, "Rpk*");
+    // The working copy holds every row but Rzi: the rows after it stand one place earlier.
+    const auto w = [&](int row) { return row > rzi ? row - 1 : row; };
     const LookupCase cases[] = {
         {"Ra", ra, ra, ra},
         {"RA", ra, -1, -1},
         {"rA", ra, -1, -1},
-        {"Rz1max comment here", -1, -1, rz1max},
-        {"Rz1max", rz1max, rz1max, rz1max},
+        {"Rz1max comment here", -1, -1, w(rz1max)},
+        {"Rz1max", rz1max, w(rz1max), w(rz1max)},
         {" Ra", -1, -1, -1},  // a leading blank leaves an empty name
         {"", -1, -1, -1},     // the spare rows have empty names but are never searched
-        {"Rpm/3z", rpm3z, rpm3z, rpm3z},
-        {"Rpk*", rpkStar, rpkStar, rpkStar},
-        {"Rpk", rpk, rpk, rpk},
+        {"Rpm/3z", rpm3z, w(rpm3z), w(rpm3z)},
+        {"Rpk*", rpkStar, w(rpkStar), w(rpkStar)},
+        {"Rpk", rpk, w(rpk), w(rpk)},
         {"Rdsm", -1, -1, -1},
-        {"AW", 106, 106, 106},
+        {"Rzi", rzi, -1, -1},
+        {"AW", aw, w(aw), w(aw)},
     };
     for (const LookupCase& c : cases) {
         int index = 99;

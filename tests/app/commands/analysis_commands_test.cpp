@@ -52,6 +52,19 @@ TEST(FilterDialogCopy, CutoffWithinFivePercentOpensOnTheSeriesElseOnTheUserEntry
     EXPECT_EQ(FillFilterCutoffDialog(*f.doc).splineTension, 0);
 }
 
+// The dialog is told half the evaluated length of the loaded profile, in the display units, as
+// the bound of an other discard length; without a profile there is none.
+TEST(FilterDialogCopy, TellsHalfTheEvaluatedLengthAsTheLongestDiscard) {
+    CommandFixture f;
+    EXPECT_EQ(FillFilterCutoffDialog(*f.doc).halfEvaluatedLength, 0.0);
+    ASSERT_TRUE(f.Load());
+    const double halfMM = f.doc->EvalCount * f.doc->WorkingSpacingUM / 2000.0;
+    ASSERT_GT(halfMM, 0.0);
+    EXPECT_DOUBLE_EQ(FillFilterCutoffDialog(*f.doc).halfEvaluatedLength, halfMM);
+    f.doc->Metric = false;
+    EXPECT_NEAR(FillFilterCutoffDialog(*f.doc).halfEvaluatedLength, halfMM / 25.4, 1e-12);
+}
+
 TEST(FilterDialogCopy, StoresCutoffsDiscardAndTensionByTheRules) {
     struct Case {
         const char* what;

@@ -263,11 +263,13 @@ TEST(DisplayCommands, AutoExportAsksBeforeAppendingToAFileThatIsNoParameterFile)
     f.commands.Execute(ids::kAutoExportAfterLoading);
     EXPECT_TRUE(f.host.Said(question));
     EXPECT_TRUE(f.doc->AutoExport);
-    EXPECT_EQ(CountLines(profile), 3);
+    // The file's own two lines, then the row under a header of its own: an empty line, the two
+    // header lines and the empty line after them.
+    EXPECT_EQ(CountLines(profile), 2 + 4 + 1);
     f.host.messages.clear();
     ASSERT_TRUE(f.Load());
     EXPECT_TRUE(f.host.messages.empty());
-    EXPECT_EQ(CountLines(profile), 4);
+    EXPECT_EQ(CountLines(profile), 2 + 4 + 2);
     std::filesystem::remove_all(dir);
 }
 

@@ -309,5 +309,28 @@ TEST(ParameterExportCommands, ExportParametersAppendsAndExportParametersAsChoose
     EXPECT_EQ(f.doc->ParameterFile, f.In("other.csv"));
 }
 
+// A region of too few points stops the analysis ("Insufficient data for region calculation."):
+// Export Parameters then appends no row of blanks, and says why; once the region fits, it does.
+TEST(ParameterExportCommands, AnAnalysisStoppedAtItsRegionExportsNoRow) {
+    ExportFixture f;
+    ASSERT_TRUE(f.Load());
+    f.doc->ParameterFile = f.In("rows.csv");
+    f.commands.Execute(ids::kExportParameters);
+    const std::string one = Bytes(f.In("rows.csv"));
+    f.doc->RegionActive = true;
+    f.doc->RegionType = 1;
+    f.doc->RegionStartMM = 1.0;
+    f.doc->RegionLengthMM = 0.02;  // 20 points
+    f.doc->RunAnalysis();
+    ASSERT_TRUE(f.host.Said("Insufficient data for region calculation."));
+    f.commands.Execute(ids::kExportParameters);
+    EXPECT_EQ(Bytes(f.In("rows.csv")), one);
+    EXPECT_TRUE(f.host.Said("rows.csv:  No analysis results - parameters not written."));
+    f.doc->RegionLengthMM = 5.0;
+    f.doc->RunAnalysis();
+    f.commands.Execute(ids::kExportParameters);
+    EXPECT_GT(Bytes(f.In("rows.csv")).size(), one.size());
+}
+
 } // namespace
 } // namespace rg::test

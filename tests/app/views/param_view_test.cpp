@@ -161,6 +161,16 @@ TEST(ParameterCells, AnnotationTexts) {
     EXPECT_EQ(AnnotationText("Wlslp", doc, true), "   (Window: 0.250 mm)");
     EXPECT_EQ(AnnotationText("Wseg", doc, true), "   (Segment: 4.0 mm)");
     EXPECT_EQ(AnnotationText("Wseg", doc, false), "   (Segment: 0.157 in)");
+    // A setting of seven digits or more before the point is written in exponent form.
+    struct Huge { const char* name; bool metric; const char* text; };
+    doc.PrimaryPcLevel = 1e300;
+    doc.WavinessPcLevel = 19999998.0;
+    doc.RoughnessPcLevel = std::numeric_limits<double>::infinity();
+    doc.ClosingRadiusForWvoid = 1e12;
+    for (const Huge& h : {Huge{"Ppc", true, "   (+/- 5.000e+299 \u00B5m)"}, Huge{"Wpc", true, "   (+/- 9999999.000 \u00B5m)"},
+                          Huge{"Rpc", true, "   (+/- - \u00B5m)"}, Huge{"Wvoid", true, "   (Radius: 1.000e+009 m)"}})
+        EXPECT_EQ(AnnotationText(h.name, doc, h.metric), h.text) << h.name;
+    EXPECT_EQ(AnnotationText("Ppc", doc, false).find("e+"), std::string("   (+/- 1.969").size());
     EXPECT_EQ(AnnotationText("Ra", doc, true), "");
     EXPECT_TRUE(IsTwoRowName("Rsm"));
     EXPECT_FALSE(IsTwoRowName("rsm"));

@@ -133,14 +133,29 @@ void NextInputBlock(const std::vector<int>& factors, const std::vector<int>& aft
     }
 }
 
+// The first pass's inputs: complex numbers as two arrays, or as pairs of neighbouring doubles
+// (the even and the odd samples of a real sequence, which the real transform takes as one complex
+// sequence of half its length without copying them apart first).
+struct SplitInput {
+    const double* re;
+    const double* im;
+    double Re(long long i) const { return re[i]; }
+    double Im(long long i) const { return im[i]; }
+};
+
+struct PairedInput {
+    const double* pairs;
+    double Re(long long i) const { return pairs[2 * i]; }
+    double Im(long long i) const { return pairs[2 * i + 1]; }
+};
+
 // One butterfly of the first pass: the R inputs from idx on, stride apart, to the outputs from base on.
-template <int R>
-void FirstButterfly(const double* inRe, const double* inIm, long long idx, int stride, double* outRe, double* outIm,
-                    long long base) {
+template <int R, class Input>
+void FirstButterfly(const Input& in, long long idx, int stride, double* outRe, double* outIm, long long base) {
     double xr[R], xi[R];
     for (int j = 0; j < R; ++j) {
-        xr[j] = inRe[idx + static_cast<long long>(j) * stride];
-        xi[j] = inIm[idx + static_cast<long long>(j) * stride];
+        xr[j] = in.Re(idx + static_cast<long long>(j) * stride);
+        xi[j] = in.Im(idx + static_cast<long long>(j) * stride);
     }
     Butterfly<R>::Run(xr, xi);
     for (int q = 0; q < R; ++q) {
@@ -151,14 +166,14 @@ void FirstButterfly(const double* inRe, const double* inIm, long long idx, int s
 
 // The first pass over the outputs begin … end − 1 (whole blocks of R), reading the input in
 // digit-reversed order.
-template <int R>
+template <int R, class Input>
 void FirstStageFixed(int begin, int end, int stride, const std::vector<int>& factors, const std::vector<int>& after,
-                     const double* inRe, const double* inIm, double* outRe, double* outIm) {
+                     const Input& in, double* outRe, double* outIm) {
     std::vector<int> digit;
     long long idx = 0;
     StartDigits(begin, R, factors, after, digit, idx);
     for (int base = begin; base < end; base += R) {
-        FirstButterfly<R>(inRe, inIm, idx, stride, outRe, outIm, base);
+        FirstButterfly<R>(in, idx, stride, outRe, outIm, base);
         NextInputBlock(factors, after, digit, idx);
     }
 }
@@ -166,16 +181,15 @@ void FirstStageFixed(int begin, int end, int stride, const std::vector<int>& fac
 // The whole first pass with the butterflies taken in the order of their inputs: the digit of the
 // last factor (input step 1) counts fastest, so each of the R input streams is read in sequence and
 // only the writes jump, a whole block of R outputs at a time.
-template <int R>
+template <int R, class Input>
 void FirstStageFixedInInputOrder(int n, int stride, const std::vector<int>& factors, const std::vector<int>& after,
-                                 const std::vector<int>& before, const double* inRe, const double* inIm,
-                                 double* outRe, double* outIm) {
+                                 const std::vector<int>& before, const Input& in, double* outRe, double* outIm) {
     const int stages = static_cast<int>(factors.size());
     std::vector<int> digit(stages, 0);
     long long idx = 0;
     long long base = 0;
     for (int count = 0; count < n; count += R) {
-        FirstButterfly<R>(inRe, inIm, idx, stride, outRe, outIm, base);
+        FirstButterfly<R>(in, idx, stride, outRe, outIm, base);
         for (int s = stages - 1; s >= 1; --s) {
             idx += after[s];
             base += before[s];
@@ -187,17 +201,18 @@ void FirstStageFixedInInputOrder(int n, int stride, const std::vector<int>& fact
     }
 }
 
+template <class Input>
 void FirstStageOdd(int begin, int end, int r, int stride, const std::vector<int>& factors,
-                   const std::vector<int>& after, const double* cosT, const double* sinT, const double* inRe,
-                   const double* inIm, double* outRe, double* outIm) {
+                   const std::vector<int>& after, const double* cosT, const double* sinT, const Input& in,
+                   double* outRe, double* outIm) {
     std::vector<int> digit;
     long long idx = 0;
     StartDigits(begin, r, factors, after, digit, idx);
     double xr[kLargestFftFactor], xi[kLargestFftFactor];
     for (int base = begin; base < end; base += r) {
         for (int j = 0; j < r; ++j) {
-            xr[j] = inRe[idx + static_cast<long long>(j) * stride];
-            xi[j] = inIm[idx + static_cast<long long>(j) * stride];
+            xr[j] = in.Re(idx + static_cast<long long>(j) * stride);
+            xi[j] = in.Im(idx + static_cast<long long>(j) * stride);
         }
         OddButterfly(r, cosT, sinT, xr, xi, [&](int q, double vr, double vi) {
             outRe[base + q] = vr;
@@ -207,7 +222,14 @@ void FirstStageOdd(int begin, int end, int r, int stride, const std::vector<int>
     }
 }
 
-// Twiddles of a pass are stored by j, then m: tw[(j − 1)·P + m] = e^(−2πi·m·j/(P·R)).
+// Twiddles of a pass, e^(−2πi·m·j/(P·R)) for 1 ≤ j < R, m < P, are stored in the order the pass
+// reads them, so that they come as one stream however far apart its butterflies' points lie: by
+// pairs of m (m = 2p, 2p + 1), in each pair by j, in each j the two m side by side; an odd P's
+// last m on its own after the pairs, by j.
+inline int TwiddleIndex(int P, int r, int m, int j) {
+    return (m | 1) < P ? (m >> 1) * 2 * (r - 1) + 2 * (j - 1) + (m & 1) : m * (r - 1) + (j - 1);
+}
+
 template <int R>
 void StageFixed(int n, int P, const double* twRe, const double* twIm, double* re, double* im) {
     const int span = P * R;
@@ -220,9 +242,11 @@ void StageFixed(int n, int P, const double* twRe, const double* twIm, double* re
             Pair xr[R], xi[R];
             xr[0] = LoadPair(br + m);
             xi[0] = LoadPair(bi + m);
+            const double* pairRe = twRe + m * (R - 1);
+            const double* pairIm = twIm + m * (R - 1);
             for (int j = 1; j < R; ++j) {
                 const Pair a = LoadPair(br + m + j * P), b = LoadPair(bi + m + j * P);
-                const Pair wr = LoadPair(twRe + (j - 1) * P + m), wi = LoadPair(twIm + (j - 1) * P + m);
+                const Pair wr = LoadPair(pairRe + 2 * (j - 1)), wi = LoadPair(pairIm + 2 * (j - 1));
                 xr[j] = a * wr - b * wi;
                 xi[j] = a * wi + b * wr;
             }
@@ -239,7 +263,8 @@ void StageFixed(int n, int P, const double* twRe, const double* twIm, double* re
             xi[0] = bi[m];
             for (int j = 1; j < R; ++j) {
                 const double a = br[m + j * P], b = bi[m + j * P];
-                const double wr = twRe[(j - 1) * P + m], wi = twIm[(j - 1) * P + m];
+                const int t = TwiddleIndex(P, R, m, j);
+                const double wr = twRe[t], wi = twIm[t];
                 xr[j] = a * wr - b * wi;
                 xi[j] = a * wi + b * wr;
             }
@@ -264,9 +289,11 @@ void StageOdd(int n, int P, int r, const double* twRe, const double* twIm, const
         for (; m + 1 < P; m += 2) {
             pr[0] = LoadPair(br + m);
             pi[0] = LoadPair(bi + m);
+            const double* pairRe = twRe + m * (r - 1);
+            const double* pairIm = twIm + m * (r - 1);
             for (int j = 1; j < r; ++j) {
                 const Pair a = LoadPair(br + m + j * P), b = LoadPair(bi + m + j * P);
-                const Pair wr = LoadPair(twRe + (j - 1) * P + m), wi = LoadPair(twIm + (j - 1) * P + m);
+                const Pair wr = LoadPair(pairRe + 2 * (j - 1)), wi = LoadPair(pairIm + 2 * (j - 1));
                 pr[j] = a * wr - b * wi;
                 pi[j] = a * wi + b * wr;
             }
@@ -282,7 +309,8 @@ void StageOdd(int n, int P, int r, const double* twRe, const double* twIm, const
             xi[0] = bi[m];
             for (int j = 1; j < r; ++j) {
                 const double a = br[m + j * P], b = bi[m + j * P];
-                const double wr = twRe[(j - 1) * P + m], wi = twIm[(j - 1) * P + m];
+                const int t = TwiddleIndex(P, r, m, j);
+                const double wr = twRe[t], wi = twIm[t];
                 xr[j] = a * wr - b * wi;
                 xi[j] = a * wi + b * wr;
             }
@@ -333,8 +361,11 @@ bool FftPlan::Prepare(int n) {
         UnitRoots roots(static_cast<long long>(P) * r);
         double* tr = twRe + twOffset_[s];
         double* ti = twIm + twOffset_[s];
-        for (int j = 1; j < r; ++j)
-            for (int m = 0; m < P; ++m, ++tr, ++ti) roots.Get(static_cast<long long>(m) * j, *tr, *ti);
+        for (int m = 0; m < P; ++m)
+            for (int j = 1; j < r; ++j) {
+                const int t = TwiddleIndex(P, r, m, j);
+                roots.Get(static_cast<long long>(m) * j, tr[t], ti[t]);
+            }
     }
     oddCos_.assign(stages, {});
     oddSin_.assign(stages, {});
@@ -353,32 +384,32 @@ bool FftPlan::Prepare(int n) {
     return true;
 }
 
-void FftPlan::FirstStage(int begin, int end, const double* inRe, const double* inIm, double* outRe,
-                         double* outIm) const {
+template <class Input>
+void FftPlan::FirstStage(int begin, int end, const Input& in, double* outRe, double* outIm) const {
     const int r = factors_[0];
     const int stride = after_[0];
     switch (r) {
-    case 2: FirstStageFixed<2>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 3: FirstStageFixed<3>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 4: FirstStageFixed<4>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 5: FirstStageFixed<5>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 8: FirstStageFixed<8>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 10: FirstStageFixed<10>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 2: FirstStageFixed<2>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
+    case 3: FirstStageFixed<3>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
+    case 4: FirstStageFixed<4>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
+    case 5: FirstStageFixed<5>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
+    case 8: FirstStageFixed<8>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
+    case 10: FirstStageFixed<10>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
     default:
-        FirstStageOdd(begin, end, r, stride, factors_, after_, oddCos_[0].data(), oddSin_[0].data(), inRe, inIm,
-                      outRe, outIm);
+        FirstStageOdd(begin, end, r, stride, factors_, after_, oddCos_[0].data(), oddSin_[0].data(), in, outRe, outIm);
     }
 }
 
-bool FftPlan::FirstStageInInputOrder(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+template <class Input>
+bool FftPlan::FirstStageInInputOrder(const Input& in, double* outRe, double* outIm) const {
     const int stride = after_[0];
     switch (factors_[0]) {
-    case 2: FirstStageFixedInInputOrder<2>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
-    case 3: FirstStageFixedInInputOrder<3>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
-    case 4: FirstStageFixedInInputOrder<4>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
-    case 5: FirstStageFixedInInputOrder<5>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
-    case 8: FirstStageFixedInInputOrder<8>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
-    case 10: FirstStageFixedInInputOrder<10>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 2: FirstStageFixedInInputOrder<2>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
+    case 3: FirstStageFixedInInputOrder<3>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
+    case 4: FirstStageFixedInInputOrder<4>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
+    case 5: FirstStageFixedInInputOrder<5>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
+    case 8: FirstStageFixedInInputOrder<8>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
+    case 10: FirstStageFixedInInputOrder<10>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
     default: return false;
     }
 }
@@ -399,10 +430,19 @@ void FftPlan::Stage(int s, int n, double* re, double* im) const {
 }
 
 void FftPlan::Forward(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+    Run(SplitInput{inRe, inIm}, outRe, outIm);
+}
+
+void FftPlan::ForwardPaired(const double* pairs, double* outRe, double* outIm) const {
+    Run(PairedInput{pairs}, outRe, outIm);
+}
+
+template <class Input>
+void FftPlan::Run(const Input& in, double* outRe, double* outIm) const {
     if (n_ < 1) throw std::logic_error("FftPlan used before Prepare");
     if (n_ == 1) {
-        outRe[0] = inRe[0];
-        outIm[0] = inIm[0];
+        outRe[0] = in.Re(0);
+        outIm[0] = in.Im(0);
         return;
     }
     // The first pass reads the input in digit-reversed order, so no separate permutation is needed.
@@ -413,9 +453,9 @@ void FftPlan::Forward(const double* inRe, const double* inIm, double* outRe, dou
     int blocked = 0;  // passes 0 … blocked run block by block
     while (blocked + 1 < stages && before_[blocked + 1] * factors_[blocked + 1] <= kCacheBlockPoints) ++blocked;
     const int block = blocked > 0 ? before_[blocked] * factors_[blocked] : n_;
-    const bool firstDone = n_ > kCacheBlockPoints && FirstStageInInputOrder(inRe, inIm, outRe, outIm);
+    const bool firstDone = n_ > kCacheBlockPoints && FirstStageInInputOrder(in, outRe, outIm);
     for (int begin = 0; begin < n_; begin += block) {
-        if (!firstDone) FirstStage(begin, begin + block, inRe, inIm, outRe, outIm);
+        if (!firstDone) FirstStage(begin, begin + block, in, outRe, outIm);
         for (int s = 1; s <= blocked; ++s) Stage(s, block, outRe + begin, outIm + begin);
     }
     for (int s = blocked + 1; s < stages; ++s) Stage(s, n_, outRe, outIm);
@@ -444,15 +484,10 @@ void RealFftPlan::Forward(const double* input, double* outRe, double* outIm, dou
     ForwardZeroPadded(input, n_, outRe, outIm, work);
 }
 
-void RealFftPlan::ForwardZeroPadded(const double* input, int count, double* outRe, double* outIm,
-                                    double* work) const {
-    const int N = n_ / 2;
-    double* zr = work;
-    double* zi = work + N;
-    double* Zr = work + 2 * static_cast<std::size_t>(N);
-    double* Zi = work + 3 * static_cast<std::size_t>(N);
-    // Even samples as real parts, odd samples as imaginary parts.
-    count = count < 0 ? 0 : (count > n_ ? n_ : count);
+namespace {
+
+// The count samples and the zeros after them as N complex numbers, even samples as real parts.
+void FillPairs(const double* input, int count, int N, double* zr, double* zi) {
     const int pairs = count / 2;
     for (int k = 0; k < pairs; ++k) {
         zr[k] = input[2 * k];
@@ -462,12 +497,30 @@ void RealFftPlan::ForwardZeroPadded(const double* input, int count, double* outR
         zr[k] = 2 * k < count ? input[2 * k] : 0.0;
         zi[k] = 0.0;
     }
-    half_.Forward(zr, zi, Zr, Zi);
+}
+
+} // namespace
+
+void RealFftPlan::ForwardZeroPadded(const double* input, int count, double* outRe, double* outIm,
+                                    double* work) const {
+    const int N = n_ / 2;
+    double* zr = work;
+    double* zi = work + N;
+    double* Zr = work + 2 * static_cast<std::size_t>(N);
+    double* Zi = work + 3 * static_cast<std::size_t>(N);
+    // Even samples as real parts, odd samples as imaginary parts.
+    count = count < 0 ? 0 : (count > n_ ? n_ : count);
+    if (count == n_) {
+        half_.ForwardPaired(input, Zr, Zi);
+    } else {
+        FillPairs(input, count, N, zr, zi);
+        half_.Forward(zr, zi, Zr, Zi);
+    }
     // Untangle: E_k = (Z_k + conj Z_(N−k))/2 is the spectrum of the even samples, O_k =
     // (Z_k − conj Z_(N−k))/(2i) that of the odd ones; X_k = E_k + W^k·O_k.
     FftUnitRoots::Walk w(roots_);
     for (int k = 0; k <= N; ++k, w.Next()) {
-        const int a = k % N, b = (N - k) % N;
+        const int a = k == N ? 0 : k, b = k == 0 ? 0 : N - k;  // k mod N and (N − k) mod N
         const double er = 0.5 * (Zr[a] + Zr[b]), ei = 0.5 * (Zi[a] - Zi[b]);
         const double or_ = 0.5 * (Zi[a] + Zi[b]), oi = -0.5 * (Zr[a] - Zr[b]);
         const double wr = w.Re(), wi = w.Im();
@@ -495,10 +548,13 @@ void RealFftPlan::Inverse(const double* inRe, const double* inIm, double* output
         Zr[k] = er - oi;
         Zi[k] = ei + or_;
     }
-    half_.Inverse(Zr, Zi, zr, zi);
+    // The half-length inverse (the forward transform with real and imaginary parts swapped), its
+    // scaling done as its values are laid out in order.
+    half_.Forward(Zi, Zr, zi, zr);
+    const double scale = 1.0 / N;
     for (int k = 0; k < N; ++k) {
-        output[2 * k] = zr[k];
-        output[2 * k + 1] = zi[k];
+        output[2 * k] = zr[k] * scale;
+        output[2 * k + 1] = zi[k] * scale;
     }
 }
 

@@ -35,15 +35,21 @@ public:
     // Unscaled forward transform X_k = Σ x_j·e^(−2πi·jk/n). Input and output are distinct arrays
     // of Length() elements; the input is not changed.
     void Forward(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
+    // The same for the input as pairs: pairs[2j] + i·pairs[2j + 1], j < Length().
+    void ForwardPaired(const double* pairs, double* outRe, double* outIm) const;
     // Inverse transform x_j = (1/n)·Σ X_k·e^(+2πi·jk/n); the input is not changed.
     void Inverse(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
 
 private:
+    template <class Input>
+    void Run(const Input& in, double* outRe, double* outIm) const;
     // The first pass for the outputs begin … end − 1; a later pass over the n points at re, im.
-    void FirstStage(int begin, int end, const double* inRe, const double* inIm, double* outRe, double* outIm) const;
+    template <class Input>
+    void FirstStage(int begin, int end, const Input& in, double* outRe, double* outIm) const;
     void Stage(int s, int n, double* re, double* im) const;
     // The whole first pass with the inputs read in sequence; false for the general odd radices.
-    bool FirstStageInInputOrder(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
+    template <class Input>
+    bool FirstStageInInputOrder(const Input& in, double* outRe, double* outIm) const;
 
     int n_ = 0;
     std::vector<int> factors_;

@@ -175,6 +175,7 @@ void BM_ProgramJobPaPqTxtBesideSdf750k(benchmark::State& state) {
         state.counters[prefix + "txt_median_ms"] = txt[b].Median() * 1000.0;
         state.counters[prefix + "txt_cpu_x_sdf"] = txt[b].Cpu() / sdf[b].Cpu();
     }
+    state.counters["processors"] = rg::bench::BenchProcessors();
 }
 
 void BM_ProgramJobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }

@@ -1,7 +1,9 @@
 #include "analysis/kernels/Fft.h"
 
+#include "analysis/kernels/FftAvx.h"
 #include "analysis/kernels/FftButterflies.h"
 #include "analysis/kernels/FftSimd.h"
+#include "analysis/kernels/FftTwiddleLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +139,7 @@ void NextInputBlock(const std::vector<int>& factors, const std::vector<int>& aft
 // (the even and the odd samples of a real sequence, which the real transform takes as one complex
 // sequence of half its length without copying them apart first).
 struct SplitInput {
+    static constexpr int kStreamsPerInput = 2;
     const double* re;
     const double* im;
     double Re(long long i) const { return re[i]; }
@@ -144,6 +147,7 @@ struct SplitInput {
 };
 
 struct PairedInput {
+    static constexpr int kStreamsPerInput = 1;
     const double* pairs;
     double Re(long long i) const { return pairs[2 * i]; }
     double Im(long long i) const { return pairs[2 * i + 1]; }
@@ -188,6 +192,28 @@ void FirstStageFixedInInputOrder(int n, int stride, const std::vector<int>& fact
     std::vector<int> digit(stages, 0);
     long long idx = 0;
     long long base = 0;
+    // Where the butterflies read more streams than the processor follows well, and the second
+    // factor's input step is not a multiple of 4 KiB, its digit counts fastest instead: the
+    // outputs are then written in sequence too, and the few input lines each run of it touches
+    // stay in the cache until the next run reads their neighbouring values. (With power-of-two
+    // steps those lines would all compete for one set of the cache.)
+    constexpr int kFollowedStreams = 16;
+    if (R * Input::kStreamsPerInput > kFollowedStreams && stages >= 3 && after[1] % 512 != 0) {
+        const int inner = factors[1];
+        for (int count = 0; count < n; count += R * inner) {
+            long long i = idx, b = base;
+            for (int d = 0; d < inner; ++d, i += after[1], b += R) FirstButterfly<R>(in, i, stride, outRe, outIm, b);
+            for (int s = stages - 1; s >= 2; --s) {
+                idx += after[s];
+                base += before[s];
+                if (++digit[s] < factors[s]) break;
+                digit[s] = 0;
+                idx -= static_cast<long long>(factors[s]) * after[s];
+                base -= static_cast<long long>(factors[s]) * before[s];
+            }
+        }
+        return;
+    }
     for (int count = 0; count < n; count += R) {
         FirstButterfly<R>(in, idx, stride, outRe, outIm, base);
         for (int s = stages - 1; s >= 1; --s) {
@@ -222,31 +248,28 @@ void FirstStageOdd(int begin, int end, int r, int stride, const std::vector<int>
     }
 }
 
-// Twiddles of a pass, e^(−2πi·m·j/(P·R)) for 1 ≤ j < R, m < P, are stored in the order the pass
-// reads them, so that they come as one stream however far apart its butterflies' points lie: by
-// pairs of m (m = 2p, 2p + 1), in each pair by j, in each j the two m side by side; an odd P's
-// last m on its own after the pairs, by j.
-inline int TwiddleIndex(int P, int r, int m, int j) {
-    return (m | 1) < P ? (m >> 1) * 2 * (r - 1) + 2 * (j - 1) + (m & 1) : m * (r - 1) + (j - 1);
-}
+using fft_layout::TwiddleIndex;
+using fft_layout::TwiddleStep;
 
+// The butterflies m = mBegin … P − 1 of a pass (those before it done four at a time elsewhere).
 template <int R>
-void StageFixed(int n, int P, const double* twRe, const double* twIm, double* re, double* im) {
+void StageFixed(int n, int P, const double* twRe, const double* twIm, double* re, double* im, int mBegin = 0) {
     const int span = P * R;
     for (int base = 0; base < n; base += span) {
         double* br = re + base;
         double* bi = im + base;
-        int m = 0;
+        int m = mBegin;
 #if defined(RG_FFT_PAIRS)
         for (; m + 1 < P; m += 2) {
             Pair xr[R], xi[R];
             xr[0] = LoadPair(br + m);
             xi[0] = LoadPair(bi + m);
-            const double* pairRe = twRe + m * (R - 1);
-            const double* pairIm = twIm + m * (R - 1);
+            const int first = TwiddleIndex(P, R, m, 1), step = TwiddleStep(P, m);
+            const double* pairRe = twRe + first;
+            const double* pairIm = twIm + first;
             for (int j = 1; j < R; ++j) {
                 const Pair a = LoadPair(br + m + j * P), b = LoadPair(bi + m + j * P);
-                const Pair wr = LoadPair(pairRe + 2 * (j - 1)), wi = LoadPair(pairIm + 2 * (j - 1));
+                const Pair wr = LoadPair(pairRe + step * (j - 1)), wi = LoadPair(pairIm + step * (j - 1));
                 xr[j] = a * wr - b * wi;
                 xi[j] = a * wi + b * wr;
             }
@@ -289,11 +312,12 @@ void StageOdd(int n, int P, int r, const double* twRe, const double* twIm, const
         for (; m + 1 < P; m += 2) {
             pr[0] = LoadPair(br + m);
             pi[0] = LoadPair(bi + m);
-            const double* pairRe = twRe + m * (r - 1);
-            const double* pairIm = twIm + m * (r - 1);
+            const int first = TwiddleIndex(P, r, m, 1), step = TwiddleStep(P, m);
+            const double* pairRe = twRe + first;
+            const double* pairIm = twIm + first;
             for (int j = 1; j < r; ++j) {
                 const Pair a = LoadPair(br + m + j * P), b = LoadPair(bi + m + j * P);
-                const Pair wr = LoadPair(pairRe + 2 * (j - 1)), wi = LoadPair(pairIm + 2 * (j - 1));
+                const Pair wr = LoadPair(pairRe + step * (j - 1)), wi = LoadPair(pairIm + step * (j - 1));
                 pr[j] = a * wr - b * wi;
                 pi[j] = a * wi + b * wr;
             }
@@ -380,6 +404,7 @@ bool FftPlan::Prepare(int n) {
             oddSin_[s][k] = std::sin(angle);
         }
     }
+    wideLanes_ = wideLanesWanted_ && FftWideLanesAvailable();
     n_ = n;
     return true;
 }
@@ -418,16 +443,31 @@ void FftPlan::Stage(int s, int n, double* re, double* im) const {
     const int P = before_[s], r = factors_[s];
     const double* tr = twRe_.data() + twOffset_[s];
     const double* ti = twIm_.data() + twOffset_[s];
+    int mBegin = 0;
+    if (wideLanes_ && HasDedicatedButterfly(r) && fft_layout::QuadEnd(P) > 0) {
+        FftStageQuads(r, n, P, tr, ti, re, im);
+        mBegin = fft_layout::QuadEnd(P);
+        if (mBegin == P) return;
+    }
     switch (r) {
-    case 2: StageFixed<2>(n, P, tr, ti, re, im); break;
-    case 3: StageFixed<3>(n, P, tr, ti, re, im); break;
-    case 4: StageFixed<4>(n, P, tr, ti, re, im); break;
-    case 5: StageFixed<5>(n, P, tr, ti, re, im); break;
-    case 8: StageFixed<8>(n, P, tr, ti, re, im); break;
-    case 10: StageFixed<10>(n, P, tr, ti, re, im); break;
+    case 2: StageFixed<2>(n, P, tr, ti, re, im, mBegin); break;
+    case 3: StageFixed<3>(n, P, tr, ti, re, im, mBegin); break;
+    case 4: StageFixed<4>(n, P, tr, ti, re, im, mBegin); break;
+    case 5: StageFixed<5>(n, P, tr, ti, re, im, mBegin); break;
+    case 8: StageFixed<8>(n, P, tr, ti, re, im, mBegin); break;
+    case 10: StageFixed<10>(n, P, tr, ti, re, im, mBegin); break;
     default: StageOdd(n, P, r, tr, ti, oddCos_[s].data(), oddSin_[s].data(), re, im);
     }
 }
+
+#if defined(RG_FFT_AVX)
+bool FftWideLanesAvailable() {
+    static const bool available = __builtin_cpu_supports("avx");
+    return available;
+}
+#else
+bool FftWideLanesAvailable() { return false; }
+#endif
 
 void FftPlan::Forward(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
     Run(SplitInput{inRe, inIm}, outRe, outIm);

@@ -5,6 +5,7 @@
 // array in turn, one scalar butterfly at a time, with the twiddles from FftUnitRoots; the real
 // transforms untangle the half-length complex one as written out below.
 #include "analysis/kernels/Fft.h"
+#include "analysis/kernels/FftAvx.h"
 #include "analysis/kernels/FftButterflies.h"
 
 #include "KernelTestHelpers.h"
@@ -150,13 +151,20 @@ const std::vector<int> kComplexLengths{1,     2,     3,     7,      8,      16, 
                                        1000,  1008,  2994,  32768,  40000,  65536,  100000, 262144,
                                        524288, 750000, 748500};
 
-TEST(FftSameBits, ForwardAndInverseAsThePlainPasses) {
+// The passes of two butterflies and, where the processor has them, of four.
+class FftSameBits : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FftSameBits, ForwardAndInverseAsThePlainPasses) {
     for (const int n : kComplexLengths) {
         const auto re = test::RandomVector(n, 5u + n, 3.0), im = test::RandomVector(n, 9u + n, 2.0);
         std::vector<double> plainRe(n), plainIm(n), outRe(n), outIm(n);
         PlainForward(n, re.data(), im.data(), plainRe.data(), plainIm.data());
         FftPlan plan;
+        plan.PreferWideLanes(GetParam());
         ASSERT_TRUE(plan.Prepare(n)) << n;
+        if (GetParam() && FftWideLanesAvailable()) {
+            EXPECT_TRUE(plan.UsesWideLanes());
+        }
         plan.Forward(re.data(), im.data(), outRe.data(), outIm.data());
         EXPECT_TRUE(SameBits(outRe, plainRe) && SameBits(outIm, plainIm)) << "forward, n = " << n;
         // The inverse: the forward transform with real and imaginary parts swapped, scaled by 1/n.
@@ -171,7 +179,7 @@ TEST(FftSameBits, ForwardAndInverseAsThePlainPasses) {
     }
 }
 
-TEST(FftSameBits, RealTransformsAsThePlainUntangling) {
+TEST_P(FftSameBits, RealTransformsAsThePlainUntangling) {
     struct Case {
         int n, count;
     };
@@ -183,6 +191,7 @@ TEST(FftSameBits, RealTransformsAsThePlainUntangling) {
         std::vector<double> plainRe(lines), plainIm(lines), re(lines), im(lines), work(2 * c.n);
         PlainRealForward(c.n, x.data(), c.count, plainRe.data(), plainIm.data());
         RealFftPlan plan;
+        plan.PreferWideLanes(GetParam());
         ASSERT_TRUE(plan.Prepare(c.n)) << c.n;
         plan.ForwardZeroPadded(x.data(), c.count, re.data(), im.data(), work.data());
         EXPECT_TRUE(SameBits(re, plainRe) && SameBits(im, plainIm)) << "forward, n = " << c.n << ", " << c.count;
@@ -203,6 +212,9 @@ TEST(FftSameBits, RealTransformsAsThePlainUntangling) {
                 << "inverse into its work, n = " << c.n;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lanes, FftSameBits, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Narrow"; });
 
 } // namespace
 } // namespace rg

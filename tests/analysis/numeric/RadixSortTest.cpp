@@ -44,12 +44,13 @@ std::vector<SortCase> Cases() {
     negativeZero[9000] = 0.0;
     cases.push_back({"negative_zero", negativeZero});
     cases.push_back({"short", std::vector<double>(v.begin(), v.begin() + 100)});
-    // Values that differ only in their lowest 11·p bits: p of the six digits move, p = 1 … 5, so
-    // that the sort ends after an odd and after an even number of passes.
-    for (int p = 1; p <= 5; ++p) {
+    // Values that differ only in their lowest 8·p bits, p = 1 … 6, so that the sort moves them in
+    // few passes and in many, an odd and an even number of them (a digit that every key shares is
+    // skipped).
+    for (int p = 1; p <= 6; ++p) {
         std::vector<double> low(20000);
         for (double& x : low) {
-            const std::uint64_t bits = 0x3FF8000000000000ULL | (rng() >> (64 - 11 * p));
+            const std::uint64_t bits = 0x3FF8000000000000ULL | (rng() >> (64 - 8 * p));
             std::memcpy(&x, &bits, sizeof x);
         }
         cases.push_back({"moving_digits_" + std::to_string(p), low});

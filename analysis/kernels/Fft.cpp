@@ -2,6 +2,7 @@
 
 #include "analysis/kernels/FftAvx.h"
 #include "analysis/kernels/FftButterflies.h"
+#include "analysis/kernels/FftPass.h"
 #include "analysis/kernels/FftSimd.h"
 #include "analysis/kernels/FftTwiddleLayout.h"
 
@@ -182,6 +183,21 @@ void FirstStageFixed(int begin, int end, int stride, const std::vector<int>& fac
     }
 }
 
+// Advances the digits of the factors lowest … last (the last counting fastest) by one, and the
+// input index and the output block with them.
+inline void NextInputOrderBlock(int lowest, const std::vector<int>& factors, const std::vector<int>& after,
+                                const std::vector<int>& before, std::vector<int>& digit, long long& idx,
+                                long long& base) {
+    for (int s = static_cast<int>(factors.size()) - 1; s >= lowest; --s) {
+        idx += after[s];
+        base += before[s];
+        if (++digit[s] < factors[s]) break;
+        digit[s] = 0;
+        idx -= static_cast<long long>(factors[s]) * after[s];
+        base -= static_cast<long long>(factors[s]) * before[s];
+    }
+}
+
 // The whole first pass with the butterflies taken in the order of their inputs: the digit of the
 // last factor (input step 1) counts fastest, so each of the R input streams is read in sequence and
 // only the writes jump, a whole block of R outputs at a time.
@@ -203,27 +219,13 @@ void FirstStageFixedInInputOrder(int n, int stride, const std::vector<int>& fact
         for (int count = 0; count < n; count += R * inner) {
             long long i = idx, b = base;
             for (int d = 0; d < inner; ++d, i += after[1], b += R) FirstButterfly<R>(in, i, stride, outRe, outIm, b);
-            for (int s = stages - 1; s >= 2; --s) {
-                idx += after[s];
-                base += before[s];
-                if (++digit[s] < factors[s]) break;
-                digit[s] = 0;
-                idx -= static_cast<long long>(factors[s]) * after[s];
-                base -= static_cast<long long>(factors[s]) * before[s];
-            }
+            NextInputOrderBlock(2, factors, after, before, digit, idx, base);
         }
         return;
     }
     for (int count = 0; count < n; count += R) {
         FirstButterfly<R>(in, idx, stride, outRe, outIm, base);
-        for (int s = stages - 1; s >= 1; --s) {
-            idx += after[s];
-            base += before[s];
-            if (++digit[s] < factors[s]) break;
-            digit[s] = 0;
-            idx -= static_cast<long long>(factors[s]) * after[s];
-            base -= static_cast<long long>(factors[s]) * before[s];
-        }
+        NextInputOrderBlock(1, factors, after, before, digit, idx, base);
     }
 }
 
@@ -251,53 +253,23 @@ void FirstStageOdd(int begin, int end, int r, int stride, const std::vector<int>
 using fft_layout::TwiddleIndex;
 using fft_layout::TwiddleStep;
 
-// The butterflies m = mBegin … P − 1 of a pass (those before it done four at a time elsewhere).
+struct ScalarLanes {
+    using Value = double;
+    static constexpr int kWidth = 1;
+    static double Load(const double* p) { return *p; }
+    static void Store(double* p, double v) { *p = v; }
+};
+
+// The butterflies m = mBegin … P − 1 of a pass (those before it done four at a time elsewhere):
+// two at a time, the last one alone.
 template <int R>
 void StageFixed(int n, int P, const double* twRe, const double* twIm, double* re, double* im, int mBegin = 0) {
-    const int span = P * R;
-    for (int base = 0; base < n; base += span) {
-        double* br = re + base;
-        double* bi = im + base;
-        int m = mBegin;
+    int m = mBegin;
 #if defined(RG_FFT_PAIRS)
-        for (; m + 1 < P; m += 2) {
-            Pair xr[R], xi[R];
-            xr[0] = LoadPair(br + m);
-            xi[0] = LoadPair(bi + m);
-            const int first = TwiddleIndex(P, R, m, 1), step = TwiddleStep(P, m);
-            const double* pairRe = twRe + first;
-            const double* pairIm = twIm + first;
-            for (int j = 1; j < R; ++j) {
-                const Pair a = LoadPair(br + m + j * P), b = LoadPair(bi + m + j * P);
-                const Pair wr = LoadPair(pairRe + step * (j - 1)), wi = LoadPair(pairIm + step * (j - 1));
-                xr[j] = a * wr - b * wi;
-                xi[j] = a * wi + b * wr;
-            }
-            Butterfly<R>::Run(xr, xi);
-            for (int q = 0; q < R; ++q) {
-                StorePair(br + m + q * P, xr[q]);
-                StorePair(bi + m + q * P, xi[q]);
-            }
-        }
+    m += (P - mBegin) & ~1;
+    PassInLanes<R, PairLanes>(n, P, mBegin, m, twRe, twIm, re, im);
 #endif
-        for (; m < P; ++m) {
-            double xr[R], xi[R];
-            xr[0] = br[m];
-            xi[0] = bi[m];
-            for (int j = 1; j < R; ++j) {
-                const double a = br[m + j * P], b = bi[m + j * P];
-                const int t = TwiddleIndex(P, R, m, j);
-                const double wr = twRe[t], wi = twIm[t];
-                xr[j] = a * wr - b * wi;
-                xi[j] = a * wi + b * wr;
-            }
-            Butterfly<R>::Run(xr, xi);
-            for (int q = 0; q < R; ++q) {
-                br[m + q * P] = xr[q];
-                bi[m + q * P] = xi[q];
-            }
-        }
-    }
+    PassInLanes<R, ScalarLanes>(n, P, m, P, twRe, twIm, re, im);
 }
 
 void StageOdd(int n, int P, int r, const double* twRe, const double* twIm, const double* cosT, const double* sinT,

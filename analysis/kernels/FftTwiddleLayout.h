@@ -19,7 +19,11 @@ static inline int TwiddleIndex(int P, int r, int m, int j) {
     return base + t * (r - 1) + (j - 1);
 }
 
-// The distance between the twiddles of j and j + 1 for the m at which a pair or quad begins.
-static inline int TwiddleStep(int P, int m) { return m < QuadEnd(P) ? 4 : 2; }
+// The distance between the twiddles of j and j + 1 for the same m.
+static inline int TwiddleStep(int P, int m) {
+    const int quads = QuadEnd(P);
+    if (m < quads) return 4;
+    return ((m - quads) | 1) < P - quads ? 2 : 1;
+}
 
 } // namespace rg::fft_layout

@@ -30,21 +30,28 @@ std::vector<double> Profile(int n) {
     return v;
 }
 
-void BM_FftWithPlan(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const auto re = Profile(n);
-    const std::vector<double> im(n, 0.0);
-    std::vector<double> outRe(n), outIm(n);
-    rg::FftPlan plan;
-    if (!plan.Prepare(n)) {
+// A complex transform's input (the profile as real part), its outputs and its plan.
+struct ComplexCase {
+    explicit ComplexCase(int length) : n(length), re(Profile(length)), im(length, 0.0), outRe(length), outIm(length) {}
+    bool Prepare(benchmark::State& state) {
+        if (plan.Prepare(n)) return true;
         state.SkipWithError("length refused");
-        return;
+        return false;
     }
-    for (auto _ : state) {
+    void Forward() {
         plan.Forward(re.data(), im.data(), outRe.data(), outIm.data());
         benchmark::DoNotOptimize(outRe.data());
     }
-    state.counters["points"] = n;
+    int n;
+    std::vector<double> re, im, outRe, outIm;
+    rg::FftPlan plan;
+};
+
+void BM_FftWithPlan(benchmark::State& state) {
+    ComplexCase c(static_cast<int>(state.range(0)));
+    if (!c.Prepare(state)) return;
+    for (auto _ : state) c.Forward();
+    state.counters["points"] = c.n;
 }
 
 void BM_MixedRadixFFTIncludingPlan(benchmark::State& state) {
@@ -121,16 +128,10 @@ void RunPair(PairTimes& times, bool oursFirst, Ours&& ours, Peer&& peer) {
 }
 
 void BM_FftBesideFftwEstimate(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const auto re = Profile(n);
-    const std::vector<double> im(n, 0.0);
-    std::vector<double> outRe(n), outIm(n);
-    rg::FftPlan plan;
-    if (!plan.Prepare(n)) {
-        state.SkipWithError("length refused");
-        return;
-    }
-    std::vector<double> pri(re), pii(im), pro(n), pio(n);
+    ComplexCase c(static_cast<int>(state.range(0)));
+    if (!c.Prepare(state)) return;
+    const int n = c.n;
+    std::vector<double> pri(c.re), pii(c.im), pro(n), pio(n);
     fftw_iodim dim{n, 1, 1};
     fftw_plan split = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, pri.data(), pii.data(), pro.data(), pio.data(),
                                                FFTW_ESTIMATE);
@@ -138,17 +139,14 @@ void BM_FftBesideFftwEstimate(benchmark::State& state) {
     fftw_complex* out = fftw_alloc_complex(n);
     fftw_plan interleaved = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_ESTIMATE);
     for (int k = 0; k < n; ++k) {
-        in[k][0] = re[k];
+        in[k][0] = c.re[k];
         in[k][1] = 0.0;
     }
     PairTimes splitTimes, interleavedTimes;
     bool oursFirst = false;
     for (auto _ : state) {
         oursFirst = !oursFirst;
-        const auto ours = [&] {
-            plan.Forward(re.data(), im.data(), outRe.data(), outIm.data());
-            benchmark::DoNotOptimize(outRe.data());
-        };
+        const auto ours = [&] { c.Forward(); };
         RunPair(splitTimes, oursFirst, ours, [&] {
             fftw_execute(split);
             benchmark::DoNotOptimize(pro.data());

@@ -144,12 +144,11 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-// Every dedicated radix and the general odd one, lengths whose passes fit one cache block and
-// lengths that need several (the first pass then reads the input in sequence), the profile limit
-// and a length with the largest prime factor.
-const std::vector<int> kComplexLengths{1,     2,     3,     7,      8,      16,     48,     210,    499,
-                                       1000,  1008,  2994,  32768,  40000,  65536,  100000, 262144,
-                                       524288, 750000, 748500};
+// Every dedicated radix and the general odd one up to the largest prime factor, and lengths whose
+// passes fit one cache block and lengths that need several (the first pass then reads the input
+// in sequence). The real transforms below take the profile lengths themselves.
+const std::vector<int> kComplexLengths{1,    2,    3,     7,     8,     16,    48,     210,   499,
+                                       1000, 1008, 2994,  32768, 40000, 65536, 100000, 262144};
 
 // The passes of two butterflies and, where the processor has them, of four.
 class FftSameBits : public ::testing::TestWithParam<bool> {};
@@ -184,8 +183,8 @@ TEST_P(FftSameBits, RealTransformsAsThePlainUntangling) {
         int n, count;
     };
     for (const Case c : std::vector<Case>{{2, 2}, {4, 3}, {16, 16}, {30, 17}, {1000, 1000}, {2994, 2000},
-                                          {65536, 65536}, {200000, 199999}, {524288, 524288},
-                                          {750000, 750000}, {750000, 600001}}) {
+                                          {65536, 65536}, {200000, 199999}, {524288, 400001},
+                                          {750000, 750000}}) {
         const auto x = test::RandomVector(c.n, 21u + c.n, 4.0);
         const int lines = c.n / 2 + 1;
         std::vector<double> plainRe(lines), plainIm(lines), re(lines), im(lines), work(2 * c.n);

@@ -1,7 +1,10 @@
 #include "analysis/kernels/Fft.h"
 
+#include "analysis/kernels/FftAvx.h"
 #include "analysis/kernels/FftButterflies.h"
+#include "analysis/kernels/FftPass.h"
 #include "analysis/kernels/FftSimd.h"
+#include "analysis/kernels/FftTwiddleLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,14 +136,31 @@ void NextInputBlock(const std::vector<int>& factors, const std::vector<int>& aft
     }
 }
 
+// The first pass's inputs: complex numbers as two arrays, or as pairs of neighbouring doubles
+// (the even and the odd samples of a real sequence, which the real transform takes as one complex
+// sequence of half its length without copying them apart first).
+struct SplitInput {
+    static constexpr int kStreamsPerInput = 2;
+    const double* re;
+    const double* im;
+    double Re(long long i) const { return re[i]; }
+    double Im(long long i) const { return im[i]; }
+};
+
+struct PairedInput {
+    static constexpr int kStreamsPerInput = 1;
+    const double* pairs;
+    double Re(long long i) const { return pairs[2 * i]; }
+    double Im(long long i) const { return pairs[2 * i + 1]; }
+};
+
 // One butterfly of the first pass: the R inputs from idx on, stride apart, to the outputs from base on.
-template <int R>
-void FirstButterfly(const double* inRe, const double* inIm, long long idx, int stride, double* outRe, double* outIm,
-                    long long base) {
+template <int R, class Input>
+void FirstButterfly(const Input& in, long long idx, int stride, double* outRe, double* outIm, long long base) {
     double xr[R], xi[R];
     for (int j = 0; j < R; ++j) {
-        xr[j] = inRe[idx + static_cast<long long>(j) * stride];
-        xi[j] = inIm[idx + static_cast<long long>(j) * stride];
+        xr[j] = in.Re(idx + static_cast<long long>(j) * stride);
+        xi[j] = in.Im(idx + static_cast<long long>(j) * stride);
     }
     Butterfly<R>::Run(xr, xi);
     for (int q = 0; q < R; ++q) {
@@ -151,53 +171,76 @@ void FirstButterfly(const double* inRe, const double* inIm, long long idx, int s
 
 // The first pass over the outputs begin … end − 1 (whole blocks of R), reading the input in
 // digit-reversed order.
-template <int R>
+template <int R, class Input>
 void FirstStageFixed(int begin, int end, int stride, const std::vector<int>& factors, const std::vector<int>& after,
-                     const double* inRe, const double* inIm, double* outRe, double* outIm) {
+                     const Input& in, double* outRe, double* outIm) {
     std::vector<int> digit;
     long long idx = 0;
     StartDigits(begin, R, factors, after, digit, idx);
     for (int base = begin; base < end; base += R) {
-        FirstButterfly<R>(inRe, inIm, idx, stride, outRe, outIm, base);
+        FirstButterfly<R>(in, idx, stride, outRe, outIm, base);
         NextInputBlock(factors, after, digit, idx);
+    }
+}
+
+// Advances the digits of the factors lowest … last (the last counting fastest) by one, and the
+// input index and the output block with them.
+inline void NextInputOrderBlock(int lowest, const std::vector<int>& factors, const std::vector<int>& after,
+                                const std::vector<int>& before, std::vector<int>& digit, long long& idx,
+                                long long& base) {
+    for (int s = static_cast<int>(factors.size()) - 1; s >= lowest; --s) {
+        idx += after[s];
+        base += before[s];
+        if (++digit[s] < factors[s]) break;
+        digit[s] = 0;
+        idx -= static_cast<long long>(factors[s]) * after[s];
+        base -= static_cast<long long>(factors[s]) * before[s];
     }
 }
 
 // The whole first pass with the butterflies taken in the order of their inputs: the digit of the
 // last factor (input step 1) counts fastest, so each of the R input streams is read in sequence and
 // only the writes jump, a whole block of R outputs at a time.
-template <int R>
+template <int R, class Input>
 void FirstStageFixedInInputOrder(int n, int stride, const std::vector<int>& factors, const std::vector<int>& after,
-                                 const std::vector<int>& before, const double* inRe, const double* inIm,
-                                 double* outRe, double* outIm) {
+                                 const std::vector<int>& before, const Input& in, double* outRe, double* outIm) {
     const int stages = static_cast<int>(factors.size());
     std::vector<int> digit(stages, 0);
     long long idx = 0;
     long long base = 0;
-    for (int count = 0; count < n; count += R) {
-        FirstButterfly<R>(inRe, inIm, idx, stride, outRe, outIm, base);
-        for (int s = stages - 1; s >= 1; --s) {
-            idx += after[s];
-            base += before[s];
-            if (++digit[s] < factors[s]) break;
-            digit[s] = 0;
-            idx -= static_cast<long long>(factors[s]) * after[s];
-            base -= static_cast<long long>(factors[s]) * before[s];
+    // Where the butterflies read more streams than the processor follows well, and the second
+    // factor's input step is not a multiple of 4 KiB, its digit counts fastest instead: the
+    // outputs are then written in sequence too, and the few input lines each run of it touches
+    // stay in the cache until the next run reads their neighbouring values. (With power-of-two
+    // steps those lines would all compete for one set of the cache.)
+    constexpr int kFollowedStreams = 16;
+    if (R * Input::kStreamsPerInput > kFollowedStreams && stages >= 3 && after[1] % 512 != 0) {
+        const int inner = factors[1];
+        for (int count = 0; count < n; count += R * inner) {
+            long long i = idx, b = base;
+            for (int d = 0; d < inner; ++d, i += after[1], b += R) FirstButterfly<R>(in, i, stride, outRe, outIm, b);
+            NextInputOrderBlock(2, factors, after, before, digit, idx, base);
         }
+        return;
+    }
+    for (int count = 0; count < n; count += R) {
+        FirstButterfly<R>(in, idx, stride, outRe, outIm, base);
+        NextInputOrderBlock(1, factors, after, before, digit, idx, base);
     }
 }
 
+template <class Input>
 void FirstStageOdd(int begin, int end, int r, int stride, const std::vector<int>& factors,
-                   const std::vector<int>& after, const double* cosT, const double* sinT, const double* inRe,
-                   const double* inIm, double* outRe, double* outIm) {
+                   const std::vector<int>& after, const double* cosT, const double* sinT, const Input& in,
+                   double* outRe, double* outIm) {
     std::vector<int> digit;
     long long idx = 0;
     StartDigits(begin, r, factors, after, digit, idx);
     double xr[kLargestFftFactor], xi[kLargestFftFactor];
     for (int base = begin; base < end; base += r) {
         for (int j = 0; j < r; ++j) {
-            xr[j] = inRe[idx + static_cast<long long>(j) * stride];
-            xi[j] = inIm[idx + static_cast<long long>(j) * stride];
+            xr[j] = in.Re(idx + static_cast<long long>(j) * stride);
+            xi[j] = in.Im(idx + static_cast<long long>(j) * stride);
         }
         OddButterfly(r, cosT, sinT, xr, xi, [&](int q, double vr, double vi) {
             outRe[base + q] = vr;
@@ -207,49 +250,26 @@ void FirstStageOdd(int begin, int end, int r, int stride, const std::vector<int>
     }
 }
 
-// Twiddles of a pass are stored by j, then m: tw[(j − 1)·P + m] = e^(−2πi·m·j/(P·R)).
+using fft_layout::TwiddleIndex;
+using fft_layout::TwiddleStep;
+
+struct ScalarLanes {
+    using Value = double;
+    static constexpr int kWidth = 1;
+    static double Load(const double* p) { return *p; }
+    static void Store(double* p, double v) { *p = v; }
+};
+
+// The butterflies m = mBegin … P − 1 of a pass (those before it done four at a time elsewhere):
+// two at a time, the last one alone.
 template <int R>
-void StageFixed(int n, int P, const double* twRe, const double* twIm, double* re, double* im) {
-    const int span = P * R;
-    for (int base = 0; base < n; base += span) {
-        double* br = re + base;
-        double* bi = im + base;
-        int m = 0;
+void StageFixed(int n, int P, const double* twRe, const double* twIm, double* re, double* im, int mBegin = 0) {
+    int m = mBegin;
 #if defined(RG_FFT_PAIRS)
-        for (; m + 1 < P; m += 2) {
-            Pair xr[R], xi[R];
-            xr[0] = LoadPair(br + m);
-            xi[0] = LoadPair(bi + m);
-            for (int j = 1; j < R; ++j) {
-                const Pair a = LoadPair(br + m + j * P), b = LoadPair(bi + m + j * P);
-                const Pair wr = LoadPair(twRe + (j - 1) * P + m), wi = LoadPair(twIm + (j - 1) * P + m);
-                xr[j] = a * wr - b * wi;
-                xi[j] = a * wi + b * wr;
-            }
-            Butterfly<R>::Run(xr, xi);
-            for (int q = 0; q < R; ++q) {
-                StorePair(br + m + q * P, xr[q]);
-                StorePair(bi + m + q * P, xi[q]);
-            }
-        }
+    m += (P - mBegin) & ~1;
+    PassInLanes<R, PairLanes>(n, P, mBegin, m, twRe, twIm, re, im);
 #endif
-        for (; m < P; ++m) {
-            double xr[R], xi[R];
-            xr[0] = br[m];
-            xi[0] = bi[m];
-            for (int j = 1; j < R; ++j) {
-                const double a = br[m + j * P], b = bi[m + j * P];
-                const double wr = twRe[(j - 1) * P + m], wi = twIm[(j - 1) * P + m];
-                xr[j] = a * wr - b * wi;
-                xi[j] = a * wi + b * wr;
-            }
-            Butterfly<R>::Run(xr, xi);
-            for (int q = 0; q < R; ++q) {
-                br[m + q * P] = xr[q];
-                bi[m + q * P] = xi[q];
-            }
-        }
-    }
+    PassInLanes<R, ScalarLanes>(n, P, m, P, twRe, twIm, re, im);
 }
 
 void StageOdd(int n, int P, int r, const double* twRe, const double* twIm, const double* cosT, const double* sinT,
@@ -264,9 +284,12 @@ void StageOdd(int n, int P, int r, const double* twRe, const double* twIm, const
         for (; m + 1 < P; m += 2) {
             pr[0] = LoadPair(br + m);
             pi[0] = LoadPair(bi + m);
+            const int first = TwiddleIndex(P, r, m, 1), step = TwiddleStep(P, m);
+            const double* pairRe = twRe + first;
+            const double* pairIm = twIm + first;
             for (int j = 1; j < r; ++j) {
                 const Pair a = LoadPair(br + m + j * P), b = LoadPair(bi + m + j * P);
-                const Pair wr = LoadPair(twRe + (j - 1) * P + m), wi = LoadPair(twIm + (j - 1) * P + m);
+                const Pair wr = LoadPair(pairRe + step * (j - 1)), wi = LoadPair(pairIm + step * (j - 1));
                 pr[j] = a * wr - b * wi;
                 pi[j] = a * wi + b * wr;
             }
@@ -282,7 +305,8 @@ void StageOdd(int n, int P, int r, const double* twRe, const double* twIm, const
             xi[0] = bi[m];
             for (int j = 1; j < r; ++j) {
                 const double a = br[m + j * P], b = bi[m + j * P];
-                const double wr = twRe[(j - 1) * P + m], wi = twIm[(j - 1) * P + m];
+                const int t = TwiddleIndex(P, r, m, j);
+                const double wr = twRe[t], wi = twIm[t];
                 xr[j] = a * wr - b * wi;
                 xi[j] = a * wi + b * wr;
             }
@@ -333,8 +357,11 @@ bool FftPlan::Prepare(int n) {
         UnitRoots roots(static_cast<long long>(P) * r);
         double* tr = twRe + twOffset_[s];
         double* ti = twIm + twOffset_[s];
-        for (int j = 1; j < r; ++j)
-            for (int m = 0; m < P; ++m, ++tr, ++ti) roots.Get(static_cast<long long>(m) * j, *tr, *ti);
+        for (int m = 0; m < P; ++m)
+            for (int j = 1; j < r; ++j) {
+                const int t = TwiddleIndex(P, r, m, j);
+                roots.Get(static_cast<long long>(m) * j, tr[t], ti[t]);
+            }
     }
     oddCos_.assign(stages, {});
     oddSin_.assign(stages, {});
@@ -349,36 +376,37 @@ bool FftPlan::Prepare(int n) {
             oddSin_[s][k] = std::sin(angle);
         }
     }
+    wideLanes_ = wideLanesWanted_ && FftWideLanesAvailable();
     n_ = n;
     return true;
 }
 
-void FftPlan::FirstStage(int begin, int end, const double* inRe, const double* inIm, double* outRe,
-                         double* outIm) const {
+template <class Input>
+void FftPlan::FirstStage(int begin, int end, const Input& in, double* outRe, double* outIm) const {
     const int r = factors_[0];
     const int stride = after_[0];
     switch (r) {
-    case 2: FirstStageFixed<2>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 3: FirstStageFixed<3>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 4: FirstStageFixed<4>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 5: FirstStageFixed<5>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 8: FirstStageFixed<8>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
-    case 10: FirstStageFixed<10>(begin, end, stride, factors_, after_, inRe, inIm, outRe, outIm); break;
+    case 2: FirstStageFixed<2>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
+    case 3: FirstStageFixed<3>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
+    case 4: FirstStageFixed<4>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
+    case 5: FirstStageFixed<5>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
+    case 8: FirstStageFixed<8>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
+    case 10: FirstStageFixed<10>(begin, end, stride, factors_, after_, in, outRe, outIm); break;
     default:
-        FirstStageOdd(begin, end, r, stride, factors_, after_, oddCos_[0].data(), oddSin_[0].data(), inRe, inIm,
-                      outRe, outIm);
+        FirstStageOdd(begin, end, r, stride, factors_, after_, oddCos_[0].data(), oddSin_[0].data(), in, outRe, outIm);
     }
 }
 
-bool FftPlan::FirstStageInInputOrder(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+template <class Input>
+bool FftPlan::FirstStageInInputOrder(const Input& in, double* outRe, double* outIm) const {
     const int stride = after_[0];
     switch (factors_[0]) {
-    case 2: FirstStageFixedInInputOrder<2>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
-    case 3: FirstStageFixedInInputOrder<3>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
-    case 4: FirstStageFixedInInputOrder<4>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
-    case 5: FirstStageFixedInInputOrder<5>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
-    case 8: FirstStageFixedInInputOrder<8>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
-    case 10: FirstStageFixedInInputOrder<10>(n_, stride, factors_, after_, before_, inRe, inIm, outRe, outIm); return true;
+    case 2: FirstStageFixedInInputOrder<2>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
+    case 3: FirstStageFixedInInputOrder<3>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
+    case 4: FirstStageFixedInInputOrder<4>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
+    case 5: FirstStageFixedInInputOrder<5>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
+    case 8: FirstStageFixedInInputOrder<8>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
+    case 10: FirstStageFixedInInputOrder<10>(n_, stride, factors_, after_, before_, in, outRe, outIm); return true;
     default: return false;
     }
 }
@@ -387,22 +415,46 @@ void FftPlan::Stage(int s, int n, double* re, double* im) const {
     const int P = before_[s], r = factors_[s];
     const double* tr = twRe_.data() + twOffset_[s];
     const double* ti = twIm_.data() + twOffset_[s];
+    int mBegin = 0;
+    if (wideLanes_ && HasDedicatedButterfly(r) && fft_layout::QuadEnd(P) > 0) {
+        FftStageQuads(r, n, P, tr, ti, re, im);
+        mBegin = fft_layout::QuadEnd(P);
+        if (mBegin == P) return;
+    }
     switch (r) {
-    case 2: StageFixed<2>(n, P, tr, ti, re, im); break;
-    case 3: StageFixed<3>(n, P, tr, ti, re, im); break;
-    case 4: StageFixed<4>(n, P, tr, ti, re, im); break;
-    case 5: StageFixed<5>(n, P, tr, ti, re, im); break;
-    case 8: StageFixed<8>(n, P, tr, ti, re, im); break;
-    case 10: StageFixed<10>(n, P, tr, ti, re, im); break;
+    case 2: StageFixed<2>(n, P, tr, ti, re, im, mBegin); break;
+    case 3: StageFixed<3>(n, P, tr, ti, re, im, mBegin); break;
+    case 4: StageFixed<4>(n, P, tr, ti, re, im, mBegin); break;
+    case 5: StageFixed<5>(n, P, tr, ti, re, im, mBegin); break;
+    case 8: StageFixed<8>(n, P, tr, ti, re, im, mBegin); break;
+    case 10: StageFixed<10>(n, P, tr, ti, re, im, mBegin); break;
     default: StageOdd(n, P, r, tr, ti, oddCos_[s].data(), oddSin_[s].data(), re, im);
     }
 }
 
+#if defined(RG_FFT_AVX)
+bool FftWideLanesAvailable() {
+    static const bool available = __builtin_cpu_supports("avx");
+    return available;
+}
+#else
+bool FftWideLanesAvailable() { return false; }
+#endif
+
 void FftPlan::Forward(const double* inRe, const double* inIm, double* outRe, double* outIm) const {
+    Run(SplitInput{inRe, inIm}, outRe, outIm);
+}
+
+void FftPlan::ForwardPaired(const double* pairs, double* outRe, double* outIm) const {
+    Run(PairedInput{pairs}, outRe, outIm);
+}
+
+template <class Input>
+void FftPlan::Run(const Input& in, double* outRe, double* outIm) const {
     if (n_ < 1) throw std::logic_error("FftPlan used before Prepare");
     if (n_ == 1) {
-        outRe[0] = inRe[0];
-        outIm[0] = inIm[0];
+        outRe[0] = in.Re(0);
+        outIm[0] = in.Im(0);
         return;
     }
     // The first pass reads the input in digit-reversed order, so no separate permutation is needed.
@@ -413,9 +465,9 @@ void FftPlan::Forward(const double* inRe, const double* inIm, double* outRe, dou
     int blocked = 0;  // passes 0 … blocked run block by block
     while (blocked + 1 < stages && before_[blocked + 1] * factors_[blocked + 1] <= kCacheBlockPoints) ++blocked;
     const int block = blocked > 0 ? before_[blocked] * factors_[blocked] : n_;
-    const bool firstDone = n_ > kCacheBlockPoints && FirstStageInInputOrder(inRe, inIm, outRe, outIm);
+    const bool firstDone = n_ > kCacheBlockPoints && FirstStageInInputOrder(in, outRe, outIm);
     for (int begin = 0; begin < n_; begin += block) {
-        if (!firstDone) FirstStage(begin, begin + block, inRe, inIm, outRe, outIm);
+        if (!firstDone) FirstStage(begin, begin + block, in, outRe, outIm);
         for (int s = 1; s <= blocked; ++s) Stage(s, block, outRe + begin, outIm + begin);
     }
     for (int s = blocked + 1; s < stages; ++s) Stage(s, n_, outRe, outIm);
@@ -444,15 +496,10 @@ void RealFftPlan::Forward(const double* input, double* outRe, double* outIm, dou
     ForwardZeroPadded(input, n_, outRe, outIm, work);
 }
 
-void RealFftPlan::ForwardZeroPadded(const double* input, int count, double* outRe, double* outIm,
-                                    double* work) const {
-    const int N = n_ / 2;
-    double* zr = work;
-    double* zi = work + N;
-    double* Zr = work + 2 * static_cast<std::size_t>(N);
-    double* Zi = work + 3 * static_cast<std::size_t>(N);
-    // Even samples as real parts, odd samples as imaginary parts.
-    count = count < 0 ? 0 : (count > n_ ? n_ : count);
+namespace {
+
+// The count samples and the zeros after them as N complex numbers, even samples as real parts.
+void FillPairs(const double* input, int count, int N, double* zr, double* zi) {
     const int pairs = count / 2;
     for (int k = 0; k < pairs; ++k) {
         zr[k] = input[2 * k];
@@ -462,12 +509,30 @@ void RealFftPlan::ForwardZeroPadded(const double* input, int count, double* outR
         zr[k] = 2 * k < count ? input[2 * k] : 0.0;
         zi[k] = 0.0;
     }
-    half_.Forward(zr, zi, Zr, Zi);
+}
+
+} // namespace
+
+void RealFftPlan::ForwardZeroPadded(const double* input, int count, double* outRe, double* outIm,
+                                    double* work) const {
+    const int N = n_ / 2;
+    double* zr = work;
+    double* zi = work + N;
+    double* Zr = work + 2 * static_cast<std::size_t>(N);
+    double* Zi = work + 3 * static_cast<std::size_t>(N);
+    // Even samples as real parts, odd samples as imaginary parts.
+    count = count < 0 ? 0 : (count > n_ ? n_ : count);
+    if (count == n_) {
+        half_.ForwardPaired(input, Zr, Zi);
+    } else {
+        FillPairs(input, count, N, zr, zi);
+        half_.Forward(zr, zi, Zr, Zi);
+    }
     // Untangle: E_k = (Z_k + conj Z_(N−k))/2 is the spectrum of the even samples, O_k =
     // (Z_k − conj Z_(N−k))/(2i) that of the odd ones; X_k = E_k + W^k·O_k.
     FftUnitRoots::Walk w(roots_);
     for (int k = 0; k <= N; ++k, w.Next()) {
-        const int a = k % N, b = (N - k) % N;
+        const int a = k == N ? 0 : k, b = k == 0 ? 0 : N - k;  // k mod N and (N − k) mod N
         const double er = 0.5 * (Zr[a] + Zr[b]), ei = 0.5 * (Zi[a] - Zi[b]);
         const double or_ = 0.5 * (Zi[a] + Zi[b]), oi = -0.5 * (Zr[a] - Zr[b]);
         const double wr = w.Re(), wi = w.Im();
@@ -495,10 +560,13 @@ void RealFftPlan::Inverse(const double* inRe, const double* inIm, double* output
         Zr[k] = er - oi;
         Zi[k] = ei + or_;
     }
-    half_.Inverse(Zr, Zi, zr, zi);
+    // The half-length inverse (the forward transform with real and imaginary parts swapped), its
+    // scaling done as its values are laid out in order.
+    half_.Forward(Zi, Zr, zi, zr);
+    const double scale = 1.0 / N;
     for (int k = 0; k < N; ++k) {
-        output[2 * k] = zr[k];
-        output[2 * k + 1] = zi[k];
+        output[2 * k] = zr[k] * scale;
+        output[2 * k + 1] = zi[k] * scale;
     }
 }
 

@@ -28,6 +28,10 @@ public:
     bool Prepare(int n);
     int Length() const { return n_; }
     const std::vector<int>& Factors() const { return factors_; }
+    // Whether the passes take four butterflies at a time where the processor can (the default), or
+    // two; the values are the same either way. Takes effect at the next Prepare.
+    void PreferWideLanes(bool wanted) { wideLanesWanted_ = wanted; }
+    bool UsesWideLanes() const { return wideLanes_; }
     // Commits room for the twiddles of lengths up to count + 1 now, so that a later Prepare
     // writes into memory already committed (see CommitPagesNow).
     void CommitTwiddleMemory(std::size_t count);
@@ -35,17 +39,24 @@ public:
     // Unscaled forward transform X_k = Σ x_j·e^(−2πi·jk/n). Input and output are distinct arrays
     // of Length() elements; the input is not changed.
     void Forward(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
+    // The same for the input as pairs: pairs[2j] + i·pairs[2j + 1], j < Length().
+    void ForwardPaired(const double* pairs, double* outRe, double* outIm) const;
     // Inverse transform x_j = (1/n)·Σ X_k·e^(+2πi·jk/n); the input is not changed.
     void Inverse(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
 
 private:
+    template <class Input>
+    void Run(const Input& in, double* outRe, double* outIm) const;
     // The first pass for the outputs begin … end − 1; a later pass over the n points at re, im.
-    void FirstStage(int begin, int end, const double* inRe, const double* inIm, double* outRe, double* outIm) const;
+    template <class Input>
+    void FirstStage(int begin, int end, const Input& in, double* outRe, double* outIm) const;
     void Stage(int s, int n, double* re, double* im) const;
     // The whole first pass with the inputs read in sequence; false for the general odd radices.
-    bool FirstStageInInputOrder(const double* inRe, const double* inIm, double* outRe, double* outIm) const;
+    template <class Input>
+    bool FirstStageInInputOrder(const Input& in, double* outRe, double* outIm) const;
 
     int n_ = 0;
+    bool wideLanesWanted_ = true, wideLanes_ = false;
     std::vector<int> factors_;
     std::vector<int> before_;    // product of the factors before each position
     std::vector<int> after_;     // product of the factors after each position
@@ -101,6 +112,9 @@ public:
     // False when n is odd or refused.
     bool Prepare(int n);
     int Length() const { return n_; }
+    // As FftPlan::PreferWideLanes.
+    void PreferWideLanes(bool wanted) { half_.PreferWideLanes(wanted); }
+    bool UsesWideLanes() const { return half_.UsesWideLanes(); }
     // Commits the memory of plans of even lengths up to n now (CommitTwiddleMemory).
     void CommitMemory(int n) { half_.CommitTwiddleMemory(static_cast<std::size_t>(n < 2 ? 1 : n / 2)); }
     // X_k for k = 0 … n/2 (n/2 + 1 values each) of the n real inputs. work holds 2·n doubles.

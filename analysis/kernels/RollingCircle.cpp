@@ -9,10 +9,12 @@ namespace rg {
 
 namespace {
 
+// Half the distance between (x1, z1) and (x3, z3).
+double HalfChord(double x1, double z1, double x3, double z3) { return 0.5 * std::hypot(x3 - x1, z3 - z1); }
+
 // Centre of the circle of radius r through (x1, z1) and (x3, z3), x1 < x3, lying above their chord;
-// requires half their distance below r.
-void CentreAboveChord(double x1, double z1, double x3, double z3, double r, double& xc, double& zc) {
-    const double h = 0.5 * std::hypot(x3 - x1, z3 - z1);
+// h is their HalfChord, below r.
+void CentreAboveChord(double x1, double z1, double x3, double z3, double h, double r, double& xc, double& zc) {
     const double phi = std::atan((z3 - z1) / (x3 - x1)) + std::acos(h / r);
     xc = x1 + r * std::cos(phi);
     zc = z1 + r * std::sin(phi);
@@ -26,10 +28,10 @@ double LowerArc(double xc, double zc, double r, double x) {
 } // namespace
 
 bool CircleTouchesPoint(double x1, double z1, double x2, double z2, double x3, double z3, double radius) {
-    const double h = 0.5 * std::hypot(x3 - x1, z3 - z1);
+    const double h = HalfChord(x1, z1, x3, z3);
     if (h >= radius) return true;
     double xc = 0.0, zc = 0.0;
-    CentreAboveChord(x1, z1, x3, z3, radius, xc, zc);
+    CentreAboveChord(x1, z1, x3, z3, h, radius, xc, zc);
     // A point that sticks up through the circle, even above its top, keeps the circle off the
     // chord: only a point below the lower arc is bridged.
     return z2 >= LowerArc(xc, zc, radius, x2);
@@ -95,13 +97,13 @@ bool RollingCircleEnvelope(const double* z, double* e, double s, int n, double r
         for (int k = 0; k + 1 < size; ++k) {
             const int a = contacts[k], b = contacts[k + 1];
             if (b - a < 2) continue;
-            const double h = 0.5 * std::hypot(x(b) - x(a), z[b] - z[a]);
+            const double h = HalfChord(x(a), z[a], x(b), z[b]);
             if (h >= r) {
                 for (int j = a + 1; j < b; ++j) e[j] = z[j];
                 continue;
             }
             double xc = 0.0, zc = 0.0;
-            CentreAboveChord(x(a), z[a], x(b), z[b], r, xc, zc);
+            CentreAboveChord(x(a), z[a], x(b), z[b], h, r, xc, zc);
             for (int j = a + 1; j < b; ++j) e[j] = std::max(z[j], LowerArc(xc, zc, r, x(j)));
         }
     } catch (const std::bad_alloc&) {

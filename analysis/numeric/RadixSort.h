@@ -15,5 +15,8 @@ void SortDescending(double* values, int n, LargeArray<std::uint64_t>& scratch);
 void SortAscending(double* values, int n, LargeArray<std::uint64_t>& scratch);
 // The same with the caller's scratch memory of at least n 8-byte words.
 void SortDescending(double* values, int n, void* scratch);
+// The n values at from sorted into out (another array, or from itself), from left as it was.
+void SortDescendingInto(const double* from, double* out, int n, LargeArray<std::uint64_t>& scratch);
+void SortDescendingInto(const double* from, double* out, int n, void* scratch);
 
 } // namespace rg

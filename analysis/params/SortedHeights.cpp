@@ -5,15 +5,22 @@
 
 namespace rg {
 
-bool CopySortedDescending(const double* z, int n, double* out, LargeArray<std::uint64_t>* scratch) {
-    if (n < 1) return false;
-    for (int i = 0; i < n; ++i) {
+namespace {
+
+bool AllFinite(const double* z, int n) {
+    for (int i = 0; i < n; ++i)
         if (!std::isfinite(z[i])) return false;
-        out[i] = z[i];
-    }
+    return true;
+}
+
+} // namespace
+
+// The sort reads the heights where they lie: its first pass is the copy.
+bool CopySortedDescending(const double* z, int n, double* out, LargeArray<std::uint64_t>* scratch) {
+    if (n < 1 || !AllFinite(z, n)) return false;
     try {
         LargeArray<std::uint64_t> local;
-        SortDescending(out, n, scratch ? *scratch : local);
+        SortDescendingInto(z, out, n, scratch ? *scratch : local);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -21,12 +28,8 @@ bool CopySortedDescending(const double* z, int n, double* out, LargeArray<std::u
 }
 
 bool CopySortedDescending(const double* z, int n, double* out, void* scratch) {
-    if (n < 1 || scratch == nullptr) return false;
-    for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(z[i])) return false;
-        out[i] = z[i];
-    }
-    SortDescending(out, n, scratch);
+    if (n < 1 || scratch == nullptr || !AllFinite(z, n)) return false;
+    SortDescendingInto(z, out, n, scratch);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace rg::spatial_detail {
@@ -52,16 +54,33 @@ int FirstHolding(int count, int hint, const Test& holds) {
 
 } // namespace
 
+namespace {
+
+// std::nextafter towards +∞ and −∞ for finite x, without the library call: the neighbours of a
+// double are those of its bit pattern read as a signed magnitude (−0 and +0 both step to the
+// smallest subnormal of the side they step to).
+double NextUp(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    if ((bits << 1) == 0) bits = 1;
+    else bits += (bits >> 63) ? -1 : 1;
+    std::memcpy(&x, &bits, sizeof bits);
+    return x;
+}
+
+double NextDown(double x) { return -NextUp(-x); }
+
+} // namespace
+
 double SlopeThreshold(double dy, double dx) {
     // b ↦ b·dx rounded is monotone, so the b that pass form a down-set; the quotient lies within
     // an ulp or two of its top.
-    const double inf = std::numeric_limits<double>::infinity();
     double b = dy / dx;
     if (!std::isfinite(dy) || !std::isfinite(b)) return std::numeric_limits<double>::quiet_NaN();
     if (b * dx < dy) {
-        for (double up = std::nextafter(b, inf); up * dx < dy; up = std::nextafter(up, inf)) b = up;
+        for (double up = NextUp(b); up * dx < dy; up = NextUp(up)) b = up;
     } else {
-        do b = std::nextafter(b, -inf);
+        do b = NextDown(b);
         while (!(b * dx < dy));
     }
     return b;
@@ -83,10 +102,6 @@ void SuffixHull::Reset(const double* z, double sign, int capacity) {
     hint_ = 0;
 }
 
-bool SuffixHull::Keeps(int left, int middle, int right) const {
-    return Above(left, Y(left), middle, Y(middle), right, Y(right));
-}
-
 bool SuffixHull::Steeper(int edge, double b) const {
     const double t = edges_[edge].threshold;
     if (t == t) return b <= t;
@@ -97,16 +112,19 @@ bool SuffixHull::Steeper(int edge, double b) const {
 void SuffixHull::AddLeft(int index) {
     int position = top_;
     if (top_ >= 2) {
-        // The kept vertices are a run hull_[0 .. k]; find its end by bisection.
+        // The kept vertices are a run hull_[0 .. k]; find its end by bisection. The new point's
+        // coordinates are the same in every test; which way a test goes is as good as random, so
+        // the bounds move without branches.
+        const double xl = index, yl = Y(index);
+        const int* hull = hull_.data();
         int lo = 1, hi = top_ - 1, kept = 0;
         while (lo <= hi) {
             const int mid = (lo + hi) / 2;
-            if (Keeps(index, hull_[mid], hull_[mid - 1])) {
-                kept = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
+            const int m = hull[mid], r = hull[mid - 1];
+            const bool keeps = Above(xl, yl, m, Y(m), r, Y(r));
+            kept = keeps ? mid : kept;
+            lo = keeps ? mid + 1 : lo;
+            hi = keeps ? hi : mid - 1;
         }
         position = kept + 1;
     }

@@ -98,7 +98,6 @@ private:
         Edge edge;
     };
     double Y(int index) const { return sign_ * z_[index]; }
-    bool Keeps(int left, int middle, int right) const;
     bool Steeper(int edge, double b) const;
     const double* z_ = nullptr;
     double sign_ = 1.0;

@@ -77,13 +77,16 @@ namespace {
 
 // The job files, and a private runtime folder in which no job instance of another program runs.
 struct ProgramInputs : rg::bench::JobInputs {
-    std::filesystem::path runtime, txtData;
+    std::filesystem::path runtime, txtData, commaTxtData;
     ProgramInputs() : JobInputs("rg_bench_program_") {
         runtime = folder / "run";
         std::filesystem::create_directories(runtime);
         ::chmod(runtime.c_str(), 0700);
         txtData = folder / "Profile750k.txt";
-        rg::fixtures::WriteMmSemicolonProfile(txtData, rg::fixtures::MakeJobProfile(), rg::fixtures::kJobSpacingUM);
+        commaTxtData = folder / "ProfileComma750k.txt";  // the same output names (first and last letter)
+        const std::vector<double> heights = rg::fixtures::MakeJobProfile();
+        rg::fixtures::WriteMmSemicolonProfile(txtData, heights, rg::fixtures::kJobSpacingUM);
+        rg::fixtures::WriteMmSemicolonProfile(commaTxtData, heights, rg::fixtures::kJobSpacingUM, true);
     }
 };
 
@@ -134,14 +137,16 @@ void RunJob(benchmark::State& state, const std::filesystem::path& settings) {
 
 // The Pa/Pq job on the profile as an "X;Y" .TXT file (its reader is the fifth of the chain) beside
 // the same job on the SDF file, one right after the other in each iteration: "txt_median_x_sdf" is
-// the median of the pairs' ratios, "txt_best_x_sdf" the fastest over the fastest. With
-// RUGOLITH_BENCH_BASELINE, that build's pair runs in the same iterations ("baseline_...").
+// the median of the pairs' ratios, "txt_best_x_sdf" the fastest over the fastest. Argument 0:
+// decimal points and LF line ends; 1: decimal commas and CR LF. With RUGOLITH_BENCH_BASELINE, that
+// build's pair runs in the same iterations ("baseline_...").
 void BM_ProgramJobPaPqTxtBesideSdf750k(benchmark::State& state) {
     if (!std::filesystem::exists(std::string(RUGOLITH_BUILD_DIR) + "/app/rugolith")) {
         state.SkipWithError("the program is not built");
         return;
     }
     const ProgramInputs& in = Inputs();
+    const std::filesystem::path& txtData = state.range(0) == 1 ? in.commaTxtData : in.txtData;
     std::vector<std::string> builds{RUGOLITH_BUILD_DIR};
     if (const char* baseline = std::getenv("RUGOLITH_BENCH_BASELINE"); baseline && *baseline) builds.push_back(baseline);
     std::vector<rg::bench::JobCounters> sdf(builds.size()), txt(builds.size());
@@ -153,9 +158,9 @@ void BM_ProgramJobPaPqTxtBesideSdf750k(benchmark::State& state) {
             rg::bench::ProcessUsage s, t;
             if (turn) {
                 s = RunProgram(builds[b], in.paPq, in.data);
-                t = RunProgram(builds[b], in.paPq, in.txtData);
+                t = RunProgram(builds[b], in.paPq, txtData);
             } else {
-                t = RunProgram(builds[b], in.paPq, in.txtData);
+                t = RunProgram(builds[b], in.paPq, txtData);
                 s = RunProgram(builds[b], in.paPq, in.data);
             }
             if (!s.ok || !t.ok) {
@@ -175,6 +180,7 @@ void BM_ProgramJobPaPqTxtBesideSdf750k(benchmark::State& state) {
         state.counters[prefix + "txt_median_ms"] = txt[b].Median() * 1000.0;
         state.counters[prefix + "txt_cpu_x_sdf"] = txt[b].Cpu() / sdf[b].Cpu();
     }
+    state.counters["processors"] = rg::bench::BenchProcessors();
 }
 
 void BM_ProgramJobPaPq750k(benchmark::State& state) { RunJob(state, Inputs().paPq); }
@@ -187,6 +193,8 @@ BENCHMARK(BM_ProgramJobPaPq750k)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(rg::bench::JobRunPairs(5));
 BENCHMARK(BM_ProgramJobPaPqTxtBesideSdf750k)
+        ->Arg(0)
+        ->Arg(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(rg::bench::JobRunPairs(5));

@@ -9,6 +9,7 @@
 // median times and peaks; the job's mean CPU time and page faults and its highest peak resident
 // memory; the same ratios to the peer and the peak for each compared run under its name. Without
 // the peers the jobs are measured alone and the label says why.
+#include "bench/support/BenchProcessors.h"
 #include "bench/support/PeerProgram.h"
 #include "bench/support/ProcessUsage.h"
 
@@ -120,6 +121,7 @@ void MeasureJobRuns(benchmark::State& state, const PeerFiles& peerFiles, Run&& r
         }
     }
     if (job.Empty()) return;
+    state.counters["processors"] = BenchProcessors();
     state.counters["cpu_s"] = job.Cpu();
     state.counters["page_faults"] = job.Faults();
     state.counters["peak_MiB"] = job.Peak();

@@ -61,13 +61,20 @@ inline bool WriteSdfProfile(const std::filesystem::path& path, const std::vector
 
 // The same profile as an "X;Y" text file of the .TXT chain: the unit line "mm;mm", then x and
 // the height in mm a line, the height with its sign turned (the format stores it so), with the
-// decimals that keep the SDF file's micrometre digits.
+// decimals that keep the SDF file's micrometre digits. Optionally with decimal commas and CR LF
+// line ends, as instruments in comma-decimal locales write it.
 inline bool WriteMmSemicolonProfile(const std::filesystem::path& path, const std::vector<double>& heightsUM,
-                                    double spacingUM) {
-    std::string s = "X;Y mm;mm\n";
-    s.reserve(s.size() + heightsUM.size() * 22);
-    for (std::size_t i = 0; i < heightsUM.size(); ++i)
-        s += FormatC("%.4f;%.9f\n", static_cast<double>(i) * spacingUM * 0.001, -heightsUM[i] * 0.001);
+                                    double spacingUM, bool decimalCommas = false) {
+    const char* end = decimalCommas ? "\r\n" : "\n";
+    std::string s = std::string("X;Y mm;mm") + end;
+    s.reserve(s.size() + heightsUM.size() * 23);
+    for (std::size_t i = 0; i < heightsUM.size(); ++i) {
+        std::string line = FormatC("%.4f;%.9f", static_cast<double>(i) * spacingUM * 0.001, -heightsUM[i] * 0.001);
+        if (decimalCommas)
+            for (char& c : line) c = c == '.' ? ',' : c;
+        s += line;
+        s += end;
+    }
     return WriteFileAtomically(path, s);
 }
 

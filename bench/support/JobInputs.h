@@ -2,7 +2,9 @@
 // The files of the whole-job benchmarks in a fresh temporary folder, which is also the current
 // folder (a job writes its status file and event log there): the 750,000-point SDF profile
 // (which the peer reads too), the module peer's grid of the same heights, the Pa/Pq and the
-// all-parameter job settings, and the output folder. Removed at the end.
+// all-parameter job settings, and the output folder. Removed at the end. Making them limits the
+// benchmark to its processors (BenchProcessors.h).
+#include "bench/support/BenchProcessors.h"
 #include "bench/support/JobFixtures.h"
 #include "bench/support/PeerProgram.h"
 
@@ -16,6 +18,7 @@ namespace rg::bench {
 struct JobInputs {
     std::filesystem::path folder, data, moduleGrid, paPq, all, out;
     explicit JobInputs(const std::string& prefix) {
+        BenchProcessors();
         folder = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         data = folder / "Profile750k.sdf";

@@ -1,5 +1,7 @@
 #include "platform/core/FixedDecimals.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,15 +11,15 @@ namespace rg {
 
 namespace {
 
-// Below this |value| × 10^6 stays under 2^52: the scaled value is a multiple of at most half a
-// unit, so its integer part and fraction are exact and the rounding below sees every tie.
-constexpr double kFastLimit = 4.0e9;
-constexpr double kScale = 1.0e6;
-
-char* SlowFixed6(char* out, double value) {
-    const auto r = std::to_chars(out, out + kFixed6MaxChars, value, std::chars_format::fixed, 6);
-    return r.ec == std::errc() ? r.ptr : out;
-}
+// Below this |value| × 10^6 stays under 2^51: its rounded product with 10^6 is a multiple of at
+// most a quarter, and adding a half to it is exact.
+constexpr double kFastLimit = 2.0e9;
+// Below 2^44 the value × 10^6, rounded, fits 64 bits: biased exponents from this one on are left
+// to to_chars, and so are infinities and NaNs.
+constexpr unsigned kExactExponentEnd = 1023 + 44;
+constexpr std::uint64_t kMantissaMask = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 // "00" … "99", so that digits go out two at a time.
 constexpr char kDigitPairs[] =
@@ -29,14 +31,6 @@ void WritePair(char* out, unsigned v) { std::memcpy(out, kDigitPairs + 2 * v, 2)
 
 // Digits of v without leading zeros; at least one digit.
 char* WriteUnsigned(char* out, std::uint64_t v) {
-    if (v < 10) {
-        *out = static_cast<char>('0' + v);
-        return out + 1;
-    }
-    if (v < 100) {
-        WritePair(out, static_cast<unsigned>(v));
-        return out + 2;
-    }
     char digits[20];
     int n = 20;
     while (v >= 100) {
@@ -54,44 +48,94 @@ char* WriteUnsigned(char* out, std::uint64_t v) {
     return out + (20 - n);
 }
 
-// Exactly six digits of v (below 10^6), with leading zeros.
-void WriteSixDigits(char* out, unsigned v) {
-    const unsigned high = v / 10000, rest = v % 10000;
-    WritePair(out, high);
-    WritePair(out + 2, rest / 100);
-    WritePair(out + 4, rest % 100);
+// The eight digits of v (below 10^8, leading zeros kept) as the eight bytes of a word, the first
+// digit in the lowest byte, without a division per digit: v splits into two halves of four
+// digits in 32-bit lanes, each into two pairs in 16-bit lanes (x·10486 >> 20 is x / 100 below
+// 10^4), each pair into its tens and ones in bytes (x·103 >> 10 is x / 10 below 100), all lanes
+// by one multiplication at a time. Little-endian machines only.
+std::uint64_t EightDigits(std::uint32_t v) {
+    const std::uint32_t high = v / 10000;
+    const std::uint64_t fours = high | (std::uint64_t{v - high * 10000} << 32);
+    const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007FULL;
+    const std::uint64_t pairs = hundreds | ((fours - 100 * hundreds) << 16);
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+    return (tens | ((pairs - 10 * tens) << 8)) | 0x3030303030303030ULL;
+}
+
+// The point and the six decimals of v (below 10^6); writes eight bytes.
+char* WritePointAndSix(char* out, std::uint32_t v) {
+    *out++ = '.';
+    if constexpr (kLittleEndian) {
+        const std::uint64_t digits = EightDigits(v) >> 16;
+        std::memcpy(out, &digits, 8);
+    } else {
+        WritePair(out, v / 10000);
+        WritePair(out + 2, v / 100 % 100);
+        WritePair(out + 4, v % 100);
+    }
+    return out + 6;
+}
+
+// n (the value × 10^6, rounded) as digits with the point before the last six.
+char* WriteScaled(char* out, std::uint64_t n) {
+    if (kLittleEndian && n < 100000000) {
+        // One or two digits before the point: the eight digits of n at once.
+        const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(n));
+        const unsigned single = n < 10000000 ? 1 : 0;
+        const std::uint16_t whole = static_cast<std::uint16_t>((digits & 0xFFFF) >> (8 * single));
+        std::memcpy(out, &whole, 2);
+        out += 2 - single;
+        *out = '.';
+        const std::uint64_t decimals = digits >> 16;
+        std::memcpy(out + 1, &decimals, 8);
+        return out + 7;
+    }
+    const std::uint64_t whole = n / 1000000;
+    out = WriteUnsigned(out, whole);
+    return WritePointAndSix(out, static_cast<std::uint32_t>(n - whole * 1000000));
+}
+
+// Values that are large, infinite or not numbers, and those whose product with 10^6 rounds to an
+// exact half, where that product cannot tell which way the exact one goes.
+[[gnu::noinline]] char* RareFixed6(char* out, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7FF;
+    if (biased >= kExactExponentEnd) {
+        const auto r = std::to_chars(out, out + kFixed6MaxChars, value, std::chars_format::fixed, 6);
+        return r.ec == std::errc() ? r.ptr : out;
+    }
+    // |value| = m·2^-k exactly (a zero or subnormal value comes out as 0 below whatever its m);
+    // value × 10^6 = m·10^6 / 2^k, below 2^73 / 2^k. From k = 75 on that is under a quarter and
+    // rounds to 0, so larger k are clamped there.
+    const std::uint64_t m = (bits & kMantissaMask) | kHiddenBit;
+    const unsigned k = std::min(1075u - biased, 75u);
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * 1000000u;
+    // Round half to even: add just under a half, and the last unit once more when the quotient
+    // is odd, so that an exact half goes to the even neighbour.
+    const std::uint64_t odd = static_cast<std::uint64_t>(scaled >> k) & 1;
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
+    const std::uint64_t n = static_cast<std::uint64_t>((scaled + (half - 1) + odd) >> k);
+    *out = '-';
+    out += bits >> 63;
+    return WriteScaled(out, n);
 }
 
 } // namespace
 
 char* WriteFixed6(char* out, double value) {
+    // The product p = |value| × 10^6 rounded differs from the exact one by at most half its ulp,
+    // which is a quarter or less here, so both round to the same integer unless p lies exactly
+    // half-way: p + 0.5 is exact and its integer part is p rounded, half-way cases aside, which
+    // the exact path takes.
     const double a = std::fabs(value);
-    if (!(a < kFastLimit)) return SlowFixed6(out, value);  // large, infinite or not a number
-
-    // The exact product a × 10^6 as p + e: 10^6 has 14 significant bits, so the halves of a
-    // (Veltkamp's split) multiply without rounding, and their sum's rounding error is exact.
-    const double c = 134217729.0 * a;  // 2^27 + 1
-    const double high = c - (c - a);
-    const double low = a - high;
-    const double s1 = high * kScale;
-    const double s2 = low * kScale;
-    const double p = s1 + s2;  // the rounded product
-    const double e = (s1 - p) + s2;
-    // Round half to even on the exact value p + e. The fraction of p is a multiple of its ulp
-    // (at most 1), so only a fraction of exactly one half can be moved across by e.
-    // p is below 2^52 and not negative: the conversion truncates to its floor, exactly.
-    auto n = static_cast<std::uint64_t>(p);
-    const double fraction = p - static_cast<double>(n);
-    // Without branches: the fraction and the sign of profile heights are as good as random.
-    const bool up = (fraction > 0.5) | ((fraction == 0.5) & ((e > 0.0) | ((e == 0.0) & ((n & 1) != 0))));
-    n += up ? 1 : 0;
-
+    if (!(a < kFastLimit)) return RareFixed6(out, value);
+    const double t = a * 1.0e6 + 0.5;
+    const auto n = static_cast<std::int64_t>(t);
+    if (static_cast<double>(n) == t) return RareFixed6(out, value);
     *out = '-';
     out += std::signbit(value) ? 1 : 0;
-    out = WriteUnsigned(out, n / 1000000);
-    *out++ = '.';
-    WriteSixDigits(out, static_cast<unsigned>(n % 1000000));
-    return out + 6;
+    return WriteScaled(out, static_cast<std::uint64_t>(n));
 }
 
 void AppendFixed6(std::string& text, double value) {

@@ -44,6 +44,17 @@ std::vector<SortCase> Cases() {
     negativeZero[9000] = 0.0;
     cases.push_back({"negative_zero", negativeZero});
     cases.push_back({"short", std::vector<double>(v.begin(), v.begin() + 100)});
+    // Values that differ only in their lowest 8·p bits, p = 1 … 6, so that the sort moves them in
+    // few passes and in many, an odd and an even number of them (a digit that every key shares is
+    // skipped).
+    for (int p = 1; p <= 6; ++p) {
+        std::vector<double> low(20000);
+        for (double& x : low) {
+            const std::uint64_t bits = 0x3FF8000000000000ULL | (rng() >> (64 - 8 * p));
+            std::memcpy(&x, &bits, sizeof x);
+        }
+        cases.push_back({"moving_digits_" + std::to_string(p), low});
+    }
     return cases;
 }
 
@@ -60,6 +71,25 @@ TEST(RadixSort, SameArrayAsStdSort) {
             EXPECT_EQ(std::memcmp(expected.data(), got.data(), sizeof(double) * got.size()), 0)
                     << c.name << (descending ? " descending" : " ascending");
         }
+    }
+}
+
+// Sorted from where the values lie into another array, which leaves them as they were, or into
+// the same array.
+TEST(RadixSort, SortsIntoAnotherArray) {
+    LargeArray<std::uint64_t> scratch;
+    for (const SortCase& c : Cases()) {
+        std::vector<double> expected = c.values;
+        std::sort(expected.begin(), expected.end(), std::greater<double>());
+        const int n = static_cast<int>(c.values.size());
+        const std::vector<double> source = c.values;
+        std::vector<double> out(c.values.size(), 7.0), same = c.values;
+        SortDescendingInto(source.data(), out.data(), n, scratch);
+        EXPECT_EQ(std::memcmp(expected.data(), out.data(), sizeof(double) * out.size()), 0) << c.name;
+        EXPECT_EQ(std::memcmp(source.data(), c.values.data(), sizeof(double) * source.size()), 0) << c.name;
+        std::vector<std::uint64_t> words(c.values.size());
+        SortDescendingInto(same.data(), same.data(), n, words.data());
+        EXPECT_EQ(std::memcmp(expected.data(), same.data(), sizeof(double) * same.size()), 0) << c.name;
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 #include <limits>
 #include <random>
 #include <vector>
@@ -129,6 +132,53 @@ TEST(SlopeThreshold, IsTheTopOfTheSlopesThatPass) {
     }
     EXPECT_TRUE(std::isnan(SlopeThreshold(std::numeric_limits<double>::infinity(), 3.0)));
     EXPECT_TRUE(std::isnan(SlopeThreshold(std::numeric_limits<double>::quiet_NaN(), 3.0)));
+}
+
+// The threshold as it was found with the library's nextafter: the oracle.
+double LiteralSlopeThreshold(double dy, double dx) {
+    const double inf = std::numeric_limits<double>::infinity();
+    double b = dy / dx;
+    if (!std::isfinite(dy) || !std::isfinite(b)) return std::numeric_limits<double>::quiet_NaN();
+    if (b * dx < dy) {
+        for (double up = std::nextafter(b, inf); up * dx < dy; up = std::nextafter(up, inf)) b = up;
+    } else {
+        do b = std::nextafter(b, -inf);
+        while (!(b * dx < dy));
+    }
+    return b;
+}
+
+// The same bits as the library's steps, on quotients of every sign and size: zero and signed
+// zeros, subnormal ones (where the steps cross zero), the largest finite ones and beyond.
+TEST(SlopeThreshold, StepsAsTheLibrarysNextafter) {
+    std::mt19937_64 gen(13);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-1074, 1023);
+    std::vector<std::pair<double, double>> cases{{0.0, 1.0},
+                                                 {-0.0, 1.0},
+                                                 {0.0, 40000.0},
+                                                 {std::numeric_limits<double>::denorm_min(), 1.0},
+                                                 {-std::numeric_limits<double>::denorm_min(), 3.0},
+                                                 {std::numeric_limits<double>::denorm_min(), 3.0},
+                                                 {std::numeric_limits<double>::max(), 1.0},
+                                                 {-std::numeric_limits<double>::max(), 1.0},
+                                                 {std::numeric_limits<double>::max(), 0.5},
+                                                 {1e-310, 7.0}};
+    for (int t = 0; t < 200000; ++t) {
+        const double dx = 1 + static_cast<int>((unit(gen) + 1.0) * (t % 2 ? 20.0 : 40000.0));
+        cases.push_back({std::ldexp(unit(gen), exponent(gen)), dx});
+    }
+    for (const auto& [dy, dx] : cases) {
+        const double expected = LiteralSlopeThreshold(dy, dx), got = SlopeThreshold(dy, dx);
+        if (std::isnan(expected)) {
+            ASSERT_TRUE(std::isnan(got)) << dy << " " << dx;
+            continue;
+        }
+        std::uint64_t e = 0, g = 0;
+        std::memcpy(&e, &expected, sizeof e);
+        std::memcpy(&g, &got, sizeof g);
+        ASSERT_EQ(e, g) << dy << " " << dx;
+    }
 }
 
 // Profiles whose hulls are long and ordered, nearly straight (thresholds out of order from

@@ -166,11 +166,8 @@ void ParameterPass::TakeMotifs(const MotifRun& run) {
 
 void ParameterPass::EvaluateMotif(ParameterEntry& row, int index) {
     CRugolithDoc& d = doc_;
-    if (!motifDone_) {
-        motifDone_ = true;
-        // Short of memory aside: a run that found nothing.
-        TakeMotifs(motifAside_.TakeOr([this] { return RunMotifs(); }, MotifRun{true, {}, {}, {}}));
-    }
+    // Every motif row reads the one run of the pass, and leaves the same results in the document.
+    TakeMotifs(motifAside_.Take([this] { return RunMotifs(); }));
     row.Computed = d.MotifValid[index];
     row.Value = d.MotifValid[index] ? d.MotifValues[index] : 0.0;
 }

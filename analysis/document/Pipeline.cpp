@@ -305,26 +305,26 @@ void CRugolithDoc::RunAnalysis() {
     FormRemoved = true;
     if (showWait) GetHost().EndWaitCursor();
 
-    // The parameter pass begins aside what reads only the profiles as soon as they are final: on
-    // the desktop the motifs and the primary bearing curves beside the primary's mean line, the
-    // rest beside the spectrum and the roughness curves (a job keeps its pieces where they were
-    // measured). Its helpers serve the bearing curves too, so that no more threads run than there
-    // are processors for them. The pass ends before the tables are read.
+    // The parameter pass begins aside what reads only the profiles as soon as they are final,
+    // where the plan says so: the motifs and the primary bearing curves beside the primary's mean
+    // line, the rest beside the spectrum and the roughness curves. Its helpers serve the bearing
+    // curves too, so that no more threads run than there are processors for them. The pass ends
+    // before the tables are read.
+    const AnalysisPlan plan = Plan();
     bool filtered = false;
     {
         pass::ParameterPass pass(*this);
         const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
-        AsideResult<bool> primaryCurves;
+        AsideResult<CurveState> primaryCurves;
         AsideResult<int> quantilesFor;
-        const bool curvesEarly = !CommandLineMode;
         const auto primaryFinal = [&] {
             pass.StartPrimaryRows(WorkingParameters.data(), rows);
-            if (curvesEarly) StartPrimaryCurves(pass.Helpers(), primaryCurves);
+            if (plan.beginWithProfiles) StartPrimaryCurves(pass.Helpers(), primaryCurves);
         };
         filtered = FilterProfiles(primaryFinal);
         if (filtered) {
             if (services.profilesFiltered) services.profilesFiltered();
-            if (!curvesEarly) StartPrimaryCurves(pass.Helpers(), primaryCurves);
+            if (!plan.beginWithProfiles) StartPrimaryCurves(pass.Helpers(), primaryCurves);
             StartRoughnessQuantiles(pass.Helpers(), quantilesFor);
             pass.StartProfileRows(WorkingParameters.data(), rows);
             ComputeSpectrum();
@@ -334,7 +334,7 @@ void CRugolithDoc::RunAnalysis() {
     }  // the pass and its helpers end here
     if (filtered) ComputeBearingRatioTables();
     // A job's pass ends here: what its stages used goes back to the system before the next pass.
-    if (CommandLineMode) Workspace().ReleaseStageArrays();
+    if (plan.releaseStageArrays) Workspace().ReleaseStageArrays();
     formTakenOver_ = false;  // FilterProfiles and ComputeSpectrum on their own compute everything
 }
 
@@ -378,7 +378,7 @@ bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
             // A job analyses each pass once: when its mean line is no spline, the bands go back to
             // the system before the mean line's transform takes its arrays, so that the two are
             // never resident together.
-            if (CommandLineMode && FilterType != 1 && FilterType != 3) Workspace().kernels.ReleaseBands();
+            if (Plan().releaseStageArrays && FilterType != 1 && FilterType != 3) Workspace().kernels.ReleaseBands();
             if (lsDone && memo_.formKept) {
                 // Kept once its mean is removed, and copied out only when the next analysis
                 // writes the primary buffer: until then the buffer holds it.
@@ -433,7 +433,7 @@ bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
     const bool filtered = FilterMeanLine(primary, lsDone && memo_.lsKept, first, last, count);
     // A job's mean line is computed once per pass: its transform arrays go back to the system
     // before the parameter stages take theirs.
-    if (CommandLineMode) Workspace().kernels.ReleaseWorkArrays();
+    if (Plan().releaseStageArrays) Workspace().kernels.ReleaseWorkArrays();
     RoughnessFirst = first;
     RoughnessLast = last;
     RoughnessCount = count;

@@ -149,7 +149,7 @@ std::vector<MemorySpan> CRugolithDoc::MapWorkMemory() {
     const std::size_t n = kMaxProfilePoints;
     // The correlation length computed beside the main thread takes a longer transform, in arrays
     // of its own.
-    KernelWorkspace& aside = work.asideKernels;
+    KernelWorkspace& aside = work.asideScratch.kernels;
     const std::size_t m = static_cast<std::size_t>(CorrelationTransformLength(kMaxProfilePoints));
     return {{kernels.Bands(n), 3 * n * sizeof(long double)},
             {kernels.Doubles(WorkSlot::FftZeroImag, 2 * n), 2 * n * sizeof(double)},
@@ -165,7 +165,7 @@ std::vector<MemorySpan> CRugolithDoc::MapWorkMemory() {
 void CRugolithDoc::CommitTransformPlanMemory() {
     // The longest transform the spectrum takes is the profile's length.
     Workspace().kernels.CommitRealPlanMemory(kMaxProfilePoints);
-    Workspace().asideKernels.CommitRealPlanMemory(CorrelationTransformLength(kMaxProfilePoints));
+    Workspace().asideScratch.kernels.CommitRealPlanMemory(CorrelationTransformLength(kMaxProfilePoints));
 }
 
 void CRugolithDoc::CommitProfileBuffers() const {

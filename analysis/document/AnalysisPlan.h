@@ -4,7 +4,7 @@
 // memory and the threads its passes were measured with: it computes only Wseg and the envelopes
 // beside its main thread, begins nothing before its parameters, scans Wseg in one part, and hands
 // every stage's arrays back to the system before the next stage takes its own, so that the arrays
-// of two stages are never resident together.
+// of two stages are never resident together. An analysis done in turn starts no thread at all.
 namespace rg {
 
 struct AnalysisPlan {
@@ -18,10 +18,15 @@ struct AnalysisPlan {
     bool wsegInParts = true;
     // The stages' arrays go back to the system between the stages and the passes.
     bool releaseStageArrays = false;
+    // No helper thread: every piece in turn on the main thread (an analysis that ran short of
+    // memory beside its helpers is done again so).
+    bool inTurn = false;
 
-    static AnalysisPlan For(bool job) {
-        if (!job) return {};
-        return {false, false, false, true};
+    static AnalysisPlan For(bool job, bool inTurn = false) {
+        AnalysisPlan plan;
+        if (job) plan = {false, false, false, true};
+        plan.inTurn = inTurn;
+        return plan;
     }
 };
 

@@ -206,9 +206,14 @@ private:
     void StartEnvelopes(const ParameterEntry* rows, int count);
     // Takes the envelopes built aside: from here the document's buffers and flags hold them.
     void AwaitEnvelopes();
-    // What the envelope built aside gave its rows (nothing built when none was).
+    // An envelope built aside (the document's buffer holds it when built) and the rows read from
+    // it there, by their index in kClosingTails or kOpeningTails; nothing built when none was.
     template <std::size_t N>
-    struct EnvelopeRows;
+    struct EnvelopeRows {
+        bool built = false;
+        std::array<bool, N> wanted{}, computed{}, valid{};
+        std::array<double, N> value{};
+    };
     const EnvelopeRows<kClosingRows>& ClosingServed();
     const EnvelopeRows<kOpeningRows>& OpeningServed();
 
@@ -275,15 +280,6 @@ private:
     // the stretch has 8 points or fewer.
     const double* AnglesOf(const Stretch& s);
 
-    // An envelope built aside (the document's buffer holds it when built) and the rows read from
-    // it there, by their index in kClosingTails or kOpeningTails.
-    template <std::size_t N>
-    struct EnvelopeRows {
-        bool built = false;
-        std::array<bool, N> wanted{}, computed{}, valid{};
-        std::array<double, N> value{};
-    };
-
     CRugolithDoc& doc_;
     DocumentWorkspace& work_;
     const AnalysisPlan plan_;
@@ -316,7 +312,7 @@ private:
     PlainGroupResults ComputePlainGroup(const std::vector<int>& group);
     std::array<AsideResult<PlainGroupResults>, kPlainGroups> plainAside_;
     // Last: its helpers end before anything they read goes.
-    AsideWork helpers_{HelpersBesideCaller()};
+    AsideWork helpers_{plan_.inTurn ? 0 : HelpersBesideCaller()};
 };
 
 } // namespace rg::pass

@@ -6,6 +6,7 @@
 #include "analysis/document/PipelineSteps.h"
 #include "analysis/document/RugolithDoc.h"
 #include "analysis/form/AsphereForm.h"
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/numeric/AsideWork.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <new>
 #include <numbers>
+#include <optional>
 
 namespace rg {
 
@@ -21,6 +23,8 @@ namespace {
 constexpr const char* kRegionMessage = "Insufficient data for region calculation.";
 constexpr const char* kApertureMessage = "Insufficient data for calculation.";
 constexpr const char* kWavinessMessage = "Waviness Not Computed - using Primary as Waviness";
+constexpr const char* kAnalysisMemoryMessage =
+        "There is not enough memory to analyse the profile: its results are not shown.";
 constexpr double kLsSplineTension = 0.625242;
 
 // Halves away from zero, kept in double so that lengths from settings files cannot overflow an
@@ -232,7 +236,45 @@ void CRugolithDoc::KeepForm(int step) {
 void CRugolithDoc::RunAnalysis() {
     if (!DataLoaded || PointCount < 1 || PointCount > kMaxProfilePoints) return;
     const BusyScope busy(*this);
+    // An analysis that ran short of memory on this thread (a stage that gave up for want of it,
+    // or work aside that could not be done again in turn) has results that are not the profile's:
+    // they are withdrawn and the user is told, and the shortage stays noted for the caller (a job
+    // ends with its memory status).
+    MemoryShortageScope memory;
+    RunAnalysisStagesCaught(memory);
+    if (memory.Noted() && !Plan().inTurn && HelpersBesideCaller() > 0) {
+        // Short of memory while pieces ran beside the main thread: the whole analysis again, in
+        // turn, from empty work memory, as on one processor. What read the profiles handed out has
+        // done so first; they come out the same.
+        memory.Take();
+        if (services.profilesRewritten) services.profilesRewritten();
+        ForgetStages();
+        inTurn_ = true;
+        RunAnalysisStagesCaught(memory);
+        inTurn_ = false;
+    }
+    if (!memory.Noted()) return;
+    WithdrawResults(*this);
+    GetHost().Show(kAnalysisMemoryMessage, Icon::Warning);
+}
 
+void CRugolithDoc::RunAnalysisStagesCaught(const MemoryShortageScope& attempt) {
+    attempt_ = &attempt;
+    try {
+        RunAnalysisStages(attempt);
+    } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
+    }
+    attempt_ = nullptr;
+    formTakenOver_ = false;  // FilterProfiles and ComputeSpectrum on their own compute everything
+}
+
+void CRugolithDoc::ForgetStages() {
+    memo_ = StageMemo{};
+    workspace_.reset();
+}
+
+void CRugolithDoc::RunAnalysisStages(const MemoryShortageScope& attempt) {
     if (CommandLineMode) {
         // Jobs evaluate whole sampling lengths between the end discards.
         const double length = PointCount * FileSpacingUM / 1000.0;
@@ -264,8 +306,7 @@ void CRugolithDoc::RunAnalysis() {
         return;
     }
 
-    const bool showWait = !SilentMode;
-    if (showWait) GetHost().BeginWaitCursor();
+    std::optional<WaitCursorScope> wait(std::in_place, GetHost(), !SilentMode);
 
     const int step = ReductionStep(EvalCount);
 
@@ -303,7 +344,7 @@ void CRugolithDoc::RunAnalysis() {
 
     AppliedResidualType = ResidualType;
     FormRemoved = true;
-    if (showWait) GetHost().EndWaitCursor();
+    wait.reset();
 
     // The parameter pass begins aside what reads only the profiles as soon as they are final,
     // where the plan says so: the motifs and the primary bearing curves beside the primary's mean
@@ -323,7 +364,7 @@ void CRugolithDoc::RunAnalysis() {
         };
         filtered = FilterProfiles(primaryFinal);
         if (filtered) {
-            if (services.profilesFiltered) services.profilesFiltered();
+            if (services.profilesFiltered && !attempt.Noted()) services.profilesFiltered();
             if (!plan.beginWithProfiles) StartPrimaryCurves(pass.Helpers(), primaryCurves);
             StartRoughnessQuantiles(pass.Helpers(), quantilesFor);
             pass.StartProfileRows(WorkingParameters.data(), rows);
@@ -335,7 +376,6 @@ void CRugolithDoc::RunAnalysis() {
     if (filtered) ComputeBearingRatioTables();
     // A job's pass ends here: what its stages used goes back to the system before the next pass.
     if (plan.releaseStageArrays) Workspace().ReleaseStageArrays();
-    formTakenOver_ = false;  // FilterProfiles and ComputeSpectrum on their own compute everything
 }
 
 bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
@@ -425,11 +465,12 @@ bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
         PrimaryHighestPeak = {true, peak};
         PrimaryDeepestValley = {true, valley};
     }
-    if (services.primaryFiltered) services.primaryFiltered();
+    if (services.primaryFiltered && !(attempt_ && attempt_->Noted())) services.primaryFiltered();
 
     ProfilesFiltered = true;
     if (primaryFinal) primaryFinal();
     int first = 0, last = 0, count = 0;
+    const MemoryShortageScope meanLineMemory;
     const bool filtered = FilterMeanLine(primary, lsDone && memo_.lsKept, first, last, count);
     // A job's mean line is computed once per pass: its transform arrays go back to the system
     // before the parameter stages take theirs.
@@ -456,7 +497,8 @@ bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
         for (int i = RoughnessFirst; i <= RoughnessLast; ++i) RoughnessProfile[i] = PrimaryProfile[i] - WavinessProfile[i];
     } else {
         MeanLineFilterFailed = true;
-        if (!SilentMode) GetHost().Show(kWavinessMessage);
+        // A filter short of memory found nothing about the profile: the analysis says that.
+        if (!SilentMode && !meanLineMemory.Noted()) GetHost().Show(kWavinessMessage);
         std::copy(PrimaryProfile, PrimaryProfile + PointCount, WavinessProfile);
         std::fill(RoughnessProfile, RoughnessProfile + PointCount, 0.0);
         RoughnessFirst = PrimaryFirst;
@@ -555,8 +597,7 @@ void CRugolithDoc::ComputeSpectrum() {
         SpectrumCount = 0;  // the buffers keep what they hold, for a later analysis to take over
         return;
     }
-    const bool showWait = !SilentMode;
-    if (showWait) GetHost().BeginWaitCursor();
+    const WaitCursorScope wait(GetHost(), !SilentMode);
 
     const RangeInputs inputs{EvalFirst, EvalCount, WorkingSpacingUM, 0.0};
     if (formTakenOver_ && memo_.spectrumKept && memo_.spectrum == inputs) {
@@ -564,7 +605,6 @@ void CRugolithDoc::ComputeSpectrum() {
         SpectrumCount = memo_.spectrumCount;
         SpectrumMaxAmplitude = memo_.spectrumMaxAmplitude;
         SpectrumValid = true;
-        if (showWait) GetHost().EndWaitCursor();
         return;
     }
     memo_.spectrumKept = false;
@@ -590,8 +630,6 @@ void CRugolithDoc::ComputeSpectrum() {
     } else {
         SpectrumCount = 0;
     }
-
-    if (showWait) GetHost().EndWaitCursor();
 }
 
 } // namespace rg

@@ -1,5 +1,6 @@
 #include "analysis/document/RugolithDoc.h"
 #include "analysis/document/DocumentWorkspace.h"
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/spatial/SpacingParams.h"
 
 #include "platform/core/FileIO.h"
@@ -295,7 +296,14 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
                                      &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex,
                                      &LoadNote};
     const unsigned long saidBefore = GetHost().SaidCount();
-    const bool loaded = services.loadProfileByExtension && services.loadProfileByExtension(request);
+    // A reader short of memory refuses the file: the shortage stays noted for the caller.
+    const MemoryShortageScope memory;
+    bool loaded = false;
+    try {
+        loaded = services.loadProfileByExtension && services.loadProfileByExtension(request);
+    } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
+    }
     if (services.profileRead) services.profileRead();
     if (!loaded || !LoadedProfileIsSound()) {
         // Nothing of a refused file may reach the analysis: the document stays empty, and the
@@ -309,7 +317,9 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
         DateText.clear();
         LoadNote.clear();
         // A reader that refused the file in silence leaves the user to learn that it was not read.
-        if (GetHost().SaidCount() == saidBefore) GetHost().Show(UnreadFileMessage(FilePath), Icon::Warning);
+        if (GetHost().SaidCount() == saidBefore)
+            GetHost().Show(memory.Noted() ? UnreadFileMessage(FilePath, kShortOfMemoryReason) : UnreadFileMessage(FilePath),
+                           Icon::Warning);
         return false;
     }
 

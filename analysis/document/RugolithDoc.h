@@ -27,6 +27,7 @@ class ParameterPass;
 }
 template <class T>
 class AsideResult;
+class MemoryShortageScope;
 
 inline constexpr int kProfileBufferCount = 22;
 inline constexpr int kFreeFormNominalCapacity = 5000;
@@ -138,7 +139,7 @@ public:
     void RunAnalysis();
     // How the analyses run now share their work out and keep their memory: a job's passes
     // (CommandLineMode) by the job's plan, every other analysis by the window's.
-    AnalysisPlan Plan() const { return AnalysisPlan::For(CommandLineMode); }
+    AnalysisPlan Plan() const { return AnalysisPlan::For(CommandLineMode, inTurn_); }
     // primaryFinal, when given, is called once the primary profile is final, before its mean
     // line: what reads only the primary may begin aside there.
     bool FilterProfiles(const std::function<void()>& primaryFinal = {});
@@ -548,6 +549,14 @@ public:
     double MotifBMM = 0.5;
 
 private:
+    // RunAnalysis's steps: the region, the form, the filters, the spectrum and the parameters;
+    // a std::bad_alloc that reaches it is noted as a shortage. The calls that hand the profiles
+    // out (primaryFiltered, profilesFiltered) are made only while attempt has noted none.
+    void RunAnalysisStages(const MemoryShortageScope& attempt);
+    void RunAnalysisStagesCaught(const MemoryShortageScope& attempt);
+    // What an analysis keeps for the next, and its work memory, forgotten: the next one starts
+    // afresh.
+    void ForgetStages();
     void AllocateProfileBuffers();
     void FreeProfileBuffers();
     bool LoadedProfileIsSound() const;
@@ -653,6 +662,8 @@ private:
         double spectrumMaxAmplitude = 0.0;
     } memo_;
     bool formTakenOver_ = false;  // the current analysis took its form over from the memo
+    bool inTurn_ = false;         // the analysis runs without helper threads (Plan)
+    const MemoryShortageScope* attempt_ = nullptr;  // the running analysis's, for its hand-outs
     FormInputs CurrentFormInputs(int step) const;
     bool TakeOverForm(int step);
     void KeepForm(int step);

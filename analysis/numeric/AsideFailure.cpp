@@ -22,6 +22,17 @@ bool MemoryShortageScope::Take() noexcept {
     return noted;
 }
 
+std::string AsideEnd::What() const {
+    if (kind == Kind::ShortOfMemory) return "there is not enough memory";
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "an unknown failure";
+}
+
 void AsideEnd::Rethrow() const {
     if (kind == Kind::Failed && failure) std::rethrow_exception(failure);
     throw std::bad_alloc();

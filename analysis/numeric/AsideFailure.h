@@ -11,6 +11,7 @@
 // is then known to be no finding about the data, and the work around it is not taken for done.
 #include <exception>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace rg {
@@ -43,8 +44,11 @@ struct AsideEnd {
 
     bool Done() const { return kind == Kind::Done; }
     bool ShortOfMemory() const { return kind == Kind::ShortOfMemory; }
-    // For the thread that takes the work: throws what it threw, std::bad_alloc when it ran short.
+    // For the thread that takes the work: throws what it threw, std::bad_alloc when it ran short
+    // (not for work that was done).
     [[noreturn]] void Rethrow() const;
+    // What it threw, in words, for a message ("an unknown failure" for what is no exception).
+    std::string What() const;
 };
 
 // Runs work and tells how it ended; never throws. A std::bad_alloc, or a shortage it noted and

@@ -1,5 +1,7 @@
 #include "analysis/params/SortedHeights.h"
 
+#include "analysis/numeric/AsideFailure.h"
+
 #include <cmath>
 #include <new>
 
@@ -15,6 +17,7 @@ bool CopySortedDescending(const double* z, int n, double* out, LargeArray<std::u
         LargeArray<std::uint64_t> local;
         SortDescending(out, n, scratch ? *scratch : local);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     return true;
@@ -35,6 +38,7 @@ bool CopySortedDescending(const double* z, int n, std::vector<double>& out, Larg
     try {
         out.resize(static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     return CopySortedDescending(z, n, out.data(), scratch);

@@ -11,9 +11,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace rg {
+
+namespace {
+
+// The stack of every thread the program starts after KeepAddressSpaceToTheWork (Qt's own too).
+constexpr std::size_t kThreadStackBytes = std::size_t{2} << 20;
+
+} // namespace
 
 PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder,
                            std::filesystem::path workingFolder) {
@@ -154,6 +162,15 @@ void KeepFreedWorkMemory() {
     // Blocks up to 256 MiB come from the heap, and the heap keeps up to 1 GiB of free memory.
     ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+void KeepAddressSpaceToTheWork() {
+    ::mallopt(M_ARENA_MAX, 1);
+    // The helpers' deepest calls (sorts, the hulls' scans, the motif search) stay far below this.
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) != 0) return;
+    if (::pthread_attr_setstacksize(&attributes, kThreadStackBytes) == 0) ::pthread_setattr_default_np(&attributes);
+    ::pthread_attr_destroy(&attributes);
 }
 
 std::filesystem::path DesktopProgramPath() { return std::filesystem::path(GetProgramFolder()) / kDesktopProgramName; }

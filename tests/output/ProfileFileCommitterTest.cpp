@@ -167,7 +167,7 @@ TEST(ProfileFileCommitter, AFileThatFailsToBeMadeFollowsTheRuleOfWorkAside) {
 TEST(ProfileFileCommitter, OnOneProcessorMakesAFileAtItsHandOver) {
     Folder f;
     const fs::path target = f.path / "MADE.S7";
-    const test::OneProcessorOutcome outcome = test::RunOnOneProcessor([&] {
+    const test::OneProcessorRun run = test::RunOnOneProcessor([&] {
         ProfileFileCommitter committer;
         std::string held = "made at the hand-over";
         std::thread::id madeOn;
@@ -184,8 +184,8 @@ TEST(ProfileFileCommitter, OnOneProcessorMakesAFileAtItsHandOver) {
         if (!right) std::fprintf(stderr, "made here %d, file \"%s\"\n", madeHere, written.c_str());
         return right;
     });
-    if (outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity here";
-    EXPECT_EQ(outcome, test::OneProcessorOutcome::Finished);
+    if (run.outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity here";
+    EXPECT_EQ(run.outcome, test::OneProcessorOutcome::Finished) << run.Describe();
 }
 
 struct Job : JobDocumentFixture {

@@ -34,7 +34,7 @@
 namespace rg {
 namespace {
 
-std::string ReadText(const std::filesystem::path& path) {
+std::string FileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -129,7 +129,7 @@ TEST_F(SettingsDialogCommandsTest, EachCommandOpensItsDialogAndCancelLeavesTheSe
     Load();
     SelectWorking({"Ra", "Rq", "Rpq"});
     f.doc->ComputeSelectedParameters();
-    const std::string before = ReadText(Save("before.ini"));
+    const std::string before = FileText(Save("before.ini"));
     for (const DialogCommand& c : kDialogCommands) {
         SCOPED_TRACE(c.id);
         bool opened = false;
@@ -148,7 +148,7 @@ TEST_F(SettingsDialogCommandsTest, EachCommandOpensItsDialogAndCancelLeavesTheSe
         EXPECT_TRUE(opened);
         EXPECT_EQ(f.host.viewUpdates, 0);
         EXPECT_FALSE(f.AnalysisRan());
-        EXPECT_EQ(ReadText(Save("after.ini")), before);
+        EXPECT_EQ(FileText(Save("after.ini")), before);
     }
     EXPECT_EQ(f.doc->WorkingParameterCount, 3);
     EXPECT_FALSE(f.commands.RxqRegionsAdjusted());

@@ -1,0 +1,55 @@
+// The job instance's listener where its threads cannot be had.
+#include "app/InstanceListener.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace rg {
+namespace {
+
+std::size_t AddressSpaceInUse() {
+    unsigned long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Under an address-space limit that leaves no room for a thread's stack, the listener says that
+// it does not listen (its instance then gives up its registration) instead of ending the
+// process; once the room is back, it listens.
+TEST(InstanceListenerThreads, AListenerWithoutThreadsSaysSoAndListensOnceThereAreSome) {
+    QTemporaryDir dir;
+    const std::filesystem::path runtime = test::MakePrivateDir(dir);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        CInstanceChecker checker("RugolithListenerThreads", runtime);
+        if (!checker.TakeStartupLock(5000) || !checker.RegisterJobInstance()) ::_exit(10);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        const rlimit tight{AddressSpaceInUse() + (std::size_t{1} << 20), limit.rlim_max};
+        ::setrlimit(RLIMIT_AS, &tight);
+        InstanceListener listener(checker, {});
+        const bool listenedShort = listener.Listening();
+        const bool resumedShort = listener.Resume();
+        ::setrlimit(RLIMIT_AS, &limit);
+        const bool resumed = listener.Resume() && listener.Listening();
+        listener.Stop();
+        ::_exit(listenedShort ? 11 : resumedShort ? 12 : resumed ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no registration, 11/12: listening without room for a thread, "
+                                         "13: not listening with room";
+}
+
+} // namespace
+} // namespace rg

@@ -112,12 +112,12 @@ ParameterPass::~ParameterPass() {
     }
 }
 
-const ParameterPass::EnvelopeRows<kClosingRows>& ParameterPass::ClosingServed() {
+const EnvelopeRows<kClosingRows>& ParameterPass::ClosingServed() {
     // Nothing built aside (never begun there, or short of memory there): its rows build it in turn.
     return closingAside_.Take([] { return EnvelopeRows<kClosingRows>{}; });
 }
 
-const ParameterPass::EnvelopeRows<kOpeningRows>& ParameterPass::OpeningServed() {
+const EnvelopeRows<kOpeningRows>& ParameterPass::OpeningServed() {
     return openingAside_.Take([] { return EnvelopeRows<kOpeningRows>{}; });
 }
 

@@ -91,6 +91,15 @@ inline constexpr std::string_view kOpeningTails[] = {"cvx", "cvxm", "cvxl"};
 inline constexpr std::size_t kClosingRows = std::size(kClosingTails);
 inline constexpr std::size_t kOpeningRows = std::size(kOpeningTails);
 
+// An envelope built aside (the document's buffer holds it when built) and the rows read from it
+// there, by their index in kClosingTails or kOpeningTails; nothing built when none was.
+template <std::size_t N>
+struct EnvelopeRows {
+    bool built = false;
+    std::array<bool, N> wanted{}, computed{}, valid{};
+    std::array<double, N> value{};
+};
+
 // The row of kClosingTails read from the closing envelope e of the waviness z (the location from
 // the first point of the evaluated range, as the routine gives it).
 bool ClosingEnvelopeRow(int index, const double* z, const double* e, int n, double spacingUM, double& value);
@@ -206,14 +215,7 @@ private:
     void StartEnvelopes(const ParameterEntry* rows, int count);
     // Takes the envelopes built aside: from here the document's buffers and flags hold them.
     void AwaitEnvelopes();
-    // An envelope built aside (the document's buffer holds it when built) and the rows read from
-    // it there, by their index in kClosingTails or kOpeningTails; nothing built when none was.
-    template <std::size_t N>
-    struct EnvelopeRows {
-        bool built = false;
-        std::array<bool, N> wanted{}, computed{}, valid{};
-        std::array<double, N> value{};
-    };
+    // What the envelope built aside gave its rows (nothing built where none was: they build it).
     const EnvelopeRows<kClosingRows>& ClosingServed();
     const EnvelopeRows<kOpeningRows>& OpeningServed();
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace rg {
@@ -31,5 +32,17 @@ public:
 
 // What a handler's failure is in words: the window's memory message, or the exception's own.
 std::string HandlerFailureText(const std::exception_ptr& failure);
+
+// The program's application object: a window's (withDisplay), or a job instance's without any
+// display, with Qt's messages filtered, numbers in the C locale and, for a window, the threads Qt
+// draws with. Throws std::bad_alloc where the program cannot have the memory to start.
+std::unique_ptr<QCoreApplication> MakeProgramApplication(int& argc, char** argv, bool withDisplay);
+
+// Qt draws large fills on its global thread pool, and a fill whose thread cannot be started is
+// lost: its painter waits for it for ever. The pool's threads are therefore started once, while
+// the program starts, and kept for its life, so that no drawing ever starts one; they are few
+// (at most count), since each takes its stack of address space. Throws std::bad_alloc when not
+// one of them could be started.
+void StartQtDrawingThreads(int count);
 
 } // namespace rg

@@ -18,8 +18,11 @@ namespace rg {
 
 namespace {
 
-// The stack of every thread the program starts after KeepAddressSpaceToTheWork (Qt's own too).
-constexpr std::size_t kThreadStackBytes = std::size_t{2} << 20;
+// The stack of every thread the program starts after KeepAddressSpaceToTheWork (Qt's own too):
+// the deepest any of them took, in an all-parameter job and a window's open of the largest
+// profile on fifteen processors, was 24 KiB. The C library keeps up to 40 MiB of the stacks of
+// ended threads for the next ones, so that their size is what many processors multiply.
+constexpr std::size_t kThreadStackBytes = std::size_t{512} << 10;
 
 } // namespace
 
@@ -166,7 +169,6 @@ void KeepFreedWorkMemory() {
 
 void KeepAddressSpaceToTheWork() {
     ::mallopt(M_ARENA_MAX, 1);
-    // The helpers' deepest calls (sorts, the hulls' scans, the motif search) stay far below this.
     pthread_attr_t attributes;
     if (::pthread_attr_init(&attributes) != 0) return;
     if (::pthread_attr_setstacksize(&attributes, kThreadStackBytes) == 0) ::pthread_setattr_default_np(&attributes);

@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <functional>
 #include <new>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -163,10 +162,9 @@ private:
 // raise.
 std::string ShortOfMemoryCause(std::string_view doing) {
     std::string cause = "there is not enough memory " + std::string(doing);
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    if (const std::size_t limit = AddressSpaceLimit(); limit > 0)
         cause += FormatC("; the program may use at most %llu MiB of address space",
-                         static_cast<unsigned long long>(limit.rlim_cur >> 20));
+                         static_cast<unsigned long long>(limit >> 20));
     return cause;
 }
 
@@ -392,6 +390,16 @@ std::filesystem::path JobOutputFolder(std::string_view commandLine, const std::f
     SplitIntoTokens(commandLine, '"', pieces);
     if (pieces.size() < 5) return {};
     return InFolder(workingFolder, pieces[4]);
+}
+
+std::string RemoveEarlierJobOutputs(std::string_view commandLine, const std::filesystem::path& workingFolder) {
+    std::vector<std::string> pieces;
+    SplitIntoTokens(commandLine, '"', pieces);
+    if (pieces.size() < 5) return {};
+    const std::string dataFile = InFolder(workingFolder, pieces[2]);
+    OutputFolder output(InFolder(workingFolder, pieces[4]));
+    if (std::string refusal; !output.EnterIfPresent(&refusal) && output.Refused()) return refusal;
+    return RemoveEarlierOutputs(output, JobOutputExtensionFor(dataFile), {InFolder(workingFolder, pieces[0]), dataFile});
 }
 
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) { return ProcessCommandLine(doc, commandLine, {}); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,11 @@ TEST(InstanceListenerThreads, AListenerWithoutThreadsSaysSoAndListensOnceThereAr
     if (pid == 0) {
         CInstanceChecker checker("RugolithListenerThreads", runtime);
         if (!checker.TakeStartupLock(5000) || !checker.RegisterJobInstance()) ::_exit(10);
+        // Stacks larger than any the C library keeps from ended threads: a new thread needs room.
+        pthread_attr_t attributes;
+        ::pthread_attr_init(&attributes);
+        ::pthread_attr_setstacksize(&attributes, std::size_t{64} << 20);
+        ::pthread_setattr_default_np(&attributes);
         rlimit limit{};
         ::getrlimit(RLIMIT_AS, &limit);
         const rlimit tight{AddressSpaceInUse() + (std::size_t{1} << 20), limit.rlim_max};

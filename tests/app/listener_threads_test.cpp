@@ -1,6 +1,7 @@
 // The job instance's listener where its threads cannot be had.
 #include "app/InstanceListener.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/AddressSpace.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@
 
 namespace rg {
 namespace {
-
-std::size_t AddressSpaceInUse() {
-    unsigned long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
-        std::fclose(f);
-    }
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
 
 // Under an address-space limit that leaves no room for a thread's stack, the listener says that
 // it does not listen (its instance then gives up its registration) instead of ending the
@@ -40,7 +32,7 @@ TEST(InstanceListenerThreads, AListenerWithoutThreadsSaysSoAndListensOnceThereAr
         ::pthread_setattr_default_np(&attributes);
         rlimit limit{};
         ::getrlimit(RLIMIT_AS, &limit);
-        const rlimit tight{AddressSpaceInUse() + (std::size_t{1} << 20), limit.rlim_max};
+        const rlimit tight{test::AddressSpaceInUse() + (std::size_t{1} << 20), limit.rlim_max};
         ::setrlimit(RLIMIT_AS, &tight);
         InstanceListener listener(checker, {});
         const bool listenedShort = listener.Listening();

@@ -4,24 +4,19 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <cstdlib>
-#include <system_error>
-
 namespace rg {
 
 FontConfigLoad::FontConfigLoad() {
     if (UsableProcessors() < 2) return;
-    try {
-        // The library's own initialisation is safe from any thread: a second caller that comes
-        // first reads its own copy, and the one that loses is dropped.
-        reader_ = std::thread([] { FcInit(); });
-    } catch (const std::system_error&) {
-        // No thread: Qt reads the configuration when it first needs it, as without this.
-    }
+    // The library's own initialisation is safe from any thread: a second caller that comes first
+    // reads its own copy, and the one that loses is dropped. Without a thread Qt reads the
+    // configuration when it first needs it, as without this.
+    reader_.Start([] { FcInit(); });
 }
 
 FontConfigLoad::~FontConfigLoad() {
-    if (reader_.joinable()) reader_.join();
+    // A reading that failed (short of memory, say) only warmed nothing: Qt reads it where it needs it.
+    (void)reader_.Join();
 }
 
 } // namespace rg

@@ -2,7 +2,7 @@
 // The font configuration read on another processor while the application and its window are
 // made: the first text the window measures would otherwise wait for it (some 10 ms of reading
 // configuration files). Qt reads it again only where it is not there yet.
-#include <thread>
+#include "analysis/numeric/AsideThread.h"
 
 namespace rg {
 
@@ -16,7 +16,7 @@ public:
     FontConfigLoad& operator=(const FontConfigLoad&) = delete;
 
 private:
-    std::thread reader_;
+    AsideThread reader_;
 };
 
 } // namespace rg

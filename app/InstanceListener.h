@@ -12,6 +12,7 @@
 // the listening thread sends it a sign of life every JobAliveIntervalMs (older senders, which
 // take any first byte for the answer, only once their job is taken), and JobEnded sends the
 // outcome and closes it.
+#include "analysis/numeric/AsideThread.h"
 #include "platform/core/InstanceChecker.h"
 #include "platform/core/JobSpool.h"
 
@@ -24,7 +25,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace rg {
@@ -40,8 +40,8 @@ public:
     };
     using Handler = std::function<void(const TakenJob&)>;
 
-    // Starts listening at once; the checker (and the spool, when given) must be registered and
-    // outlive the listener.
+    // Starts listening at once (see Listening); the checker (and the spool, when given) must be
+    // registered and outlive the listener.
     InstanceListener(CInstanceChecker& checker, Handler handler, JobSpool* spool = nullptr, QObject* parent = nullptr);
     // Stops the threads; jobs taken and not yet passed on stay in the spool only.
     ~InstanceListener() override;
@@ -52,8 +52,9 @@ public:
     // jobs taken and not yet passed on are handed back instead. Their senders go on waiting:
     // their connections stay until JobEnded or the listener's end.
     std::vector<TakenJob> Stop();
-    // Listens again after Stop.
-    void Resume();
+    // Listens again after Stop; false when it cannot (no thread to be had).
+    bool Resume();
+    bool Listening() const { return listener_.Running(); }
     // The job of the ticket has ended: its sender learns the outcome, the status text and, when
     // the job could tell, its cause.
     void JobEnded(std::uint64_t ticket, bool succeeded, const std::string& status, const std::string& cause = {});
@@ -69,9 +70,11 @@ private:
     };
     void Listen();
     void Record();
-    void RecordOne(Arrival arrival);
+    void RecordOne(Arrival& arrival);
     void Arrived(JobHandOver job, int connection);
-    void Refuse(const Arrival& arrival, const std::string& why);
+    void Refuse(const Arrival& arrival, const char* why);
+    // Ends the recorder once every arrival is recorded or refused.
+    void EndRecorder();
     void SendSignsOfLife();
 
     CInstanceChecker& checker_;
@@ -86,8 +89,10 @@ private:
     std::uint64_t lastTicket_ = 0;
     std::atomic<int> refused_{0};
     int wakeFd_ = -1;
-    std::thread listener_;
-    std::thread recorder_;
+    // Neither lets a failure end the process: what fails with one message or connection refuses
+    // that one (short of memory, say), and the thread goes on with the next.
+    AsideThread listener_;
+    AsideThread recorder_;
 };
 
 } // namespace rg

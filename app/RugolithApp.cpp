@@ -284,6 +284,12 @@ void CRugolithApp::CloseJobSpool() {
 void CRugolithApp::StartListening() {
     listener_ = std::make_unique<InstanceListener>(
         *start_.checker, [this](const InstanceListener::TakenJob& taken) { TakeJob(taken); }, spool_.get());
+    if (listener_->Listening()) return;
+    // No thread to listen on: the registration ends, so that later starts run their jobs
+    // themselves rather than hand them to an instance that cannot take them.
+    std::fprintf(stderr, "Rugolith: cannot listen for later jobs: they run in processes of their own\n");
+    listener_.reset();
+    start_.checker.reset();
 }
 
 void CRugolithApp::TakeJob(const InstanceListener::TakenJob& taken) {
@@ -350,9 +356,11 @@ void CRugolithApp::TryExitWhenIdle() {
         }
         std::vector<InstanceListener::TakenJob> late = listener_->Stop();
         if (!late.empty()) {
-            listener_->Resume();
+            const bool listening = listener_->Resume();
             for (const InstanceListener::TakenJob& taken : late) TakeJob(taken);
             checker->ReleaseStartupLock();
+            // As at the start: an instance that cannot listen takes no later job.
+            if (!listening) start_.checker.reset();
             return;
         }
     }

@@ -88,8 +88,9 @@ void CRugolithView::RenderInto(QImage& image, const QSize& size) {
     // The same size again: drawn into the same memory (a picture handed out keeps its own copy).
     if (image.size() != s || image.format() != QImage::Format_RGB32) image = QImage(s, QImage::Format_RGB32);
     image.fill(kBackgroundColour);
-    QPainter painter(&image);
-    OnDraw(painter, GraphRect{0, 0, image.width(), image.height()}, false);
+    DrawOrSayMemoryIsShort(image, kBackgroundColour, [this, &image](QPainter& painter) {
+        OnDraw(painter, GraphRect{0, 0, image.width(), image.height()}, false);
+    });
 }
 
 void CRugolithView::RefreshPicture(bool stale) {

@@ -11,9 +11,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace rg {
+
+namespace {
+
+// The stack of every thread the program starts after KeepAddressSpaceToTheWork (Qt's own too):
+// the deepest any of them took, in an all-parameter job and a window's open of the largest
+// profile on fifteen processors, was 24 KiB. The C library keeps up to 40 MiB of the stacks of
+// ended threads for the next ones, so that their size is what many processors multiply.
+constexpr std::size_t kThreadStackBytes = std::size_t{512} << 10;
+
+} // namespace
 
 PreparedStart PrepareStart(std::string commandLine, const std::filesystem::path& runtimeFolder,
                            std::filesystem::path workingFolder) {
@@ -159,6 +170,14 @@ void KeepFreedWorkMemory() {
     // Blocks up to 256 MiB come from the heap, and the heap keeps up to 1 GiB of free memory.
     ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+void KeepAddressSpaceToTheWork() {
+    ::mallopt(M_ARENA_MAX, 1);
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) != 0) return;
+    if (::pthread_attr_setstacksize(&attributes, kThreadStackBytes) == 0) ::pthread_setattr_default_np(&attributes);
+    ::pthread_attr_destroy(&attributes);
 }
 
 std::filesystem::path DesktopProgramPath() { return std::filesystem::path(GetProgramFolder()) / kDesktopProgramName; }

@@ -77,6 +77,13 @@ bool UseOffscreenPlatformWithoutDisplay();
 // again. Call before the application object is created.
 void KeepFreedWorkMemory();
 
+// One heap for every thread, and helper threads with the stack they need rather than the
+// system's 8 MiB: the C library gives each thread that allocates beside another a heap of its
+// own, which takes 64 MiB of address space, so that the program's address space would grow with
+// the processors (its helpers are sized by them) and a memory limit would be met sooner on more
+// processors. The large arrays do not come from the heap. Call first thing, before any thread.
+void KeepAddressSpaceToTheWork();
+
 // The desktop program: "rugolith-desktop" in the folder of this program file.
 inline constexpr const char* kDesktopProgramName = "rugolith-desktop";
 std::filesystem::path DesktopProgramPath();

@@ -29,11 +29,16 @@ StartUpCommits::StartUpCommits(CRugolithDoc& doc, ImporterState* importerState, 
     }, readPieces_);
     // In the order the load and the analysis first write them: the raw profile is the reader's.
     std::vector<MemorySpan> spans = doc.ProfileBufferSpans();
-    try {
-        const std::vector<MemorySpan> work = doc.MapWorkMemory();
-        spans.insert(spans.end(), work.begin(), work.end());
-    } catch (const std::bad_alloc&) {
-        // Short of memory: the analysis allocates what it needs as before.
+    // Under an address-space limit the work memory waits for the analysis: mapped ahead, it could
+    // leave the window's own making without the memory it needs (the font library, for one, does
+    // not survive a failed allocation).
+    if (AddressSpaceLimit() == 0) {
+        try {
+            const std::vector<MemorySpan> work = doc.MapWorkMemory();
+            spans.insert(spans.end(), work.begin(), work.end());
+        } catch (const std::bad_alloc&) {
+            // Short of memory: the analysis allocates what it needs as before.
+        }
     }
     for (const MemorySpan& span : spans) {
         auto* const first = static_cast<unsigned char*>(span.first);

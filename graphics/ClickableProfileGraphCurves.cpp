@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace rg {
@@ -31,13 +32,22 @@ void CClickableProfileGraph::AddCurvePoints(QPainter& painter, long long first, 
     const int n = static_cast<int>(last - first + 1);
     // A long curve's pixels go to memory of their own (huge pages where the system has them),
     // written by the parts that compute them: fresh heap memory would cost the window's thread
-    // a page fault every 512 points.
-    QPoint* const p = curvePixels_.Ensure(static_cast<std::size_t>(n));
+    // a page fault every 512 points. Where that memory cannot be had, each pixel is computed as
+    // its point is drawn: the same curve, without the parts.
+    const auto draw = [&](QPoint point) {
+        if (point.x() != kLeftOutPixel) AddCurvePoint(painter, point.x(), point.y());
+    };
+    QPoint* p = nullptr;
+    try {
+        p = curvePixels_.Ensure(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+        for (int k = 0; k < n; ++k) draw(pixel(first + k));
+        return;
+    }
     RunInParallelParts(n, ParallelPartsFor(n), [&](int, int from, int to) {
         for (int k = from; k < to; ++k) p[k] = pixel(first + k);
     });
-    for (int k = 0; k < n; ++k)
-        if (p[k].x() != kLeftOutPixel) AddCurvePoint(painter, p[k].x(), p[k].y());
+    for (int k = 0; k < n; ++k) draw(p[k]);
 }
 
 void CClickableProfileGraph::BeginCurve(QPainter& painter) {

@@ -1,6 +1,8 @@
 #include "output/JobDriver.h"
 
+#include "analysis/document/DocumentWorkspace.h"
 #include "analysis/document/RugolithDoc.h"
+#include "analysis/numeric/AsideFailure.h"
 #include "importers/support/PathUtilities.h"
 #include "importers/support/TextUtilities.h"
 #include "output/JobFiles.h"
@@ -18,8 +20,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -199,6 +204,39 @@ private:
     std::string cause_;
 };
 
+// Why the job's own work could not go on for want of memory: "there is not enough memory <to do
+// what>", and the limit the process runs under where it has one (ulimit -v), which the caller may
+// raise.
+std::string ShortOfMemoryCause(std::string_view doing) {
+    std::string cause = "there is not enough memory " + std::string(doing);
+    if (const std::size_t limit = AddressSpaceLimit(); limit > 0)
+        cause += FormatC("; the program may use at most %llu MiB of address space",
+                         static_cast<unsigned long long>(limit >> 20));
+    return cause;
+}
+
+// A job's own work that failed by an exception: for want of memory, the memory status; for another
+// cause, the status of a failed pass with the exception's words. What the stages held goes back to
+// the system first, so that the status can be written.
+void FailByException(CRugolithDoc& doc, JobStatus& status, const std::exception_ptr& failure) noexcept {
+    try {
+        doc.Workspace().ReleaseStageArrays();
+        doc.ReleaseResultCurves();
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            LogJobEvent(doc, "ERROR: Cannot process data file");
+            status.Fail(kStatusShortOfMemory, ShortOfMemoryCause("to process the data file"));
+        } catch (const std::exception& e) {
+            LogJobEvent(doc, "ERROR: Cannot process data file");
+            status.Fail(kStatusCouldNotProcess, e.what());
+        }
+    } catch (...) {
+        // Not even the status could be had: the caller is told the job failed, without its words.
+        std::fputs("Rugolith: the job ended for want of memory; its status could not be written\n", stderr);
+    }
+}
+
 // Logs each profile file that the committer could not put in place since the last look (after
 // waiting for all of them, when asked); the first of them ("Could not write <file>: <reason>"),
 // empty when there was none.
@@ -273,18 +311,21 @@ private:
     bool saved_;
 };
 
-// The document's calls once an analysis has its primary profile and once it has filtered its
-// profiles, for a scope.
+// The document's calls once an analysis has its primary profile, once it has filtered its
+// profiles, and before it computes them again, for a scope.
 class FilteredProfilesHook {
 public:
-    FilteredProfilesHook(CRugolithDoc& doc, std::function<void()> primary, std::function<void()> filtered)
+    FilteredProfilesHook(CRugolithDoc& doc, std::function<void()> primary, std::function<void()> filtered,
+                         std::function<void()> rewritten)
         : doc_(doc) {
         doc_.services.primaryFiltered = std::move(primary);
         doc_.services.profilesFiltered = std::move(filtered);
+        doc_.services.profilesRewritten = std::move(rewritten);
     }
     ~FilteredProfilesHook() {
         doc_.services.primaryFiltered = nullptr;
         doc_.services.profilesFiltered = nullptr;
+        doc_.services.profilesRewritten = nullptr;
     }
     FilteredProfilesHook(const FilteredProfilesHook&) = delete;
     FilteredProfilesHook& operator=(const FilteredProfilesHook&) = delete;
@@ -308,6 +349,9 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, OutputFolder& outpu
     doc.ProfileAutoScale = true;
     doc.MotifRProfile = doc.MotifWProfile = false;
     doc.ShowOpeningProfile = doc.ShowClosingProfile = false;
+    // What runs short of memory on this thread in the pass (its load, its analysis, its files)
+    // fails the job with the memory status.
+    const MemoryShortageScope memory;
     const auto fail = [&](std::string cause) {
         // The verdict ends the job: the files of earlier passes are in place (or known to be
         // missing) before it.
@@ -315,7 +359,9 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, OutputFolder& outpu
             const std::string unwritten = ProfileFilesUncommitted(doc, *committer, true);
             if (cause.empty()) cause = unwritten;
         }
-        status.Fail(kStatusCouldNotProcess, std::move(cause));
+        const bool shortOfMemory = memory.Noted() || (committer && committer->MemoryRanShort());
+        if (shortOfMemory && cause.empty()) cause = ShortOfMemoryCause("to process the data file");
+        status.Fail(shortOfMemory ? kStatusShortOfMemory : kStatusCouldNotProcess, std::move(cause));
         return false;
     };
     // A profile file of an earlier pass that could not be put in place has failed the job already.
@@ -342,6 +388,10 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, OutputFolder& outpu
                 if (!committer || filteredHandedOver || !primaryHanded) return;
                 filteredHandedOver = true;
                 filteredHanded = output.Enter(&error) && WriteMeanLineProfileFiles(doc, output, pass, committer, &error);
+            },
+            // The files handed over are made from the profiles as they were: they come out the same.
+            [&] {
+                if (committer) committer->AwaitFormatted();
             });
     if (first) {
         // A job's data file is always a profile: a settings file named there is refused. What the
@@ -357,12 +407,19 @@ bool RunPass(CRugolithDoc& doc, const std::string& dataFile, OutputFolder& outpu
         if (!doc.DataLoaded) {
             const std::string failure = DataFileLoadFailure(dataFile);
             LogJobEvent(doc, "ERROR: Could not load data file " + failure);
-            return fail("the data file was not read: " +
-                        (said.empty() ? failure : dataFile + ": " + LoadRefusalReason(said, dataFile)));
+            std::string cause = "the data file was not read: " +
+                                (said.empty() ? failure : dataFile + ": " + LoadRefusalReason(said, dataFile));
+            if (memory.Noted()) cause = ShortOfMemoryCause("to read the data file " + dataFile);
+            return fail(std::move(cause));
         }
     } else {
         if (!doc.DataLoaded) return fail({});
         doc.RunAnalysis();
+    }
+    // An analysis short of memory has withdrawn what it computed.
+    if (memory.Noted()) {
+        LogJobEvent(doc, "ERROR: Cannot process data file");
+        return fail(ShortOfMemoryCause("to analyse the data file"));
     }
     LogJobEvent(doc, "Writing profiles...");
     const bool written =
@@ -394,6 +451,16 @@ std::filesystem::path JobOutputFolder(std::string_view commandLine, const std::f
     SplitIntoTokens(commandLine, '"', pieces);
     if (pieces.size() < 5) return {};
     return InFolder(workingFolder, pieces[4]);
+}
+
+std::string RemoveEarlierJobOutputs(std::string_view commandLine, const std::filesystem::path& workingFolder) {
+    std::vector<std::string> pieces;
+    SplitIntoTokens(commandLine, '"', pieces);
+    if (pieces.size() < 5) return {};
+    const std::string dataFile = InFolder(workingFolder, pieces[2]);
+    OutputFolder output(InFolder(workingFolder, pieces[4]));
+    if (std::string refusal; !output.EnterIfPresent(&refusal) && output.Refused()) return refusal;
+    return RemoveEarlierOutputs(output, JobOutputExtensionFor(dataFile), {InFolder(workingFolder, pieces[0]), dataFile});
 }
 
 bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine) { return ProcessCommandLine(doc, commandLine, {}); }
@@ -487,7 +554,8 @@ bool RunJob(CRugolithDoc& doc, std::string_view commandLine, const std::filesyst
             // Every profile file is in place before the results file or a verdict says the job is
             // over; one that is not fails the job as a pass that could not write it.
             if (std::string unwritten = ProfileFilesUncommitted(doc, committer, true); !unwritten.empty() && passed) {
-                status.Fail(kStatusCouldNotProcess, std::move(unwritten));
+                status.Fail(committer.MemoryRanShort() ? kStatusShortOfMemory : kStatusCouldNotProcess,
+                            std::move(unwritten));
                 passed = false;
             }
             if (passed) {
@@ -530,8 +598,13 @@ bool ProcessCommandLine(CRugolithDoc& doc, std::string_view commandLine, const s
     // runs while the job keeps the document busy: what a pass leaves unchanged, the next reuses.
     const SwitchScope reuse(doc.ReuseUnchangedStages, true);
     JobStatus status(doc, workingFolder, &ending, statusFile);
-    bool closing = false;
-    const bool written = RunJob(doc, commandLine, workingFolder, status, closing);
+    bool closing = true;
+    bool written = false;
+    try {
+        written = RunJob(doc, commandLine, workingFolder, status, closing);
+    } catch (...) {
+        FailByException(doc, status, std::current_exception());
+    }
     if (verdict)
         verdict({written, status.Last(), status.Cause(), std::nullopt, status.LeftToLaterStart(), status.NotWritten()});
     if (!closing) return written;

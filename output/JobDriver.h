@@ -88,6 +88,11 @@ bool ProcessDataSet(CRugolithDoc& doc, const std::string& dataFile, const std::s
 // places it; empty when the line has too few pieces.
 std::filesystem::path JobOutputFolder(std::string_view commandLine, const std::filesystem::path& workingFolder);
 
+// A job that cannot run at all (the program could not have the memory to start): the files an
+// earlier job left under its names go all the same, as the job removes them first, so that none
+// of them passes for its own. Why one could not be removed; empty otherwise.
+std::string RemoveEarlierJobOutputs(std::string_view commandLine, const std::filesystem::path& workingFolder);
+
 // The first and the last character of the data file's base name ("XX" when it has none).
 std::string JobOutputExtensionFor(const std::string& dataFile);
 

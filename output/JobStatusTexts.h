@@ -6,6 +6,9 @@ inline constexpr const char* kStatusProcessingIni = "Processing INI file...";
 inline constexpr const char* kStatusCouldNotReadIni = "ERROR: Could not read INI settings";
 inline constexpr const char* kStatusCouldNotProcess = "ERROR: Could not process data set.";
 inline constexpr const char* kStatusResultsWritten = "File processed.  Results written.";
+// The job's own work (reading the data file, an analysis, a profile file, the results) could not
+// have the memory it needs: no results file is written.
+inline constexpr const char* kStatusShortOfMemory = "ERROR: Not enough memory to process data set.";
 // Failures that would otherwise leave an earlier job's status in place.
 inline constexpr const char* kStatusNotEnoughArguments = "ERROR: Not enough command line arguments";
 inline constexpr const char* kStatusNotAnIni = "ERROR: First command line argument was not an INI.";

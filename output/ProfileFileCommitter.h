@@ -6,7 +6,10 @@
 // AwaitFormatted, while the job computes its parameters and the first thread finishes the files
 // made before (on one processor they are made at the hand-over). Files are finished in the
 // order they were handed over; a file that cannot be made or finished is reported, so that the
-// job does not end as a success without it.
+// job does not end as a success without it. A file whose bytes the second thread could not make
+// for want of memory is made again in turn, by the job's thread in AwaitFormatted; one that the
+// job's thread cannot make for want of memory either is reported, and MemoryRanShort says so.
+#include "analysis/numeric/AsideThread.h"
 #include "platform/core/AtomicFileWriter.h"
 #include "platform/core/OwnedDescriptor.h"
 
@@ -18,7 +21,6 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace rg {
@@ -50,6 +52,8 @@ public:
     void Finish();
     // "<file>: <reason>" for each file given up since the last call, in the order they failed.
     std::vector<std::string> TakeFailures();
+    // Whether a file was given up because its bytes could not have the memory they need.
+    bool MemoryRanShort();
 
 private:
     struct Pending {
@@ -59,17 +63,19 @@ private:
         OwnedDescriptor folder;        // with format: the folder it is made in (none: by its path)
         bool ready = true;   // its bytes are made (or it is given up)
         bool failed = false; // it could not be made: nothing to commit
+        bool inTurn = false; // short of memory on the formatting thread: the job's thread makes it
     };
     // Starts the threads when they do not run (the formatting one only where a processor is free
     // for it); false when they cannot be had.
     bool StartThreads();
     void CommitLoop();
     void FormatLoop();
-    // Opens and formats one file; call without the lock held.
-    void Make(Pending& pending);
+    // Opens and formats one file; call without the lock held. aside: on the formatting thread,
+    // where a shortage of memory leaves the file to the job's thread (false returned).
+    bool Make(Pending& pending, bool aside);
     // Commits one file taken from the queue; call without the lock held.
     void CommitOne(Pending& pending);
-    void KeepFailure(std::string error);
+    void KeepFailure(std::string error, bool memory = false) noexcept;
     // Without helper threads: makes and commits what is queued, in order.
     void FinishHere();
 
@@ -78,8 +84,11 @@ private:
     std::deque<Pending> pending_;  // in the order handed over; only the front is ever removed
     int unformatted_ = 0;          // files handed to Format whose bytes are not made yet
     std::vector<std::string> failures_;
+    bool memoryRanShort_ = false;
+    int lostFailures_ = 0;         // failures whose words could not be kept
+    bool formatting_ = false;      // the formatting thread runs
     bool finishing_ = false;
-    std::thread committer_, formatter_;
+    AsideThread committer_, formatter_;
 };
 
 } // namespace rg

@@ -73,8 +73,7 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
         });
     };
     // Each envelope is built aside into its buffer, and the rows it serves are computed there as
-    // their rows would compute them. A build short of memory leaves its envelope to the row, as a
-    // failed build does.
+    // their rows would compute them. A build short of memory leaves its envelope to its rows.
     const auto startAside = [this, z, n, spacing](auto& aside, auto served, double* e, auto build, auto row) {
         aside.Start(helpers_, [=]() mutable {
             served.built = build(e);
@@ -103,16 +102,28 @@ void ParameterPass::StartEnvelopes(const ParameterEntry* rows, int count) {
     }
 }
 
+ParameterPass::~ParameterPass() {
+    try {
+        AwaitEnvelopes();
+    } catch (...) {
+        // The piece of an envelope failed, and no row took it: its buffer holds no envelope.
+        if (!closingAside_.Held()) doc_.ClosingEnvelopeValid = false;
+        if (!openingAside_.Held()) doc_.OpeningEnvelopeValid = false;
+    }
+}
+
+const EnvelopeRows<kClosingRows>& ParameterPass::ClosingServed() {
+    // Nothing built aside (never begun there, or short of memory there): its rows build it in turn.
+    return closingAside_.Take([] { return EnvelopeRows<kClosingRows>{}; });
+}
+
+const EnvelopeRows<kOpeningRows>& ParameterPass::OpeningServed() {
+    return openingAside_.Take([] { return EnvelopeRows<kOpeningRows>{}; });
+}
+
 void ParameterPass::AwaitEnvelopes() {
-    // An envelope that could not be built aside is built by its row as before.
-    if (closingAside_.Pending()) {
-        closingRows_ = closingAside_.Take().value_or(EnvelopeRows<kClosingRows>{});
-        doc_.ClosingEnvelopeValid = closingRows_.built;
-    }
-    if (openingAside_.Pending()) {
-        openingRows_ = openingAside_.Take().value_or(EnvelopeRows<kOpeningRows>{});
-        doc_.OpeningEnvelopeValid = openingRows_.built;
-    }
+    if (closingAside_.Pending()) doc_.ClosingEnvelopeValid = ClosingServed().built;
+    if (openingAside_.Pending()) doc_.OpeningEnvelopeValid = OpeningServed().built;
 }
 
 ParameterPass::WantedAside ParameterPass::WantedAsideOf(const ParameterEntry* rows, int count) {
@@ -146,13 +157,13 @@ void ParameterPass::StartLocated(int row) {
 }
 
 void ParameterPass::StartPrimaryRows(const ParameterEntry* rows, int count) {
-    if (!helpers_.TakesPieces() || doc_.CommandLineMode) return;
+    if (!helpers_.TakesPieces() || !plan_.beginWithProfiles) return;
     if (WantedAsideOf(rows, count).motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
     StartPlainGroups(rows, count, true);
 }
 
 void ParameterPass::StartProfileRows(const ParameterEntry* rows, int count) {
-    if (!helpers_.TakesPieces() || doc_.CommandLineMode) return;
+    if (!helpers_.TakesPieces() || !plan_.beginWithProfiles) return;
     const WantedAside w = WantedAsideOf(rows, count);
     // The longest first, as StartAsideRows hands them over (the motifs began with the primary).
     if (w.located[kWseg]) StartLocated(kWseg);
@@ -168,15 +179,15 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     // The longest computations are handed over first, so that the helpers (and the main thread,
     // which does what none has begun when it takes it) end together, rather than one helper left
     // alone with a long one. What StartProfileRows began already is not begun again.
-    const bool job = doc_.CommandLineMode;
+    const bool everyRow = plan_.everyRowAside;
     Stretch s;
     // Wseg, the longest in one part, first, while helpers are free for its parts.
     if (w.located[kWseg]) StartLocated(kWseg);
     // A job keeps to the memory of one transform at a time: the correlation's arrays beside
     // those of the rows computed meanwhile would raise its peak by some 30 MiB.
-    if (w.correlation != 0 && !job && SelectStretch(w.correlation, s)) {
-        KernelWorkspace& kernels = work_.asideKernels;
-        const bool started = correlationAside_.Start(helpers_, [this, s, &kernels] {
+    if (w.correlation != 0 && everyRow && SelectStretch(w.correlation, s)) {
+        AsideScratch& scratch = work_.asideScratch;
+        const bool started = correlationAside_.Start(helpers_, [this, s, lease = scratch.Lend(), &kernels = scratch.kernels] {
             CorrelationRun run;
             run.valid = ParamCorrelationLength(s.z, s.n, spacingUM_, 37.0, &run.value, &kernels);
             return run;
@@ -185,7 +196,7 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     }
     if (w.motifs) motifAside_.Start(helpers_, [this] { return RunMotifs(); });
     // Fitted only where the row would fit (not while the last fit stands).
-    if (w.probability && !job && !doc_.RxqDone && SelectStretch('R', s)) {
+    if (w.probability && everyRow && !doc_.RxqDone && SelectStretch('R', s)) {
         CRugolithDoc::SortedCurve curve;
         const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, true, curve);
         const ProbabilitySettings settings = ProbabilitySettingsOf();
@@ -195,7 +206,7 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
         });
     }
     StartEnvelopes(rows, count);
-    if (w.rk && !job && SelectStretch('R', s)) {
+    if (w.rk && everyRow && SelectStretch('R', s)) {
         // The bearing curve is looked up (or built) here, where the rows would build it.
         CRugolithDoc::SortedCurve curve;
         const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, false, curve);
@@ -204,7 +215,7 @@ void ParameterPass::StartAsideRows(const ParameterEntry* rows, int count) {
     // The other located rows last, the shortest; a job computes only Wseg aside: its other located
     // rows keep to the job's memory and threads as they were measured.
     for (const int row : kShortLocatedRows)
-        if (w.located[static_cast<std::size_t>(row)] && !job) StartLocated(row);
+        if (w.located[static_cast<std::size_t>(row)] && everyRow) StartLocated(row);
     StartPlainGroups(rows, count, false);
 }
 

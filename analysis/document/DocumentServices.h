@@ -12,6 +12,7 @@ namespace rg {
 inline constexpr const char* kNoProfileLayoutText = "no profile layout was recognised.";
 inline constexpr const char* kNoSuchFileText = "there is no such file.";
 inline constexpr const char* kEmptyFileText = "the file is empty.";
+inline constexpr const char* kShortOfMemoryReason = "there is not enough memory to read it.";
 std::string UnreadFileMessage(const std::string& path, const std::string& reason = kNoProfileLayoutText);
 // "no reader takes files with the extension ".xyz"." (or "without an extension").
 std::string UnreadExtensionText(const std::string& extension);
@@ -63,6 +64,9 @@ struct DocumentServices {
     // from here to its end the primary, waviness and roughness profiles are only read (a job
     // writes their files meanwhile).
     std::function<void()> profilesFiltered;
+    // Called by an analysis before it computes its profiles again (see RunAnalysis): what read
+    // them since primaryFiltered or profilesFiltered has done so.
+    std::function<void()> profilesRewritten;
 };
 
 } // namespace rg

@@ -9,15 +9,39 @@
 #include "analysis/params/ProbabilityFit.h"
 #include "analysis/params/RkFamily.h"
 
+#include <atomic>
+#include <cassert>
+#include <memory>
 #include <vector>
 
 namespace rg {
+
+// Scratch memory for the pieces of an analysis that may run beside its main thread one after the
+// other: the primary bearing curves (begun once the primary is final, taken before the parameters
+// begin) and the correlation length computed aside (begun with the parameters). They share it
+// only by the order of their takes: each piece is taken before the next one is begun. A piece
+// holds a lease from its start until it has ended or been withdrawn; a debug build checks that no
+// two leases are out at once.
+class AsideScratch {
+public:
+    KernelWorkspace kernels;
+
+    // Capture it in the piece: it is given back when the piece's work goes.
+    std::shared_ptr<void> Lend() {
+        [[maybe_unused]] const bool lentAlready = lent_.exchange(true);
+        assert(!lentAlready && "a piece still holds the aside scratch memory");
+        return std::shared_ptr<void>(nullptr, [this](void*) { lent_ = false; });
+    }
+
+private:
+    std::atomic<bool> lent_{false};
+};
 
 struct DocumentWorkspace {
     KernelWorkspace kernels;            // filters, spectrum, rolling circle
     KernelWorkspace closingKernels;     // the envelopes built beside the other parameters
     KernelWorkspace openingKernels;
-    KernelWorkspace asideKernels;       // a parameter row computed beside the others
+    AsideScratch asideScratch;          // one piece at a time beside the others
     FormWorkspace form;                 // form removal
     RkWorkspace rk;                     // Rk family
     ProbabilityWorkspace probability;   // Rpq, Rvq, Rmq
@@ -31,7 +55,7 @@ struct DocumentWorkspace {
     // filter's output and its mean line: a job's next pass maps what it uses afresh, so that the
     // arrays of one pass never stay resident beside those of the next.
     void ReleaseStageArrays() {
-        for (KernelWorkspace* k : {&kernels, &closingKernels, &openingKernels, &asideKernels}) k->ReleaseWorkArrays();
+        for (KernelWorkspace* k : {&kernels, &closingKernels, &openingKernels, &asideScratch.kernels}) k->ReleaseWorkArrays();
         slopeAngles = LargeArray<double>();
     }
 };

@@ -1,6 +1,7 @@
 // The profile filters of the pipeline: the short-wave spline filter and the mean-line filter by
 // FilterType, each a call into the numeric kernels.
 #include "analysis/document/PipelineStages.h"
+#include "analysis/numeric/AsideFailure.h"
 
 #include "analysis/kernels/GaussianFilter.h"
 #include "analysis/kernels/RobustFilter.h"
@@ -18,6 +19,7 @@ bool ApplyLsSplineFilter(const double* input, double* output, double spacingUM, 
         return SolveSplineFilter(input, output, spacingUM, count, cutoffMM, first, last, validCount, tension,
                                  nullptr, workspace);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         // Short of memory: the pipeline takes the unfiltered profile, as for any failed filter.
         first = last = validCount = 0;
         return false;
@@ -52,6 +54,7 @@ bool ApplyMeanLineFilter(Host& host, int filterType, double splineTension, const
             break;
         }
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         done = false;
     }
     if (!done) first = last = validCount = 0;

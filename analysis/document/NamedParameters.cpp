@@ -3,6 +3,7 @@
 // A row that cannot be computed is reported as not computed with the value 0, never with a value
 // left from an earlier run.
 #include "analysis/document/ParameterPass.h"
+#include "analysis/numeric/AsideFailure.h"
 
 #include "analysis/spatial/MotifAnalysis.h"
 
@@ -99,6 +100,7 @@ ParameterPass::RowResult ParameterPass::ComputeOwn(const ParameterEntry& row) {
     try {
         r.outcome = Compute(s, std::string_view(row.Name).substr(1), r.value);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         r.outcome = Outcome::Invalid;  // a routine short of memory: the value is not available
     }
     return r;
@@ -141,6 +143,7 @@ ParameterPass::MotifRun ParameterPass::RunMotifs() const {
         ComputeMotifParameters(d.PrimaryProfile + d.PrimaryFirst, d.PrimaryCount, spacingUM_, x0UM, constants,
                                run.results, run.roughness, run.waviness);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         run.results = MotifResults{};
         run.roughness.valid = run.waviness.valid = false;
     }
@@ -166,11 +169,8 @@ void ParameterPass::TakeMotifs(const MotifRun& run) {
 
 void ParameterPass::EvaluateMotif(ParameterEntry& row, int index) {
     CRugolithDoc& d = doc_;
-    if (!motifDone_) {
-        motifDone_ = true;
-        // Short of memory aside: a run that found nothing.
-        TakeMotifs(motifAside_.TakeOr([this] { return RunMotifs(); }, MotifRun{true, {}, {}, {}}));
-    }
+    // Every motif row reads the one run of the pass, and leaves the same results in the document.
+    TakeMotifs(motifAside_.Take([this] { return RunMotifs(); }));
     row.Computed = d.MotifValid[index];
     row.Value = d.MotifValid[index] ? d.MotifValues[index] : 0.0;
 }

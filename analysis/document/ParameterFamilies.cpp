@@ -150,7 +150,7 @@ Outcome ParameterPass::ComputeSpacingFamily(const Stretch& s, std::string_view t
             run.valid = ParamCorrelationLength(z, n, spacingUM_, 37.0, &run.value, &work_.kernels);
             return run;
         };
-        const CorrelationRun run = s.letter == correlationLetter_ ? correlationAside_.TakeOr(inTurn, {}) : inTurn();
+        const CorrelationRun run = s.letter == correlationLetter_ ? correlationAside_.Take(inTurn) : inTurn();
         value = run.value;
         return From(run.valid);
     }

@@ -91,6 +91,15 @@ inline constexpr std::string_view kOpeningTails[] = {"cvx", "cvxm", "cvxl"};
 inline constexpr std::size_t kClosingRows = std::size(kClosingTails);
 inline constexpr std::size_t kOpeningRows = std::size(kOpeningTails);
 
+// An envelope built aside (the document's buffer holds it when built) and the rows read from it
+// there, by their index in kClosingTails or kOpeningTails; nothing built when none was.
+template <std::size_t N>
+struct EnvelopeRows {
+    bool built = false;
+    std::array<bool, N> wanted{}, computed{}, valid{};
+    std::array<double, N> value{};
+};
+
 // The row of kClosingTails read from the closing envelope e of the waviness z (the location from
 // the first point of the evaluated range, as the routine gives it).
 bool ClosingEnvelopeRow(int index, const double* z, const double* e, int n, double spacingUM, double& value);
@@ -124,10 +133,11 @@ struct Stretch {
 class ParameterPass {
 public:
     explicit ParameterPass(CRugolithDoc& doc)
-        : doc_(doc), work_(doc.Workspace()), spacingUM_(doc.WorkingSpacingUM),
+        : doc_(doc), work_(doc.Workspace()), plan_(doc.Plan()), spacingUM_(doc.WorkingSpacingUM),
           spacingMM_(doc.WorkingSpacingUM * 0.001) {}
-    // An envelope built aside is the document's once the pass ends, taken or not.
-    ~ParameterPass() { AwaitEnvelopes(); }
+    // An envelope built aside is the document's once the pass ends, taken or not; one whose piece
+    // failed (the pass then ends by that failure, or by an earlier one) is not.
+    ~ParameterPass();
     ParameterPass(const ParameterPass&) = delete;
     ParameterPass& operator=(const ParameterPass&) = delete;
 
@@ -189,7 +199,7 @@ private:
     void StartPlainGroups(const ParameterEntry* rows, int count, bool primaryOnly);
     // The index of a row in a group begun aside, or -1.
     int PlainIndexOf(const ParameterEntry& row) const;
-    // The result of that row, its group taken (or computed here, when no helper began it) once.
+    // The result of that row, its group taken (or computed here, in turn) once.
     const RowResult& TakePlain(int index);
 
     // The computations aside that the selected rows take.
@@ -205,6 +215,9 @@ private:
     void StartEnvelopes(const ParameterEntry* rows, int count);
     // Takes the envelopes built aside: from here the document's buffers and flags hold them.
     void AwaitEnvelopes();
+    // What the envelope built aside gave its rows (nothing built where none was: they build it).
+    const EnvelopeRows<kClosingRows>& ClosingServed();
+    const EnvelopeRows<kOpeningRows>& OpeningServed();
 
     // The motifs of the primary profile as one run of the analyser finds them.
     struct MotifRun {
@@ -241,7 +254,7 @@ private:
     // processor time (their memory, their pages) than the parts save in time, and a job's scan,
     // beside the job's other rows, ends in time in one part.
     int WsegParts(int n, int freeProcessors) const {
-        if (doc_.CommandLineMode) return 1;
+        if (!plan_.wsegInParts) return 1;
         return std::clamp(freeProcessors + 1, 1, std::min(3, ParallelPartsFor(n)));
     }
     // The core-roughness family of the roughness stretch, from its bearing curve when there is one.
@@ -269,28 +282,16 @@ private:
     // the stretch has 8 points or fewer.
     const double* AnglesOf(const Stretch& s);
 
-    // An envelope built aside (the document's buffer holds it when built) and the rows read from
-    // it there, by their index in kClosingTails or kOpeningTails.
-    template <std::size_t N>
-    struct EnvelopeRows {
-        bool built = false;
-        std::array<bool, N> wanted{}, computed{}, valid{};
-        std::array<double, N> value{};
-    };
-
     CRugolithDoc& doc_;
     DocumentWorkspace& work_;
+    const AnalysisPlan plan_;
     const double spacingUM_;
     const double spacingMM_;
-    bool motifDone_ = false;
-    std::array<bool, kLocatedRows> locatedDone_{};
-    bool rkDone_ = false;
     char anglesOf_ = 0;  // letter of the stretch whose angles the workspace holds in this pass
-    // What the envelopes built aside gave, once taken.
-    EnvelopeRows<kClosingRows> closingRows_;
-    EnvelopeRows<kOpeningRows> openingRows_;
     char correlationLetter_ = 0;  // the profile whose correlation length is computed aside
 
+    // Each computation once per pass: begun aside, or computed in turn by the first row that
+    // takes it; held for the rows after it.
     AsideResult<EnvelopeRows<kClosingRows>> closingAside_;
     AsideResult<EnvelopeRows<kOpeningRows>> openingAside_;
     AsideResult<MotifRun> motifAside_;
@@ -299,23 +300,21 @@ private:
     AsideResult<ProbabilityFitRun> probabilityAside_;
     AsideResult<CorrelationRun> correlationAside_;
     // The plain rows computed aside: the table they belong to (null until a group is begun),
-    // each group's rows by index, the group of each row (-1: none) and the results taken so far.
+    // each group's rows by index and the group of each row (-1: none).
     static constexpr int kPlainGroups = 3;
     const ParameterEntry* plainTable_ = nullptr;
     int plainTableRows_ = 0;
-    std::array<bool, kPlainGroups> plainBegun_{};
     std::array<std::vector<int>, kPlainGroups> plainRows_;
-    std::array<bool, kPlainGroups> plainTaken_{};
     std::array<signed char, kParameterCapacity> plainGroupOf_{};
-    std::array<RowResult, kParameterCapacity> plainResults_{};
-    // A group's results in the order of its rows.
+    // A group's results, by the index of the row in the table.
     struct PlainGroupResults {
         std::array<RowResult, kParameterCapacity> results{};
-        std::size_t count = 0;
     };
+    // The group's rows, each computed by its own routine over its stretch.
+    PlainGroupResults ComputePlainGroup(const std::vector<int>& group);
     std::array<AsideResult<PlainGroupResults>, kPlainGroups> plainAside_;
     // Last: its helpers end before anything they read goes.
-    AsideWork helpers_{HelpersBesideCaller()};
+    AsideWork helpers_{plan_.inTurn ? 0 : HelpersBesideCaller()};
 };
 
 } // namespace rg::pass

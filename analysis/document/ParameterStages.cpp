@@ -8,6 +8,7 @@
 #include "analysis/params/BearingCurves.h"
 #include "analysis/params/BearingTables.h"
 #include "analysis/params/SortedHeights.h"
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/numeric/AsideWork.h"
 
 #include <algorithm>
@@ -32,18 +33,14 @@ bool StretchInBuffers(int first, int count) {
 
 void CRugolithDoc::ComputeRxq() {
     AsideWork helper(HelpersBesideCaller());
-    AsideResult<bool> primary;
+    AsideResult<CurveState> primary;
     AsideResult<int> quantilesFor;
-    StartRxq(helper, primary, quantilesFor);
+    StartPrimaryCurves(helper, primary);
+    StartRoughnessQuantiles(helper, quantilesFor);
     FinishRxq(primary, quantilesFor);
 }
 
-void CRugolithDoc::StartRxq(AsideWork& helper, AsideResult<bool>& primary, AsideResult<int>& quantilesFor) {
-    StartPrimaryCurves(helper, primary);
-    StartRoughnessQuantiles(helper, quantilesFor);
-}
-
-void CRugolithDoc::StartPrimaryCurves(AsideWork& helper, AsideResult<bool>& primary) {
+void CRugolithDoc::StartPrimaryCurves(AsideWork& helper, AsideResult<CurveState>& primary) {
     // A curve that cannot be built in this run is marked invalid rather than left from the last one.
     PrimaryBearingValid = false;
     RoughnessBearingValid = false;
@@ -53,87 +50,120 @@ void CRugolithDoc::StartPrimaryCurves(AsideWork& helper, AsideResult<bool>& prim
     // The primary and the roughness curves share nothing: where a processor is free the primary
     // ones are built beside the roughness ones, in scratch memory of their own (nothing else uses
     // that workspace before the parameters); otherwise after them, in the usual scratch memory.
-    // The density part builds the heights it is made of first.
-    KernelWorkspace& kernels = Workspace().asideKernels;
-    primary.Start(helper, [this, &kernels] { return EnsureCurvePart(CurvePart::PrimaryDensity, &kernels); });
+    // The piece reads no field of the document, which the main thread goes on writing (the
+    // roughness range among them): its stretch and buffers are read here, and what it built is
+    // the document's once FinishRxq takes it.
+    AsideScratch& scratch = Workspace().asideScratch;
+    primary.Start(helper, [side = CurveSideOf(true), state = CurveStateOf(true), lease = scratch.Lend(),
+                           &kernels = scratch.kernels] { return BuildBearingCurve(side, state, true, kernels); });
 }
 
 void CRugolithDoc::StartRoughnessQuantiles(AsideWork& helper, AsideResult<int>& quantilesFor) {
     if (BearingCurvesOnDemand) return;
     // Nothing reads the quantiles buffer before FinishRxq has built the roughness curve.
     if (WavinessAvailable && StretchInBuffers(RoughnessFirst, RoughnessCount)) {
-        quantilesFor.Start(helper, [this, n = RoughnessCount] {
-            FillNormalQuantiles(n, RoughnessNormalQuantiles);
+        quantilesFor.Start(helper, [quantiles = RoughnessNormalQuantiles, n = RoughnessCount] {
+            FillNormalQuantiles(n, quantiles);
             return n;
         });
     }
 }
 
-void CRugolithDoc::FinishRxq(AsideResult<bool>& primary, AsideResult<int>& quantilesFor) {
+void CRugolithDoc::FinishRxq(AsideResult<CurveState>& primary, AsideResult<int>& quantilesFor) {
     if (BearingCurvesOnDemand) return;
     for (const CurvePart part : {CurvePart::RoughnessHeights, CurvePart::RoughnessDensity}) EnsureCurvePart(part);
     // Quantiles filled for another length than the curve's are filled again in turn.
-    const int filledFor = quantilesFor.TakeOr([] { return -1; }, -1);
+    const int filledFor = quantilesFor.Take([] { return -1; });
     if (filledFor > 0 && RoughnessBearingValid && filledFor == RoughnessBearingCount &&
         curveParts_.generation == filterGeneration_)
         curveParts_.built[static_cast<int>(CurvePart::RoughnessQuantiles)] = true;
     EnsureCurvePart(CurvePart::RoughnessQuantiles);
-    primary.TakeOr([this] { return EnsureCurvePart(CurvePart::PrimaryDensity); }, false);
+    // What the piece built aside is the document's from here; what it did not build (no helper
+    // began it, or it ran short of memory there) is built now, in turn.
+    if (primary.Pending()) SetCurveState(true, primary.Take([this] { return CurveStateOf(true); }));
+    EnsureCurvePart(CurvePart::PrimaryDensity);
+}
+
+CRugolithDoc::CurveSide CRugolithDoc::CurveSideOf(bool primary) const {
+    CurveSide side;
+    const bool exists = primary ? ProfilesFiltered : WavinessAvailable;
+    const int first = primary ? PrimaryFirst : RoughnessFirst;
+    const int n = primary ? PrimaryCount : RoughnessCount;
+    if (exists && StretchInBuffers(first, n)) {
+        side.z = (primary ? PrimaryProfile : RoughnessProfile) + first;
+        side.n = n;
+    }
+    side.heights = primary ? PrimaryBearingCurveHeights : RoughnessBearingCurveHeights;
+    side.ratios = primary ? PrimaryBearingCurveRatios : RoughnessBearingCurveRatios;
+    side.density = primary ? PrimaryAmplitudeDensity : RoughnessAmplitudeDensity;
+    return side;
+}
+
+CRugolithDoc::CurveState CRugolithDoc::CurveStateOf(bool primary) const {
+    const auto built = [this](CurvePart part) { return curveParts_.built[static_cast<int>(part)]; };
+    CurveState state;
+    state.heights = built(primary ? CurvePart::PrimaryHeights : CurvePart::RoughnessHeights);
+    state.density = built(primary ? CurvePart::PrimaryDensity : CurvePart::RoughnessDensity);
+    state.valid = primary ? PrimaryBearingValid : RoughnessBearingValid;
+    state.count = primary ? PrimaryBearingCount : RoughnessBearingCount;
+    return state;
+}
+
+void CRugolithDoc::SetCurveState(bool primary, const CurveState& state) {
+    curveParts_.built[static_cast<int>(primary ? CurvePart::PrimaryHeights : CurvePart::RoughnessHeights)] = state.heights;
+    curveParts_.built[static_cast<int>(primary ? CurvePart::PrimaryDensity : CurvePart::RoughnessDensity)] = state.density;
+    (primary ? PrimaryBearingValid : RoughnessBearingValid) = state.valid;
+    (primary ? PrimaryBearingCount : RoughnessBearingCount) = state.count;
+}
+
+CRugolithDoc::CurveState CRugolithDoc::BuildBearingCurve(const CurveSide& side, CurveState state, bool withDensity,
+                                                         KernelWorkspace& scratch) {
+    if (!state.heights) {
+        if (side.z == nullptr) return state;  // no such stretch: nothing built
+        bool built = false;
+        try {
+            double* unused = nullptr;
+            built = CopySortedDescending(side.z, side.n, side.heights,
+                                         scratch.ScratchPair(static_cast<std::size_t>(side.n), unused));
+        } catch (const std::bad_alloc&) {
+            NoteShortOfMemory();
+        }
+        if (built) FillMaterialRatioAxis(side.n, side.ratios);
+        state.heights = state.valid = built;
+        state.count = built ? side.n : 0;
+        if (!built) return state;
+    }
+    if (!withDensity || state.density || !state.valid) return state;
+    try {
+        double* unused = nullptr;
+        ComputeAmplitudeDensity(side.ratios, side.heights, state.count, side.density,
+                                scratch.ScratchPair(static_cast<std::size_t>(state.count), unused));
+        state.density = true;
+    } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
+        state.valid = false;
+        state.count = 0;
+    }
+    return state;
 }
 
 bool CRugolithDoc::EnsureCurvePart(CurvePart part, KernelWorkspace* kernels) {
     // Parts belong to the filtering they were started for; after a later FilterProfiles only the
     // next ComputeRxq may build curves again.
     if (curveParts_.generation != filterGeneration_) return false;
-    bool& built = curveParts_.built[static_cast<int>(part)];
-    if (built) return true;
+    if (curveParts_.built[static_cast<int>(part)]) return true;
     KernelWorkspace& scratch = kernels ? *kernels : Workspace().kernels;
-    const bool primary = part == CurvePart::PrimaryHeights || part == CurvePart::PrimaryDensity;
-    double* const heights = primary ? PrimaryBearingCurveHeights : RoughnessBearingCurveHeights;
-    double* const ratios = primary ? PrimaryBearingCurveRatios : RoughnessBearingCurveRatios;
-    bool& valid = primary ? PrimaryBearingValid : RoughnessBearingValid;
-    int& count = primary ? PrimaryBearingCount : RoughnessBearingCount;
-    switch (part) {
-    case CurvePart::PrimaryHeights:
-    case CurvePart::RoughnessHeights: {
-        const bool exists = primary ? ProfilesFiltered : WavinessAvailable;
-        const int first = primary ? PrimaryFirst : RoughnessFirst;
-        const int n = primary ? PrimaryCount : RoughnessCount;
-        if (!exists || !StretchInBuffers(first, n)) return false;
-        const double* z = (primary ? PrimaryProfile : RoughnessProfile) + first;
-        try {
-            double* unused = nullptr;
-            built = CopySortedDescending(z, n, heights, scratch.ScratchPair(static_cast<std::size_t>(n), unused));
-        } catch (const std::bad_alloc&) {
-            built = false;
-        }
-        if (built) FillMaterialRatioAxis(n, ratios);
-        valid = built;
-        count = built ? n : 0;
-        return built;
-    }
-    case CurvePart::PrimaryDensity:
-    case CurvePart::RoughnessDensity: {
-        if (!EnsureCurvePart(primary ? CurvePart::PrimaryHeights : CurvePart::RoughnessHeights, kernels) || !valid)
-            return false;
-        try {
-            double* unused = nullptr;
-            ComputeAmplitudeDensity(ratios, heights, count, primary ? PrimaryAmplitudeDensity : RoughnessAmplitudeDensity,
-                                    scratch.ScratchPair(static_cast<std::size_t>(count), unused));
-            built = true;
-        } catch (const std::bad_alloc&) {
-            valid = false;
-            count = 0;
-        }
-        return built;
-    }
-    case CurvePart::RoughnessQuantiles:
-        if (!EnsureCurvePart(CurvePart::RoughnessHeights) || !valid) return false;
-        FillNormalQuantiles(count, RoughnessNormalQuantiles);
-        built = true;
+    if (part == CurvePart::RoughnessQuantiles) {
+        if (!EnsureCurvePart(CurvePart::RoughnessHeights) || !RoughnessBearingValid) return false;
+        FillNormalQuantiles(RoughnessBearingCount, RoughnessNormalQuantiles);
+        curveParts_.built[static_cast<int>(part)] = true;
         return true;
     }
-    return false;
+    const bool primary = part == CurvePart::PrimaryHeights || part == CurvePart::PrimaryDensity;
+    const bool density = part == CurvePart::PrimaryDensity || part == CurvePart::RoughnessDensity;
+    const CurveState state = BuildBearingCurve(CurveSideOf(primary), CurveStateOf(primary), density, scratch);
+    SetCurveState(primary, state);
+    return density ? state.density : state.heights;
 }
 
 bool CRugolithDoc::RoughnessCurveOf(const double* z, int n, bool withQuantiles, SortedCurve& curve) {

@@ -6,6 +6,7 @@
 #include "analysis/document/PipelineSteps.h"
 #include "analysis/document/RugolithDoc.h"
 #include "analysis/form/AsphereForm.h"
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/numeric/AsideWork.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <new>
 #include <numbers>
+#include <optional>
 
 namespace rg {
 
@@ -21,6 +23,8 @@ namespace {
 constexpr const char* kRegionMessage = "Insufficient data for region calculation.";
 constexpr const char* kApertureMessage = "Insufficient data for calculation.";
 constexpr const char* kWavinessMessage = "Waviness Not Computed - using Primary as Waviness";
+constexpr const char* kAnalysisMemoryMessage =
+        "There is not enough memory to analyse the profile: its results are not shown.";
 constexpr double kLsSplineTension = 0.625242;
 
 // Halves away from zero, kept in double so that lengths from settings files cannot overflow an
@@ -232,7 +236,45 @@ void CRugolithDoc::KeepForm(int step) {
 void CRugolithDoc::RunAnalysis() {
     if (!DataLoaded || PointCount < 1 || PointCount > kMaxProfilePoints) return;
     const BusyScope busy(*this);
+    // An analysis that ran short of memory on this thread (a stage that gave up for want of it,
+    // or work aside that could not be done again in turn) has results that are not the profile's:
+    // they are withdrawn and the user is told, and the shortage stays noted for the caller (a job
+    // ends with its memory status).
+    MemoryShortageScope memory;
+    RunAnalysisStagesCaught(memory);
+    if (memory.Noted() && !Plan().inTurn && HelpersBesideCaller() > 0) {
+        // Short of memory while pieces ran beside the main thread: the whole analysis again, in
+        // turn, from empty work memory, as on one processor. What read the profiles handed out has
+        // done so first; they come out the same.
+        memory.Take();
+        if (services.profilesRewritten) services.profilesRewritten();
+        ForgetStages();
+        inTurn_ = true;
+        RunAnalysisStagesCaught(memory);
+        inTurn_ = false;
+    }
+    if (!memory.Noted()) return;
+    WithdrawResults(*this);
+    GetHost().Show(kAnalysisMemoryMessage, Icon::Warning);
+}
 
+void CRugolithDoc::RunAnalysisStagesCaught(const MemoryShortageScope& attempt) {
+    attempt_ = &attempt;
+    try {
+        RunAnalysisStages(attempt);
+    } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
+    }
+    attempt_ = nullptr;
+    formTakenOver_ = false;  // FilterProfiles and ComputeSpectrum on their own compute everything
+}
+
+void CRugolithDoc::ForgetStages() {
+    memo_ = StageMemo{};
+    workspace_.reset();
+}
+
+void CRugolithDoc::RunAnalysisStages(const MemoryShortageScope& attempt) {
     if (CommandLineMode) {
         // Jobs evaluate whole sampling lengths between the end discards.
         const double length = PointCount * FileSpacingUM / 1000.0;
@@ -264,8 +306,7 @@ void CRugolithDoc::RunAnalysis() {
         return;
     }
 
-    const bool showWait = !SilentMode;
-    if (showWait) GetHost().BeginWaitCursor();
+    std::optional<WaitCursorScope> wait(std::in_place, GetHost(), !SilentMode);
 
     const int step = ReductionStep(EvalCount);
 
@@ -303,28 +344,28 @@ void CRugolithDoc::RunAnalysis() {
 
     AppliedResidualType = ResidualType;
     FormRemoved = true;
-    if (showWait) GetHost().EndWaitCursor();
+    wait.reset();
 
-    // The parameter pass begins aside what reads only the profiles as soon as they are final: on
-    // the desktop the motifs and the primary bearing curves beside the primary's mean line, the
-    // rest beside the spectrum and the roughness curves (a job keeps its pieces where they were
-    // measured). Its helpers serve the bearing curves too, so that no more threads run than there
-    // are processors for them. The pass ends before the tables are read.
+    // The parameter pass begins aside what reads only the profiles as soon as they are final,
+    // where the plan says so: the motifs and the primary bearing curves beside the primary's mean
+    // line, the rest beside the spectrum and the roughness curves. Its helpers serve the bearing
+    // curves too, so that no more threads run than there are processors for them. The pass ends
+    // before the tables are read.
+    const AnalysisPlan plan = Plan();
     bool filtered = false;
     {
         pass::ParameterPass pass(*this);
         const int rows = std::clamp(WorkingParameterCount, 0, kParameterCapacity);
-        AsideResult<bool> primaryCurves;
+        AsideResult<CurveState> primaryCurves;
         AsideResult<int> quantilesFor;
-        const bool curvesEarly = !CommandLineMode;
         const auto primaryFinal = [&] {
             pass.StartPrimaryRows(WorkingParameters.data(), rows);
-            if (curvesEarly) StartPrimaryCurves(pass.Helpers(), primaryCurves);
+            if (plan.beginWithProfiles) StartPrimaryCurves(pass.Helpers(), primaryCurves);
         };
         filtered = FilterProfiles(primaryFinal);
         if (filtered) {
-            if (services.profilesFiltered) services.profilesFiltered();
-            if (!curvesEarly) StartPrimaryCurves(pass.Helpers(), primaryCurves);
+            if (services.profilesFiltered && !attempt.Noted()) services.profilesFiltered();
+            if (!plan.beginWithProfiles) StartPrimaryCurves(pass.Helpers(), primaryCurves);
             StartRoughnessQuantiles(pass.Helpers(), quantilesFor);
             pass.StartProfileRows(WorkingParameters.data(), rows);
             ComputeSpectrum();
@@ -334,8 +375,7 @@ void CRugolithDoc::RunAnalysis() {
     }  // the pass and its helpers end here
     if (filtered) ComputeBearingRatioTables();
     // A job's pass ends here: what its stages used goes back to the system before the next pass.
-    if (CommandLineMode) Workspace().ReleaseStageArrays();
-    formTakenOver_ = false;  // FilterProfiles and ComputeSpectrum on their own compute everything
+    if (plan.releaseStageArrays) Workspace().ReleaseStageArrays();
 }
 
 bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
@@ -378,7 +418,7 @@ bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
             // A job analyses each pass once: when its mean line is no spline, the bands go back to
             // the system before the mean line's transform takes its arrays, so that the two are
             // never resident together.
-            if (CommandLineMode && FilterType != 1 && FilterType != 3) Workspace().kernels.ReleaseBands();
+            if (Plan().releaseStageArrays && FilterType != 1 && FilterType != 3) Workspace().kernels.ReleaseBands();
             if (lsDone && memo_.formKept) {
                 // Kept once its mean is removed, and copied out only when the next analysis
                 // writes the primary buffer: until then the buffer holds it.
@@ -425,15 +465,16 @@ bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
         PrimaryHighestPeak = {true, peak};
         PrimaryDeepestValley = {true, valley};
     }
-    if (services.primaryFiltered) services.primaryFiltered();
+    if (services.primaryFiltered && !(attempt_ && attempt_->Noted())) services.primaryFiltered();
 
     ProfilesFiltered = true;
     if (primaryFinal) primaryFinal();
     int first = 0, last = 0, count = 0;
+    const MemoryShortageScope meanLineMemory;
     const bool filtered = FilterMeanLine(primary, lsDone && memo_.lsKept, first, last, count);
     // A job's mean line is computed once per pass: its transform arrays go back to the system
     // before the parameter stages take theirs.
-    if (CommandLineMode) Workspace().kernels.ReleaseWorkArrays();
+    if (Plan().releaseStageArrays) Workspace().kernels.ReleaseWorkArrays();
     RoughnessFirst = first;
     RoughnessLast = last;
     RoughnessCount = count;
@@ -456,7 +497,8 @@ bool CRugolithDoc::FilterProfiles(const std::function<void()>& primaryFinal) {
         for (int i = RoughnessFirst; i <= RoughnessLast; ++i) RoughnessProfile[i] = PrimaryProfile[i] - WavinessProfile[i];
     } else {
         MeanLineFilterFailed = true;
-        if (!SilentMode) GetHost().Show(kWavinessMessage);
+        // A filter short of memory found nothing about the profile: the analysis says that.
+        if (!SilentMode && !meanLineMemory.Noted()) GetHost().Show(kWavinessMessage);
         std::copy(PrimaryProfile, PrimaryProfile + PointCount, WavinessProfile);
         std::fill(RoughnessProfile, RoughnessProfile + PointCount, 0.0);
         RoughnessFirst = PrimaryFirst;
@@ -555,8 +597,7 @@ void CRugolithDoc::ComputeSpectrum() {
         SpectrumCount = 0;  // the buffers keep what they hold, for a later analysis to take over
         return;
     }
-    const bool showWait = !SilentMode;
-    if (showWait) GetHost().BeginWaitCursor();
+    const WaitCursorScope wait(GetHost(), !SilentMode);
 
     const RangeInputs inputs{EvalFirst, EvalCount, WorkingSpacingUM, 0.0};
     if (formTakenOver_ && memo_.spectrumKept && memo_.spectrum == inputs) {
@@ -564,7 +605,6 @@ void CRugolithDoc::ComputeSpectrum() {
         SpectrumCount = memo_.spectrumCount;
         SpectrumMaxAmplitude = memo_.spectrumMaxAmplitude;
         SpectrumValid = true;
-        if (showWait) GetHost().EndWaitCursor();
         return;
     }
     memo_.spectrumKept = false;
@@ -590,8 +630,6 @@ void CRugolithDoc::ComputeSpectrum() {
     } else {
         SpectrumCount = 0;
     }
-
-    if (showWait) GetHost().EndWaitCursor();
 }
 
 } // namespace rg

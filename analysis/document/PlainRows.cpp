@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 namespace rg::pass {
@@ -28,7 +27,7 @@ bool ParameterPass::IsPlainRow(std::string_view name) {
 }
 
 void ParameterPass::StartPlainGroups(const ParameterEntry* rows, int count, bool primaryOnly) {
-    if (!helpers_.TakesPieces() || doc_.CommandLineMode) return;
+    if (!helpers_.TakesPieces() || !plan_.everyRowAside) return;
     if (!plainTable_) {
         plainTable_ = rows;
         plainTableRows_ = std::clamp(count, 0, kParameterCapacity);
@@ -45,16 +44,11 @@ void ParameterPass::StartPlainGroups(const ParameterEntry* rows, int count, bool
         (letter == 'F' || letter == 'P' ? early : late).push_back(i);
     }
     const auto start = [this](std::size_t g, std::vector<int> group) {
-        if (plainBegun_[g] || group.empty()) return;
-        plainBegun_[g] = true;
-        plainRows_[g] = group;
-        const bool started = plainAside_[g].Start(helpers_, [this, group] {
-            PlainGroupResults r;
-            for (const int i : group) r.results[r.count++] = ComputeOwn(plainTable_[i]);
-            return r;
-        });
+        if (plainAside_[g].Pending() || group.empty()) return;
+        const bool started = plainAside_[g].Start(helpers_, [this, group] { return ComputePlainGroup(group); });
         if (!started) return;  // its rows are computed in their turn
-        for (const int i : group) plainGroupOf_[static_cast<std::size_t>(i)] = static_cast<signed char>(g);
+        plainRows_[g] = std::move(group);
+        for (const int i : plainRows_[g]) plainGroupOf_[static_cast<std::size_t>(i)] = static_cast<signed char>(g);
     };
     start(0, early);
     if (primaryOnly) return;
@@ -73,20 +67,16 @@ int ParameterPass::PlainIndexOf(const ParameterEntry& row) const {
     return plainGroupOf_[static_cast<std::size_t>(index)] >= 0 ? static_cast<int>(index) : -1;
 }
 
+ParameterPass::PlainGroupResults ParameterPass::ComputePlainGroup(const std::vector<int>& group) {
+    PlainGroupResults r;
+    for (const int i : group) r.results[static_cast<std::size_t>(i)] = ComputeOwn(plainTable_[i]);
+    return r;
+}
+
 const ParameterPass::RowResult& ParameterPass::TakePlain(int index) {
     const auto g = static_cast<std::size_t>(plainGroupOf_[static_cast<std::size_t>(index)]);
-    if (!plainTaken_[g]) {
-        plainTaken_[g] = true;
-        const std::vector<int>& group = plainRows_[g];
-        const std::optional<PlainGroupResults> taken = plainAside_[g].Take();
-        // A group that ran short of memory aside is computed here, row by row, as in turn.
-        const bool whole = taken && taken->count == group.size();
-        for (std::size_t k = 0; k < group.size(); ++k) {
-            const auto i = static_cast<std::size_t>(group[k]);
-            plainResults_[i] = whole ? taken->results[k] : ComputeOwn(plainTable_[i]);
-        }
-    }
-    return plainResults_[static_cast<std::size_t>(index)];
+    const PlainGroupResults& group = plainAside_[g].Take([this, g] { return ComputePlainGroup(plainRows_[g]); });
+    return group.results[static_cast<std::size_t>(index)];
 }
 
 } // namespace rg::pass

@@ -1,5 +1,6 @@
 #include "analysis/document/RugolithDoc.h"
 #include "analysis/document/DocumentWorkspace.h"
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/spatial/SpacingParams.h"
 
 #include "platform/core/FileIO.h"
@@ -149,7 +150,7 @@ std::vector<MemorySpan> CRugolithDoc::MapWorkMemory() {
     const std::size_t n = kMaxProfilePoints;
     // The correlation length computed beside the main thread takes a longer transform, in arrays
     // of its own.
-    KernelWorkspace& aside = work.asideKernels;
+    KernelWorkspace& aside = work.asideScratch.kernels;
     const std::size_t m = static_cast<std::size_t>(CorrelationTransformLength(kMaxProfilePoints));
     return {{kernels.Bands(n), 3 * n * sizeof(long double)},
             {kernels.Doubles(WorkSlot::FftZeroImag, 2 * n), 2 * n * sizeof(double)},
@@ -165,7 +166,7 @@ std::vector<MemorySpan> CRugolithDoc::MapWorkMemory() {
 void CRugolithDoc::CommitTransformPlanMemory() {
     // The longest transform the spectrum takes is the profile's length.
     Workspace().kernels.CommitRealPlanMemory(kMaxProfilePoints);
-    Workspace().asideKernels.CommitRealPlanMemory(CorrelationTransformLength(kMaxProfilePoints));
+    Workspace().asideScratch.kernels.CommitRealPlanMemory(CorrelationTransformLength(kMaxProfilePoints));
 }
 
 void CRugolithDoc::CommitProfileBuffers() const {
@@ -295,7 +296,14 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
                                      &TipRadiusMM,   &TipApplied, CompTipRadiusWhenAvailble, RecordIndex,
                                      &LoadNote};
     const unsigned long saidBefore = GetHost().SaidCount();
-    const bool loaded = services.loadProfileByExtension && services.loadProfileByExtension(request);
+    // A reader short of memory refuses the file: the shortage stays noted for the caller.
+    const MemoryShortageScope memory;
+    bool loaded = false;
+    try {
+        loaded = services.loadProfileByExtension && services.loadProfileByExtension(request);
+    } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
+    }
     if (services.profileRead) services.profileRead();
     if (!loaded || !LoadedProfileIsSound()) {
         // Nothing of a refused file may reach the analysis: the document stays empty, and the
@@ -309,7 +317,9 @@ bool CRugolithDoc::LoadFile(const std::string& fullPath, bool acceptSettingsFile
         DateText.clear();
         LoadNote.clear();
         // A reader that refused the file in silence leaves the user to learn that it was not read.
-        if (GetHost().SaidCount() == saidBefore) GetHost().Show(UnreadFileMessage(FilePath), Icon::Warning);
+        if (GetHost().SaidCount() == saidBefore)
+            GetHost().Show(memory.Noted() ? UnreadFileMessage(FilePath, kShortOfMemoryReason) : UnreadFileMessage(FilePath),
+                           Icon::Warning);
         return false;
     }
 

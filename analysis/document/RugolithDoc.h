@@ -4,6 +4,7 @@
 // The single document: the loaded profile, every analysis setting, every derived profile and
 // result, the parameter tables and the names of the export files. Dialogs work on copies of its
 // settings, views and exports read it, importers write into the buffers it hands them.
+#include "analysis/document/AnalysisPlan.h"
 #include "analysis/document/DocumentServices.h"
 #include "analysis/document/ParameterTables.h"
 #include "platform/core/Host.h"
@@ -26,6 +27,7 @@ class ParameterPass;
 }
 template <class T>
 class AsideResult;
+class MemoryShortageScope;
 
 inline constexpr int kProfileBufferCount = 22;
 inline constexpr int kFreeFormNominalCapacity = 5000;
@@ -135,6 +137,9 @@ public:
 
     // ---- Analysis pipeline -------------------------------------------------------------------
     void RunAnalysis();
+    // How the analyses run now share their work out and keep their memory: a job's passes
+    // (CommandLineMode) by the job's plan, every other analysis by the window's.
+    AnalysisPlan Plan() const { return AnalysisPlan::For(CommandLineMode, inTurn_); }
     // primaryFinal, when given, is called once the primary profile is final, before its mean
     // line: what reads only the primary may begin aside there.
     bool FilterProfiles(const std::function<void()>& primaryFinal = {});
@@ -544,6 +549,14 @@ public:
     double MotifBMM = 0.5;
 
 private:
+    // RunAnalysis's steps: the region, the form, the filters, the spectrum and the parameters;
+    // a std::bad_alloc that reaches it is noted as a shortage. The calls that hand the profiles
+    // out (primaryFiltered, profilesFiltered) are made only while attempt has noted none.
+    void RunAnalysisStages(const MemoryShortageScope& attempt);
+    void RunAnalysisStagesCaught(const MemoryShortageScope& attempt);
+    // What an analysis keeps for the next, and its work memory, forgotten: the next one starts
+    // afresh.
+    void ForgetStages();
     void AllocateProfileBuffers();
     void FreeProfileBuffers();
     bool LoadedProfileIsSound() const;
@@ -565,18 +578,35 @@ private:
     // Builds the part (and the parts it needs); scratch memory from the given kernels' workspace
     // (null: the analysis's own).
     bool EnsureCurvePart(CurvePart part, KernelWorkspace* kernels = nullptr);
-    // ComputeRxq in two steps: where a processor is free, the primary curves are built on a
-    // helper from StartRxq on, beside whatever the caller does before FinishRxq (so long as it
-    // leaves the bearing curves, the primary profile and the aside workspace alone), and beside the
-    // roughness curves that FinishRxq builds. The roughness curve's normal quantiles depend on its
-    // length alone: they are filled aside too, for the roughness profile's length at the start.
-    // quantilesFor: the length they were filled for.
-    void StartRxq(AsideWork& helper, AsideResult<bool>& primary, AsideResult<int>& quantilesFor);
-    // StartRxq in two steps: the primary curves, which may begin as soon as the primary profile
-    // is final, and the quantiles, once the roughness profile's length is known.
-    void StartPrimaryCurves(AsideWork& helper, AsideResult<bool>& primary);
+    // One profile's bearing curve as it is built: the stretch it is made of (z null: no such
+    // stretch) with the buffers it goes to, and what is built of it.
+    struct CurveSide {
+        const double* z = nullptr;
+        int n = 0;
+        double *heights = nullptr, *ratios = nullptr, *density = nullptr;
+    };
+    struct CurveState {
+        bool heights = false, density = false, valid = false;
+        int count = 0;
+    };
+    CurveSide CurveSideOf(bool primary) const;
+    CurveState CurveStateOf(bool primary) const;
+    void SetCurveState(bool primary, const CurveState& state);
+    // Builds the sorted heights (and, withDensity, the amplitude density) that the state does not
+    // hold yet into the side's buffers; reads and writes no field of the document, so that it may
+    // run beside the main thread.
+    static CurveState BuildBearingCurve(const CurveSide& side, CurveState state, bool withDensity,
+                                        KernelWorkspace& scratch);
+    // ComputeRxq in three steps: where a processor is free, the primary curves are built on a
+    // helper from StartPrimaryCurves on (as soon as the primary profile is final), beside whatever
+    // the caller does before FinishRxq (so long as it leaves the primary curves' buffers and the
+    // aside scratch memory alone), and beside the roughness curves that FinishRxq builds. The
+    // roughness curve's normal quantiles depend on its length alone: StartRoughnessQuantiles fills
+    // them aside too, for the roughness profile's length then. quantilesFor: the length they were
+    // filled for.
+    void StartPrimaryCurves(AsideWork& helper, AsideResult<CurveState>& primary);
     void StartRoughnessQuantiles(AsideWork& helper, AsideResult<int>& quantilesFor);
-    void FinishRxq(AsideResult<bool>& primary, AsideResult<int>& quantilesFor);
+    void FinishRxq(AsideResult<CurveState>& primary, AsideResult<int>& quantilesFor);
     std::string DescribeForm() const;
     std::string DescribeCutoff() const;
 
@@ -632,6 +662,8 @@ private:
         double spectrumMaxAmplitude = 0.0;
     } memo_;
     bool formTakenOver_ = false;  // the current analysis took its form over from the memo
+    bool inTurn_ = false;         // the analysis runs without helper threads (Plan)
+    const MemoryShortageScope* attempt_ = nullptr;  // the running analysis's, for its hand-outs
     FormInputs CurrentFormInputs(int step) const;
     bool TakeOverForm(int step);
     void KeepForm(int step);

@@ -30,19 +30,14 @@ Outcome ParameterPass::ComputeLocatedFamily(const Stretch& s, std::string_view t
     LocatedResult* const kept[kLocatedRows] = {&d.SweepRa1, &d.SweepRa7,   &d.SweepRpm7,
                                                &wseg,       &d.LocalSlope, &d.ChordSlope};
     LocatedResult& result = *kept[row];
-    if (!locatedDone_[row]) {
-        locatedDone_[row] = true;
-        const auto inTurn = [&] {
-            return ComputeLocatedRow(row, s, &doc_.GetHost(), WsegParts(s.n, HelpersBesideCaller()));
-        };
-        const LocatedValue found = locatedAside_[row].TakeOr(inTurn, LocatedValue{});
-        result.Valid = found.valid;
-        result.Value = found.valid ? found.value : 0.0;
-        // The sweeps stay from the start of the evaluated range; the windows are in the frame of
-        // the profile view.
-        const LocationFrame frame = s.letter == 'R' ? LocationFrame::RangeStart : LocationFrame::Displayed;
-        result.Location = found.valid ? Located(s, found.locationMM, frame) : 0.0;
-    }
+    const LocatedValue& found = locatedAside_[row].Take(
+            [&] { return ComputeLocatedRow(row, s, &doc_.GetHost(), WsegParts(s.n, HelpersBesideCaller())); });
+    result.Valid = found.valid;
+    result.Value = found.valid ? found.value : 0.0;
+    // The sweeps stay from the start of the evaluated range; the windows are in the frame of the
+    // profile view.
+    const LocationFrame frame = s.letter == 'R' ? LocationFrame::RangeStart : LocationFrame::Displayed;
+    result.Location = found.valid ? Located(s, found.locationMM, frame) : 0.0;
     if (row == kWseg) {
         d.WsegValid = wseg.Valid;
         d.WsegValue = wseg.Value;
@@ -117,9 +112,9 @@ Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view 
 
     if (closing >= 0) {
         const std::size_t i = static_cast<std::size_t>(closing);
-        if (d.ClosingEnvelopeValid && closingRows_.computed[i]) {
-            value = closingRows_.value[i];
-            return From(closingRows_.valid[i]);
+        if (const EnvelopeRows<kClosingRows>& served = ClosingServed(); d.ClosingEnvelopeValid && served.computed[i]) {
+            value = served.value[i];
+            return From(served.valid[i]);
         }
         double* e = d.ClosingProfile + s.first;
         d.ClosingEnvelopeValid = EnsureClosingEnvelope(z, e, n, spacingUM_, d.ClosingRadiusForWvoid * 1000.0,
@@ -130,9 +125,9 @@ Outcome ParameterPass::ComputeEnvelopeFamily(const Stretch& s, std::string_view 
 
     const std::size_t i = static_cast<std::size_t>(opening);
     bool ok = false;
-    if (d.OpeningEnvelopeValid && openingRows_.computed[i]) {
-        value = openingRows_.value[i];
-        ok = openingRows_.valid[i];
+    if (const EnvelopeRows<kOpeningRows>& served = OpeningServed(); d.OpeningEnvelopeValid && served.computed[i]) {
+        value = served.value[i];
+        ok = served.valid[i];
     } else {
         double* e = d.OpeningProfile + s.first;
         double* unused = nullptr;
@@ -155,15 +150,11 @@ ParameterPass::RkRun ParameterPass::ComputeRk(const Stretch& s, const CRugolithD
 }
 
 void ParameterPass::EnsureRk(const Stretch& s) {
-    if (rkDone_) return;
-    rkDone_ = true;
-    const RkRun run = rkAside_.TakeOr(
-            [&] {
-                CRugolithDoc::SortedCurve curve;
-                const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, false, curve);
-                return ComputeRk(s, onCurve ? &curve : nullptr);
-            },
-            RkRun{});
+    const RkRun& run = rkAside_.Take([&] {
+        CRugolithDoc::SortedCurve curve;
+        const bool onCurve = doc_.RoughnessCurveOf(s.z, s.n, false, curve);
+        return ComputeRk(s, onCurve ? &curve : nullptr);
+    });
     doc_.RkValid = run.valid;
     const RkValues rk = run.valid ? run.values : RkValues{};
     doc_.RkResults = {rk.rk, rk.rpk, rk.rvk, rk.mr1, rk.mr2, rk.upperCore, rk.lowerCore};
@@ -217,14 +208,12 @@ Outcome ParameterPass::ComputeProbabilityRow(const Stretch& s, std::string_view 
     if (s.letter != 'R') return Outcome::Invalid;
     CRugolithDoc& d = doc_;
     if (!d.RxqDone) {
-        const ProbabilityFitRun run = probabilityAside_.TakeOr(
-                [&] {
-                    CRugolithDoc::SortedCurve curve;
-                    const bool onCurve = d.RoughnessCurveOf(s.z, s.n, true, curve);
-                    return FitProbability(s, onCurve ? &curve : nullptr, ProbabilitySettingsOf(), &d.GetHost(),
-                                          &work_.kernels);
-                },
-                ProbabilityFitRun{false, {}, ProbabilitySettingsOf()});
+        const ProbabilityFitRun& run = probabilityAside_.Take([&] {
+            CRugolithDoc::SortedCurve curve;
+            const bool onCurve = d.RoughnessCurveOf(s.z, s.n, true, curve);
+            return FitProbability(s, onCurve ? &curve : nullptr, ProbabilitySettingsOf(), &d.GetHost(),
+                                  &work_.kernels);
+        });
         d.RxqValid = run.valid;
         d.RxqMethodUsed = d.RqFittingMethod;
         d.RxqDone = true;

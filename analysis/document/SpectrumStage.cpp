@@ -1,6 +1,7 @@
 // The amplitude spectrum of the form-removed profile, by the kernels' transform. The pipeline
 // turns the transform length into the wavelengths of the lines.
 #include "analysis/document/PipelineStages.h"
+#include "analysis/numeric/AsideFailure.h"
 
 #include "analysis/kernels/Spectrum.h"
 
@@ -18,6 +19,7 @@ bool ComputeAmplitudeSpectrum(Host& host, const double* heights, int count, doub
         if (rg::ComputeAmplitudeSpectrum(heights, amplitude, phase, count, lineCount, transformLength, workspace))
             return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
     }
     lineCount = 0;
     transformLength = 0;

@@ -2,6 +2,7 @@
 
 #include "analysis/form/AsphereFit.h"
 #include "analysis/form/FormGeometry.h"
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/numeric/Resample.h"
 #include "platform/core/Host.h"
 
@@ -85,6 +86,7 @@ bool RemoveArcForm(const double* raw, double* form, double* residual, int count,
         centreZUM = cz;
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }
@@ -129,6 +131,7 @@ bool RemoveFixedRadiusForm(const double* raw, double* form, double* residual, in
         centreZMM = centreZ;
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "analysis/form/AsphereFit.h"
 #include "analysis/form/FormGeometry.h"
 #include "analysis/form/MeanLineSmoothing.h"
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/numeric/Resample.h"
 #include "analysis/numeric/Rounding.h"
 #include "platform/core/Host.h"
@@ -112,6 +113,7 @@ bool RemoveAsphereForm(const double* raw, double* form, double* residual, int co
         if (settings.RadiusMethod == 2) design.CurvatureMM = shape.CurvatureMM;
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "analysis/form/FreeFormGeometry.h"
 #include "analysis/form/MeanLineSmoothing.h"
 #include "analysis/kernels/Powell.h"
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/numeric/Resample.h"
 
 #include <algorithm>
@@ -206,6 +207,7 @@ bool RemoveFreeForm(const double* raw, double* form, double* residual, int count
         motion = fitted;
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }

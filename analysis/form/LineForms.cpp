@@ -3,6 +3,7 @@
 #include "analysis/form/FormGeometry.h"
 #include "analysis/form/PolynomialFit.h"
 #include "analysis/kernels/SplineFilter.h"
+#include "analysis/numeric/AsideFailure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,7 @@ bool RemoveLineForm(const double* raw, double* form, double* residual, int count
         workingSpacingUM = spacingUM / std::cos(std::atan(m1));
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }
@@ -116,6 +118,7 @@ bool RemovePolynomialForm(const double* raw, double* form, double* residual, int
         workingSpacingUM = spacingUM;
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }
@@ -146,6 +149,7 @@ bool RemoveLineSplineForm(const double* raw, double* form, double* residual, int
         workingSpacingUM = spacingUM;
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }

@@ -1,5 +1,7 @@
 #include "analysis/form/PolynomialFit.h"
 
+#include "analysis/numeric/AsideFailure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -215,6 +217,7 @@ bool FitPolynomial(const double* x, const double* z, int n, double* coefficients
         fit.PowerCoefficients(coefficients);
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }

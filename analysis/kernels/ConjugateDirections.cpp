@@ -1,5 +1,7 @@
 #include "analysis/kernels/ConjugateDirections.h"
 
+#include "analysis/numeric/AsideFailure.h"
+
 #include <cmath>
 #include <cstddef>
 #include <new>
@@ -52,6 +54,7 @@ bool ConjugateDirections(const ResidualFunction& residuals, int count, const dou
     try {
         if (!GaussNewtonMatrix(residuals, count, parameters, steps, n, g)) return false;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     auto inner = [&](const double* a, const double* b) {

@@ -1,5 +1,7 @@
 #include "analysis/kernels/GaussianFilter.h"
 
+#include "analysis/numeric/AsideFailure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -85,6 +87,7 @@ bool GaussianFilterFFT(const double* input, double* output, double spacing, int 
             plan->Inverse(re, im, output, outIm);
         }
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     first = 0;
@@ -108,6 +111,7 @@ bool ValleySuppressedFilter(const double* input, double* output, double spacing,
         return ValleySuppressedFromMeanLine(input, output, spacing, count, lambdaC, f1, c1, first, last, outCount,
                                             ws.get());
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }
@@ -149,6 +153,7 @@ bool ValleySuppressedFromMeanLine(const double* input, double* output, double sp
         outCount = validCount;
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }

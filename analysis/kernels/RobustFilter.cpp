@@ -1,6 +1,7 @@
 #include "analysis/kernels/RobustFilter.h"
 
 #include "analysis/kernels/SplineFilter.h"
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/numeric/Rounding.h"
 #include "platform/core/Host.h"
 #include "platform/core/Numbers.h"
@@ -114,6 +115,7 @@ bool RobustFilterIterate(const double* input, double* output, double spacing, in
             }
         } while (change > kConvergedChange && passes < kMaxPasses);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         ok = false;
     }
     if (open && progress->IsOpen()) progress->OnCancel();
@@ -142,6 +144,7 @@ bool RobustSplineFilter(const double* input, double* output, double spacing, int
         for (int i = 0; i < n; ++i) output[i] += mean;
         if (!done) return false;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     first = 0;

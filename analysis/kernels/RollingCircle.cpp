@@ -1,6 +1,8 @@
 #include "analysis/kernels/RollingCircle.h"
 #include "analysis/kernels/CircleTouchBounds.h"
 
+#include "analysis/numeric/AsideFailure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -107,6 +109,7 @@ bool RollingCircleEnvelope(const double* z, double* e, double s, int n, double r
             for (int j = a + 1; j < b; ++j) e[j] = std::max(z[j], LowerArc(xc, zc, r, x(j)));
         }
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     return true;
@@ -123,6 +126,7 @@ bool RollingCircleOpeningEnvelope(const double* heights, double* envelope, doubl
         for (int k = 0; k < count; ++k) envelope[k] = -envelope[k];
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }

@@ -1,5 +1,7 @@
 #include "analysis/kernels/Spectrum.h"
 
+#include "analysis/numeric/AsideFailure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -45,6 +47,7 @@ bool ComputeAmplitudeSpectrum(const double* heights, double* amplitudes, double*
         transformLength = length;
         return true;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         count = 0;
         transformLength = 0;
         return false;

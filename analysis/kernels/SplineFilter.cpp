@@ -1,5 +1,7 @@
 #include "analysis/kernels/SplineFilter.h"
 
+#include "analysis/numeric/AsideFailure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -150,6 +152,7 @@ bool SolveSplineFilter(const double* input, double* output, double spacing, int 
         WorkspaceRef ws(workspace);
         if (!SolveSplineSystem(n, weights, d, e, input, shift, output, ws->Bands(n))) return false;
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     first = 0;
@@ -170,6 +173,7 @@ bool WeightedSpline(const double* input, double* output, const double* weights, 
         for (int i = 0; i < n; ++i) rhs[i] = input[i] * weights[i];
         return SolveSplineFilter(rhs, output, spacing, n, lambdaC, first, last, count, beta, weights, ws.get());
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace rg {
@@ -20,6 +21,12 @@ std::size_t SystemPage() {
 }
 
 } // namespace
+
+std::size_t AddressSpaceLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
 
 std::size_t LargeBlockSize(std::size_t bytes) {
     if (bytes == 0) bytes = 1;

@@ -33,6 +33,10 @@ struct MemorySpan {
     std::size_t bytes = 0;
 };
 
+// The address space the process may take (its soft limit), 0 where it is not limited. Memory
+// taken ahead of its use is not taken under a limit: it could leave nothing for the work itself.
+std::size_t AddressSpaceLimit();
+
 // What MapLargeBlock maps for a block of the given bytes.
 std::size_t LargeBlockSize(std::size_t bytes);
 

@@ -1,5 +1,6 @@
 #include "analysis/params/BearingCurves.h"
 
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/numeric/Rounding.h"
 #include "analysis/params/NormalDistribution.h"
 #include "analysis/params/SortedHeights.h"
@@ -118,6 +119,7 @@ bool BuildCurve(const double* heights, int n, double* sortedHeights, double* rat
     try {
         ComputeAmplitudeDensity(ratios, sortedHeights, n, amplitudeDensity, work);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     if (normalQuantiles) FillNormalQuantiles(n, normalQuantiles);

@@ -1,5 +1,6 @@
 #include "analysis/params/PlateauBandRatio.h"
 
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/params/CountParams.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ bool PrepareBandSearch(const double* z, int n, double maxZ, double minZ, BandSea
     try {
         histogram.assign(static_cast<size_t>(binsNeeded), 0);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     for (int i = 0; i < n; ++i) {
@@ -125,6 +127,7 @@ bool ParamTwi(const double* z, int n, double& value, std::vector<double>* sorted
     try {
         sorted.assign(z, z + n);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     std::sort(sorted.begin(), sorted.end());

@@ -1,6 +1,7 @@
 #include "analysis/params/ProbabilityFit.h"
 
 #include "analysis/kernels/KernelWorkspace.h"
+#include "analysis/numeric/AsideFailure.h"
 
 #include "analysis/params/CountParams.h"
 #include "analysis/params/NormalDistribution.h"
@@ -89,6 +90,7 @@ bool FindRegions(ProbabilityFitState& st, int trim, FitProgress& progress, Proba
             d2 = work.d2.Ensure(static_cast<size_t>(n));
         }
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     LocalSecantSlopes(x, y, n, kSecantHalfWidth, d1);
@@ -262,6 +264,7 @@ bool BreakPointsFromValleyCounts(const double* profile, const double* sorted, in
         const ValleyCounter countAt(profile, n, work ? *work : local);
         return BreakPoints(sorted, n, level, minCount, upperPercent, lowerPercent, uvlPercent, lvlPercent, countAt);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }
@@ -329,6 +332,7 @@ bool ComputeProbabilityParams(ProbabilityResults& results, ProbabilitySettings& 
     try {
         w.quantiles.resize(static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     const double dp = 1.0 / (n + 1.0);

@@ -1,6 +1,7 @@
 #include "analysis/params/RkFamily.h"
 #include "analysis/numeric/ArrayHelpers.h"
 
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/params/SortedHeights.h"
 
 #include <cmath>
@@ -171,6 +172,7 @@ bool ComputeRkFamily(RkValues& out, const double* heights, int n, RkWorkspace* w
     try {
         w.ratios.resize(static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     FillMaterialRatioAxis(n, w.ratios.data());

@@ -1,5 +1,7 @@
 #include "analysis/params/SortedHeights.h"
 
+#include "analysis/numeric/AsideFailure.h"
+
 #include <cmath>
 #include <new>
 
@@ -22,6 +24,7 @@ bool CopySortedDescending(const double* z, int n, double* out, LargeArray<std::u
         LargeArray<std::uint64_t> local;
         SortDescendingInto(z, out, n, scratch ? *scratch : local);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     return true;
@@ -38,6 +41,7 @@ bool CopySortedDescending(const double* z, int n, std::vector<double>& out, Larg
     try {
         out.resize(static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     return CopySortedDescending(z, n, out.data(), scratch);

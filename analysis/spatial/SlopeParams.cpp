@@ -1,5 +1,6 @@
 #include "analysis/spatial/SlopeParams.h"
 
+#include "analysis/numeric/AsideFailure.h"
 #include "analysis/numeric/LargeArray.h"
 #include "analysis/numeric/ParallelParts.h"
 #include "analysis/spatial/SpatialSupport.h"
@@ -27,6 +28,7 @@ bool FromAngles(const double* z, int n, double spacingUM, double* value, Statist
         SlopeAngles(z, n, spacingUM, a);
         *value = statistic(a, n - 6);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     return true;
@@ -125,6 +127,7 @@ bool ParamSecondMoment(const double* z, int n, double spacingUM, double* value) 
         LargeArray<double> slopes;
         return SecondMomentWith(z, n, spacingUM, slopes.Ensure(Size(n - 6)), value);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }
@@ -136,6 +139,7 @@ bool ParamFourthMoment(const double* z, int n, double spacingUM, double* value) 
         LargeArray<double> slopes, second;
         return FourthMomentWith(z, n, spacingUM, slopes.Ensure(Size(n - 6)), second.Ensure(Size(n - 12)), value);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "analysis/kernels/Spectrum.h"
 #include "analysis/kernels/Fft.h"
 #include "analysis/kernels/KernelWorkspace.h"
+#include "analysis/numeric/AsideFailure.h"
 
 #include <cstddef>
 #include <cmath>
@@ -132,6 +133,7 @@ bool ParamCorrelationLength(const double* z, int n, double spacingUM, double thr
             if (acf < thresholdPercent) return interpolate(lag, acfDirect(lag - 1), acfDirect(lag));
         }
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         return false;
     }
     return false;

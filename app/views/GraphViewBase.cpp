@@ -19,8 +19,8 @@ CGraphViewBase::CGraphViewBase(CRugolithDoc& doc, QWidget* parent) : QWidget(par
 
 void CGraphViewBase::RebuildPicture() {
     RemakeViewImage(picture_, size(), this, Background());
-    QPainter painter(&picture_);
-    RenderPicture(painter, QRect(QPoint(0, 0), picture_.size()));
+    DrawOrSayMemoryIsShort(picture_, Background(),
+                           [this](QPainter& painter) { RenderPicture(painter, QRect(QPoint(0, 0), picture_.size())); });
 }
 
 void CGraphViewBase::OnUpdate() {

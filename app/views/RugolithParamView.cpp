@@ -46,9 +46,10 @@ void CRugolithParamView::RebuildPicture() {
     // tens of thousands of pixels tall.
     const QSize client = viewport()->size();
     RemakeViewImage(picture_, client, this, Background());
-    QPainter painter(&picture_);
-    painter.translate(0, -verticalScrollBar()->value());
-    Draw(painter, QRect(QPoint(0, 0), scrollSize_), doc_);
+    DrawOrSayMemoryIsShort(picture_, Background(), [this](QPainter& painter) {
+        painter.translate(0, -verticalScrollBar()->value());
+        Draw(painter, QRect(QPoint(0, 0), scrollSize_), doc_);
+    });
 }
 
 void CRugolithParamView::OnUpdate() {

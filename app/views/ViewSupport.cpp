@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace rg {
 
@@ -41,6 +43,22 @@ void RemakeViewImage(QImage& image, QSize size, const QWidget* resolutionSource,
     image.setDotsPerMeterX(static_cast<int>(std::lround(std::max(1, dpiX) / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(std::max(1, dpiY) / 0.0254)));
     image.fill(fill);
+}
+
+bool DrawOrSayMemoryIsShort(QImage& image, QColor fill, const std::function<void(QPainter&)>& draw) {
+    {
+        QPainter painter(&image);
+        try {
+            draw(painter);
+            return true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    image.fill(fill);
+    QPainter painter(&image);
+    painter.drawText(image.rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+                     QString::fromUtf8(kViewMemoryText));
+    return false;
 }
 
 QAction* AddCommandAction(QMenu& menu, int id, const QString& text, std::function<void()> onTrigger, bool checkable,

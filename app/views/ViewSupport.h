@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QPainter;
 class QWidget;
 class QMenu;
 class QAction;
@@ -54,6 +55,12 @@ QImage MakeViewImage(QSize size, const QWidget* resolutionSource, QColor fill);
 // The same picture made in image: its own memory again where it has that size already (an image
 // handed out meanwhile keeps its copy), so that a view drawn again commits no fresh pages.
 void RemakeViewImage(QImage& image, QSize size, const QWidget* resolutionSource, QColor fill);
+
+// Draws a view's picture into image (made already, filled with the colour). A drawing that cannot
+// have the memory it needs leaves the picture saying so, in place of the view: the next update
+// draws it again. False then.
+inline constexpr const char* kViewMemoryText = "There is not enough memory to draw this view.";
+bool DrawOrSayMemoryIsShort(QImage& image, QColor fill, const std::function<void(QPainter&)>& draw);
 
 // Adds an action carrying its command id as object name.
 QAction* AddCommandAction(QMenu& menu, int id, const QString& text, std::function<void()> onTrigger,

@@ -1,5 +1,6 @@
 #include "importers/wexmoor/PrfReader.h"
 
+#include "analysis/numeric/AsideFailure.h"
 #include "importers/support/ByteReader.h"
 #include "importers/support/DateTexts.h"
 #include "importers/support/Decimation.h"
@@ -38,6 +39,7 @@ bool Reserve(PointPairs& points, long long samples, long long step, const PrfMes
         points.x.reserve(kept);
         points.z.reserve(kept);
     } catch (const std::bad_alloc&) {
+        NoteShortOfMemory();
         m.Warn("Insufficient memory for temporary storage.");
         return false;
     }

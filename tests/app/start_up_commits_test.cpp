@@ -54,7 +54,7 @@ TEST(StartUpCommits, EveryPageIsCommittedOnTheFreeProcessorsWhileTheWindowIsMade
 }
 
 TEST(StartUpCommits, OnOneProcessorNothingIsStartedAndTheFirstWritesPayForTheirPages) {
-    const test::OneProcessorOutcome outcome = test::RunOnOneProcessorWithoutThreads([] {
+    const test::OneProcessorRun run = test::RunOnOneProcessorWithoutThreads([] {
         CRugolithDoc doc;
         StartUpCommits commits(doc, nullptr, "/nonexistent/profile.sdf");
         commits.Await();
@@ -62,8 +62,8 @@ TEST(StartUpCommits, OnOneProcessorNothingIsStartedAndTheFirstWritesPayForTheirP
             if (share != 0.0) return false;
         return true;
     });
-    if (outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity or system-call filter here";
-    EXPECT_EQ(outcome, test::OneProcessorOutcome::Finished);
+    if (run.outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity or system-call filter here";
+    EXPECT_EQ(run.outcome, test::OneProcessorOutcome::Finished) << run.Describe();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "importers/support/TextFile.h"
 #include "importers/support/TextReaderSupport.h"
 #include "platform/core/Numbers.h"
+#include "tests/support/AddressSpace.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,16 +33,8 @@ namespace rg {
 namespace {
 
 using test::LoadTarget;
+using test::AddressSpaceInUse;
 using test::TempFolder;
-
-std::size_t AddressSpaceInUse() {
-    unsigned long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
-        std::fclose(f);
-    }
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
 
 // Runs the load in a child whose address space may grow by at most `allowance` bytes; the
 // child's exit code: 0 refused, 1 loaded, anything else a crash (out of memory included).

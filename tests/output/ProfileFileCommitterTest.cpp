@@ -8,6 +8,7 @@
 #include "output/JobFiles.h"
 #include "output/JobNames.h"
 #include "output/ProfileFileCommitter.h"
+#include "analysis/numeric/AsideWork.h"
 #include "platform/core/AtomicFileWriter.h"
 #include "platform/core/ScriptedHost.h"
 #include "tests/support/OneProcessorChild.h"
@@ -18,7 +19,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,12 +122,52 @@ TEST(ProfileFileCommitter, MakesHandedOverFilesFromWhatTheCallerHoldsUntilAwaitF
     EXPECT_EQ(Names(f.path), (std::set<std::string>{"HELD.S7", "ORDER.S7"}));
 }
 
+// A file whose bytes could not have their memory on the formatting thread is made again in turn
+// by the job's thread when it awaits them; one that the job's thread cannot make either is given
+// up for want of memory, and another exception gives up its file with its words: no thread ends
+// the program, and the files after it are made as before.
+TEST(ProfileFileCommitter, AFileThatFailsToBeMadeFollowsTheRuleOfWorkAside) {
+    if (HelpersBesideCaller() < 1) GTEST_SKIP() << "one processor: every file is made at its hand-over";
+    Folder f;
+    std::thread::id awaiting = std::this_thread::get_id();
+    std::thread::id retriedOn;
+    int tries = 0;
+    std::string made;
+    ProfileFileCommitter committer;
+    committer.Format(f.path / "RETRIED.S7", [&](AtomicFileWriter& writer, std::string* error) {
+        if (++tries == 1 && std::this_thread::get_id() != awaiting) throw std::bad_alloc();
+        retriedOn = std::this_thread::get_id();
+        return writer.Append("made in turn", error);
+    });
+    committer.Format(f.path / "NOMEMORY.S7", [](AtomicFileWriter& writer, std::string*) -> bool {
+        writer.Append("half");
+        throw std::bad_alloc();
+    });
+    committer.Format(f.path / "THROWS.S7", [](AtomicFileWriter&, std::string*) -> bool {
+        throw std::runtime_error("formatter out of order");
+    });
+    committer.Format(f.path / "AFTER.S7", [](AtomicFileWriter& writer, std::string* error) {
+        return writer.Append("after", error);
+    });
+    committer.AwaitFormatted();
+    committer.Finish();
+    EXPECT_EQ(retriedOn, awaiting);
+    EXPECT_EQ(ReadText(f.path / "RETRIED.S7"), "made in turn");
+    EXPECT_EQ(ReadText(f.path / "AFTER.S7"), "after");
+    const std::vector<std::string> failures = committer.TakeFailures();  // in the order they failed
+    EXPECT_EQ(std::set<std::string>(failures.begin(), failures.end()),
+              (std::set<std::string>{(f.path / "NOMEMORY.S7").string() + ": there is not enough memory to write it.",
+                                     (f.path / "THROWS.S7").string() + ": formatter out of order"}));
+    EXPECT_TRUE(committer.MemoryRanShort());
+    EXPECT_EQ(Names(f.path), (std::set<std::string>{"AFTER.S7", "RETRIED.S7"}));
+}
+
 // On one processor a file handed over before its bytes are made is made there and then, from
 // what the caller holds at the hand-over: no thread makes bytes beside the job.
 TEST(ProfileFileCommitter, OnOneProcessorMakesAFileAtItsHandOver) {
     Folder f;
     const fs::path target = f.path / "MADE.S7";
-    const test::OneProcessorOutcome outcome = test::RunOnOneProcessor([&] {
+    const test::OneProcessorRun run = test::RunOnOneProcessor([&] {
         ProfileFileCommitter committer;
         std::string held = "made at the hand-over";
         std::thread::id madeOn;
@@ -141,8 +184,8 @@ TEST(ProfileFileCommitter, OnOneProcessorMakesAFileAtItsHandOver) {
         if (!right) std::fprintf(stderr, "made here %d, file \"%s\"\n", madeHere, written.c_str());
         return right;
     });
-    if (outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity here";
-    EXPECT_EQ(outcome, test::OneProcessorOutcome::Finished);
+    if (run.outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity here";
+    EXPECT_EQ(run.outcome, test::OneProcessorOutcome::Finished) << run.Describe();
 }
 
 struct Job : JobDocumentFixture {

@@ -1,12 +1,16 @@
 #include "platform/core/Processors.h"
+#include "tests/support/OneProcessorChild.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <cstdlib>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -225,6 +229,28 @@ TEST(Processors, UsableProcessorsFollowTheAffinityMask) {
         EXPECT_EQ(UsableProcessorsOn(mask), expected) << mask.size() << " CPUs in the mask";
     }
     EXPECT_EQ(UsableProcessorsOn({allowed.front()}), 1);
+}
+
+// The helper that runs work on one processor says how its child ended, so that a test that fails
+// tells a differing result from a crash.
+TEST(Processors, AChildOnOneProcessorTellsHowItEnded) {
+    const struct {
+        std::function<bool()> work;
+        test::OneProcessorOutcome outcome;
+        const char* said;
+    } cases[] = {
+        {[] { return true; }, test::OneProcessorOutcome::Finished, "finished"},
+        {[] { return false; }, test::OneProcessorOutcome::WorkFailed, "its work failed"},
+        {[]() -> bool { std::_Exit(3); }, test::OneProcessorOutcome::EndedOtherwise, "exited with status 3"},
+        {[]() -> bool { std::signal(SIGABRT, SIG_DFL); std::abort(); }, test::OneProcessorOutcome::EndedOtherwise,
+         "was ended by signal 6"},
+    };
+    for (const auto& c : cases) {
+        const test::OneProcessorRun run = test::RunOnOneProcessor(c.work);
+        if (run.outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity here";
+        EXPECT_EQ(run.outcome, c.outcome) << run.Describe();
+        EXPECT_NE(run.Describe().find(c.said), std::string::npos) << run.Describe();
+    }
 }
 
 } // namespace

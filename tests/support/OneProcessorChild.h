@@ -5,7 +5,9 @@
 // attempt, also one whose failure the code would have handled quietly.
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -22,8 +24,31 @@ namespace rg::test {
 enum class OneProcessorOutcome {
     Finished,         // work returned true without starting a thread
     StartedAThread,   // killed at its first thread
-    WorkFailed,       // work returned false, or the child ended otherwise
+    WorkFailed,       // work returned false
+    EndedOtherwise,   // the child exited with another status, or a signal ended it
     CannotRestrict,   // this system cannot pin or filter the child (the test cannot tell)
+};
+
+// How the child ended, in words for a failing test.
+struct OneProcessorRun {
+    OneProcessorOutcome outcome = OneProcessorOutcome::CannotRestrict;
+    int waitStatus = 0;
+
+    std::string Describe() const {
+        switch (outcome) {
+        case OneProcessorOutcome::Finished: return "the child finished";
+        case OneProcessorOutcome::StartedAThread: return "the child started a thread";
+        case OneProcessorOutcome::WorkFailed: return "its work failed";
+        case OneProcessorOutcome::CannotRestrict: return "the child could not be restricted";
+        case OneProcessorOutcome::EndedOtherwise: break;
+        }
+        if (WIFSIGNALED(waitStatus)) {
+            const int signal = WTERMSIG(waitStatus);
+            const char* name = ::strsignal(signal);
+            return "the child was ended by signal " + std::to_string(signal) + (name ? std::string(" (") + name + ")" : "");
+        }
+        return "the child exited with status " + std::to_string(WEXITSTATUS(waitStatus));
+    }
 };
 
 namespace one_processor_detail {
@@ -83,29 +108,32 @@ inline bool PinToOneProcessor() {
 }
 
 inline constexpr int kCannotRestrictStatus = 77;
+inline constexpr int kWorkFailedStatus = 78;
 
 } // namespace one_processor_detail
 
 // forbidThreads false: the child may start threads (they share its one processor).
-inline OneProcessorOutcome RunOnOneProcessor(const std::function<bool()>& work, bool forbidThreads = false) {
+inline OneProcessorRun RunOnOneProcessor(const std::function<bool()>& work, bool forbidThreads = false) {
     namespace d = one_processor_detail;
     const pid_t pid = ::fork();
-    if (pid < 0) return OneProcessorOutcome::CannotRestrict;
+    if (pid < 0) return {OneProcessorOutcome::CannotRestrict, 0};
     if (pid == 0) {
         if (!d::PinToOneProcessor() || (forbidThreads && !d::ForbidThreads())) ::_exit(d::kCannotRestrictStatus);
-        ::_exit(work() ? 0 : 1);
+        ::_exit(work() ? 0 : d::kWorkFailedStatus);
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) return OneProcessorOutcome::StartedAThread;
+    const auto ended = [status](OneProcessorOutcome outcome) { return OneProcessorRun{outcome, status}; };
+    if (forbidThreads && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) return ended(OneProcessorOutcome::StartedAThread);
     if (WIFEXITED(status) && WEXITSTATUS(status) == d::kCannotRestrictStatus)
-        return OneProcessorOutcome::CannotRestrict;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return OneProcessorOutcome::Finished;
-    return OneProcessorOutcome::WorkFailed;
+        return ended(OneProcessorOutcome::CannotRestrict);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ended(OneProcessorOutcome::Finished);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == d::kWorkFailedStatus) return ended(OneProcessorOutcome::WorkFailed);
+    return ended(OneProcessorOutcome::EndedOtherwise);
 }
 
-inline OneProcessorOutcome RunOnOneProcessorWithoutThreads(const std::function<bool()>& work) {
+inline OneProcessorRun RunOnOneProcessorWithoutThreads(const std::function<bool()>& work) {
     return RunOnOneProcessor(work, true);
 }
 

@@ -598,7 +598,7 @@ TEST(NamedParameters, OnOneProcessorNoThreadStartsAndEveryRowIsTheSame) {
         SCOPED_TRACE(job ? "job" : "window");
         const std::vector<EveryRow> helped = AnalyseEveryRow(job);
         ASSERT_GT(helped.size(), 100u);
-        const test::OneProcessorOutcome outcome = test::RunOnOneProcessorWithoutThreads([&] {
+        const test::OneProcessorRun run = test::RunOnOneProcessorWithoutThreads([&] {
             const std::vector<EveryRow> alone = AnalyseEveryRow(job);
             bool same = alone.size() == helped.size();
             for (std::size_t i = 0; same && i < alone.size(); ++i) {
@@ -609,9 +609,9 @@ TEST(NamedParameters, OnOneProcessorNoThreadStartsAndEveryRowIsTheSame) {
             }
             return same;
         });
-        if (outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity or system-call filter here";
-        EXPECT_EQ(outcome, test::OneProcessorOutcome::Finished)
-                << (outcome == test::OneProcessorOutcome::StartedAThread ? "a thread was started" : "a row differs");
+        if (run.outcome == test::OneProcessorOutcome::CannotRestrict) GTEST_SKIP() << "no affinity or system-call filter here";
+        EXPECT_EQ(run.outcome, test::OneProcessorOutcome::Finished)
+                << (run.outcome == test::OneProcessorOutcome::WorkFailed ? "a row differs" : run.Describe());
     }
 }
 

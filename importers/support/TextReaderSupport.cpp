@@ -128,13 +128,15 @@ bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in
     };
     // The word of two short decimals, each with an optional sign, around the separator, with a
     // blank or the end after it: read in one walk (what pairOf reads it as, bit for bit). Any
-    // other word is left to pairOf. Its end, or nullptr.
-    const auto quickPair = [separator](const char* p, const char* last, double& x, double& z) -> const char* {
-        const auto signedDecimal = [last](const char* q, double& v) -> const char* {
+    // other word is left to pairOf. Its end, or nullptr. A comma marks decimals here only where
+    // it does not part the fields.
+    const bool commaMarks = decimalComma && separator != ',';
+    const auto quickPair = [separator, commaMarks](const char* p, const char* last, double& x, double& z) -> const char* {
+        const auto signedDecimal = [last, commaMarks](const char* q, double& v) -> const char* {
             const bool negative = q < last && *q == '-';
             if (q < last && (*q == '-' || *q == '+')) ++q;
             double magnitude = 0.0;
-            q = ScanShortDecimal(q, last, magnitude);
+            q = ScanShortDecimal(q, last, magnitude, commaMarks);
             if (q) v = negative ? -magnitude : magnitude;
             return q;
         };

@@ -40,44 +40,65 @@ private:
 };
 
 // A height as a file may write it, with the decimal mark given ("," or "."), in one of the forms
-// that are hard to read to the right bits.
+// that are hard to read to the right bits. (Every draw is a statement of its own: the order in
+// which the operands of one expression are drawn is the compiler's.)
 std::string HardNumber(Generator& g, char mark) {
     const std::string m(1, mark);
     const char* signs[] = {"", "-", "", "+"};
-    std::string sign = signs[g.Next(4)];
+    std::string t = signs[g.Next(4)];
     switch (g.Next(11)) {
-        case 0: return sign + g.Digits(1 + static_cast<int>(g.Next(3))) + m + g.Digits(1 + static_cast<int>(g.Next(9)));
+        case 0:
+            t += g.Digits(1 + static_cast<int>(g.Next(3)));
+            t += m;
+            t += g.Digits(1 + static_cast<int>(g.Next(9)));
+            return t;
         case 1: {  // long mantissas on both sides of 19 digits and of 2^53
             const int n = 14 + static_cast<int>(g.Next(9));
             const int before = 1 + static_cast<int>(g.Next(static_cast<std::uint64_t>(n - 1)));
-            const std::string d = std::to_string(1 + g.Next(9)) + g.Digits(n - 1);
-            return sign + d.substr(0, static_cast<size_t>(before)) + m + d.substr(static_cast<size_t>(before));
+            std::string d = std::to_string(1 + g.Next(9));
+            d += g.Digits(n - 1);
+            return t + d.substr(0, static_cast<size_t>(before)) + m + d.substr(static_cast<size_t>(before));
         }
         case 2: {  // exponents of one to three digits ("e-007" as the files' printf writes them)
-            std::string e = std::to_string(g.Next(g.Next(4) == 0 ? 300 : 20));
+            const std::uint64_t most = g.Next(4) == 0 ? 300 : 20;
+            std::string e = std::to_string(g.Next(most));
             if (g.Next(2)) e.insert(0, 3 - std::min<size_t>(e.size(), 3), '0');
-            return sign + g.Digits(1) + m + g.Digits(6) + (g.Next(2) ? "e" : "E") + (g.Next(2) ? "-" : "+") + e;
+            t += g.Digits(1);
+            t += m;
+            t += g.Digits(6);
+            t += g.Next(2) ? "e" : "E";
+            t += g.Next(2) ? "-" : "+";
+            return t + e;
         }
-        case 3: return sign + g.Digits(1 + static_cast<int>(g.Next(6)), true) + g.Digits(2) + m + g.Digits(3);
-        case 4: return sign + g.Digits(1 + static_cast<int>(g.Next(5)));
+        case 3:
+            t += g.Digits(1 + static_cast<int>(g.Next(6)), true);
+            t += g.Digits(2);
+            t += m;
+            t += g.Digits(3);
+            return t;
+        case 4: return t + g.Digits(1 + static_cast<int>(g.Next(5)));
         case 5: {  // subnormals and the edges of the range
             const char* edges[] = {"4,9406564584124654e-324", "2,4703282292062328e-324", "2,2250738585072011e-308",
                                    "1,7976931348623157e300", "1,0e-400", "2,4703282292062327e-324"};
             std::string e = edges[g.Next(6)];
             if (g.Next(3) == 0) e = "0," + std::string(300 + g.Next(30), '0') + "49406564584124654";
             for (char& c : e) c = c == ',' ? mark : c;
-            return sign + e;
+            return t + e;
         }
         case 6: {  // 2^53 and the ties beside it
             const std::string ties[] = {"9007199254740992",          "9007199254740993",
                                         "9007199254740995",          "4503599627370496" + m + "5",
                                         "4503599627370497" + m + "5", "0" + m + "1000000000000000055511151231257827"};
-            std::string t = ties[g.Next(6)];
-            if (t.find(mark) == std::string::npos && g.Next(2)) t.insert(1 + g.Next(t.size() - 1), m);
-            return sign + t;
+            std::string tie = ties[g.Next(6)];
+            if (tie.find(mark) == std::string::npos && g.Next(2)) tie.insert(1 + g.Next(tie.size() - 1), m);
+            return t + tie;
         }
-        case 7: return sign + "0" + m + std::string(1 + g.Next(12), '0');
-        default: return sign + g.Digits(1) + m + g.Digits(9);  // as instruments write them
+        case 7: return t + "0" + m + std::string(1 + g.Next(12), '0');
+        default:  // as instruments write them
+            t += g.Digits(1);
+            t += m;
+            t += g.Digits(9);
+            return t;
     }
 }
 
@@ -123,7 +144,9 @@ std::vector<PairFile> SemicolonPairFiles() {
         const bool mixedEnds = g.Next(8) == 0;
         std::string t = g.Next(15) == 0 ? "\xEF\xBB\xBF" : "";
         // The header ends its line as the pairs do, or, where blanks part the pairs, with a line feed or not.
-        t += std::string(g.Next(10) == 0 ? "x;y " : "X;Y ") + units[unit] + (end < 4 ? ends[end] : g.Next(2) ? "\n" : " ");
+        t += g.Next(10) == 0 ? "x;y " : "X;Y ";
+        t += units[unit];
+        t += end < 4 ? ends[end] : g.Next(2) ? "\n" : " ";
         const int points = 2 + static_cast<int>(g.Next(g.Next(10) == 0 ? 400 : 40));
         const bool faulty = g.Next(2) == 0;
         const int faultAt = faulty ? static_cast<int>(g.Next(static_cast<std::uint64_t>(points) + 1)) : -1;
@@ -136,7 +159,9 @@ std::vector<PairFile> SemicolonPairFiles() {
             }
             if (i == points) break;
             const char m = mixedMarks && g.Next(2) ? (mark == ',' ? '.' : ',') : mark;
-            t += XText(g, i, m, unitDigits[unit]) + ";" + HardNumber(g, m);
+            t += XText(g, i, m, unitDigits[unit]);
+            t += ";";
+            t += HardNumber(g, m);
             if (i + 1 == points && g.Next(6) == 0) break;  // no line end after the last pair
             t += mixedEnds ? ends[g.Next(6)] : ends[end];
             if (g.Next(40) == 0) t += ends[end];  // a blank line among the pairs

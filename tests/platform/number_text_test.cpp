@@ -73,7 +73,10 @@ std::vector<std::string> CommaTexts() {
             const bool zero = (leadingZeros && k < before) || next(5) == 0;
             t += static_cast<char>('0' + (zero ? 0 : next(10)));
         }
-        if (next(6) == 0) t += (next(2) ? "e-" : "E+") + std::to_string(next(330));
+        if (next(6) == 0) {
+            t += next(2) ? "e-" : "E+";
+            t += std::to_string(next(330));
+        }
         texts.push_back(t);
     }
     return texts;

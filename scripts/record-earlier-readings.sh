@@ -1,8 +1,9 @@
 #!/bin/sh
 # Records how an earlier build of the program reads the notation files of the reader tests
-# (tests/importers/NotationFiles.h, and with the suite FieldNotations the field files of
-# tests/importers/FieldFiles.h), so that the tests can hold that what it read right still reads
-# the same. The build is made in a temporary worktree of the given commit with this checkout's
+# (tests/importers/NotationFiles.h, with the suite FieldNotations the field files of
+# tests/importers/FieldFiles.h, with SemicolonPairFiles the "X;Y" files of
+# tests/importers/SemicolonPairFilesTest.cpp), so that the tests can hold that what it read
+# (right) still reads the same. The build is made in a temporary worktree of the given commit with this checkout's
 # notation test, and only the importer tests are built there.
 #
 #   scripts/record-earlier-readings.sh [commit] [output] [suite]
@@ -21,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 
 git -C "$here" worktree add --detach "$tree" "$commit" >/dev/null
-for f in NotationFiles.h NotationReading.h NotationTest.cpp FieldFiles.h; do
+for f in NotationFiles.h NotationReading.h NotationTest.cpp FieldFiles.h SemicolonPairFilesTest.cpp; do
     cp "$here/tests/importers/$f" "$tree/tests/importers/$f"
 done
 launcher=

@@ -61,6 +61,16 @@
 // takes the file cost some 26 M of that; the time went to the pair reader's words and numbers
 // (short decimals are now read as digits over a power of ten, bit for bit from_chars's value) and
 // to the point list's growth in small pages.
+//
+// The same pair with decimal commas and CR LF (argument 1), on two processors, this build against
+// the one before (RUGOLITH_BENCH_BASELINE, 12-20 interleaved iterations in three runs, load average
+// 1-17; both builds write the SDF job's files, byte for byte): median of the pairs' ratios 1.16-1.23
+// (1.65-1.84), CPU 1.13-1.23x (1.66-1.81x). Callgrind: the whole job 0.99 G instructions (2.04 G)
+// beside the SDF job's 0.86 G, 1.16x (2.38x); with points and LF 0.94 G (1.00 G). Short decimals
+// with a comma are now read in the one walk as digits over a power of ten (before: tokens, a copy
+// with a point, from_chars), and text mode moves a CR LF text down a line at a time (50 M
+// instructions, was 177 M). What is left beside the SDF job is the pairs' x: the resampling to
+// equal spacing (some 110 M) and the longer text.
 #include "bench/support/JobCounters.h"
 #include "bench/support/JobInputs.h"
 #include "bench/support/SpawnedProgram.h"

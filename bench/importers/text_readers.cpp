@@ -24,6 +24,10 @@
 // and their number of values, the instructions of one 750,000-point load under callgrind beside
 // the build before: Sdf -0.2 %, Twk 0, CSV layouts -0.5 to -1.3 %, comma and tab pairs 0, linear
 // contour -0.7 %, three columns -0.3 %, six columns +0.1 %, decimal commas -10 %.
+// The "X;Y" pairs with decimal commas and CR LF, on two processors beside the build before (two
+// runs of each, by turns): best 40-43 ms (128-144 ms), 0.86-0.90 x the plain parse (2.7-3.1), since
+// short decimals with a comma are read in the pairs' one walk and CR LF text is moved a line at a
+// time.
 #include "BenchLoad.h"
 
 #include "importers/ProfileDispatcher.h"
@@ -42,6 +46,7 @@
 #include <functional>
 #include <malloc.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +62,12 @@ struct TextLayout {
     std::function<std::string(int, double, double)> row;
     int headerLines;  // lines before the first row, skipped by the plain parse
 };
+
+// The row with every decimal point a comma.
+std::string WithDecimalCommas(std::string row) {
+    std::replace(row.begin(), row.end(), '.', ',');
+    return row;
+}
 
 double X(int i) { return i * 0.0005; }
 double Z(int i) { return 3.0 * std::sin(i * 0.001) + 0.01 * (i % 17); }
@@ -101,12 +112,10 @@ std::vector<TextLayout> Layouts(int points) {
         {"GenericSixColumnTxt", "six.txt", "",
          [](int, double x, double z) { return FormatC("p1 %.4lf %.9lf a b c\n", x, z * 0.001); }, 0},
         {"DecimalCommaTxt", "commas.txt", "",
-         [](int, double x, double z) {
-             std::string row = FormatC("%.4lf %.9lf\n", x, z * 0.001);
-             std::replace(row.begin(), row.end(), '.', ',');
-             return row;
-         },
-         0},
+         [](int, double x, double z) { return WithDecimalCommas(FormatC("%.4lf %.9lf\n", x, z * 0.001)); }, 0},
+        // The "X;Y" layout of the .TXT chain as instruments in comma-decimal locales write it.
+        {"SemicolonDecimalCommaCrLfTxt", "semicolon.txt", "X;Y mm;mm\r\n",
+         [](int, double x, double z) { return WithDecimalCommas(FormatC("%.4lf;%.9lf\r\n", x, z * 0.001)); }, 1},
     };
 }
 
@@ -191,7 +200,8 @@ double TimedMs(F&& f) {
 // stops there too.
 void LoadLayout(benchmark::State& state, const TextLayout& layout, int points) {
     const auto path = WriteLayout(layout, points);
-    const bool decimalComma = std::string(layout.name) == "DecimalCommaTxt";
+    const bool decimalComma = std::string_view(layout.name).ends_with("DecimalCommaTxt") ||
+                              std::string_view(layout.name).ends_with("DecimalCommaCrLfTxt");
     std::vector<double> a(kKept), b(kKept);
     rg::SilentHost host;
     rg::bench::BenchLoad load(host);

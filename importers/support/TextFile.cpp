@@ -3,6 +3,8 @@
 #include "platform/core/Codec.h"
 #include "platform/core/FileIO.h"
 
+#include <cstring>
+
 namespace rg {
 
 namespace {
@@ -37,10 +39,24 @@ void ApplyTextModeInPlace(std::string& text) {
     if (end != std::string::npos) text.resize(end);
     size_t from = text.find("\r\n");
     if (from == std::string::npos) return;  // the usual case on this system: nothing moves
+    // The text between two pairs moves down as a whole (a line of a file from Windows at a time),
+    // found by memchr, rather than byte by byte.
+    char* data = text.data();
+    const size_t size = text.size();
     size_t to = from;
-    for (; from < text.size(); ++from) {
-        if (text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n') continue;
-        text[to++] = text[from];
+    while (from < size) {
+        // At a CR LF pair: its carriage return is dropped, the line feed starts the next run.
+        ++from;
+        const void* found = std::memchr(data + from + 1, '\r', size - from - 1);
+        size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+        // A carriage return without a line feed after it stays, with the run.
+        while (end < size && (end + 1 == size || data[end + 1] != '\n')) {
+            found = std::memchr(data + end + 1, '\r', size - end - 1);
+            end = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+        }
+        std::memmove(data + to, data + from, end - from);
+        to += end - from;
+        from = end;
     }
     text.resize(to);
 }
@@ -54,12 +70,13 @@ bool MakeTextForm(std::string& text, std::size_t maxBytes) {
     // Text mode only shrinks the text. Decoding Windows-1252 grows it, mostly into the room that
     // the dropped carriage returns of a file from Windows left.
     ApplyTextModeInPlace(text);
-    if (DecodedFileTextSize(text) > maxBytes) {
+    const std::size_t decoded = DecodedFileTextSize(text);
+    if (decoded > maxBytes) {
         text.clear();
         text.shrink_to_fit();
         return false;
     }
-    DecodeFileTextInPlace(text);
+    if (decoded != text.size()) DecodeFileTextInPlace(text);  // else ASCII or UTF-8: nothing to change
     return true;
 }
 

@@ -13,16 +13,6 @@
 
 namespace rg {
 
-bool PointList::Add(double x, double z) {
-    if (Full()) {
-        overflowed_ = true;
-        return false;
-    }
-    x_.push_back(x);
-    z_.push_back(z);
-    return true;
-}
-
 void PointList::Reserve(size_t textBytes) {
     const size_t n = std::min(textBytes / 4 + 1, static_cast<size_t>(limit_));
     x_.reserve(n);
@@ -128,13 +118,15 @@ bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in
     };
     // The word of two short decimals, each with an optional sign, around the separator, with a
     // blank or the end after it: read in one walk (what pairOf reads it as, bit for bit). Any
-    // other word is left to pairOf. Its end, or nullptr.
-    const auto quickPair = [separator](const char* p, const char* last, double& x, double& z) -> const char* {
-        const auto signedDecimal = [last](const char* q, double& v) -> const char* {
+    // other word is left to pairOf. Its end, or nullptr. A comma marks decimals here only where
+    // it does not part the fields.
+    const bool commaMarks = decimalComma && separator != ',';
+    const auto quickPair = [separator, commaMarks](const char* p, const char* last, double& x, double& z) -> const char* {
+        const auto signedDecimal = [last, commaMarks](const char* q, double& v) -> const char* {
             const bool negative = q < last && *q == '-';
             if (q < last && (*q == '-' || *q == '+')) ++q;
             double magnitude = 0.0;
-            q = ScanShortDecimal(q, last, magnitude);
+            q = ScanShortDecimal(q, last, magnitude, commaMarks);
             if (q) v = negative ? -magnitude : magnitude;
             return q;
         };
@@ -149,14 +141,22 @@ bool ReadWordPairs(ProfileReadCall& call, std::string_view text, TextScanner& in
     points.Reserve(in.Rest().size());
     for (;;) {
         double x = 0.0, z = 0.0;
-        in.SkipSpace();
+        // The run of words that quickPair takes, walked on a pointer of its own (the scanner is
+        // moved past them once).
         const std::string_view rest = in.Rest();
-        if (const char* end = quickPair(rest.data(), rest.data() + rest.size(), x, z)) {
-            in.Advance(static_cast<size_t>(end - rest.data()));
+        const char* p = rest.data();
+        const char* const last = p + rest.size();
+        bool full = false;
+        for (;;) {
+            while (p < last && IsSpaceChar(*p)) ++p;
+            const char* end = quickPair(p, last, x, z);
+            if (!end) break;
+            p = end;
             any = true;
-            if (!points.Add(x * xFactor, z * zFactor)) break;
-            continue;
+            if ((full = !points.Add(x * xFactor, z * zFactor))) break;
         }
+        in.Advance(static_cast<size_t>(p - rest.data()));
+        if (full) break;
         if (in.ScanTokenView(w, 35999) != ScanResult::Ok) break;
         if (!pairOf(w, x, z)) {
             const auto isPair = [&pairOf](std::string_view word) {

@@ -23,8 +23,16 @@ public:
     bool Full() const { return Count() >= limit_; }
     // Room for the points a text of textBytes can hold (at least 4 bytes each), up to the limit.
     void Reserve(size_t textBytes);
-    // False (nothing added) when full.
-    bool Add(double x, double z);
+    // False (nothing added) when full. (Inline: points come by the million.)
+    bool Add(double x, double z) {
+        if (Full()) {
+            overflowed_ = true;
+            return false;
+        }
+        x_.push_back(x);
+        z_.push_back(z);
+        return true;
+    }
     // A point was offered when the list was full.
     bool Overflowed() const { return overflowed_; }
     // A record to keep (keep) finds the list full: it is noted as offered (the profile was cut).

@@ -10,9 +10,13 @@
 #include "tests/support/AddressSpace.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -109,6 +113,43 @@ TEST(TextMemory, TextModeAndDecodingInPlaceMatchTheCopyingForms) {
     std::string text;
     ASSERT_TRUE(ReadTextFile(dir.Write("latin.txt", "\xB5m\r\n5 \xB0\r\n\x1A ignored"), text));
     EXPECT_EQ(text, "\xC2\xB5m\n5 \xC2\xB0\n");
+}
+
+// Text mode byte by byte as its rule says: the byte-order mark at the start dropped, the text cut
+// at the first byte 0x1A, and of every carriage return that a line feed follows only the line
+// feed kept.
+std::string TextModeByItsRule(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text.push_back(bytes[i]);
+    return text;
+}
+
+// Texts of every mix of line ends (CR LF, LF, a carriage return alone, at the start, the end,
+// doubled, and before a pair) and of lines long and short, in place as by the rule.
+TEST(TextMemory, TextModeDropsTheCarriageReturnOfEveryPairAndOfNoOtherLineEnd) {
+    std::vector<std::string> texts = {"\r\n", "\r\r\n", "\r\n\r", "\n\r\n\r\r", "x\r\r\r\n\n\r\ny", "\xEF\xBB\xBF\r\na",
+                                      "a\r\nb\x1A\r\n", std::string(1000, 'a') + "\r\n" + std::string(3, '\r') + "\n"};
+    std::uint64_t state = 3;
+    const auto next = [&state](std::uint64_t n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % n;
+    };
+    const char* pieces[] = {"\r\n", "\r\n", "\n", "\r", "0,5;1,25", "x", "", "\r\r\n", "\x1A"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = next(10) == 0 ? "\xEF\xBB\xBF" : "";
+        const int n = static_cast<int>(next(24));
+        for (int k = 0; k < n; ++k) t += pieces[next(next(50) == 0 ? 9 : 8)];
+        if (next(8) == 0) t += std::string(next(200), 'a');
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        std::string inPlace = t;
+        ApplyTextModeInPlace(inPlace);
+        ASSERT_EQ(inPlace, TextModeByItsRule(t)) << testing::PrintToString(t);
+    }
 }
 
 // The readers of one load share one read of the file: the text where it equals the bytes is

@@ -38,7 +38,7 @@ public:
     bool ChooseAreaToProfile(const AreaToProfileRequest&, AreaToProfileChoice&) override { return false; }
 };
 
-std::string Lines(int n, const char* format) {
+std::string TenthLines(int n, const char* format) {
     std::string text;
     for (int i = 0; i < n; ++i) text += FormatC(format, i * 0.1, 1.0 + i);
     return text;
@@ -250,11 +250,11 @@ TEST(CountedFiles, LongProfileKeepsTheSpacingOfItsStatedCount) {
 TEST(PairReaders, TooFewRecordsFallingXAndMicrometreX) {
     TempFolder dir;
     LoadTarget t(100);
-    EXPECT_FALSE(t.Load(dir.Write("nine.txt", Lines(9, "%.1f,%.1f\n"))));
+    EXPECT_FALSE(t.Load(dir.Write("nine.txt", TenthLines(9, "%.1f,%.1f\n"))));
     std::string falling;
     for (int i = 11; i >= 0; --i) falling += FormatC("%.1f,1.0\n", i * 0.1);
     EXPECT_FALSE(t.Load(dir.Write("falling.txt", falling)));  // the order test refuses it
-    EXPECT_FALSE(t.Load(dir.Write("comma.txt", Lines(12, "%.1f 1,5\n"))));  // a word without a comma
+    EXPECT_FALSE(t.Load(dir.Write("comma.txt", TenthLines(12, "%.1f 1,5\n"))));  // a word without a comma
     // x written in µm in a tab file: 12 × 200 m would be 2.4 km, so the spacing is taken / 1000.
     std::string tab;
     for (int i = 0; i < 12; ++i) tab += FormatC("%d\t1.5\n", i * 200000);

@@ -101,25 +101,42 @@ void ExpectDigests(const std::string& tag, const std::map<std::string, std::stri
 
 // ---- Jobs -----------------------------------------------------------------------------------
 
+// The file the generated profile is written to.
+enum class DataFile { Sdf, PointPairsTxt, CommaPairsCrLfTxt };
+
 struct JobCase {
     const char* tag;
-    int points;          // of the generated SDF profile; 0: the bundled example
+    int points;          // of the generated profile; 0: the bundled example
     int roughFilter;     // job filter code
     int formOption;
     bool allParameters;  // else Pa and Pq
     std::vector<ExpectedFile> expected;
+    // The "X;Y" .TXT files hold the same heights in mm, with decimal points and LF line ends, or
+    // with decimal commas and CR LF.
+    DataFile file = DataFile::Sdf;
 };
 void PrintTo(const JobCase& c, std::ostream* os) { *os << c.tag; }
 
-// The generated SDF profile of n points, written once per test run and shared by the cases.
-std::filesystem::path SdfFixture(int points) {
-    static std::map<int, std::filesystem::path> written;
-    auto it = written.find(points);
+// The generated profile of n points in the file, written once per test run and shared by the cases.
+std::filesystem::path DataFixture(int points, DataFile file) {
+    static std::map<std::pair<int, DataFile>, std::filesystem::path> written;
+    auto it = written.find({points, file});
     if (it != written.end()) return it->second;
     // The job names its outputs by the first and last letter of the data file: "…Bh".
-    const auto path = JobWorkingFolder() / ("Bench" + std::to_string(points) + "h.sdf");
-    if (!fixtures::WriteSdfProfile(path, fixtures::MakeJobProfile(points), fixtures::kJobSpacingUM)) return {};
-    return written[points] = path;
+    const std::string stem = "Bench" + std::to_string(points);
+    const std::vector<double> heights = fixtures::MakeJobProfile(points);
+    std::filesystem::path path;
+    bool ok = false;
+    if (file == DataFile::Sdf) {
+        path = JobWorkingFolder() / (stem + "h.sdf");
+        ok = fixtures::WriteSdfProfile(path, heights, fixtures::kJobSpacingUM);
+    } else {
+        const bool commas = file == DataFile::CommaPairsCrLfTxt;
+        path = JobWorkingFolder() / (stem + (commas ? "Commah.txt" : "h.txt"));
+        ok = fixtures::WriteMmSemicolonProfile(path, heights, fixtures::kJobSpacingUM, commas);
+    }
+    if (!ok) return {};
+    return written[{points, file}] = path;
 }
 
 void RunJobCase(const JobCase& c) {
@@ -135,7 +152,7 @@ void RunJobCase(const JobCase& c) {
         job = folder / "Job.ini";
         WriteText(job, c.allParameters ? fixtures::AllParameterJobSettings(c.roughFilter, c.formOption)
                                        : fixtures::PaPqJobSettings());
-        data = SdfFixture(c.points);
+        data = DataFixture(c.points, c.file);
         ASSERT_FALSE(data.empty());
     }
     ASSERT_EQ(RunJobArguments({job.string(), data.string(), out.string()}, {}), 0) << c.tag;
@@ -173,6 +190,17 @@ const std::vector<JobCase>& JobCases() {
              {"RESULTS.Bh", 129, 0xe9af7c2c24282d84ULL},
              {"ROUGHNESS.Bh", 14372588, 0x5e75ef5215e55e2fULL},
          }},
+        // The same heights read from the "X;Y" .TXT files give the SDF file's outputs, byte for byte.
+        {"papq_750k_point_pairs_txt", 750000, 0, 1, false, {
+             {"PRIMARY.Bh", 14524933, 0xcf8b4d40068c2e4dULL},
+             {"RESULTS.Bh", 129, 0xe9af7c2c24282d84ULL},
+             {"ROUGHNESS.Bh", 14372588, 0x5e75ef5215e55e2fULL},
+         }, DataFile::PointPairsTxt},
+        {"papq_750k_comma_pairs_crlf_txt", 750000, 0, 1, false, {
+             {"PRIMARY.Bh", 14524933, 0xcf8b4d40068c2e4dULL},
+             {"RESULTS.Bh", 129, 0xe9af7c2c24282d84ULL},
+             {"ROUGHNESS.Bh", 14372588, 0x5e75ef5215e55e2fULL},
+         }, DataFile::CommaPairsCrLfTxt},
         {"all_120k_spline", 120000, 5, 1, true, {
              {"MOTIF_R.Bh", 13250, 0xc148f01776930d49ULL},
              {"MOTIF_W.Bh", 1009, 0x8d2df2476364ef11ULL},
